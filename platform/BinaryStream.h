@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QIODevice>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// Little-endian reading and writing of fixed-size records, field by field.
+// The first short read or failed write puts the stream in a failed state:
+// every later call does nothing and returns false, so a caller may write a
+// whole record and test ok() once at the end.
+
+template <class T>
+concept RecordScalar = std::is_integral_v<T> || std::is_same_v<T, float>;
+
+namespace littleendian {
+template <std::size_t Size> struct UnsignedOf;
+template <> struct UnsignedOf<1> { using type = std::uint8_t; };
+template <> struct UnsignedOf<2> { using type = std::uint16_t; };
+template <> struct UnsignedOf<4> { using type = std::uint32_t; };
+template <> struct UnsignedOf<8> { using type = std::uint64_t; };
+
+template <RecordScalar T>
+T decode(const unsigned char *bytes)
+{
+    using U = typename UnsignedOf<sizeof(T)>::type;
+    U raw = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        raw = static_cast<U>(raw | static_cast<U>(U(bytes[i]) << (8 * i)));
+    return std::bit_cast<T>(raw);
+}
+
+template <RecordScalar T>
+void encode(T value, unsigned char *bytes)
+{
+    using U = typename UnsignedOf<sizeof(T)>::type;
+    const U raw = std::bit_cast<U>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<unsigned char>(raw >> (8 * i));
+}
+} // namespace littleendian
+
+class BinaryReader
+{
+public:
+    explicit BinaryReader(QIODevice &device) : m_device(device) {}
+
+    bool ok() const { return m_ok; }
+
+    template <RecordScalar T>
+    bool read(T &value);
+
+    template <std::size_t N>
+    bool read(char (&bytes)[N]) { return readBytes(bytes, N); }
+    template <std::size_t N>
+    bool read(std::uint8_t (&bytes)[N]) { return readBytes(bytes, N); }
+    template <RecordScalar T, std::size_t N>
+    bool read(T (&values)[N])
+    {
+        for (T &v : values)
+            if (!read(v))
+                return false;
+        return true;
+    }
+
+    bool readBytes(void *data, std::size_t size);
+
+private:
+    QIODevice &m_device;
+    bool m_ok = true;
+};
+
+class BinaryWriter
+{
+public:
+    explicit BinaryWriter(QIODevice &device) : m_device(device) {}
+
+    bool ok() const { return m_ok; }
+
+    template <RecordScalar T>
+    bool write(T value);
+
+    template <std::size_t N>
+    bool write(const char (&bytes)[N]) { return writeBytes(bytes, N); }
+    template <std::size_t N>
+    bool write(const std::uint8_t (&bytes)[N]) { return writeBytes(bytes, N); }
+    template <RecordScalar T, std::size_t N>
+    bool write(const T (&values)[N])
+    {
+        for (T v : values)
+            if (!write(v))
+                return false;
+        return true;
+    }
+
+    bool writeBytes(const void *data, std::size_t size);
+
+private:
+    QIODevice &m_device;
+    bool m_ok = true;
+};
+
+template <RecordScalar T>
+bool BinaryReader::read(T &value)
+{
+    unsigned char bytes[sizeof(T)];
+    if (!readBytes(bytes, sizeof(T)))
+        return false;
+    value = littleendian::decode<T>(bytes);
+    return true;
+}
+
+template <RecordScalar T>
+bool BinaryWriter::write(T value)
+{
+    unsigned char bytes[sizeof(T)];
+    littleendian::encode(value, bytes);
+    return writeBytes(bytes, sizeof(T));
+}

@@ -1,0 +1,71 @@
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Bytes 0x80..0x9F; the undefined ones hold their own value.
+constexpr char16_t HighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    const auto *end = std::end(HighControls);
+    const auto *hit = std::find(std::begin(HighControls), end, c);
+    if (hit == end)
+        return '?';
+    return static_cast<char>(0x80 + (hit - std::begin(HighControls)));
+}
+
+} // namespace
+
+QString fromCp1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(HighControls[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+QByteArray toCp1252(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes.append('?');
+            ++i;
+            continue;
+        }
+        bytes.append(encodeChar(c.unicode()));
+    }
+    return bytes;
+}
+
+QByteArray fieldBytes(const char *field, std::size_t size)
+{
+    const void *nul = std::memchr(field, '\0', size);
+    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - field) : size;
+    return QByteArray(field, static_cast<qsizetype>(length));
+}
+
+void setField(char *field, std::size_t size, QByteArrayView bytes)
+{
+    if (size == 0)
+        return;
+    const std::size_t copied = std::min(static_cast<std::size_t>(bytes.size()), size - 1);
+    if (copied > 0)
+        std::memcpy(field, bytes.data(), copied);
+    std::memset(field + copied, 0, size - copied);
+}

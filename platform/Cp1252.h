@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+
+// Stored text is Windows-1252 bytes. These functions are the only place where
+// it turns into a QString and back.
+
+// Every byte decodes; the five bytes Windows-1252 leaves undefined (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) become the control character of the same value, so
+// that any byte string survives a decode and encode unchanged.
+QString fromCp1252(QByteArrayView bytes);
+
+// A character with no Windows-1252 byte becomes one '?', also when it takes a
+// surrogate pair.
+QByteArray toCp1252(QStringView text);
+
+// Fixed-size text fields of stored records: zero-terminated unless the text
+// fills the whole field.
+QByteArray fieldBytes(const char *field, std::size_t size);
+// Copies at most size - 1 bytes, so the field always keeps a terminator, and
+// zero-fills the rest so that no stale bytes reach the file.
+void setField(char *field, std::size_t size, QByteArrayView bytes);
+
+template <std::size_t N>
+QByteArray fieldBytes(const char (&field)[N])
+{
+    return fieldBytes(field, N);
+}
+
+template <std::size_t N>
+void setField(char (&field)[N], QByteArrayView bytes)
+{
+    setField(field, N, bytes);
+}
+
+template <std::size_t N>
+QString fieldText(const char (&field)[N])
+{
+    return fromCp1252(fieldBytes(field, N));
+}
+
+template <std::size_t N>
+void setFieldText(char (&field)[N], QStringView text)
+{
+    setField(field, N, toCp1252(text));
+}

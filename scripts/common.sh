@@ -1,0 +1,34 @@
+# Shared by run.sh and test.sh: install what is missing, configure, build.
+set -euo pipefail
+
+ZENTOS_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+ZENTOS_PACKAGES=(
+  cmake ninja-build g++ ccache
+  qt6-base-dev libgtest-dev
+  fonts-liberation2
+)
+
+zentos_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${ZENTOS_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# zentos_build BUILD_DIR [extra cmake arguments...]
+zentos_build() {
+  local dir=$1
+  shift
+  cmake -S "$ZENTOS_TOP" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test. With CI=true the tests
+# also run in a second build under AddressSanitizer and UndefinedBehaviorSanitizer.
+source "$(dirname "$0")/scripts/common.sh"
+zentos_install_packages
+export QT_QPA_PLATFORM=offscreen
+
+zentos_build "$ZENTOS_TOP/build"
+ctest --test-dir "$ZENTOS_TOP/build" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+if [ "${CI:-}" = "true" ]; then
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS="suppressions=$ZENTOS_TOP/scripts/lsan.supp"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  zentos_build "$ZENTOS_TOP/build-sanitize" -DZENTOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ctest --test-dir "$ZENTOS_TOP/build-sanitize" --output-on-failure --parallel "$(nproc)" --timeout 600
+fi
