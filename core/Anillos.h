@@ -4,6 +4,14 @@
 // the one below it and the lowest linked back to the top.
 
 // The index just below the ring that holds piece n, so that a walk from the
-// top reaches every ring once; -1 when no ring lies below. A negative n is
-// returned unchanged.
+// top reaches every ring once; -1 when no ring lies below or n is past the
+// table. A negative n is returned unchanged.
 int AnilloAnterior(int n);
+
+// The ends of the ring that holds piece s, found by walking it from s. Only
+// real pieces count (a class line, not a filler). PrimeraPiezaAnillo gives
+// the one that starts earliest in its ring (an offset from 1000 on is not a
+// position), UltimaPiezaAnillo the last one met; s when none qualifies. -1
+// when s is not a piece of the table.
+int PrimeraPiezaAnillo(int s);
+int UltimaPiezaAnillo(int s);

@@ -1,5 +1,11 @@
 #include "core/Tablas.h"
 
+#include "core/Preparacion.h"
+
+#include "platform/MainWindowServices.h"
+
+#include <new>
+
 std::vector<NomAsg> NomAsgs;
 int NNomAsgs = 0;
 
@@ -47,3 +53,329 @@ ConfiguracionEmail ConfigEmail = {};
 int SesionEditada = -1;
 int SesionActual = -1;
 int SesionAPoner = -1;
+
+std::vector<Conex> CopiaConexiones;
+std::vector<std::vector<CeldaConex>> RejillasCopiaConex;
+
+Entidad EntidadAux = {};
+
+namespace {
+
+// std::vector::clear keeps the capacity; only a swap gives the memory back.
+template <class T>
+void liberar(std::vector<T> &tabla)
+{
+    std::vector<T>().swap(tabla);
+}
+
+void reservarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion, int limite, int capas)
+{
+    tabla.assign(std::size_t(limite), Entidad{});
+    ocupacion.assign(std::size_t(limite), Ocupacion(capas));
+}
+
+template <std::size_t N>
+void vaciarCuad(char (&cuad)[N])
+{
+    std::ranges::fill(cuad, '.');
+}
+
+void vaciarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion)
+{
+    for (std::size_t i = 0; i < tabla.size(); ++i) {
+        Entidad &e = tabla[i];
+        e = Entidad{};
+        e.ID = Ninguno;
+        if (i < ocupacion.size() && ocupacion[i].capas() > 0) {
+            vaciarCuad(e.Cuad);
+            ocupacion[i].vaciar();
+        }
+    }
+}
+
+Asig asigVacia()
+{
+    Asig a{};
+    a.ID = Ninguno;
+    a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
+    a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
+    vaciarCuad(a.Cuad);
+    return a;
+}
+
+AsigProf asigProfVacia()
+{
+    AsigProf a{};
+    a.ID = a.NomAsg = Ninguno;
+    std::ranges::fill(a.Prof, Ninguno);
+    return a;
+}
+
+AsigDepart asigDepartVacia()
+{
+    AsigDepart a{};
+    a.ID = a.NomAsg = Ninguno;
+    std::ranges::fill(a.Prof, Ninguno);
+    return a;
+}
+
+Sesion sesionVacia()
+{
+    Sesion s{};
+    s.Asig = s.NomAsg = s.Grupo = s.Prof = s.ProfElegido = s.Prof2 = Ninguno;
+    s.Aula = s.AulaElegida = s.Aula2 = Ninguno;
+    s.GrupoReasignado = s.ProfReasignado = s.AulaReasignada = Ninguno;
+    s.NCON = s.NCONFLEX = s.NIVELCON = Ninguno;
+    s.Fila = s.Columna = 255;
+    s.Unidades = 1;
+    s.Serie = Ninguno;
+    return s;
+}
+
+TextoLibre textoLibreVacio()
+{
+    TextoLibre t{};
+    t.Slot = -1;
+    t.Prof = t.Grupo = t.Aula = Ninguno;
+    return t;
+}
+
+// A record type whose empty form is all zeros but for the identifier.
+template <class R>
+R libre()
+{
+    R r{};
+    r.ID = Ninguno;
+    return r;
+}
+
+template <class T>
+T *registro(std::vector<T> &tabla, int indice, int limite)
+{
+    if (indice < 0 || indice >= limite || std::size_t(indice) >= tabla.size())
+        return nullptr;
+    return &tabla[std::size_t(indice)];
+}
+
+template <std::size_t N>
+bool tieneMediaHora(const char (&campo)[N])
+{
+    const char *fin = std::ranges::find(campo, '\0');
+    return std::find(campo, fin, '\xBD') != fin;
+}
+
+// A day has an even number of slots, so a slot's parity within its day is
+// its own parity.
+bool esMediaHora(int slot)
+{
+    return slot % 2 != 0;
+}
+
+} // namespace
+
+std::int32_t ColorDefecto(int i)
+{
+    constexpr int usados = int(ColoresDefecto.size()) - 1;
+    return ColoresDefecto[std::size_t((i % usados + usados) % usados)];
+}
+
+bool ReservarTablas()
+{
+    try {
+        Asigs.assign(MaxAsigs + 5, Asig{});
+        Sesiones.assign(MaxSesiones + 5, Sesion{});
+        AsigProfs.assign(MaxAsigProfs + 5, AsigProf{});
+        AsigDeparts.assign(MaxAsigDeparts + 5, AsigDepart{});
+        Conciertos.assign(MaxConciertos + 5, Concierto{});
+        NomAsgs.assign(MaxNomAsgs + 5, NomAsg{});
+        reservarEntidades(Profes, OcupacionProfes, MaxProfes, NumMarcos);
+        reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
+        reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
+        TextosLibres.assign(MaxTextosLibres, TextoLibre{});
+        Combinaciones.assign(NumCombinaciones, Combinacion{});
+        Conexiones.assign(MaxConexiones, Conex{});
+        MiembrosConex.assign(MaxConexiones, {});
+        RejillasConex.assign(MaxConexiones, {});
+        NMiembrosConex.assign(MaxConexiones, 0);
+        CopiaConexiones.assign(MaxConexiones, Conex{});
+        RejillasCopiaConex.assign(MaxConexiones, {});
+        ComentariosEnt.assign(MaxComentariosEnt, ComentarioEnt{});
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{});
+    } catch (const std::bad_alloc &) {
+        LiberarTablas();
+        return false;
+    }
+    EstructuraPorDefecto();
+    VaciarTablas();
+    // Not asked for by the data, but it leaves the sessions and free texts in
+    // their empty form too, so that a fresh set of tables is wholly empty.
+    VaciarSolucion(true);
+    return true;
+}
+
+void LiberarTablas()
+{
+    liberar(Asigs);
+    liberar(Sesiones);
+    liberar(AsigProfs);
+    liberar(AsigDeparts);
+    liberar(Conciertos);
+    liberar(NomAsgs);
+    liberar(Profes);
+    liberar(OcupacionProfes);
+    liberar(Grupos);
+    liberar(OcupacionGrupos);
+    liberar(Aulas);
+    liberar(OcupacionAulas);
+    liberar(TextosLibres);
+    liberar(Combinaciones);
+    liberar(Conexiones);
+    liberar(MiembrosConex);
+    liberar(RejillasConex);
+    liberar(NMiembrosConex);
+    liberar(CopiaConexiones);
+    liberar(RejillasCopiaConex);
+    liberar(ComentariosEnt);
+    liberar(ListaDeshacer);
+}
+
+void VaciarTablas()
+{
+    std::ranges::fill(NomAsgs, libre<NomAsg>());
+    vaciarEntidades(Profes, OcupacionProfes);
+    vaciarEntidades(Grupos, OcupacionGrupos);
+    vaciarEntidades(Aulas, OcupacionAulas);
+    std::ranges::fill(AsigProfs, asigProfVacia());
+    std::ranges::fill(AsigDeparts, asigDepartVacia());
+    std::ranges::fill(Conciertos, libre<Concierto>());
+    vaciarCuad(EntidadAux.Cuad);
+    std::ranges::fill(Asigs, asigVacia());
+
+    for (auto &comentario : ComentarioSoluc)
+        std::ranges::fill(comentario, '\0');
+    std::ranges::fill(ComentariosEnt, libre<ComentarioEnt>());
+
+    PasoDeshacer pasoLibre{};
+    pasoLibre.Paso = -1;
+    std::ranges::fill(ListaDeshacer, pasoLibre);
+    NumPasos = 0;
+    PasoActual = 0;
+    mainWindowServices().setUndoEnabled(false);
+    mainWindowServices().setRedoEnabled(false);
+
+    for (std::size_t n = 0; n < Conexiones.size(); ++n) {
+        liberar(MiembrosConex[n]);
+        liberar(RejillasConex[n]);
+        liberar(RejillasCopiaConex[n]);
+        NMiembrosConex[n] = 0;
+        Conexiones[n] = Conex{};
+        Conexiones[n].COLORFONDO = ColorDefecto(int(n));
+        Conexiones[n].ESTILOFOND = 5;
+    }
+
+    NNomAsgs = 0;
+    NAsigs = 0;
+    NGrupos = 0;
+    NProfes = 0;
+    NAulas = 0;
+    NAsigProfs = 0;
+    NAsigDeparts = 0;
+    NConciertos = 0;
+    NTextosLibres = 0;
+}
+
+void VaciarSolucion(bool conTextos)
+{
+    for (auto *ocupaciones : {&OcupacionProfes, &OcupacionGrupos, &OcupacionAulas})
+        for (Ocupacion &o : *ocupaciones)
+            o.vaciar();
+    std::ranges::fill(Sesiones, sesionVacia());
+    UltimaSesion = 0;
+    for (AsigProf &a : AsigProfs)
+        std::ranges::fill(a.GruposDados, 0);
+    if (conTextos) {
+        std::ranges::fill(TextosLibres, textoLibreVacio());
+        NTextosLibres = 0;
+    }
+    VaciarAuxAsigs();
+    SesionEditada = -1;
+    SesionActual = -1;
+    SesionAPoner = -1;
+}
+
+void DepurarTextosLibres()
+{
+    // A cell that one of the text's owners already fills with a piece.
+    const auto tapada = [](const std::vector<Ocupacion> &ocupacion, std::int32_t dueno, int slot) {
+        return dueno >= 0 && std::size_t(dueno) < ocupacion.size() && ocupacion[std::size_t(dueno)].capas() > 0
+            && ocupacion[std::size_t(dueno)].celda(0, slot) >= 0;
+    };
+    for (TextoLibre &t : TextosLibres) {
+        if (t.Slot == -1)
+            continue;
+        // Slots from SlotsSemana() on lie past the last day: such a text is
+        // never shown, and its slot may even lie past the grids.
+        const int slot = t.Slot;
+        const bool fuera = slot < 0 || slot >= SlotsSemana();
+        if (fuera || tapada(OcupacionProfes, t.Prof, slot) || tapada(OcupacionGrupos, t.Grupo, slot)
+            || tapada(OcupacionAulas, t.Aula, slot)) {
+            t = textoLibreVacio();
+            Modificado = 1;
+        }
+    }
+}
+
+int UsoMediasHoras()
+{
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig *a = ObtenerAsig(i);
+        if (!a)
+            break;
+        if (tieneMediaHora(a->NHORAS) || tieneMediaHora(a->SESI) || tieneMediaHora(a->SESICON))
+            return 1;
+    }
+    if (!SesionesCreadas)
+        return 0;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const Sesion *s = ObtenerSesion(i);
+        if (!s)
+            break;
+        if (s->Inicio >= 0 && esMediaHora(s->Inicio))
+            return 2;
+    }
+    DepurarTextosLibres();
+    for (const TextoLibre &t : TextosLibres)
+        if (t.Slot != -1 && esMediaHora(t.Slot))
+            return 3;
+    return 0;
+}
+
+Asig *ObtenerAsig(int indice)
+{
+    return registro(Asigs, indice, MaxAsigs);
+}
+
+Sesion *ObtenerSesion(int indice)
+{
+    return registro(Sesiones, indice, MaxSesiones);
+}
+
+TextoLibre *ObtenerTextoLibre(int indice)
+{
+    return registro(TextosLibres, indice, MaxTextosLibres);
+}
+
+CeldaConex *ObtenerCeldaConex(int conex, int fila, int columna)
+{
+    if (conex < 0 || std::size_t(conex) >= Conexiones.size() || std::size_t(conex) >= RejillasConex.size())
+        return nullptr;
+    const Conex &c = Conexiones[std::size_t(conex)];
+    std::vector<CeldaConex> &rejilla = RejillasConex[std::size_t(conex)];
+    if (fila < 0 || fila > c.Filas || columna < 0 || columna >= c.Columnas)
+        return nullptr;
+    // The header and the grid are set apart; trust neither to match the other.
+    const std::size_t celda = std::size_t(fila) * std::size_t(c.Columnas) + std::size_t(columna);
+    if (celda >= rejilla.size())
+        return nullptr;
+    return &rejilla[celda];
+}

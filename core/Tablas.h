@@ -10,6 +10,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,6 +49,8 @@ public:
     explicit Ocupacion(int capas) : m_celdas(std::size_t(capas) * MaxSlots, -1) {}
 
     int capas() const { return int(m_celdas.size() / MaxSlots); }
+
+    void vaciar() { std::ranges::fill(m_celdas, -1); }
 
     std::int32_t &celda(int capa, int slot)
     {
@@ -100,6 +104,15 @@ extern std::vector<Conex> Conexiones;
 extern std::vector<std::vector<std::int32_t>> MiembrosConex;
 extern std::vector<std::vector<CeldaConex>> RejillasConex;
 extern std::vector<std::uint8_t> NMiembrosConex;
+// The connections as they were before the key assignment rebuilt them, so
+// that it can restore the user's arrangement; empty outside it. The copy
+// keeps grids only, never member lists.
+extern std::vector<Conex> CopiaConexiones;
+extern std::vector<std::vector<CeldaConex>> RejillasCopiaConex;
+
+// A spare record for work that needs an entity of its own; its Cuad is kept
+// all '.'.
+extern Entidad EntidadAux;
 
 extern std::vector<ComentarioEnt> ComentariosEnt;
 // [0] the comment of the solution, [1] the comment of the data.
@@ -120,3 +133,47 @@ extern ConfiguracionEmail ConfigEmail;
 extern int SesionEditada;
 extern int SesionActual;
 extern int SesionAPoner;
+
+// Windows RGB values (0x00BBGGRR). The last one is only offered as a
+// palette colour: ColorDefecto cycles through the first 23.
+inline constexpr std::array<std::int32_t, 24> ColoresDefecto = {
+    0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00, 0x00BF00, 0x009F00,
+    0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF, 0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0,
+    0x00FFFF, 0x40FFFF, 0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF, 0xFFC0FF,
+};
+
+// The default colour of connection i, and of subject name i when its own
+// colour is unusable.
+std::int32_t ColorDefecto(int i);
+
+// ---------------------------------------------------------------------------
+// Lifecycle. The tables are allocated once at full size and never grow, so
+// placing and removing pieces never allocates.
+
+// Allocates every table, sets the default week, empties the data and the
+// solution. False, with everything freed again, when memory runs out.
+bool ReservarTablas();
+// Safe at any time, also after a ReservarTablas that failed half-way.
+void LiberarTablas();
+// Every record back to its empty form, the connections freed, the undo log
+// emptied and every count 0.
+void VaciarTablas();
+// Clears the sessions, the grids, the teacher-distribution work counters and
+// the session selections; with conTextos also every free text.
+void VaciarSolucion(bool conTextos);
+
+// Why half-hour mode cannot be switched off: 1 a class line uses half
+// hours, 2 a placed piece starts on a half hour, 3 a free text sits on a
+// half hour (after the texts that no longer fit were dropped); 0 it can.
+int UsoMediasHoras();
+// Frees the free texts that lie outside the week or under a placed piece of
+// their owner; sets Modificado when it frees any.
+void DepurarTextosLibres();
+
+// nullptr for an index outside the table.
+Asig *ObtenerAsig(int indice);
+Sesion *ObtenerSesion(int indice);
+TextoLibre *ObtenerTextoLibre(int indice);
+// Row Filas is the summary row. nullptr when the connection has no grid or
+// the cell lies outside it.
+CeldaConex *ObtenerCeldaConex(int conex, int fila, int columna);

@@ -1,5 +1,7 @@
 #include "shell/Main.h"
 
+#include "platform/MessageBoxOnScreen.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -8,6 +10,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentowin. Generador de horarios "));
     QApplication::setApplicationDisplayName(QStringLiteral("Zentowin. Generador de horarios "));
+
+    showMessagesOnScreen();
 
     TMainForm mainForm;
     MainForm = &mainForm;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ TEST(Anillos, AnilloAnteriorGivesTheIndexBelowTheRing)
     {
         int n;
         int anterior;
-    } cases[] = {{5, 3}, {4, 3}, {3, 2}, {2, -1}, {1, -1}, {0, -1}, {-1, -1}, {-7, -7}};
+    } cases[] = {{5, 3}, {4, 3}, {3, 2}, {2, -1}, {1, -1}, {0, -1}, {-1, -1}, {-7, -7}, {6, -1}, {40000, -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(AnilloAnterior(c.n), c.anterior);
@@ -43,6 +44,61 @@ TEST(Anillos, WalkFromTheTopMeetsEveryRingOnce)
     EXPECT_EQ(tops, (std::vector<int>{5, 3, 2}));
     Sesiones.clear();
     UltimaSesion = 0;
+}
+
+struct PiezaAnillo
+{
+    int siguiente;
+    int asig; // Ninguno = a filler
+    int desde; // column offset + piece number, split over both
+};
+
+struct ExtremosCase
+{
+    const char *nombre;
+    std::vector<PiezaAnillo> piezas;
+    int s;
+    int primera;
+    int ultima;
+};
+
+// A fresh table of exactly these pieces, so that a read past its end lands
+// in the sanitizer's red zone.
+void layPiezas(const std::vector<PiezaAnillo> &piezas)
+{
+    Sesiones = std::vector<Sesion>(piezas.size());
+    for (std::size_t i = 0; i < piezas.size(); ++i) {
+        Sesiones[i].Siguiente = piezas[i].siguiente;
+        Sesiones[i].Asig = piezas[i].asig;
+        Sesiones[i].Desplazamiento = std::int16_t(piezas[i].desde / 2);
+        Sesiones[i].Pieza = std::int16_t(piezas[i].desde - piezas[i].desde / 2);
+    }
+}
+
+const ExtremosCase ExtremosCases[] = {
+    {"the earliest piece, walking from the middle", {{2, 0, 2}, {0, 0, 0}, {1, 0, 1}}, 2, 1, 0},
+    {"a tie goes to the piece met first", {{2, 0, 1}, {0, 0, 1}, {1, 0, 1}}, 1, 1, 2},
+    {"fillers are skipped", {{2, 0, 3}, {0, Ninguno, 0}, {1, 0, 2}}, 0, 2, 2},
+    {"an offset of 1000 is no position", {{1, 0, 1000}, {0, 0, 1001}}, 0, 0, 1},
+    {"only fillers: the piece given", {{2, Ninguno, 0}, {0, Ninguno, 0}, {1, Ninguno, 0}}, 1, 1, 1},
+    {"a piece alone", {{0, 0, 5}}, 0, 0, 0},
+    {"negative index", {{0, 0, 0}}, -1, -1, -1},
+    {"index past the table", {{0, 0, 0}}, 1, -1, -1},
+    // Broken rings: the walk never comes back to s and must end anyway.
+    {"a link to itself that skips s", {{1, 0, 2}, {1, 0, 1}, {0, 0, 0}}, 0, 1, 1},
+    {"a link just past the table", {{3, 0, 2}, {0, 0, 1}, {1, 0, 0}}, 0, 0, 0},
+    {"a negative link", {{-3, 0, 2}, {0, 0, 1}, {1, 0, 0}}, 0, 0, 0},
+};
+
+TEST(Anillos, RingEndsWalkTheRingOnceAndSurviveABrokenOne)
+{
+    for (const ExtremosCase &c : ExtremosCases) {
+        SCOPED_TRACE(c.nombre);
+        layPiezas(c.piezas);
+        EXPECT_EQ(PrimeraPiezaAnillo(c.s), c.primera);
+        EXPECT_EQ(UltimaPiezaAnillo(c.s), c.ultima);
+    }
+    Sesiones.clear();
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#include "core/Preparacion.h"
+
+#include "core/Tablas.h"
+
+#include <algorithm>
+
+std::vector<AuxAsig> AuxAsigs;
+
+std::uint8_t SolapeMarcos[NumMarcos][NumMarcos][FilasMarco][FilasMarco] = {};
+
+AuxAsig *ObtenerAuxAsig(int indice)
+{
+    if (indice < 0 || indice >= MaxAsigs || std::size_t(indice) >= AuxAsigs.size())
+        return nullptr;
+    return &AuxAsigs[std::size_t(indice)];
+}
+
+void VaciarAuxAsigs()
+{
+    std::ranges::fill(AuxAsigs, AuxAsig{});
+}

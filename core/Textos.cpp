@@ -1,0 +1,230 @@
+#include "core/Textos.h"
+
+#include "core/Tablas.h"
+#include "platform/Cp1252.h"
+#include "platform/Cp1252Case.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+std::size_t longitud(std::span<const char> s)
+{
+    return strnlen(s.data(), s.size());
+}
+
+// Ends s after length characters, unless the text fills s.
+void terminar(std::span<char> s, std::size_t length)
+{
+    if (length < s.size())
+        s[length] = '\0';
+}
+
+constexpr char16_t Acentuadas[] = u"áéíóúÁÉÍÓÚäëïöüÄËÏÖÜâêîôûÂÊÎÔÛàèìòùÀÈÌÒÙñÑçÇ";
+constexpr char SinAcento[] = "aeiouAEIOUaeiouAEIOUaeiouAEIOUaeiouAEIOUnNcC";
+static_assert(std::size(Acentuadas) == std::size(SinAcento));
+constexpr char16_t Signos[] = u"ªº!¡|@#$~%&¬/')(=?¿][+*}{,;><:€";
+static_assert(std::size(Signos) == 31 + 1);
+
+const std::array<char, 256> &tablaAcentos()
+{
+    static const std::array<char, 256> tabla = [] {
+        std::array<char, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b)
+            t[b] = static_cast<char>(b);
+        const QByteArray acentuadas = toCp1252(Acentuadas);
+        for (qsizetype i = 0; i < acentuadas.size(); ++i)
+            t[static_cast<unsigned char>(acentuadas[i])] = SinAcento[i];
+        for (const char signo : toCp1252(Signos))
+            t[static_cast<unsigned char>(signo)] = '-';
+        return t;
+    }();
+    return tabla;
+}
+
+// An index field matches a text when it is Ninguno and the text is empty, a
+// valid index whose record has that abbreviation, or anything else
+// (Indeterminado), whatever the text.
+template <class Record>
+bool coincideIndice(std::int32_t indice, const std::vector<Record> &tabla, QByteArrayView texto)
+{
+    if (indice == Ninguno)
+        return texto.isEmpty();
+    if (indice >= 0 && indice < std::ssize(tabla))
+        return QByteArrayView(tabla[std::size_t(indice)].ABREV) == texto;
+    return true;
+}
+
+int buscarAsig(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof,
+               const std::function<bool(const Asig &)> &ademas)
+{
+    const int n = std::min(NAsigs, int(Asigs.size()));
+    for (int i = 0; i < n; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        if (coincideIndice(a.NomAsg, NomAsgs, asig) && coincideIndice(a.Grupo, Grupos, grup)
+            && coincideIndice(a.Prof, Profes, prof) && ademas(a))
+            return i;
+    }
+    return Ninguno;
+}
+
+int cuentaDe(const std::vector<Entidad> &tabla)
+{
+    const int cuenta = &tabla == &Grupos ? NGrupos
+                       : &tabla == &Profes ? NProfes
+                       : &tabla == &Aulas  ? NAulas
+                                           : 0;
+    return std::clamp(cuenta, 0, int(tabla.size()));
+}
+
+} // namespace
+
+char *QuitarBlancosDer(std::span<char> s)
+{
+    std::size_t n = longitud(s);
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    terminar(s, n);
+    return s.data();
+}
+
+char *QuitarBlancosIzq(std::span<char> s)
+{
+    const std::size_t n = longitud(s);
+    std::size_t blancos = 0;
+    while (blancos < n && s[blancos] == ' ')
+        ++blancos;
+    if (blancos > 0) {
+        std::memmove(s.data(), s.data() + blancos, n - blancos);
+        terminar(s, n - blancos);
+    }
+    return s.data();
+}
+
+void CopiarEn(std::span<char> buf, QByteArrayView src, std::size_t pos)
+{
+    if (pos >= buf.size())
+        return;
+    const std::size_t n = std::min(std::size_t(src.size()), buf.size() - pos);
+    std::memcpy(buf.data() + pos, src.data(), n);
+}
+
+void PasarAMayusculas(std::span<char> s)
+{
+    const std::size_t n = longitud(s);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = toUpperCp1252(s[i]);
+}
+
+int CoincideComodin(QByteArrayView patron, QByteArrayView texto, bool mayus)
+{
+    constexpr qsizetype Max = 127;
+    char p[Max + 1] = {};
+    char t[Max + 1] = {};
+    CopiarEn(p, patron.first(std::min(patron.size(), Max)), 0);
+    CopiarEn(t, texto.first(std::min(texto.size(), Max)), 0);
+    if (mayus) {
+        PasarAMayusculas(p);
+        PasarAMayusculas(t);
+    }
+    const QByteArrayView pv(p);
+    const QByteArrayView tv(t);
+    if (pv == tv || pv == "*")
+        return 1;
+    const qsizetype estrella = pv.lastIndexOf('*');
+    if (estrella < 0)
+        return 0;
+    if (estrella == 0)
+        return tv.contains(pv.sliced(1)) ? 1 : 0;
+    if (estrella == pv.size() - 1)
+        return tv.startsWith(pv.first(estrella)) ? 1 : 0;
+    return 0;
+}
+
+QByteArray QuitarAcentos(QByteArrayView texto)
+{
+    const auto &tabla = tablaAcentos();
+    QByteArray plano(texto.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        plano[i] = tabla[static_cast<unsigned char>(texto[i])];
+    return plano;
+}
+
+char *CopiarAnsi(std::span<char> dst, QStringView texto)
+{
+    setField(dst.data(), dst.size(), toCp1252(texto));
+    return dst.data();
+}
+
+char *CopiarAnsiN(std::span<char> dst, QStringView texto, int n)
+{
+    return CopiarAnsi(dst.first(std::min(dst.size(), std::size_t(std::max(n, 0)))), texto);
+}
+
+int SiguienteCombinacion(std::uint8_t *sel, int n, int k)
+{
+    if (k <= 0)
+        return 0;
+    int i = 0;
+    while (i < k - 1 && sel[i + 1] == sel[i] + 1) {
+        sel[i] = std::uint8_t(i);
+        ++i;
+    }
+    ++sel[i];
+    return n - sel[i];
+}
+
+void OrdenarShell(int n, const std::function<int(int, int)> &compara,
+                  const std::function<void(int, int)> &cambia)
+{
+    for (int salto = n / 2; salto > 0; salto /= 2) {
+        for (int i = 1; i <= n - salto; ++i) {
+            for (int j = i; j >= 1 && compara(j - 1, j - 1 + salto) > 0; j -= salto)
+                cambia(j - 1, j - 1 + salto);
+        }
+    }
+}
+
+int BuscarEntidad(const std::vector<Entidad> &tabla, QByteArrayView abrev, int saltar)
+{
+    if (abrev.isEmpty())
+        return Ninguno;
+    const int n = cuentaDe(tabla);
+    int comodin = Ninguno;
+    for (int i = 0; i < n; ++i) {
+        if (i == saltar)
+            continue;
+        const QByteArrayView suya(tabla[std::size_t(i)].ABREV);
+        if (suya == abrev)
+            return i;
+        if (comodin == Ninguno && CoincideComodin(abrev, suya, false))
+            comodin = Indeterminado;
+    }
+    return comodin;
+}
+
+int BuscarNomAsg(QByteArrayView abrev, int saltar)
+{
+    if (abrev.isEmpty())
+        return Ninguno;
+    const int n = std::min(NNomAsgs, int(NomAsgs.size()));
+    for (int i = 0; i < n; ++i) {
+        if (i != saltar && QByteArrayView(NomAsgs[std::size_t(i)].ABREV) == abrev)
+            return i;
+    }
+    return Ninguno;
+}
+
+int BuscarAsigConex(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof, std::int16_t ncon)
+{
+    const int enConex = buscarAsig(asig, grup, prof, [ncon](const Asig &a) { return a.NCON == ncon; });
+    return enConex != Ninguno ? enConex : BuscarAsig(asig, grup, prof);
+}
+
+int BuscarAsig(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof)
+{
+    return buscarAsig(asig, grup, prof, [](const Asig &) { return true; });
+}

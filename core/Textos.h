@@ -1,0 +1,63 @@
+#pragma once
+
+// Helpers for the Windows-1252 texts of the records and the lookups by
+// abbreviation. A text is zero-terminated within its buffer, or fills the
+// whole buffer; every function stays inside the buffer it is given.
+
+#include "core/Registros.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+char *QuitarBlancosDer(std::span<char> s);
+char *QuitarBlancosIzq(std::span<char> s);
+// Puts src into buf from position pos on, without a terminator; what does not
+// fit is left out.
+void CopiarEn(std::span<char> buf, QByteArrayView src, std::size_t pos);
+void PasarAMayusculas(std::span<char> s);
+
+// 1 when text matches pattern, else 0. Only the last '*' of the pattern is a
+// wildcard, and only at its start ("*TES": contains) or end ("MAT*": begins
+// with); "*" matches everything. Both are cut to 127 characters, and
+// upper-cased first with mayus.
+int CoincideComodin(QByteArrayView patron, QByteArrayView texto, bool mayus);
+
+// Vowels without their accents, ñ and ç without their marks, and the signs
+// that may not appear in a name sent to the cloud store as '-'.
+QByteArray QuitarAcentos(QByteArrayView texto);
+
+// Into a record field: as Windows-1252 (a character it lacks becomes '?'),
+// cut to leave room for the terminator, the rest of the field zero-filled.
+char *CopiarAnsi(std::span<char> dst, QStringView texto);
+// The same, with at most n - 1 characters.
+char *CopiarAnsiN(std::span<char> dst, QStringView texto, int n);
+
+// Advances sel, k increasing values, to the next k-element subset of
+// 0 .. n - 1 and answers n minus the value just increased: 0 or less once the
+// subsets have run out.
+int SiguienteCombinacion(std::uint8_t *sel, int n, int k);
+
+// Shell sort of n items the caller keeps, addressed by index: compara(i, j) > 0
+// when item i must come after item j, cambia(i, j) swaps them.
+void OrdenarShell(int n, const std::function<int(int, int)> &compara,
+                  const std::function<void(int, int)> &cambia);
+
+// tabla is Grupos, Profes or Aulas; the count searched is that table's own
+// (NGrupos, NProfes, NAulas). The index of the first record other than saltar
+// whose ABREV is abrev; else Indeterminado when abrev, as a wildcard pattern,
+// matches some ABREV; else Ninguno. An empty abrev gives Ninguno.
+int BuscarEntidad(const std::vector<Entidad> &tabla, QByteArrayView abrev, int saltar);
+// The index of the first subject name other than saltar whose ABREV is abrev;
+// Ninguno when none or abrev is empty.
+int BuscarNomAsg(QByteArrayView abrev, int saltar);
+// The first class line of subject, group and teacher asig, grup, prof in
+// connection ncon; failing that the first one in any connection; else Ninguno.
+int BuscarAsigConex(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof, std::int16_t ncon);
+int BuscarAsig(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof);

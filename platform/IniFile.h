@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+// An ini file read the way the Windows profile functions read it: sections
+// and keys are found without regard to case, only the first of several
+// sections with one name counts, lines starting with ';' are comments, and a
+// value comes back with the blanks around it trimmed and one pair of
+// enclosing quotes (" or ') dropped, nothing else interpreted. Works on the
+// file's Windows-1252 bytes.
+class IniFile
+{
+public:
+    // path as the program names files (see nativePath). The file is read
+    // once, here; a file that cannot be read holds no keys.
+    explicit IniFile(const QString &path);
+
+    QByteArray readString(QByteArrayView section, QByteArrayView key,
+                          QByteArrayView defaultValue) const;
+
+private:
+    // Upper-cased section, '\n', upper-cased key.
+    QHash<QByteArray, QByteArray> m_values;
+};
