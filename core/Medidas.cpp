@@ -1,0 +1,618 @@
+#include "core/Medidas.h"
+
+#include "core/Duraciones.h"
+#include "core/Idioma.h"
+#include "core/Textos.h"
+#include "platform/MainWindowServices.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int slotsDia()
+{
+    return 2 * NumHoras;
+}
+
+bool valido(std::int32_t indice)
+{
+    return indice >= 0 && indice < Indeterminado;
+}
+
+// The value that counts: the first valid one.
+std::int32_t primeroValido(std::initializer_list<std::int32_t> indices)
+{
+    for (std::int32_t i : indices)
+        if (valido(i))
+            return i;
+    return Ninguno;
+}
+
+std::int32_t grupoEfectivo(const Sesion &s)
+{
+    return primeroValido({s.GrupoReasignado, s.Grupo});
+}
+
+std::int32_t profEfectivo(const Sesion &s)
+{
+    return primeroValido({s.ProfReasignado, s.Prof, s.ProfElegido});
+}
+
+std::int32_t aulaEfectiva(const Sesion &s)
+{
+    return primeroValido({s.AulaReasignada, s.Aula, s.AulaElegida});
+}
+
+bool enRango(int v, int desde, int hasta)
+{
+    return v >= desde && v < hasta;
+}
+
+// The day a stretch or window code is measured on: TodosLosDias, 0..6 for
+// one weekday, or NingunDia (a day count means nothing to these codes).
+constexpr int TodosLosDias = -1;
+constexpr int NingunDia = -2;
+
+int diaMedido(const CodigoPref &c)
+{
+    if (c.Dia == '@')
+        return TodosLosDias;
+    const int d = c.diaSemana();
+    return d >= 0 ? d : NingunDia;
+}
+
+// The measures of IncumplePref and IncumplePrefSesion over any notion of a
+// taken cell.
+template <class Ocupada>
+int incumplimiento(const char (&pref)[TamPref], int posicion, char nivel, Ocupada ocupada,
+                   bool paresSiempre)
+{
+    const int n = NumCodigosPref(pref);
+    const int diaPos = posicion >= 0 ? posicion / slotsDia() : -1;
+    const int v = posicion >= 0 ? posicion % slotsDia() : -1;
+
+    const auto libre = [&](int d, int desde, int hasta) {
+        for (int s = desde; s < hasta; ++s)
+            if (ocupada(IndiceSlot(d, s)))
+                return false;
+        return true;
+    };
+    // A window or stretch on day d is used when a piece lies in it, or
+    // would lie in it if placed at posicion.
+    const auto usado = [&](int d, int desde, int hasta) {
+        if (d < 0 || d >= NumDias)
+            return false;
+        return !libre(d, desde, hasta) || (d == diaPos && enRango(v, desde, hasta));
+    };
+
+    for (int i = 0; i < n; ++i) {
+        const CodigoPref c = CodigoDePref(pref, i);
+        const int dia = diaMedido(c);
+
+        if (c.esCuentaDias()) {
+            if (c.Tipo < nivel)
+                continue;
+            const int pedidos = c.Dia - '0';
+            int dias = 0;
+            for (int d = 0; d < NumDias; ++d)
+                if (libre(d, c.desde(), c.hasta()) && !(d == diaPos && enRango(v, c.desde(), c.hasta())))
+                    ++dias;
+            if (dias < pedidos)
+                return pedidos - dias;
+        } else if (c.Tipo == 'I' && i + 1 < n && CodigoDePref(pref, i + 1).Tipo == 'i') {
+            const CodigoPref par = CodigoDePref(pref, ++i);
+            if (dia == NingunDia)
+                continue;
+            const int d1 = dia == TodosLosDias ? diaPos : dia;
+            const int d2 = dia == TodosLosDias ? diaPos : diaMedido(par);
+            const bool enVentana = (d1 == diaPos && enRango(v, c.desde(), c.hasta()))
+                                   || (d2 == diaPos && enRango(v, par.desde(), par.hasta()));
+            if (!paresSiempre && !enVentana)
+                continue;
+            const int libres = 2 - usado(d1, c.desde(), c.hasta()) - usado(d2, par.desde(), par.hasta());
+            if (libres < 1)
+                return 2 - libres;
+        } else if (c.Tipo == 'B') {
+            if (dia == NingunDia || (dia != TodosLosDias && dia != diaPos) || diaPos < 0 || diaPos >= NumDias)
+                continue;
+            int pedidos = c.Desde - '0';
+            if (pedidos > Bloques.Num)
+                pedidos = Bloques.Num - 1;
+            int libres = Bloques.Num;
+            for (int j = 0; j < Bloques.Num; ++j) {
+                const int desde = std::max(0, Bloques.Limite[j]);
+                const int hasta = std::min(slotsDia(), Bloques.Limite[j + 1]);
+                if (usado(diaPos, desde, hasta))
+                    --libres;
+            }
+            if (libres < pedidos)
+                return pedidos - libres;
+        }
+    }
+    return 0;
+}
+
+bool celdaOcupada(const Ocupacion &ocupacion, int slot)
+{
+    for (int capa = 0; capa < std::min(ocupacion.capas(), 2); ++capa)
+        if (ocupacion.celda(capa, slot) != -1)
+            return true;
+    return false;
+}
+
+// Stretches of day d free of pieces; a day outside the week has all of them.
+int bloquesLibres(const Ocupacion &ocupacion, int d)
+{
+    if (d >= NumDias)
+        return Bloques.Num;
+    int libres = 0;
+    for (int j = 0; j < Bloques.Num; ++j) {
+        bool libre = true;
+        for (int s = std::max(0, Bloques.Limite[j]); s < std::min(slotsDia(), Bloques.Limite[j + 1]); ++s)
+            libre = libre && !celdaOcupada(ocupacion, IndiceSlot(d, s));
+        libres += libre;
+    }
+    return libres;
+}
+
+bool rangoOcupado(const Ocupacion &ocupacion, int d, int desde, int hasta)
+{
+    if (d < 0 || d >= NumDias)
+        return false;
+    for (int s = desde; s < hasta; ++s)
+        if (celdaOcupada(ocupacion, IndiceSlot(d, s)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int ContarPermitidas(const char (&cuad)[TamCuad])
+{
+    int permitidas = 0;
+    for (int k = 0; k < SlotsSemana(); ++k) {
+        const char c = cuad[k];
+        if (c == '.' || c == 'p' || c == 'o' || c == 'a' || c == 'd')
+            permitidas += 1;
+        else if (c >= '1' && c <= '9')
+            permitidas += c - '0';
+    }
+    return permitidas;
+}
+
+int ContarPermitidas(const char (&cuad)[TamCuad], const char (&pref)[TamPref])
+{
+    char copia[TamCuad];
+    std::fill(std::begin(copia), std::end(copia), '.');
+    std::copy_n(cuad, SlotsSemana(), copia);
+    FundirPref(copia, pref, 0);
+    int permitidas = ContarPermitidas(copia);
+
+    // A day count keeps its range free on that many days; where the range
+    // is forbidden anyway the day costs nothing more.
+    const int n = NumCodigosPref(pref);
+    for (int i = 0; i < n; ++i) {
+        const CodigoPref c = CodigoDePref(pref, i);
+        if (!c.esCuentaDias())
+            continue;
+        const int quitadas = std::max(0, c.hasta() - c.desde()) * std::min(c.Dia - '0', int(NumDias));
+        int devueltas = 0;
+        for (int d = 0; d < NumDias; ++d)
+            for (int s = c.desde(); s < c.hasta(); ++s) {
+                const char celda = copia[IndiceSlot(d, s)];
+                if ((celda == 'x' || celda == 'z') && devueltas < quitadas)
+                    ++devueltas;
+            }
+        permitidas -= quitadas - devueltas;
+    }
+    return permitidas;
+}
+
+Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
+{
+    char cuad[TamCuad];
+    std::fill(std::begin(cuad), std::end(cuad), '.');
+    std::copy_n(entidad.Cuad, SlotsSemana(), cuad);
+    AplicarPref(cuad, entidad.Pref, true);
+
+    const auto esCorte = [](int s) {
+        return std::any_of(std::begin(Cortes), std::end(Cortes), [s](std::int32_t h) { return h > 0 && s == 2 * h; });
+    };
+
+    Huecos r;
+    if (ocupacion.capas() == 0)
+        return r;
+    for (int d = 0; d < NumDias; ++d) {
+        int primera = -1;
+        int ultima = -1;
+        int clases = 0;
+        for (int s = 0; s < slotsDia(); ++s) {
+            if (s == 0 || esCorte(s)) {
+                primera = ultima = -1;
+                clases = 0;
+            }
+            const int slot = IndiceSlot(d, s);
+            if (ocupacion.celda(0, slot) != -1) {
+                ++clases;
+                if (primera < 0)
+                    primera = s;
+                ultima = s;
+                r.EnProhibidas += cuad[slot] > 'w';
+                r.EnNoPreferidas += cuad[slot] > 'o';
+            }
+            if ((esCorte(s + 1) || s == slotsDia() - 1) && primera >= 0)
+                r.Huecos += ultima - primera + 1 - clases;
+        }
+    }
+    return r;
+}
+
+int CapacidadAula(const char (&cuad)[TamCuad], int desde, int cuantas)
+{
+    int capacidad = 9;
+    for (int k = std::max(0, desde); k < std::min(TamCuad, desde + cuantas); ++k) {
+        const char c = cuad[k];
+        if (c == 'z')
+            capacidad = 0;
+        else if (c >= '1' && c <= '8')
+            capacidad = std::min(capacidad, c - '0');
+        else if (std::string_view(".pxado").find(c) != std::string_view::npos)
+            capacidad = std::min(capacidad, 1);
+    }
+    return capacidad;
+}
+
+int IncumplePref(const Ocupacion &ocupacion, const char (&pref)[TamPref], int posicion, char nivel)
+{
+    return incumplimiento(
+        pref, posicion, nivel, [&](int slot) { return celdaOcupada(ocupacion, slot); }, false);
+}
+
+int IncumplePrefSesion(const Sesion &sesion, const char (&pref)[TamPref], int posicion, char nivel)
+{
+    const auto rejilla = [](const std::vector<Ocupacion> &rejillas, std::int32_t i) -> const Ocupacion * {
+        return valido(i) && std::size_t(i) < rejillas.size() ? &rejillas[std::size_t(i)] : nullptr;
+    };
+    const Ocupacion *ocupacion = rejilla(OcupacionGrupos, grupoEfectivo(sesion));
+    if (!ocupacion)
+        ocupacion = rejilla(OcupacionProfes, profEfectivo(sesion));
+    if (!ocupacion)
+        ocupacion = rejilla(OcupacionAulas, aulaEfectiva(sesion));
+    if (!ocupacion)
+        return 0;
+
+    // Only the session's own class line takes a cell: the conditions are
+    // the class line's, not its group's.
+    const auto propia = [&](int slot) {
+        for (int capa = 0; capa < std::min(ocupacion->capas(), 2); ++capa) {
+            const Sesion *otra = ObtenerSesion(ocupacion->celda(capa, slot));
+            if (otra && otra->Asig == sesion.Asig)
+                return true;
+        }
+        return false;
+    };
+    return incumplimiento(pref, posicion, nivel, propia, true);
+}
+
+int IncumplePrefTotal(const Ocupacion &ocupacion, const char (&pref)[TamPref])
+{
+    int total = 0;
+    const int n = NumCodigosPref(pref);
+    for (int i = 0; i < n; ++i) {
+        const CodigoPref c = CodigoDePref(pref, i);
+        const int dia = diaMedido(c);
+        if (c.esCuentaDias()) {
+            int libres = 0;
+            for (int d = 0; d < NumDias; ++d)
+                libres += !rangoOcupado(ocupacion, d, c.desde(), c.hasta());
+            total += (c.Dia - '0') - libres;
+        } else if (c.Tipo == 'I' && i + 1 < n && CodigoDePref(pref, i + 1).Tipo == 'i') {
+            const CodigoPref par = CodigoDePref(pref, ++i);
+            if (dia == NingunDia)
+                continue;
+            if (dia == TodosLosDias) {
+                for (int d = 0; d < NumDias; ++d)
+                    total += rangoOcupado(ocupacion, d, c.desde(), c.hasta())
+                             + rangoOcupado(ocupacion, d, par.desde(), par.hasta());
+            } else {
+                total += rangoOcupado(ocupacion, dia, c.desde(), c.hasta())
+                         + rangoOcupado(ocupacion, diaMedido(par), par.desde(), par.hasta());
+            }
+        } else if (c.Tipo == 'B' && dia != NingunDia) {
+            int pedidos = c.Desde - '0';
+            if (pedidos > Bloques.Num)
+                pedidos = Bloques.Num - 1;
+            for (int d = 0; d < MaxDias; ++d)
+                if (dia == TodosLosDias || d == dia)
+                    total += pedidos - bloquesLibres(ocupacion, d);
+        }
+    }
+    return std::max(0, total);
+}
+
+void SumarCuadPorHora(const char (&cuad)[TamCuad], ResumenSemana &resumen)
+{
+    for (int d = 0; d < NumDias; ++d)
+        for (int h = 0; h < NumHoras; ++h) {
+            ResumenHora &hora = resumen[std::size_t(d * NumHoras + h)];
+            for (int mitad = 0; mitad < 2; ++mitad) {
+                const char c = cuad[IndiceSlot(d, 2 * h + mitad)];
+                if (c == '.' || c == 'a' || c == 'd' || c == 'o' || c == 'p')
+                    ++hora[std::size_t(2 * mitad)];
+                else if (c == 'x' || c == 'z')
+                    ++hora[std::size_t(2 * mitad + 1)];
+            }
+        }
+}
+
+void CuadResumenAsig(int i, QByteArrayView grup, QByteArrayView prof, QByteArrayView aula,
+                     char (&grid)[TamCuad], std::span<std::uint8_t> marcas)
+{
+    std::fill_n(grid, SlotsSemana(), '.');
+    const Asig *a = ObtenerAsig(i);
+    if (!a)
+        return;
+    const Entidad *entidades[] = {EntidadValida(Profes, a->Prof), EntidadValida(Grupos, a->Grupo),
+                                  EntidadValida(Aulas, a->Aula)};
+    const auto marcar = [&](int k) {
+        if (k >= 0 && std::size_t(k) < marcas.size())
+            marcas[std::size_t(k)] = 1;
+    };
+    const auto fundirEntidades = [&] {
+        for (const Entidad *e : entidades)
+            if (e)
+                FundirCuad(grid, e->Cuad, 0);
+    };
+
+    if (!EnConexionOrdinaria(*a)) {
+        fundirEntidades();
+        FundirPref(grid, a->Pref, 0);
+        marcar(i);
+        return;
+    }
+    const auto coincide = [](const Entidad *e, QByteArrayView patron) {
+        return !e || CoincideComodin(patron, TextoCampo(e->ABREV), false);
+    };
+    // The class lines of the connection share its time; one whose line i
+    // was selected need not be summed again.
+    const bool cubre = coincide(entidades[0], prof) && coincide(entidades[1], grup) && coincide(entidades[2], aula);
+    for (int j = 0; j < NAsigs; ++j) {
+        const Asig *otra = ObtenerAsig(j);
+        if (!otra || otra->ID >= Ninguno || otra->NCON != a->NCON)
+            continue;
+        fundirEntidades();
+        FundirPref(grid, otra->Pref, 0);
+        if (cubre)
+            marcar(j);
+    }
+}
+
+void ResumenPreferencias(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof,
+                         QByteArrayView aula, int tipo, ResumenSemana &resumen)
+{
+    MainWindowServices &ventana = mainWindowServices();
+    char texto[TamTextoIdioma];
+    ventana.setStatusText(TextoIdioma("STrabajando", " - Trabajando . . .", texto));
+    ventana.setBusy(true);
+
+    for (ResumenHora &hora : resumen)
+        hora.fill(0);
+
+    const auto coincide = [](QByteArrayView patron, const auto &campo) {
+        return CoincideComodin(patron, TextoCampo(campo), false) != 0;
+    };
+    if (tipo == 0) {
+        std::vector<std::uint8_t> marcas(MaxAsigs, 0);
+        char grid[TamCuad];
+        for (int i = 0; i < NAsigs; ++i) {
+            const Asig *a = ObtenerAsig(i);
+            if (!a || a->ID >= Ninguno || marcas[std::size_t(i)])
+                continue;
+            if (!coincide(asig, a->ASIG) || !coincide(prof, a->PROF) || !coincide(grup, a->GRUP))
+                continue;
+            if (std::none_of(std::begin(a->AULA), std::end(a->AULA), [&](const auto &c) { return coincide(aula, c); }))
+                continue;
+            CuadResumenAsig(i, grup, prof, aula, grid, marcas);
+            SumarCuadPorHora(grid, resumen);
+        }
+    } else if (tipo >= 1 && tipo <= 3) {
+        const std::vector<Entidad> &tabla = tipo == 1 ? Grupos : tipo == 2 ? Profes : Aulas;
+        const int cuenta = tipo == 1 ? NGrupos : tipo == 2 ? NProfes : NAulas;
+        const QByteArrayView patron = tipo == 1 ? grup : tipo == 2 ? prof : aula;
+        for (int k = 0; k < std::min(cuenta, int(tabla.size())); ++k) {
+            const Entidad &e = tabla[std::size_t(k)];
+            if (e.ID < Ninguno && coincide(patron, e.ABREV))
+                SumarCuadPorHora(e.Cuad, resumen);
+        }
+    }
+
+    ventana.setStatusText({});
+    ventana.setBusy(false);
+}
+
+namespace {
+
+// The half-hours of the lengths in a session list.
+int sumaSesiones(std::string_view texto)
+{
+    int suma = 0;
+    for (int k = 0; k < int(texto.size()); ++k) {
+        const std::uint8_t e = ElementoSesiones(texto, k);
+        if (e == 0)
+            break;
+        if (e != '.' && e != '(' && e != ')')
+            suma += e;
+    }
+    return suma;
+}
+
+// Class time of the entity whose index field of its class lines (picked by
+// campo) is indice.
+template <class Campo>
+int horasClase(std::int32_t indice, Campo campo)
+{
+    int medias = 0;
+    if (!valido(indice))
+        return medias;
+    std::bitset<MaxConexiones> vistas;
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig *a = ObtenerAsig(i);
+        if (!a || a->ID >= Ninguno || campo(*a) != indice)
+            continue;
+        const int conex = (a->NCONFLEX >= 1 && a->NCONFLEX < MaxConexiones) ? a->NCONFLEX
+                          : EnConexionOrdinaria(*a)                         ? a->NCON
+                                                                            : 0;
+        if (conex == 0) {
+            medias += DuracionEnMedias(TextoCampo(a->NHORAS));
+            continue;
+        }
+        // Sessions taught outside the connection's block.
+        medias += std::max(0, sumaSesiones(TextoCampo(a->SESI)) - sumaSesiones(TextoCampo(a->SESICON)));
+        if (vistas.test(std::size_t(conex)) || std::size_t(conex) >= Conexiones.size())
+            continue;
+        vistas.set(std::size_t(conex));
+        const Conex &cabecera = Conexiones[std::size_t(conex)];
+        for (int col = 0; col < cabecera.Columnas; ++col) {
+            int larga = 0;
+            for (int fila = 0; fila < cabecera.Filas; ++fila) {
+                const CeldaConex *celda = ObtenerCeldaConex(conex, fila, col);
+                const Asig *suya = celda ? ObtenerAsig(celda->Asig) : nullptr;
+                if (suya && campo(*suya) == indice && celda->Unidad != 255)
+                    larga = std::max(larga, int(celda->Unidad));
+            }
+            medias += larga;
+        }
+    }
+    return medias;
+}
+
+bool mismoTexto(std::string_view campo, QByteArrayView texto)
+{
+    return QByteArrayView(campo) == texto;
+}
+
+} // namespace
+
+int HorasClaseGrupo(int g)
+{
+    return horasClase(g, [](const Asig &a) { return a.Grupo; });
+}
+
+int HorasClaseAula(int a)
+{
+    return horasClase(a, [](const Asig &x) { return x.Aula; });
+}
+
+int HorasClaseProf(int t)
+{
+    int medias = horasClase(t, [](const Asig &a) { return a.Prof; });
+    const Entidad *prof = EntidadValida(Profes, t);
+    if (!prof)
+        return medias;
+    // Classes the teacher takes among those whose teacher is still "*".
+    for (int f = 0; f < std::min(NAsigProfs, int(AsigProfs.size())); ++f) {
+        const AsigProf &fila = AsigProfs[std::size_t(f)];
+        if (fila.ID >= Ninguno)
+            continue;
+        for (int k = 0; k < 10; ++k)
+            if (mismoTexto(TextoCampo(fila.PR[k]), TextoCampo(prof->ABREV)))
+                medias += int(DuracionAsigNivelCurso(TextoCampo(fila.ASIG), TextoCampo(fila.NIVEL),
+                                                     TextoCampo(fila.CURSO))
+                              * fila.NGR[k]);
+    }
+    return medias;
+}
+
+int HorasClase(int tipo, int indice)
+{
+    switch (tipo) {
+    case 1:
+        return HorasClaseGrupo(indice);
+    case 2:
+        return HorasClaseProf(indice);
+    case 3:
+        return HorasClaseAula(indice);
+    default:
+        return 0;
+    }
+}
+
+double DuracionAsigNivelCurso(QByteArrayView asig, QByteArrayView nivel, QByteArrayView curso)
+{
+    for (int g = 0; g < std::min(NGrupos, int(Grupos.size())); ++g) {
+        const Entidad &grupo = Grupos[std::size_t(g)];
+        if (grupo.ID >= Ninguno || !mismoTexto(TextoCampo(grupo.DatosGrupo.NIVEL), nivel)
+            || !mismoTexto(TextoCampo(grupo.DatosGrupo.CURSO), curso))
+            continue;
+        for (int i = 0; i < NAsigs; ++i) {
+            const Asig *a = ObtenerAsig(i);
+            if (a && a->ID < Ninguno && a->Grupo == g && mismoTexto(TextoCampo(a->ASIG), asig)
+                && mismoTexto(TextoCampo(a->PROF), "*"))
+                return DuracionEnMedias(TextoCampo(a->NHORAS));
+        }
+    }
+    return 0;
+}
+
+int PonderarHorasGrupo(int g, int divisor)
+{
+    if (divisor <= 0)
+        return 1;
+    int suma = 0;
+    std::bitset<MaxConexiones> vistas;
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig *a = ObtenerAsig(i);
+        if (!a || a->ID >= Ninguno || a->Grupo != g || a->NomAsg < 0 || a->NomAsg >= NNomAsgs
+            || std::size_t(a->NomAsg) >= NomAsgs.size())
+            continue;
+        if (EnConexionOrdinaria(*a)) {
+            if (vistas.test(std::size_t(a->NCON)))
+                continue;
+            vistas.set(std::size_t(a->NCON));
+        }
+        suma += NomAsgs[std::size_t(a->NomAsg)].POND * DuracionEnMedias(TextoCampo(a->NHORAS));
+    }
+    return suma / divisor + 1;
+}
+
+void DescribirSesion(const Sesion &sesion, char (&texto)[TamDescripcionSesion])
+{
+    std::fill(std::begin(texto), std::end(texto), '\0');
+    if (sesion.Asig >= Ninguno || sesion.Asig < 0)
+        return;
+    std::fill_n(texto, 56, ' ');
+    const auto poner = [&](int columna, std::string_view s) {
+        std::copy_n(s.begin(), std::min<std::size_t>(s.size(), std::size_t(56 - columna)), texto + columna);
+    };
+    if (valido(sesion.NomAsg) && sesion.NomAsg < NNomAsgs)
+        poner(0, TextoCampo(NomAsgs[std::size_t(sesion.NomAsg)].ABREV));
+    if (const Entidad *g = EntidadValida(Grupos, grupoEfectivo(sesion)))
+        poner(11, TextoCampo(g->ABREV));
+    if (const Entidad *p = EntidadValida(Profes, profEfectivo(sesion)))
+        poner(22, TextoCampo(p->ABREV));
+    if (const Entidad *a = EntidadValida(Aulas, aulaEfectiva(sesion)))
+        poner(33, TextoCampo(a->ABREV));
+
+    // A piece no longer than one unit stands for the rest of its session.
+    const int unidad = PasoSlots();
+    const int medias = sesion.Duracion > unidad ? sesion.Duracion : (sesion.Unidades - sesion.Pieza) * unidad;
+    char numero[32];
+    if (medias > 0) {
+        std::snprintf(numero, sizeof numero, "%1.1f", double(medias) / unidad);
+        poner(44, numero);
+    }
+    if (sesion.TIPO != '\0')
+        poner(50, {&sesion.TIPO, 1});
+    const int conex = (sesion.NCONFLEX >= 1 && sesion.NCONFLEX < MaxConexiones) ? sesion.NCONFLEX
+                      : (sesion.NCON >= 1 && sesion.NCON < MaxConexiones)        ? sesion.NCON
+                                                                                 : 0;
+    if (conex > 0) {
+        std::snprintf(numero, sizeof numero, "%d", conex);
+        poner(53, numero);
+    }
+}
