@@ -1,0 +1,606 @@
+#include "core/Colocacion.h"
+
+#include "core/Anillos.h"
+#include "core/Estructura.h"
+#include "core/Duraciones.h"
+#include "core/Medidas.h"
+#include "core/Preparacion.h"
+#include "core/Tablas.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <initializer_list>
+
+namespace {
+
+// Lists of pieces gathered from a ring never grow past this.
+constexpr int MaxPiezasLista = 200;
+
+Sesion *piezaEn(int i)
+{
+    if (i < 0 || i >= MaxSesiones || std::size_t(i) >= Sesiones.size())
+        return nullptr;
+    return &Sesiones[std::size_t(i)];
+}
+
+bool esReal(const Sesion &p)
+{
+    return p.Asig >= 0 && p.Asig < MaxAsigs;
+}
+
+bool esIndiceValido(std::int32_t i)
+{
+    return i >= 0 && i < Indeterminado;
+}
+
+// Calls f(indice, pieza) for every piece of the ring of s, s first, until
+// the ring closes or f returns false. A link that leaves the table or a ring
+// that never comes back to s (damaged data) ends the walk instead of
+// running for ever.
+template <class F>
+void recorrerAnillo(int s, F &&f)
+{
+    int i = s;
+    for (int paso = 0; paso < MaxSesiones + 5; ++paso) {
+        Sesion *p = piezaEn(i);
+        if (!p || !f(i, *p))
+            return;
+        i = p->Siguiente;
+        if (i == s)
+            return;
+    }
+}
+
+int banda(const Sesion &p)
+{
+    return p.Banda == 1 ? 1 : 0;
+}
+
+int slotsDia()
+{
+    return 2 * NumHoras;
+}
+
+// Placement needs the entity's record in use and falls through to the next
+// candidate; removal only looks at whether an index is valid, and takes the
+// first valid one even when its grid is out of reach. Both orders run from
+// the reassigned value to the chosen one. -1 when there is none.
+int entidadParaColocar(const std::vector<Entidad> &tabla, const std::vector<Ocupacion> &rejillas,
+                       std::initializer_list<std::int32_t> candidatos)
+{
+    for (const std::int32_t i : candidatos) {
+        if (esIndiceValido(i) && std::size_t(i) < tabla.size() && std::size_t(i) < rejillas.size()
+            && tabla[std::size_t(i)].ID < Ninguno && rejillas[std::size_t(i)].capas() > 0)
+            return i;
+    }
+    return -1;
+}
+
+Ocupacion *rejillaParaColocar(const std::vector<Entidad> &tabla, std::vector<Ocupacion> &rejillas,
+                              std::initializer_list<std::int32_t> candidatos)
+{
+    const int i = entidadParaColocar(tabla, rejillas, candidatos);
+    return i >= 0 ? &rejillas[std::size_t(i)] : nullptr;
+}
+
+Ocupacion *rejillaParaQuitar(std::vector<Ocupacion> &rejillas, std::initializer_list<std::int32_t> candidatos)
+{
+    for (const std::int32_t i : candidatos) {
+        if (!esIndiceValido(i))
+            continue;
+        if (std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > 0)
+            return &rejillas[std::size_t(i)];
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool delAnillo(int a, std::int32_t celda)
+{
+    return celda != -1 && (celda == a || MismoAnillo(a, celda));
+}
+
+// The slots of the week that removal has to look at, one bit each, so that
+// a slot covered by several pieces of a ring is still visited once per piece
+// as the whole-week rule does.
+class ConjuntoSlots
+{
+public:
+    void anadir(int desde, int cuantos)
+    {
+        const int fin = std::min(desde + cuantos, SlotsSemana());
+        for (int x = std::max(desde, 0); x < fin; ++x)
+            m_bits[std::size_t(x) / 64] |= std::uint64_t{1} << (x % 64);
+    }
+
+    template <class F>
+    void recorrer(F &&f) const
+    {
+        for (std::size_t w = 0; w < m_bits.size(); ++w) {
+            for (std::uint64_t b = m_bits[w]; b != 0; b &= b - 1)
+                f(int(w * 64) + std::countr_zero(b));
+        }
+    }
+
+private:
+    std::array<std::uint64_t, (MaxSlots + 63) / 64> m_bits{};
+};
+
+// A ring's cells lie under its placed pieces, unless a piece left cells
+// behind at an older start: then the whole week.
+ConjuntoSlots celdasDelAnillo(int s)
+{
+    ConjuntoSlots celdas;
+    bool semana = false;
+    recorrerAnillo(s, [&](int, const Sesion &p) {
+        if (!esReal(p))
+            return true;
+        if (p.Flags & FlagCeldasAntiguas) {
+            semana = true;
+            return false;
+        }
+        if (p.Inicio >= 0)
+            celdas.anadir(p.Inicio, p.Duracion);
+        return true;
+    });
+    if (semana) {
+        celdas = {};
+        celdas.anadir(0, SlotsSemana());
+    }
+    return celdas;
+}
+
+void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celdas)
+{
+    celdas.recorrer([&](int x) {
+        std::int32_t &c = rejilla.celda(capa, x);
+        if (delAnillo(a, c))
+            c = -1;
+    });
+}
+
+// A room's layers stay packed downwards: the uses above a freed layer move
+// down one.
+void quitarDeAula(Ocupacion &rejilla, int a, const ConjuntoSlots &celdas)
+{
+    const int capas = rejilla.capas();
+    celdas.recorrer([&](int x) {
+        for (int capa = 0; capa < capas; ++capa) {
+            if (!delAnillo(a, rejilla.celda(capa, x)))
+                continue;
+            for (int k = capa; k + 1 < capas; ++k)
+                rejilla.celda(k, x) = rejilla.celda(k + 1, x);
+            rejilla.celda(capas - 1, x) = -1;
+        }
+    });
+}
+
+int quitarPieza(Sesion &p, int a, int anterior, const ConjuntoSlots &celdas)
+{
+    const int inicio = p.Inicio;
+    p.Inicio = -1;
+    p.Flags = 0;
+    // Layer 0 always, as well as the piece's own frame.
+    const auto quitarDeEntidad = [&](Ocupacion *rejilla) {
+        if (!rejilla)
+            return;
+        quitarDeCapa(*rejilla, 0, a, celdas);
+        if (banda(p) != 0)
+            quitarDeCapa(*rejilla, banda(p), a, celdas);
+    };
+    quitarDeEntidad(rejillaParaQuitar(OcupacionGrupos, {p.GrupoReasignado, p.Grupo}));
+    quitarDeEntidad(rejillaParaQuitar(OcupacionProfes, {p.ProfReasignado, p.Prof, p.ProfElegido}));
+    if (Ocupacion *aula = rejillaParaQuitar(OcupacionAulas, {p.AulaReasignada, p.Aula, p.AulaElegida}))
+        quitarDeAula(*aula, a, celdas);
+    return anterior == -1 ? inicio : anterior;
+}
+
+bool frameSolapa(int bandaA, int bandaB, int slotA, int slotB)
+{
+    if (slotA < 0 || slotA >= FilasMarco || slotB < 0 || slotB >= FilasMarco)
+        return false;
+    return SolapeMarcos[bandaA == 1][bandaB == 1][slotA][slotB] != 0;
+}
+
+// The layer of the room that takes piece a at slot x, or -1 when the room
+// is full there. capacidad comes from the room's pattern over the ring's
+// start.
+int capaDeAula(const Ocupacion &aula, int a, const Sesion &p, int x, int e, int capacidad)
+{
+    const int capas = aula.capas();
+    if (!UsarBandas) {
+        if (capacidad == 1) {
+            const std::int32_t c = aula.celda(0, x);
+            return c == -1 || delAnillo(a, c) ? 0 : -1;
+        }
+        for (int capa = 0; capa < std::min(capacidad, capas); ++capa) {
+            const std::int32_t c = aula.celda(capa, x);
+            if (c == -1 || delAnillo(a, c))
+                return capa;
+        }
+        return -1;
+    }
+    // With two time frames whose slots do not meet here, each frame has the
+    // room's capacity to itself.
+    const bool porMarco = !frameSolapa(0, 1, e, e);
+    int ocupadas[NumMarcos] = {};
+    for (int capa = 0; capa < capas; ++capa) {
+        const std::int32_t c = aula.celda(capa, x);
+        if (c == -1)
+            continue;
+        const Sesion *otra = piezaEn(c);
+        ++ocupadas[porMarco && otra ? banda(*otra) : 0];
+    }
+    const int usadas = porMarco ? ocupadas[banda(p)] : ocupadas[0];
+    for (int capa = 0; capa < capas; ++capa) {
+        const std::int32_t c = aula.celda(capa, x);
+        if (c == -1 ? usadas < capacidad : delAnillo(a, c))
+            return capa;
+    }
+    return -1;
+}
+
+// The effective group, teacher and room of a piece as the comparisons of
+// rings see them: only whether an index is valid counts.
+std::int32_t efectivo(std::int32_t reasignado, std::int32_t asignado, std::int32_t elegido)
+{
+    if (esIndiceValido(reasignado))
+        return reasignado;
+    if (esIndiceValido(asignado))
+        return asignado;
+    return elegido;
+}
+
+std::int32_t grupoEfectivo(const Sesion &p)
+{
+    return efectivo(p.GrupoReasignado, p.Grupo, p.Grupo);
+}
+std::int32_t profEfectivo(const Sesion &p)
+{
+    return efectivo(p.ProfReasignado, p.Prof, p.ProfElegido);
+}
+std::int32_t aulaEfectiva(const Sesion &p)
+{
+    return efectivo(p.AulaReasignada, p.Aula, p.AulaElegida);
+}
+
+bool es(std::int32_t campo, int entidad)
+{
+    return esIndiceValido(campo) && campo == entidad;
+}
+
+bool afectaA(const Sesion &p, const std::vector<Entidad> &tabla, int entidad)
+{
+    if (&tabla == &Profes)
+        return es(p.ProfReasignado, entidad) || es(p.Prof, entidad) || es(p.ProfElegido, entidad);
+    if (&tabla == &Grupos)
+        return es(p.GrupoReasignado, entidad) || es(p.Grupo, entidad);
+    if (&tabla == &Aulas)
+        return es(p.AulaReasignada, entidad) || es(p.Aula, entidad) || es(p.AulaElegida, entidad);
+    return false;
+}
+
+struct ListaPiezas
+{
+    std::array<const Sesion *, MaxPiezasLista> piezas;
+    int n = 0;
+};
+
+// The real pieces of ring s starting at posicion that pass the filter.
+template <class Filtro>
+ListaPiezas piezasEn(int s, int posicion, Filtro &&filtro)
+{
+    ListaPiezas lista;
+    recorrerAnillo(s, [&](int, const Sesion &p) {
+        if (esReal(p) && p.Inicio == posicion && filtro(p))
+            lista.piezas[std::size_t(lista.n++)] = &p;
+        return lista.n < MaxPiezasLista;
+    });
+    return lista;
+}
+
+bool contiene(const ListaPiezas &lista, const Sesion &p, bool (*iguales)(const Sesion &, const Sesion &))
+{
+    return std::any_of(lista.piezas.begin(), lista.piezas.begin() + lista.n,
+                       [&](const Sesion *q) { return iguales(p, *q); });
+}
+
+bool mismasListas(const ListaPiezas &a, const ListaPiezas &b, bool (*iguales)(const Sesion &, const Sesion &))
+{
+    if (a.n != b.n)
+        return false;
+    for (int i = 0; i < a.n; ++i) {
+        if (!contiene(b, *a.piezas[std::size_t(i)], iguales) || !contiene(a, *b.piezas[std::size_t(i)], iguales))
+            return false;
+    }
+    return true;
+}
+
+bool mismaAsig(const Sesion &p, const Sesion &q)
+{
+    return p.Asig == q.Asig;
+}
+
+bool mismaAsigSinAula(const Sesion &p, const Sesion &q)
+{
+    return p.Asig == q.Asig && grupoEfectivo(p) == grupoEfectivo(q) && profEfectivo(p) == profEfectivo(q);
+}
+
+bool mismaAsigYAula(const Sesion &p, const Sesion &q)
+{
+    return mismaAsigSinAula(p, q) && aulaEfectiva(p) == aulaEfectiva(q);
+}
+
+bool equivalentes(int a, int b, int posA, int posB, const std::vector<Entidad> &tabla, int entidad,
+                  bool (*iguales)(const Sesion &, const Sesion &))
+{
+    if (a < 0 || b < 0 || posA < 0 || posB < 0 || entidad < 0)
+        return false;
+    const auto filtro = [&](const Sesion &p) { return afectaA(p, tabla, entidad); };
+    return mismasListas(piezasEn(a, posA, filtro), piezasEn(b, posB, filtro), iguales);
+}
+
+// The grid on which the alternate-days rule reads the days already used:
+// the piece's group, else its teacher, else its room.
+const Ocupacion *rejillaDeAlternancia(const Sesion &s)
+{
+    const struct
+    {
+        const std::vector<Ocupacion> &rejillas;
+        std::int32_t indice;
+    } candidatos[] = {
+        {OcupacionGrupos, s.GrupoReasignado}, {OcupacionGrupos, s.Grupo},
+        {OcupacionProfes, s.ProfReasignado},  {OcupacionProfes, s.Prof},
+        {OcupacionProfes, s.ProfElegido},     {OcupacionAulas, s.AulaReasignada},
+        {OcupacionAulas, s.Aula},             {OcupacionAulas, s.AulaElegida},
+    };
+    for (const auto &c : candidatos) {
+        if (!esIndiceValido(c.indice))
+            continue;
+        const std::size_t i = std::size_t(c.indice);
+        return i < c.rejillas.size() && c.rejillas[i].capas() > 0 ? &c.rejillas[i] : nullptr;
+    }
+    return nullptr;
+}
+
+bool anilloConMismaMateria(int celda, const Sesion &s)
+{
+    bool hallada = false;
+    recorrerAnillo(celda, [&](int, const Sesion &p) {
+        hallada = esReal(p) && p.NomAsg == s.NomAsg && p.Grupo == s.Grupo;
+        return !hallada;
+    });
+    return hallada;
+}
+
+} // namespace
+
+void ColocarAnillo(int sesion, int posicion)
+{
+    const int primera = PrimeraPiezaAnillo(sesion);
+    recorrerAnillo(primera, [&](int i, Sesion &p) {
+        return !esReal(p) || ColocarPieza(p, i, posicion, i == primera);
+    });
+    Modificado = 1;
+}
+
+bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
+{
+    if (a < 0 || a > UltimaSesion)
+        return false;
+    const int desplazamiento = (pieza.Desplazamiento + pieza.Pieza) * PasoSlots();
+    const int inicio = posicion + desplazamiento;
+    if (pieza.Inicio >= 0 && pieza.Inicio != inicio)
+        pieza.Flags |= FlagCeldasAntiguas;
+    pieza.Inicio = inicio;
+
+    const int dia = posicion / slotsDia();
+    const int e = posicion % slotsDia();
+    const int capa = banda(pieza);
+    Ocupacion *grupo = rejillaParaColocar(Grupos, OcupacionGrupos, {pieza.GrupoReasignado, pieza.Grupo});
+    Ocupacion *prof =
+        rejillaParaColocar(Profes, OcupacionProfes, {pieza.ProfReasignado, pieza.Prof, pieza.ProfElegido});
+    const int indiceAula =
+        entidadParaColocar(Aulas, OcupacionAulas, {pieza.AulaReasignada, pieza.Aula, pieza.AulaElegida});
+    Ocupacion *aula = indiceAula >= 0 ? &OcupacionAulas[std::size_t(indiceAula)] : nullptr;
+    // The same cells of the room's pattern for every piece of the ring: those
+    // under the ring's start.
+    const int capacidad =
+        aula && posicion >= 0 ? CapacidadAula(Aulas[std::size_t(indiceAula)].Cuad, posicion,
+                             std::clamp(MaxSlots - posicion, 0, int(pieza.Duracion)))
+             : 0;
+
+    const auto marcar = [&](Ocupacion *rejilla, int x) {
+        if (!rejilla)
+            return true;
+        std::int32_t &c = rejilla->celda(capa, x);
+        if (c == -1 || delAnillo(a, c))
+            c = a;
+        else if (estricta)
+            return false;
+        return true;
+    };
+    for (int i = posicion; i < posicion + pieza.Duracion; ++i) {
+        const int x = i + desplazamiento;
+        // A piece running past the end of the ring's day keeps only the
+        // cells on that day.
+        if (x < 0 || x >= SlotsSemana() || x / slotsDia() > dia)
+            continue;
+        bool cabe = marcar(grupo, x) && marcar(prof, x);
+        if (cabe && aula && (capacidad > 0 || UsarBandas)) {
+            const int capaAula = capaDeAula(*aula, a, pieza, x, e, capacidad);
+            if (capaAula >= 0)
+                aula->celda(capaAula, x) = a;
+            else
+                cabe = !estricta;
+        }
+        if (!cabe) {
+            QuitarAnillo(a);
+            return false;
+        }
+    }
+    return true;
+}
+
+int QuitarAnillo(int sesion)
+{
+    const ConjuntoSlots celdas = celdasDelAnillo(sesion);
+    int resultado = -1;
+    recorrerAnillo(sesion, [&](int i, Sesion &p) {
+        if (esReal(p))
+            resultado = quitarPieza(p, i, resultado, celdas);
+        return true;
+    });
+    Modificado = 1;
+    return resultado;
+}
+
+int QuitarPieza(Sesion &pieza, int a, int anterior)
+{
+    return quitarPieza(pieza, a, anterior, celdasDelAnillo(a));
+}
+
+void AplicarCombinacion(int n)
+{
+    if (n < 0 || std::size_t(n) >= Combinaciones.size())
+        return;
+    const Combinacion &comb = Combinaciones[std::size_t(n)];
+    const int m = std::clamp(comb.NMovimientos, 0, int(std::size(comb.Movimientos)));
+    const auto esSesion = [](int s) { return s >= 0 && s <= UltimaSesion && piezaEn(s); };
+    for (int i = m - 1; i >= 0; --i) {
+        const auto &mov = comb.Movimientos[i];
+        if (esSesion(mov[0]) && mov[2] >= 0)
+            QuitarAnillo(mov[0]);
+    }
+    for (int i = m - 1; i >= 0; --i) {
+        const auto &mov = comb.Movimientos[i];
+        if (esSesion(mov[0]) && mov[1] >= 0)
+            ColocarAnillo(mov[0], mov[1]);
+    }
+}
+
+bool MismoAnillo(int a, int b)
+{
+    if (a < 0 || b < 0)
+        return false;
+    if (a == b)
+        return true;
+    const Sesion *pa = piezaEn(a);
+    const Sesion *pb = piezaEn(b);
+    if (!pa || !pb || pa->Siguiente == a || pb->Siguiente == b)
+        return false;
+    bool hallada = false;
+    recorrerAnillo(a, [&](int i, const Sesion &) {
+        hallada = i == b;
+        return !hallada;
+    });
+    return hallada;
+}
+
+bool MismasAsigsEnPosiciones(int a, int b, int posA, int posB)
+{
+    if (a < 0 || b < 0 || posA < 0 || posB < 0)
+        return false;
+    const auto todas = [](const Sesion &) { return true; };
+    return mismasListas(piezasEn(a, posA, todas), piezasEn(b, posB, todas), mismaAsig);
+}
+
+bool SesionesEquivalentes(int a, int b, int posA, int posB, const std::vector<Entidad> &tabla, int entidad)
+{
+    return equivalentes(a, b, posA, posB, tabla, entidad, mismaAsigYAula);
+}
+
+bool SesionesEquivalentesSinAula(int a, int b, int posA, int posB, const std::vector<Entidad> &tabla,
+                                 int entidad)
+{
+    return equivalentes(a, b, posA, posB, tabla, entidad, mismaAsigSinAula);
+}
+
+int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
+{
+    const Asig *asig = esReal(s) ? ObtenerAsig(s.Asig) : nullptr;
+    const AuxAsig *aux = esReal(s) ? ObtenerAuxAsig(s.Asig) : nullptr;
+    if (!asig || !aux)
+        return 3;
+    const bool codigoT = TextoCampo(asig->Pref).find('T') != std::string_view::npos;
+    if (codigoT)
+        modo = 3;
+    const Ocupacion *rejilla = rejillaDeAlternancia(s);
+    if (!rejilla)
+        return 3;
+    const int d = posicion / slotsDia();
+    const int n = aux->SesionesSemana;
+    if (s.TIPO == 'G' || (modo == 0 && !codigoT) || n <= 1 || NumDias <= 2 || (NumDias == 3 && n != 2))
+        return 3;
+
+    bool usado[MaxDias] = {};
+    for (int dia = 0; dia < std::min<int>(NumDias, MaxDias); ++dia) {
+        for (int hora = 0; hora < NumHoras && !usado[dia]; ++hora) {
+            const std::int32_t c = rejilla->celda(0, IndiceSlot(dia, 2 * hora));
+            usado[dia] = c != -1 && anilloConMismaMateria(c, s);
+        }
+    }
+    // Days outside the week are never used.
+    const auto u = [&](int dia) { return dia >= 0 && dia < NumDias && dia < MaxDias && usado[dia]; };
+
+    if (modo >= 2) {
+        const int permitido = codigoT ? 2 : 3;
+        if (NumDias - n == 2 && NumDias % 2 != 0)
+            return d % 2 != 0 ? -1 : 3;
+        if (NumDias - n == 1) {
+            if (d == 0 || d == NumDias - 1)
+                return permitido;
+            for (int dia = 1; dia <= NumDias - 2; ++dia) {
+                if (dia != d && !u(dia))
+                    return NumDias - 1;
+            }
+            return -1;
+        }
+        return u(d - 1) || u(d + 1) ? -1 : permitido;
+    }
+
+    if (d > 1 && u(d - 1) && !u(d - 2))
+        return 0;
+    if (d < NumDias - 2) {
+        if (u(d + 1))
+            return u(d + 2) ? d : 0;
+    } else {
+        if (d == 0 || d >= NumDias - 1)
+            return 1;
+        if (u(d - 1) && u(d + 1))
+            return 0;
+    }
+    if (d > 1 && u(d - 1) && u(d - 2))
+        return d;
+    // The cases left are those at the edges of the week, decided as the ones
+    // above: a session next to a used day makes a pair of consecutive days.
+    return u(d - 1) || u(d + 1) ? 0 : 1;
+}
+
+bool MismaPosicion(const Sesion &a, const Sesion &b)
+{
+    if (!UsarBandas || banda(a) == banda(b))
+        return a.Inicio == b.Inicio;
+    if (a.Inicio < 0 || b.Inicio < 0 || a.Inicio / slotsDia() != b.Inicio / slotsDia())
+        return false;
+    return frameSolapa(banda(a), banda(b), a.Inicio % slotsDia(), b.Inicio % slotsDia());
+}
+
+bool SolapanHoras(const Sesion &pieza, const Sesion &otra, int posicion)
+{
+    if (UsarBandas && banda(pieza) != banda(otra)) {
+        if (posicion < 0 || otra.Inicio < 0)
+            return false;
+        return frameSolapa(banda(pieza), banda(otra), posicion % slotsDia(), otra.Inicio % slotsDia());
+    }
+    return posicion % slotsDia() == otra.Inicio % slotsDia();
+}
+
+bool SolapanMarcos(int bandaA, int slotA, int bandaB, int slotB)
+{
+    if (UsarBandas && bandaA != bandaB)
+        return bandaA >= 0 && bandaA < NumMarcos && bandaB >= 0 && bandaB < NumMarcos
+               && frameSolapa(bandaA, bandaB, slotA, slotB);
+    return slotA == slotB;
+}
