@@ -1,0 +1,118 @@
+#include "platform/dbase/DbfFile.h"
+
+#include "platform/Paths.h"
+#include "platform/dbase/DbError.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace dbase {
+
+FileStamp FileStamp::of(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+QString DbfFile::memoPath(const QString &dbfPath)
+{
+    const QFileInfo info(dbfPath);
+    const bool upper = info.suffix() == info.suffix().toUpper() && !info.suffix().isEmpty();
+    return nativePath(info.path() + u'/' + info.completeBaseName() + (upper ? QStringLiteral(".DBT") : QStringLiteral(".dbt")));
+}
+
+void DbfFile::create(const QString &path, const DbfLayout &layout)
+{
+    if (layout.hasMemo())
+        MemoFile::create(memoPath(path));
+    QSaveFile file(path);
+    QByteArray bytes = encodeHeader(layout, 0, QDate::currentDate());
+    bytes += EndOfFile;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw DatabaseError(QStringLiteral("Cannot create the table %1: %2").arg(path, file.errorString()));
+}
+
+DbfFile::Contents DbfFile::open(const QString &path)
+{
+    close();
+    m_path = path;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadWrite) && !m_file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("Cannot open the table %1: %2").arg(path, m_file.errorString()));
+    Contents contents;
+    try {
+        const DbfHeader header = readHeader(m_file, m_file.size());
+        contents.layout = header.layout;
+        contents.count = int(header.recordCount);
+        m_headerLength = header.headerLength;
+        const qint64 bytes = qint64(header.recordCount) * header.layout.recordLength();
+        check(m_file.seek(m_headerLength), "read");
+        contents.records = m_file.read(bytes);
+        check(contents.records.size() == bytes, "read");
+        if (contents.layout.hasMemo())
+            m_memo.open(memoPath(path));
+    } catch (const DatabaseError &e) {
+        close();
+        throw DatabaseError(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+    m_layout = contents.layout;
+    m_stamp = FileStamp::of(path);
+    return contents;
+}
+
+void DbfFile::close()
+{
+    m_file.close();
+    m_memo.close();
+}
+
+void DbfFile::check(bool ok, const char *what)
+{
+    if (!ok)
+        throw DatabaseError(QStringLiteral("Cannot %1 the table %2: %3")
+                                .arg(QLatin1String(what), m_path, m_file.errorString()));
+}
+
+void DbfFile::writeRecord(int row, QByteArrayView record)
+{
+    const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
+    check(m_file.seek(at) && m_file.write(record.data(), record.size()) == record.size() && m_file.flush(), "write");
+    m_stamp = FileStamp::of(m_path);
+}
+
+void DbfFile::appendRecord(int row, QByteArrayView record)
+{
+    QByteArray bytes = record.toByteArray();
+    bytes += EndOfFile;
+    const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
+    check(m_file.seek(at) && m_file.write(bytes) == bytes.size() && m_file.flush(), "write");
+    writeCount(row + 1);
+}
+
+void DbfFile::writeCount(int count)
+{
+    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate());
+    check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
+    m_stamp = FileStamp::of(m_path);
+}
+
+void DbfFile::zap()
+{
+    writeCount(0);
+    const char end = EndOfFile;
+    check(m_file.seek(m_headerLength) && m_file.write(&end, 1) == 1 && m_file.flush()
+              && m_file.resize(m_headerLength + 1), "empty");
+    if (m_layout.hasMemo()) {
+        m_memo.close();
+        MemoFile::create(memoPath(m_path));
+        m_memo.open(memoPath(m_path));
+    }
+    m_stamp = FileStamp::of(m_path);
+}
+
+} // namespace dbase

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/dbase/DbfLayout.h"
+#include "platform/dbase/MemoFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace dbase {
+
+// Identity and state of a file on disk, to notice a file replaced or
+// rewritten behind the table layer (copied over, restored from a reference).
+struct FileStamp
+{
+    quint64 device = 0, inode = 0;
+    qint64 size = -1, modifiedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+    static FileStamp of(const QString &path);
+};
+
+// One dBase III file on disk. Every change reaches the disk before the call
+// returns, in an order that leaves a readable file if the program dies half
+// way: an appended record is written before the header counts it.
+class DbfFile
+{
+public:
+    // Writes a new empty table (and its memo file) through a temporary file
+    // that replaces the target only when complete.
+    static void create(const QString &path, const DbfLayout &layout);
+    static QString memoPath(const QString &dbfPath);
+
+    struct Contents
+    {
+        DbfLayout layout;
+        QByteArray records;
+        int count = 0;
+    };
+    // Throws DatabaseError for a missing, unreadable, damaged or truncated file.
+    Contents open(const QString &path);
+    void close();
+
+    void writeRecord(int row, QByteArrayView record);
+    void appendRecord(int row, QByteArrayView record);
+    void zap();
+
+    MemoFile &memo() { return m_memo; }
+    bool changedOnDisk() const { return FileStamp::of(m_path) != m_stamp; }
+    const QString &path() const { return m_path; }
+
+private:
+    void check(bool ok, const char *what);
+    void writeCount(int count);
+
+    QString m_path;
+    QFile m_file;
+    MemoFile m_memo;
+    DbfLayout m_layout;
+    int m_headerLength = 0;
+    FileStamp m_stamp;
+};
+
+} // namespace dbase

@@ -1,0 +1,187 @@
+#include "platform/dbase/DbfLayout.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/dbase/DbError.h"
+
+#include <QBuffer>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace dbase {
+
+namespace {
+
+constexpr std::uint8_t VersionPlain = 0x03;
+constexpr std::uint8_t VersionWithMemo = 0x83;
+constexpr std::uint8_t DescriptorEnd = 0x0D;
+// Language driver byte for Windows ANSI (code page 1252).
+constexpr std::uint8_t LanguageCp1252 = 0x03;
+constexpr int NameBytes = 11;
+constexpr int MaxFieldLength = 254;
+
+bool validName(QByteArrayView name)
+{
+    if (name.isEmpty() || name.size() >= NameBytes)
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+bool validShape(const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::Character:
+        return f.length >= 1 && f.length <= MaxFieldLength && f.decimals == 0;
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return f.length >= 1 && f.length <= 20 && f.decimals >= 0
+            && (f.decimals == 0 || f.decimals <= f.length - 2);
+    case FieldType::Logical:
+        return f.length == 1;
+    case FieldType::Date:
+        return f.length == 8;
+    case FieldType::Memo:
+        return f.length == 10;
+    }
+    return false;
+}
+
+} // namespace
+
+DbfLayout::DbfLayout(QList<FieldDef> fields) : m_fields(std::move(fields))
+{
+    if (m_fields.isEmpty())
+        throw DatabaseError(QStringLiteral("A table needs at least one field."));
+    for (int i = 0; i < m_fields.size(); ++i) {
+        FieldDef &f = m_fields[i];
+        f.name = f.name.toUpper();
+        if (!validName(f.name))
+            throw DatabaseError(QStringLiteral("Invalid field name \"%1\".").arg(QString::fromLatin1(f.name)));
+        if (!validShape(f))
+            throw DatabaseError(QStringLiteral("Invalid size for field %1.").arg(QString::fromLatin1(f.name)));
+        for (int j = 0; j < i; ++j)
+            if (m_fields[j].name == f.name)
+                throw DatabaseError(QStringLiteral("Duplicate field name %1.").arg(QString::fromLatin1(f.name)));
+        m_offsets.append(m_recordLength);
+        m_recordLength += f.length;
+    }
+    if (m_recordLength > 0xFFFF || headerLength() > 0xFFFF)
+        throw DatabaseError(QStringLiteral("The record is too long for a dBase table."));
+}
+
+int DbfLayout::indexOf(QByteArrayView name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (QByteArrayView(m_fields[i].name).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool DbfLayout::hasMemo() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [](const FieldDef &f) { return f.type == FieldType::Memo; });
+}
+
+QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    BinaryWriter out(buffer);
+    out.write(layout.hasMemo() ? VersionWithMemo : VersionPlain);
+    out.write(std::uint8_t(updated.year() - 1900));
+    out.write(std::uint8_t(updated.month()));
+    out.write(std::uint8_t(updated.day()));
+    out.write(recordCount);
+    out.write(std::uint16_t(layout.headerLength()));
+    out.write(std::uint16_t(layout.recordLength()));
+    const std::uint8_t reserved[17] = {};
+    out.write(reserved);
+    out.write(LanguageCp1252);
+    const std::uint8_t tail[2] = {};
+    out.write(tail);
+    return bytes;
+}
+
+QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDate updated)
+{
+    QByteArray bytes = encodeHeaderStart(layout, recordCount, updated);
+    for (const FieldDef &f : layout.fields()) {
+        QByteArray descriptor(32, '\0');
+        descriptor.replace(0, f.name.size(), f.name);
+        descriptor[11] = char(f.type);
+        descriptor[16] = char(std::uint8_t(f.length));
+        descriptor[17] = char(std::uint8_t(f.decimals));
+        bytes += descriptor;
+    }
+    bytes += char(DescriptorEnd);
+    return bytes;
+}
+
+DbfHeader readHeader(QIODevice &device, qint64 fileSize)
+{
+    BinaryReader in(device);
+    std::uint8_t version = 0, yy = 0, mm = 0, dd = 0;
+    std::uint32_t count = 0;
+    std::uint16_t headerLength = 0, recordLength = 0;
+    std::uint8_t reserved[20];
+    in.read(version);
+    in.read(yy);
+    in.read(mm);
+    in.read(dd);
+    in.read(count);
+    in.read(headerLength);
+    in.read(recordLength);
+    in.read(reserved);
+    if (!in.ok())
+        throw DatabaseError(QStringLiteral("The file is too short to be a dBase table."));
+    if ((version & 0x07) != 0x03)
+        throw DatabaseError(QStringLiteral("Not a dBase III table (version byte 0x%1).").arg(version, 2, 16, QChar(u'0')));
+    if (headerLength < 32 + 32 + 1 || headerLength > fileSize)
+        throw DatabaseError(QStringLiteral("The table header has an impossible length."));
+
+    QList<FieldDef> fields;
+    for (;;) {
+        char first = 0;
+        if (!in.readBytes(&first, 1))
+            throw DatabaseError(QStringLiteral("The field list of the table is cut short."));
+        if (std::uint8_t(first) == DescriptorEnd)
+            break;
+        char descriptor[31];
+        if (!in.readBytes(descriptor, sizeof descriptor) || device.pos() > headerLength)
+            throw DatabaseError(QStringLiteral("The field list of the table is cut short."));
+        char name[NameBytes] = {first};
+        std::memcpy(name + 1, descriptor, NameBytes - 1);
+        FieldDef f;
+        f.name = QByteArray(name, int(qstrnlen(name, NameBytes)));
+        f.type = FieldType(descriptor[10]);
+        f.length = std::uint8_t(descriptor[15]);
+        f.decimals = std::uint8_t(descriptor[16]);
+        const char t = descriptor[10];
+        if (t != 'C' && t != 'N' && t != 'F' && t != 'L' && t != 'D' && t != 'M')
+            throw DatabaseError(QStringLiteral("Field %1 has an unsupported type '%2'.")
+                                    .arg(QString::fromLatin1(f.name), QChar::fromLatin1(t)));
+        fields.append(f);
+    }
+    DbfHeader header;
+    try {
+        header.layout = DbfLayout(fields);
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(QStringLiteral("The table's field list is damaged: %1").arg(e.message()));
+    }
+    if (header.layout.recordLength() != recordLength)
+        throw DatabaseError(QStringLiteral("The record length in the header does not match its fields."));
+    if (headerLength + qint64(count) * recordLength > fileSize)
+        throw DatabaseError(QStringLiteral("The table is truncated: it declares %1 records but the file is shorter.").arg(count));
+    header.recordCount = count;
+    header.headerLength = headerLength;
+    return header;
+}
+
+} // namespace dbase

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/dbase/FieldDef.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QList>
+
+#include <cstdint>
+
+class QIODevice;
+
+namespace dbase {
+
+// Where each field lies in a record of a dBase III file. Byte 0 of a record is
+// the deleted flag ('*' deleted, ' ' live); the fields follow without gaps.
+class DbfLayout
+{
+public:
+    DbfLayout() = default;
+    // Throws DatabaseError for a definition that no dBase reader would accept.
+    explicit DbfLayout(QList<FieldDef> fields);
+
+    const QList<FieldDef> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldDef &field(int i) const { return m_fields[i]; }
+    int indexOf(QByteArrayView name) const;
+    int offset(int i) const { return m_offsets[i]; }
+    int recordLength() const { return m_recordLength; }
+    int headerLength() const { return 32 + 32 * fieldCount() + 1; }
+    bool hasMemo() const;
+
+    QByteArrayView raw(const char *record, int i) const { return {record + m_offsets[i], m_fields[i].length}; }
+    char *raw(char *record, int i) const { return record + m_offsets[i]; }
+    QByteArray blankRecord() const { return QByteArray(m_recordLength, ' '); }
+
+private:
+    QList<FieldDef> m_fields;
+    QList<int> m_offsets;
+    int m_recordLength = 1;
+};
+
+struct DbfHeader
+{
+    DbfLayout layout;
+    std::uint32_t recordCount = 0;
+    int headerLength = 0;
+};
+
+inline constexpr char DeletedFlag = '*';
+inline constexpr char LiveFlag = ' ';
+inline constexpr char EndOfFile = 0x1A;
+
+// The 32-byte file header, the field descriptors and their terminator.
+QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDate updated);
+// The first 32 bytes only, for rewriting the record count after an append.
+QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated);
+// Reads and checks a header against the size of the file it came from.
+// Throws DatabaseError naming what is wrong.
+DbfHeader readHeader(QIODevice &device, qint64 fileSize);
+
+} // namespace dbase

@@ -1,0 +1,133 @@
+#include "platform/dbase/Field.h"
+
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/FieldCodec.h"
+#include "platform/dbase/Table.h"
+
+#include <cmath>
+
+namespace dbase {
+
+Field::Field(Table &table, int index, FieldDef def, bool lookup)
+    : m_table(table), m_index(index), m_def(std::move(def)), m_lookup(lookup),
+      m_label(QString::fromLatin1(m_def.name)), m_width(m_def.length)
+{
+}
+
+bool Field::isNull() const
+{
+    if (m_lookup || m_def.type == FieldType::Memo)
+        return asBytes().isEmpty();
+    return m_table.rawValue(m_index).trimmed().isEmpty();
+}
+
+QByteArray Field::asBytes() const
+{
+    if (m_lookup)
+        return m_table.lookupValue(m_index);
+    if (m_def.type == FieldType::Memo)
+        return m_table.memoValue(m_index);
+    const QByteArrayView raw = m_table.rawValue(m_index);
+    if (m_def.type == FieldType::Character)
+        return storedText(raw).toByteArray();
+    return raw.trimmed().toByteArray();
+}
+
+double Field::asDouble() const
+{
+    if (m_def.type == FieldType::Numeric || m_def.type == FieldType::Float)
+        return storedNumber(m_table.rawValue(m_index)).value_or(0.0);
+    return storedNumber(asBytes()).value_or(0.0);
+}
+
+int Field::asInt() const
+{
+    return int(std::lround(asDouble()));
+}
+
+bool Field::asBool() const
+{
+    if (m_def.type == FieldType::Logical)
+        return storedLogical(m_table.rawValue(m_index)).value_or(false);
+    return asDouble() != 0;
+}
+
+QDate Field::asDate() const
+{
+    return storedDate(m_table.rawValue(m_index));
+}
+
+void Field::setBytes(QByteArrayView text)
+{
+    switch (m_def.type) {
+    case FieldType::Memo:
+        m_table.setMemo(m_index, text);
+        return;
+    case FieldType::Numeric:
+    case FieldType::Float:
+        if (text.trimmed().isEmpty()) {
+            clear();
+        } else {
+            const std::optional<double> number = storedNumber(text);
+            if (!number)
+                throw DatabaseError(QStringLiteral("\"%1\" is not a number for field %2.")
+                                        .arg(QString::fromLatin1(text), QString::fromLatin1(name())));
+            setDouble(*number);
+        }
+        return;
+    case FieldType::Logical:
+        if (const std::optional<bool> value = storedLogical(text.trimmed()))
+            setBool(*value);
+        else
+            clear();
+        return;
+    case FieldType::Date:
+        setDate(storedDate(text));
+        return;
+    case FieldType::Character:
+        putText(m_table.writableValue(m_index), m_def.length, text);
+        m_table.fieldWritten(m_index);
+        return;
+    }
+}
+
+void Field::setDouble(double value)
+{
+    if (m_def.type != FieldType::Numeric && m_def.type != FieldType::Float) {
+        setBytes(QByteArray::number(value, 'g', 15));
+        return;
+    }
+    char *raw = m_table.writableValue(m_index);
+    putNumber(raw, m_def, value);
+    m_table.fieldWritten(m_index);
+}
+
+void Field::setBool(bool value)
+{
+    if (m_def.type != FieldType::Logical) {
+        setInt(value ? 1 : 0);
+        return;
+    }
+    putLogical(m_table.writableValue(m_index), value);
+    m_table.fieldWritten(m_index);
+}
+
+void Field::setDate(QDate value)
+{
+    if (m_def.type != FieldType::Date)
+        throw DatabaseError(QStringLiteral("Field %1 is not a date.").arg(QString::fromLatin1(name())));
+    putDate(m_table.writableValue(m_index), value);
+    m_table.fieldWritten(m_index);
+}
+
+void Field::clear()
+{
+    if (m_def.type == FieldType::Memo) {
+        m_table.setMemo(m_index, {});
+        return;
+    }
+    putBlank(m_table.writableValue(m_index), m_def.length);
+    m_table.fieldWritten(m_index);
+}
+
+} // namespace dbase

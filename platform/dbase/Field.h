@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/dbase/FieldDef.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace dbase {
+
+class Table;
+
+// One column of a table as its users see it: the value in the table's current
+// record (the edit buffer while editing) and how grids show it. Text is
+// cp1252 bytes without trailing blanks. A lookup field reads its value from
+// another table and cannot be written.
+class Field
+{
+public:
+    Field(Table &table, int index, FieldDef def, bool lookup);
+
+    const QByteArray &name() const { return m_def.name; }
+    const FieldDef &def() const { return m_def; }
+    FieldType type() const { return m_def.type; }
+    int size() const { return m_def.length; }
+    int decimals() const { return m_def.decimals; }
+    int index() const { return m_index; }
+    bool isLookup() const { return m_lookup; }
+
+    QString displayLabel() const { return m_label; }
+    void setDisplayLabel(const QString &label) { m_label = label; }
+    int displayWidth() const { return m_width; }
+    void setDisplayWidth(int width) { m_width = width; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+    bool isReadOnly() const { return m_readOnly || m_lookup; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    bool isNull() const;
+    QByteArray asBytes() const;
+    double asDouble() const;
+    // Numeric fields rounded to the nearest integer; callers that keep 16 bits narrow it themselves.
+    int asInt() const;
+    bool asBool() const;
+    QDate asDate() const;
+
+    // Writers need the table in edit, insert or key mode; they throw DatabaseError otherwise.
+    void setBytes(QByteArrayView text);
+    void setDouble(double value);
+    void setInt(int value) { setDouble(value); }
+    void setBool(bool value);
+    void setDate(QDate value);
+    void clear();
+
+private:
+    Table &m_table;
+    int m_index;
+    FieldDef m_def;
+    bool m_lookup;
+    QString m_label;
+    int m_width;
+    bool m_visible = true;
+    bool m_readOnly = false;
+};
+
+} // namespace dbase

@@ -1,0 +1,173 @@
+#include "platform/dbase/FieldCodec.h"
+
+#include "platform/Cp1252.h"
+#include "platform/dbase/DbError.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace dbase {
+
+QByteArrayView storedText(QByteArrayView raw)
+{
+    qsizetype n = raw.size();
+    while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
+        --n;
+    return raw.first(n);
+}
+
+std::optional<double> storedNumber(QByteArrayView raw)
+{
+    const QByteArrayView text = raw.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> storedLogical(QByteArrayView raw)
+{
+    switch (raw.isEmpty() ? ' ' : raw[0]) {
+    case 'T': case 't': case 'Y': case 'y':
+        return true;
+    case 'F': case 'f': case 'N': case 'n':
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+QDate storedDate(QByteArrayView raw)
+{
+    return QDate::fromString(QString::fromLatin1(raw), u"yyyyMMdd");
+}
+
+void putText(char *raw, int length, QByteArrayView text)
+{
+    const int n = int(std::min<qsizetype>(text.size(), length));
+    std::memcpy(raw, text.data(), n);
+    std::memset(raw + n, ' ', length - n);
+}
+
+void putNumber(char *raw, const FieldDef &def, double value)
+{
+    if (!std::isfinite(value))
+        throw DatabaseError(QStringLiteral("Field %1 cannot hold this number.").arg(QString::fromLatin1(def.name)));
+    const QByteArray text = QByteArray::number(value, 'f', def.decimals);
+    if (text.size() > def.length)
+        throw DatabaseError(QStringLiteral("The number %1 does not fit field %2 (%3 characters).")
+                                .arg(QString::fromLatin1(text), QString::fromLatin1(def.name))
+                                .arg(def.length));
+    std::memset(raw, ' ', def.length - text.size());
+    std::memcpy(raw + def.length - text.size(), text.data(), text.size());
+}
+
+void putLogical(char *raw, bool value)
+{
+    raw[0] = value ? 'T' : 'F';
+}
+
+void putDate(char *raw, QDate value)
+{
+    if (!value.isValid()) {
+        putBlank(raw, 8);
+        return;
+    }
+    putText(raw, 8, value.toString(u"yyyyMMdd").toLatin1());
+}
+
+void putBlank(char *raw, int length)
+{
+    std::memset(raw, ' ', length);
+}
+
+double KeyValue::number() const
+{
+    if (const double *d = std::get_if<double>(&m_value))
+        return *d;
+    return storedNumber(std::get<QByteArray>(m_value)).value_or(0.0);
+}
+
+QByteArray KeyValue::text() const
+{
+    if (const double *d = std::get_if<double>(&m_value))
+        return QByteArray::number(*d, 'g', 15);
+    return std::get<QByteArray>(m_value);
+}
+
+namespace {
+
+// Primary weight of each byte: letters weigh as their unaccented capital
+// (twice its code, plus one for Ñ so that it follows N); other bytes weigh
+// twice their own value.
+std::array<quint16, 256> makeWeights()
+{
+    std::array<quint16, 256> weights{};
+    for (int b = 0; b < 256; ++b) {
+        weights[b] = quint16(2 * b);
+        const char byte = char(b);
+        const QString decoded = fromCp1252(QByteArrayView(&byte, 1));
+        if (decoded.size() != 1 || !decoded[0].isLetter())
+            continue;
+        const QChar base = decoded.normalized(QString::NormalizationForm_D)[0].toUpper();
+        if (base.unicode() < 'A' || base.unicode() > 'Z')
+            continue;
+        const bool enye = decoded[0].toUpper() == QChar(0xD1);
+        weights[b] = quint16(2 * base.unicode() + (enye ? 1 : 0));
+    }
+    return weights;
+}
+
+int compareNumbers(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return int(a.has_value()) - int(b.has_value());
+    return *a < *b ? -1 : (*a > *b ? 1 : 0);
+}
+
+} // namespace
+
+int compareText(QByteArrayView a, QByteArrayView b)
+{
+    static const std::array<quint16, 256> weights = makeWeights();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint16 wa = weights[std::uint8_t(a[i])], wb = weights[std::uint8_t(b[i])];
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int raw = std::memcmp(a.data(), b.data(), n);
+    return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
+}
+
+int compareField(const FieldDef &def, QByteArrayView a, QByteArrayView b)
+{
+    switch (def.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return compareNumbers(storedNumber(a), storedNumber(b));
+    default:
+        return compareText(storedText(a), storedText(b));
+    }
+}
+
+int compareFieldToValue(const FieldDef &def, QByteArrayView raw, const KeyValue &value)
+{
+    switch (def.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return compareNumbers(storedNumber(raw),
+                              value.isNumber() ? std::optional(value.number()) : storedNumber(value.text()));
+    default:
+        return compareText(storedText(raw), storedText(value.text()));
+    }
+}
+
+} // namespace dbase

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/dbase/FieldDef.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+
+#include <optional>
+#include <variant>
+
+namespace dbase {
+
+// The value of one field as stored: character fields without their trailing
+// blanks, the others as their kind reads them. Empty (all blank) reads as null.
+QByteArrayView storedText(QByteArrayView raw);
+std::optional<double> storedNumber(QByteArrayView raw);
+std::optional<bool> storedLogical(QByteArrayView raw);
+QDate storedDate(QByteArrayView raw);
+
+// Writers fill the whole field. A text longer than the field is cut to it; a
+// number that does not fit throws DatabaseError, as dBase would print stars.
+void putText(char *raw, int length, QByteArrayView text);
+void putNumber(char *raw, const FieldDef &def, double value);
+void putLogical(char *raw, bool value);
+void putDate(char *raw, QDate value);
+void putBlank(char *raw, int length);
+
+// A value to search or filter by: text (cp1252 bytes) or a number. Dates are
+// given as their YYYYMMDD text, the way the file holds them.
+class KeyValue
+{
+public:
+    KeyValue(const char *text) : m_value(QByteArray(text)) {}
+    KeyValue(QByteArray text) : m_value(std::move(text)) {}
+    KeyValue(QByteArrayView text) : m_value(text.toByteArray()) {}
+    KeyValue(int number) : m_value(double(number)) {}
+    KeyValue(double number) : m_value(number) {}
+    KeyValue(QDate date) : m_value(date.toString(u"yyyyMMdd").toLatin1()) {}
+
+    bool isNumber() const { return std::holds_alternative<double>(m_value); }
+    double number() const;
+    QByteArray text() const;
+
+private:
+    std::variant<QByteArray, double> m_value;
+};
+
+// Order of two stored values of one field. Text follows the Windows-1252
+// letters: accents and case are ignored at first (so "Árbol" sorts with "A"
+// and "Ñ" between "N" and "O"), then the bytes break the tie, so that only
+// equal bytes compare equal. Numbers compare by value with null first.
+int compareField(const FieldDef &def, QByteArrayView a, QByteArrayView b);
+int compareFieldToValue(const FieldDef &def, QByteArrayView raw, const KeyValue &value);
+int compareText(QByteArrayView a, QByteArrayView b);
+
+} // namespace dbase

@@ -1,0 +1,48 @@
+#include "platform/dbase/IndexCatalog.h"
+
+#include "platform/Paths.h"
+#include "platform/dbase/DbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace dbase {
+
+QString indexCatalogPath(const QString &dbfPath)
+{
+    const QFileInfo info(dbfPath);
+    return nativePath(info.path() + u'/' + info.completeBaseName() + QStringLiteral(".zix"));
+}
+
+QList<IndexDef> readIndexCatalog(const QString &dbfPath)
+{
+    QFile file(indexCatalogPath(dbfPath));
+    QList<IndexDef> indexes;
+    if (!file.open(QIODevice::ReadOnly))
+        return indexes;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            indexes.append({line.left(eq).trimmed().toUpper(), line.mid(eq + 1).trimmed()});
+    }
+    return indexes;
+}
+
+void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes)
+{
+    const QString path = indexCatalogPath(dbfPath);
+    if (indexes.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QByteArray text;
+    for (const IndexDef &index : indexes)
+        text += index.name.toUpper() + '=' + index.expression + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw DatabaseError(QStringLiteral("Cannot write the index list %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace dbase

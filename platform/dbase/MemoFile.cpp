@@ -1,0 +1,69 @@
+#include "platform/dbase/MemoFile.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/dbase/DbError.h"
+
+#include <QSaveFile>
+
+namespace dbase {
+
+namespace {
+constexpr char MemoEnd = 0x1A;
+constexpr qint64 MaxMemoBytes = 1 << 24;
+}
+
+void MemoFile::create(const QString &path)
+{
+    QSaveFile file(path);
+    QByteArray header(BlockSize, '\0');
+    littleendian::encode(std::uint32_t(1), reinterpret_cast<unsigned char *>(header.data()));
+    header[16] = 0x03;
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.commit())
+        throw DatabaseError(QStringLiteral("Cannot write the memo file %1: %2").arg(path, file.errorString()));
+}
+
+void MemoFile::open(const QString &path)
+{
+    m_file.close();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadWrite))
+        throw DatabaseError(QStringLiteral("Cannot open the memo file %1: %2").arg(path, m_file.errorString()));
+}
+
+QByteArray MemoFile::read(std::uint32_t block)
+{
+    if (block == 0 || !m_file.seek(qint64(block) * BlockSize))
+        return {};
+    QByteArray text;
+    while (text.size() < MaxMemoBytes) {
+        const QByteArray chunk = m_file.read(BlockSize);
+        if (chunk.isEmpty())
+            break;
+        const qsizetype end = chunk.indexOf(MemoEnd);
+        if (end >= 0)
+            return text + chunk.left(end);
+        text += chunk;
+    }
+    return text;
+}
+
+std::uint32_t MemoFile::write(QByteArrayView text)
+{
+    BinaryReader in(m_file);
+    std::uint32_t next = 0;
+    if (!m_file.seek(0) || !in.read(next) || next == 0)
+        throw DatabaseError(QStringLiteral("The memo file %1 is damaged.").arg(m_file.fileName()));
+    QByteArray data = text.toByteArray();
+    data.replace(MemoEnd, ' ');
+    data += QByteArray(2, MemoEnd);
+    const std::uint32_t blocks = std::uint32_t((data.size() + BlockSize - 1) / BlockSize);
+    data.resize(qsizetype(blocks) * BlockSize, '\0');
+    BinaryWriter out(m_file);
+    const bool ok = m_file.seek(qint64(next) * BlockSize) && m_file.write(data) == data.size()
+        && m_file.seek(0) && out.write(std::uint32_t(next + blocks)) && m_file.flush();
+    if (!ok)
+        throw DatabaseError(QStringLiteral("Cannot write the memo file %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    return next;
+}
+
+} // namespace dbase

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/dbase/DbfFile.h"
+#include "platform/dbase/KeyExpression.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace dbase {
+
+class TableFileObserver
+{
+public:
+    virtual void tableFileChanged() = 0;
+
+protected:
+    ~TableFileObserver() = default;
+};
+
+// The rows of one dBase file, shared by every table object open on it, so that
+// they all see one set of rows: a post through one is read by the others, and
+// an emptied or replaced file is seen by all of them. Sorted orders for index
+// keys are kept here too and follow every change. Before rows are read the
+// file is checked on disk; a file changed behind the layer is read afresh.
+class SharedTableFile
+{
+public:
+    // Throws DatabaseError when the file cannot be opened or is damaged.
+    static std::shared_ptr<SharedTableFile> open(const QString &path);
+    // The shared rows of a file that some table has open, or null.
+    static std::shared_ptr<SharedTableFile> findOpen(const QString &path);
+
+    SharedTableFile(const SharedTableFile &) = delete;
+    SharedTableFile &operator=(const SharedTableFile &) = delete;
+    ~SharedTableFile();
+
+    const QString &path() const { return m_file.path(); }
+    const DbfLayout &layout() const { return m_layout; }
+    const QList<IndexDef> &indexDefs() const { return m_indexDefs; }
+    int rowCount() const { return m_count; }
+    const char *record(int row) const { return m_records.constData() + qsizetype(row) * m_layout.recordLength(); }
+    bool isDeleted(int row) const { return record(row)[0] == DeletedFlag; }
+    int liveCount() const { return m_count - m_deleted; }
+
+    // Any change of the rows.
+    quint64 version() const { return m_version; }
+    // The rows were replaced as a whole (reloaded, emptied): row numbers of
+    // before mean nothing now.
+    quint64 epoch() const { return m_epoch; }
+    // The fields may have changed (file re-created): field numbers must be looked up again.
+    quint64 structure() const { return m_structure; }
+
+    void sync();
+    void reload();
+
+    int append(const QByteArray &record);
+    void write(int row, const QByteArray &record);
+    void markDeleted(int row);
+    void zap();
+
+    QByteArray readMemo(int row, int field);
+    std::uint32_t writeMemo(QByteArrayView text) { return m_file.memo().write(text); }
+
+    // Live rows sorted by the key, equal keys in file order.
+    const std::vector<int> &order(const KeyExpression &key);
+
+    void addObserver(TableFileObserver *observer) { m_observers.push_back(observer); }
+    void removeObserver(TableFileObserver *observer);
+
+private:
+    explicit SharedTableFile(const QString &path);
+    void load(const QString &path);
+    void changed();
+    void unindex(int row);
+    void index(int row);
+
+    struct SortedRows
+    {
+        KeyExpression key;
+        std::vector<int> rows;
+    };
+
+    DbfFile m_file;
+    DbfLayout m_layout;
+    QList<IndexDef> m_indexDefs;
+    QByteArray m_records;
+    int m_count = 0;
+    int m_deleted = 0;
+    quint64 m_version = 1, m_epoch = 1, m_structure = 1;
+    std::map<QByteArray, SortedRows> m_orders;
+    std::vector<TableFileObserver *> m_observers;
+};
+
+} // namespace dbase

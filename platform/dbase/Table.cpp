@@ -1,0 +1,1059 @@
+#include "platform/dbase/Table.h"
+
+#include "platform/Cp1252.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/DbError.h"
+
+#include <algorithm>
+
+namespace dbase {
+
+namespace {
+
+QString latin(QByteArrayView name)
+{
+    return QString::fromLatin1(name);
+}
+
+// Marks the table as the author of the file changes it makes, so that its own
+// observer call does not report them a second time.
+class BusyScope
+{
+public:
+    explicit BusyScope(bool &busy) : m_busy(busy), m_was(busy) { m_busy = true; }
+    ~BusyScope() { m_busy = m_was; }
+
+private:
+    bool &m_busy;
+    bool m_was;
+};
+
+} // namespace
+
+// --- master link
+
+struct Table::MasterLink final : DataLink
+{
+    MasterLink(Table &detailTable, DataSource *masterSource, QString masterFields, QString detailFieldNames)
+        : detail(detailTable), source(masterSource), masterNames(std::move(masterFields)),
+          detailNames(std::move(detailFieldNames))
+    {
+        source->addLink(this);
+    }
+    ~MasterLink() { source->removeLink(this); }
+
+    void dataEvent(DataEvent event, Field *) override
+    {
+        if (event == DataEvent::FieldChanged || !detail.isActive())
+            return;
+        detail.checkBrowseMode();
+        detail.m_viewValid = false;
+        detail.first();
+        detail.notify(DataEvent::DataSetChanged);
+    }
+
+    // The master's current key, or nothing when it has no current row.
+    std::optional<QList<KeyValue>> masterValues() const
+    {
+        Table *master = source->table();
+        if (!master || !master->isActive() || !master->activeRecord())
+            return std::nullopt;
+        QList<KeyValue> values;
+        for (const QString &name : masterNames.split(u';', Qt::SkipEmptyParts)) {
+            const Field &f = master->fieldByName(name.trimmed().toLatin1());
+            if (f.type() == FieldType::Numeric || f.type() == FieldType::Float)
+                values.append(KeyValue(f.asDouble()));
+            else
+                values.append(KeyValue(f.asBytes()));
+        }
+        return values;
+    }
+
+    Table &detail;
+    DataSource *source;
+    QString masterNames, detailNames;
+    QList<int> detailFields;
+    std::optional<QList<KeyValue>> current;
+};
+
+// --- table
+
+Table::CandidateScope::CandidateScope(Table &table, int row) : m_table(table), m_row(table.m_candidate)
+{
+    m_table.m_candidate = row;
+}
+
+Table::CandidateScope::~CandidateScope()
+{
+    m_table.m_candidate = m_row;
+}
+
+Table::Table(const QString &databaseName, const QString &tableName)
+    : m_databaseName(databaseName), m_tableName(tableName)
+{
+}
+
+Table::~Table()
+{
+    close();
+    m_master.reset();
+    for (DataSource *source : std::vector(m_sources))
+        source->setTable(nullptr);
+}
+
+void Table::setDatabaseName(const QString &name)
+{
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Close the table before changing its database."));
+    m_databaseName = name;
+}
+
+void Table::setTableName(const QString &name)
+{
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Close the table before changing its name."));
+    m_tableName = name;
+}
+
+QString Table::filePath() const
+{
+    return m_file ? m_file->path() : Database::get(m_databaseName).filePath(m_tableName);
+}
+
+void Table::open()
+{
+    if (isActive())
+        return;
+    Database &db = Database::get(m_databaseName);
+    m_file = SharedTableFile::open(db.filePath(m_tableName));
+    try {
+        bind();
+    } catch (...) {
+        m_file.reset();
+        throw;
+    }
+    m_file->addObserver(this);
+    m_database = &db;
+    db.attach(this);
+    m_state = State::Browse;
+    m_viewValid = false;
+    m_row = -1;
+    first();
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::close()
+{
+    if (!isActive())
+        return;
+    discardEdit();
+    m_file->removeObserver(this);
+    m_file.reset();
+    if (m_database)
+        m_database->detach(this);
+    m_database = nullptr;
+    m_state = State::Inactive;
+    m_view.clear();
+    m_row = -1;
+    m_bof = m_eof = true;
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::requireActive() const
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("The table %1 is not open.").arg(m_tableName));
+}
+
+void Table::bind()
+{
+    const DbfLayout &layout = m_file->layout();
+    if (m_boundStructure != m_file->structure() || m_fields.empty()) {
+        m_fields.clear();
+        for (int i = 0; i < layout.fieldCount(); ++i)
+            m_fields.push_back(std::make_unique<Field>(*this, i, layout.field(i), false));
+        for (const LookupDef &lookup : m_lookups)
+            m_fields.push_back(std::make_unique<Field>(
+                *this, int(m_fields.size()), FieldDef::text(lookup.name, lookup.size), true));
+        m_boundStructure = m_file->structure();
+    }
+    bindOrder();
+    bindFilter();
+    if (m_master)
+        m_master->detailFields = fieldList(m_master->detailNames);
+}
+
+void Table::bindOrder()
+{
+    if (!m_indexFieldNames.isEmpty()) {
+        m_order = KeyExpression(m_indexFieldNames.toLatin1(), m_file->layout(), ';');
+        return;
+    }
+    if (m_indexName.isEmpty()) {
+        m_order = KeyExpression();
+        return;
+    }
+    for (const IndexDef &index : m_file->indexDefs())
+        if (latin(index.name).compare(m_indexName, Qt::CaseInsensitive) == 0) {
+            m_order = KeyExpression(index.expression, m_file->layout());
+            return;
+        }
+    throw DatabaseError(QStringLiteral("The table %1 has no index named %2.").arg(m_tableName, m_indexName));
+}
+
+void Table::bindFilter()
+{
+    m_filterExpression = FilterExpression(m_filterText, m_file->layout());
+}
+
+TableDef Table::tableDef() const
+{
+    requireActive();
+    return {m_file->layout().fields(), m_file->indexDefs()};
+}
+
+Field *Table::findField(QByteArrayView name)
+{
+    for (auto &f : m_fields)
+        if (QByteArrayView(f->name()).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &Table::fieldByName(QByteArrayView name)
+{
+    if (Field *f = findField(name))
+        return *f;
+    throw DatabaseError(QStringLiteral("The table %1 has no field %2.").arg(m_tableName, latin(name)));
+}
+
+void Table::addLookupField(const QByteArray &name, const QString &keyFields, Table &lookupTable,
+                           const QString &lookupKeyFields, const QByteArray &resultField, int size)
+{
+    m_lookups.push_back({name.toUpper(), keyFields, &lookupTable, lookupKeyFields, resultField, size});
+    if (isActive())
+        m_fields.push_back(std::make_unique<Field>(*this, int(m_fields.size()), FieldDef::text(name.toUpper(), size), true));
+}
+
+QList<int> Table::fieldList(const QString &names) const
+{
+    QList<int> fields;
+    for (const QString &name : names.split(u';', Qt::SkipEmptyParts)) {
+        const int f = m_file->layout().indexOf(name.trimmed().toLatin1());
+        if (f < 0)
+            throw DatabaseError(QStringLiteral("The table %1 has no field %2.").arg(m_tableName, name.trimmed()));
+        fields.append(f);
+    }
+    return fields;
+}
+
+// --- view of the rows
+
+void Table::tableFileChanged()
+{
+    m_viewValid = false;
+    if (m_file && m_viewEpoch != m_file->epoch())
+        m_row = -1;
+    if (!m_busy)
+        notify(DataEvent::DataSetChanged);
+}
+
+void Table::ensureView()
+{
+    requireActive();
+    m_file->sync();
+    if (m_boundStructure != m_file->structure())
+        bind();
+    if (m_viewValid && m_viewVersion == m_file->version())
+        return;
+    if (m_viewEpoch != m_file->epoch()) {
+        m_row = -1;
+        m_pos = 0;
+    }
+    rebuildView();
+    const auto it = m_row < 0 ? m_view.end() : std::find(m_view.begin(), m_view.end(), m_row);
+    if (it != m_view.end()) {
+        m_pos = int(it - m_view.begin());
+    } else {
+        m_pos = std::clamp(m_pos, 0, std::max(0, int(m_view.size()) - 1));
+        m_row = m_view.empty() ? -1 : m_view[m_pos];
+    }
+    if (m_view.empty())
+        m_bof = m_eof = true;
+}
+
+void Table::rebuildView()
+{
+    m_viewValid = true;
+    m_viewVersion = m_file->version();
+    m_viewEpoch = m_file->epoch();
+    m_view.clear();
+    if (m_master) {
+        m_master->current = m_master->masterValues();
+        if (!m_master->current)
+            return;
+    }
+    auto consider = [&](int row) {
+        if (passes(row))
+            m_view.push_back(row);
+    };
+    if (m_order.isEmpty()) {
+        for (int row = 0; row < m_file->rowCount(); ++row)
+            if (!m_file->isDeleted(row))
+                consider(row);
+    } else {
+        const std::vector<int> &rows = m_file->order(m_order);
+        auto begin = rows.begin(), end = rows.end();
+        if (m_range) {
+            const auto &[low, high] = *m_range;
+            begin = std::partition_point(rows.begin(), rows.end(),
+                                         [&](int row) { return m_order.compareToValues(m_file->record(row), low) < 0; });
+            end = std::partition_point(begin, rows.end(),
+                                       [&](int row) { return m_order.compareToValues(m_file->record(row), high) <= 0; });
+        }
+        m_view.reserve(end - begin);
+        for (auto it = begin; it != end; ++it)
+            consider(*it);
+    }
+}
+
+bool Table::passes(int row)
+{
+    const char *record = m_file->record(row);
+    if (m_master) {
+        const DbfLayout &layout = m_file->layout();
+        const QList<int> &fields = m_master->detailFields;
+        const QList<KeyValue> &values = *m_master->current;
+        for (qsizetype i = 0; i < std::min(fields.size(), values.size()); ++i)
+            if (compareFieldToValue(layout.field(fields[i]), layout.raw(record, fields[i]), values[i]) != 0)
+                return false;
+    }
+    if (!m_filtered)
+        return true;
+    if (!m_filterExpression.matches(record))
+        return false;
+    if (!m_predicate)
+        return true;
+    CandidateScope scope(*this, row);
+    return m_predicate(*this);
+}
+
+int Table::rowAt(int position)
+{
+    ensureView();
+    if (position < 0 || position >= int(m_view.size()))
+        throw DatabaseError(QStringLiteral("Row %1 is out of range.").arg(position));
+    return m_view[position];
+}
+
+void Table::moveTo(int position)
+{
+    m_pos = position;
+    m_row = m_view.empty() ? -1 : m_view[position];
+    notify(DataEvent::RecordChanged);
+}
+
+// --- cursor
+
+void Table::first()
+{
+    checkBrowseMode();
+    ensureView();
+    m_bof = true;
+    m_eof = m_view.empty();
+    moveTo(0);
+}
+
+void Table::last()
+{
+    checkBrowseMode();
+    ensureView();
+    m_eof = true;
+    m_bof = m_view.empty();
+    moveTo(std::max(0, int(m_view.size()) - 1));
+}
+
+void Table::next()
+{
+    checkBrowseMode();
+    ensureView();
+    if (m_pos + 1 < int(m_view.size())) {
+        m_bof = m_eof = false;
+        moveTo(m_pos + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Table::prior()
+{
+    checkBrowseMode();
+    ensureView();
+    if (m_pos > 0 && !m_view.empty()) {
+        m_bof = m_eof = false;
+        moveTo(m_pos - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+int Table::moveBy(int distance)
+{
+    int moved = 0;
+    for (; distance > 0 && !(next(), m_eof); --distance)
+        ++moved;
+    for (; distance < 0 && !(prior(), m_bof); ++distance)
+        --moved;
+    return moved;
+}
+
+bool Table::isEmpty()
+{
+    return recordCount() == 0;
+}
+
+int Table::recordCount()
+{
+    ensureView();
+    return int(m_view.size());
+}
+
+int Table::recNo() const
+{
+    return m_state == State::Insert || m_row < 0 ? -1 : m_row + 1;
+}
+
+void Table::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    ensureView();
+    const auto it = std::find(m_view.begin(), m_view.end(), recNo - 1);
+    if (it == m_view.end())
+        throw DatabaseError(QStringLiteral("Record %1 is not reachable in %2.").arg(recNo).arg(m_tableName));
+    m_bof = m_eof = false;
+    moveTo(int(it - m_view.begin()));
+}
+
+void Table::setPosition(int position)
+{
+    checkBrowseMode();
+    rowAt(position);
+    m_bof = m_eof = false;
+    moveTo(position);
+}
+
+void Table::refresh()
+{
+    checkBrowseMode();
+    requireActive();
+    m_viewValid = false;
+    ensureView();
+    notify(DataEvent::DataSetChanged);
+}
+
+// --- order, keys, ranges
+
+void Table::setIndexName(const QString &tag)
+{
+    const QString previous = m_indexName, previousFields = m_indexFieldNames;
+    if (isActive())
+        checkBrowseMode();
+    m_indexName = tag.trimmed();
+    m_indexFieldNames.clear();
+    m_range.reset();
+    if (!isActive())
+        return;
+    try {
+        bindOrder();
+    } catch (const DatabaseError &) {
+        m_indexName = previous;
+        m_indexFieldNames = previousFields;
+        throw;
+    }
+    m_viewValid = false;
+    ensureView();
+    notify(DataEvent::DataSetChanged);
+}
+
+QStringList Table::indexNames() const
+{
+    requireActive();
+    QStringList names;
+    for (const IndexDef &index : m_file->indexDefs())
+        names.append(latin(index.name));
+    return names;
+}
+
+void Table::setIndexFieldNames(const QString &fields)
+{
+    const QString previous = m_indexName, previousFields = m_indexFieldNames;
+    if (isActive())
+        checkBrowseMode();
+    m_indexFieldNames = fields.trimmed();
+    m_indexName.clear();
+    m_range.reset();
+    if (!isActive())
+        return;
+    try {
+        bindOrder();
+    } catch (const DatabaseError &) {
+        m_indexName = previous;
+        m_indexFieldNames = previousFields;
+        throw;
+    }
+    m_viewValid = false;
+    ensureView();
+    notify(DataEvent::DataSetChanged);
+}
+
+const KeyExpression &Table::requireOrder() const
+{
+    if (m_order.isEmpty())
+        throw DatabaseError(QStringLiteral("The table %1 has no active index.").arg(m_tableName));
+    return m_order;
+}
+
+bool Table::findKey(const QList<KeyValue> &values)
+{
+    checkBrowseMode();
+    ensureView();
+    const KeyExpression &key = requireOrder();
+    const auto it = std::partition_point(m_view.begin(), m_view.end(),
+                                         [&](int row) { return key.compareToValues(m_file->record(row), values) < 0; });
+    if (it == m_view.end() || key.compareToValues(m_file->record(*it), values) != 0)
+        return false;
+    m_bof = m_eof = false;
+    moveTo(int(it - m_view.begin()));
+    return true;
+}
+
+void Table::findNearest(const QList<KeyValue> &values)
+{
+    checkBrowseMode();
+    ensureView();
+    const KeyExpression &key = requireOrder();
+    const auto it = std::partition_point(m_view.begin(), m_view.end(),
+                                         [&](int row) { return key.compareToValues(m_file->record(row), values) < 0; });
+    m_bof = false;
+    m_eof = it == m_view.end();
+    moveTo(m_eof ? std::max(0, int(m_view.size()) - 1) : int(it - m_view.begin()));
+}
+
+void Table::setKey()
+{
+    editKey();
+    m_keyBuffer = m_file->layout().blankRecord();
+    m_keyAssigned.assign(m_file->layout().fieldCount(), false);
+}
+
+void Table::editKey()
+{
+    checkBrowseMode();
+    requireActive();
+    requireOrder();
+    if (m_keyBuffer.size() != m_file->layout().recordLength()) {
+        m_keyBuffer = m_file->layout().blankRecord();
+        m_keyAssigned.assign(m_file->layout().fieldCount(), false);
+    }
+    m_state = State::SetKey;
+}
+
+QList<KeyValue> Table::keyBufferValues() const
+{
+    const DbfLayout &layout = m_file->layout();
+    QList<KeyValue> values;
+    for (int f : m_order.fields()) {
+        if (!m_keyAssigned[f])
+            break;
+        const QByteArrayView raw = layout.raw(m_keyBuffer.constData(), f);
+        const FieldType type = layout.field(f).type;
+        if (type == FieldType::Numeric || type == FieldType::Float)
+            values.append(KeyValue(storedNumber(raw).value_or(0.0)));
+        else
+            values.append(KeyValue(storedText(raw)));
+    }
+    return values;
+}
+
+bool Table::gotoKey()
+{
+    if (m_state != State::SetKey)
+        throw DatabaseError(QStringLiteral("The table %1 is not in key mode.").arg(m_tableName));
+    m_state = State::Browse;
+    return findKey(keyBufferValues());
+}
+
+void Table::gotoNearest()
+{
+    if (m_state != State::SetKey)
+        throw DatabaseError(QStringLiteral("The table %1 is not in key mode.").arg(m_tableName));
+    m_state = State::Browse;
+    findNearest(keyBufferValues());
+}
+
+void Table::setRange(const QList<KeyValue> &start, const QList<KeyValue> &end)
+{
+    checkBrowseMode();
+    requireActive();
+    requireOrder();
+    m_range.emplace(start, end);
+    m_viewValid = false;
+    first();
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::cancelRange()
+{
+    checkBrowseMode();
+    m_range.reset();
+    if (!isActive())
+        return;
+    m_viewValid = false;
+    ensureView();
+    notify(DataEvent::DataSetChanged);
+}
+
+bool Table::rowMatches(int row, const QList<int> &fields, const QList<KeyValue> &values, int options) const
+{
+    const DbfLayout &layout = m_file->layout();
+    const char *record = m_file->record(row);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const FieldDef &def = layout.field(fields[i]);
+        const QByteArrayView raw = layout.raw(record, fields[i]);
+        const bool text = def.type == FieldType::Character || def.type == FieldType::Memo;
+        if (!text || options == 0) {
+            if (compareFieldToValue(def, raw, values[i]) != 0)
+                return false;
+            continue;
+        }
+        const Qt::CaseSensitivity cs = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString stored = fromCp1252(storedText(raw));
+        const QString wanted = fromCp1252(storedText(values[i].text()));
+        const bool match = options & PartialKey ? stored.startsWith(wanted, cs) : stored.compare(wanted, cs) == 0;
+        if (!match)
+            return false;
+    }
+    return true;
+}
+
+bool Table::locate(const QString &fields, const QList<KeyValue> &values, int options)
+{
+    checkBrowseMode();
+    ensureView();
+    const QList<int> list = fieldList(fields);
+    if (list.size() != values.size())
+        throw DatabaseError(QStringLiteral("Locate on %1 needs one value per field.").arg(m_tableName));
+    for (int position = 0; position < int(m_view.size()); ++position)
+        if (rowMatches(m_view[position], list, values, options)) {
+            m_bof = m_eof = false;
+            moveTo(position);
+            return true;
+        }
+    return false;
+}
+
+QByteArray Table::lookup(const QString &fields, const QList<KeyValue> &values, const QByteArray &resultField)
+{
+    ensureView();
+    const QList<int> list = fieldList(fields);
+    Field &result = fieldByName(resultField);
+    for (int row : m_view)
+        if (list.size() == values.size() && rowMatches(row, list, values, 0)) {
+            CandidateScope scope(*this, row);
+            return result.asBytes();
+        }
+    return {};
+}
+
+// --- filters
+
+void Table::setFilter(const QString &text)
+{
+    if (isActive()) {
+        checkBrowseMode();
+        m_filterExpression = FilterExpression(text, m_file->layout());
+    }
+    m_filterText = text;
+    if (isActive() && m_filtered) {
+        m_viewValid = false;
+        first();
+        notify(DataEvent::DataSetChanged);
+    }
+}
+
+void Table::setFilterPredicate(std::function<bool(Table &)> predicate)
+{
+    m_predicate = std::move(predicate);
+    if (isActive() && m_filtered) {
+        m_viewValid = false;
+        first();
+        notify(DataEvent::DataSetChanged);
+    }
+}
+
+void Table::setFiltered(bool filtered)
+{
+    if (m_filtered == filtered)
+        return;
+    m_filtered = filtered;
+    if (isActive()) {
+        m_viewValid = false;
+        first();
+        notify(DataEvent::DataSetChanged);
+    }
+}
+
+void Table::setFilterState(const FilterState &state)
+{
+    m_filtered = false;
+    setFilter(state.text);
+    m_predicate = state.predicate;
+    setFiltered(state.filtered);
+}
+
+void Table::setMasterSource(DataSource *master, const QString &masterFields, const QString &detailFields)
+{
+    m_master.reset();
+    if (master)
+        m_master = std::make_unique<MasterLink>(*this, master, masterFields,
+                                                detailFields.isEmpty() ? masterFields : detailFields);
+    if (isActive()) {
+        if (m_master)
+            m_master->detailFields = fieldList(m_master->detailNames);
+        m_viewValid = false;
+        first();
+        notify(DataEvent::DataSetChanged);
+    }
+}
+
+// --- bookmarks
+
+Table::Bookmark Table::bookmark() const
+{
+    if (!isActive() || m_row < 0)
+        return {};
+    return {m_row, m_file->epoch()};
+}
+
+bool Table::bookmarkValid(const Bookmark &mark)
+{
+    if (mark.isNull() || !isActive())
+        return false;
+    ensureView();
+    return mark.epoch == m_file->epoch() && std::find(m_view.begin(), m_view.end(), mark.row) != m_view.end();
+}
+
+void Table::gotoBookmark(const Bookmark &mark)
+{
+    checkBrowseMode();
+    if (!bookmarkValid(mark))
+        throw DatabaseError(QStringLiteral("Record not found in %1.").arg(m_tableName));
+    m_bof = m_eof = false;
+    moveTo(int(std::find(m_view.begin(), m_view.end(), mark.row) - m_view.begin()));
+}
+
+int Table::compareBookmarks(const Bookmark &a, const Bookmark &b)
+{
+    ensureView();
+    auto place = [&](const Bookmark &mark) {
+        if (mark.isNull() || mark.epoch != m_file->epoch())
+            return -1;
+        return int(std::find(m_view.begin(), m_view.end(), mark.row) - m_view.begin());
+    };
+    const int pa = place(a), pb = place(b);
+    return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+// --- editing
+
+void Table::checkBrowseMode()
+{
+    switch (m_state) {
+    case State::Edit:
+    case State::Insert:
+        if (m_modified)
+            post();
+        else
+            cancel();
+        break;
+    case State::SetKey:
+        m_state = State::Browse;
+        break;
+    default:
+        break;
+    }
+}
+
+// dBase keeps rows in the order they were added: an inserted row goes to the
+// end of the file like an appended one and takes its place in the index order.
+void Table::append()
+{
+    beginInsert();
+}
+
+void Table::insert()
+{
+    beginInsert();
+}
+
+void Table::beginInsert()
+{
+    checkBrowseMode();
+    ensureView();
+    if (beforeInsert)
+        beforeInsert(*this);
+    m_buffer = m_file->layout().blankRecord();
+    m_pendingMemos.clear();
+    m_state = State::Insert;
+    if (m_master && m_master->current) {
+        const DbfLayout &layout = m_file->layout();
+        for (qsizetype i = 0; i < std::min(m_master->detailFields.size(), m_master->current->size()); ++i) {
+            const int f = m_master->detailFields[i];
+            const KeyValue &value = (*m_master->current)[i];
+            if (value.isNumber())
+                putNumber(layout.raw(m_buffer.data(), f), layout.field(f), value.number());
+            else
+                putText(layout.raw(m_buffer.data(), f), layout.field(f).length, value.text());
+        }
+    }
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        if (m_state == State::Insert)
+            discardEdit();
+        notify(DataEvent::DataSetChanged);
+        throw;
+    }
+    m_modified = false;
+    notify(DataEvent::DataSetChanged);
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void Table::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    checkBrowseMode();
+    ensureView();
+    if (m_view.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_buffer = QByteArray(m_file->record(m_row), m_file->layout().recordLength());
+    m_pendingMemos.clear();
+    m_modified = false;
+    m_state = State::Edit;
+    notify(DataEvent::RecordChanged);
+}
+
+void Table::post()
+{
+    if (m_state == State::SetKey) {
+        m_state = State::Browse;
+        return;
+    }
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    for (DataSource *source : std::vector(m_sources))
+        if (m_disabled == 0)
+            source->updateData();
+    if (beforePost)
+        beforePost(*this);
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    {
+        BusyScope busy(m_busy);
+        const quint64 epoch = m_file->epoch();
+        m_file->sync();
+        if (m_file->epoch() != epoch) {
+            discardEdit();
+            throw DatabaseError(QStringLiteral("The table %1 was replaced on disk; the change was not saved.").arg(m_tableName));
+        }
+        const DbfLayout &layout = m_file->layout();
+        for (const auto &[f, text] : m_pendingMemos) {
+            const std::uint32_t block = m_file->writeMemo(text);
+            putNumber(layout.raw(m_buffer.data(), f), layout.field(f), double(block));
+        }
+        m_pendingMemos.clear();
+        if (m_state == State::Insert)
+            m_row = m_file->append(m_buffer);
+        else
+            m_file->write(m_row, m_buffer);
+    }
+    m_state = State::Browse;
+    m_modified = false;
+    m_buffer.clear();
+    m_viewValid = false;
+    ensureView();
+    m_bof = m_eof = false;
+    notify(DataEvent::DataSetChanged);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Table::discardEdit()
+{
+    if (m_state == State::Edit || m_state == State::Insert || m_state == State::SetKey)
+        m_state = State::Browse;
+    m_buffer.clear();
+    m_pendingMemos.clear();
+    m_modified = false;
+}
+
+void Table::cancel()
+{
+    if (m_state == State::Browse || m_state == State::Inactive)
+        return;
+    discardEdit();
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    discardEdit();
+    ensureView();
+    if (m_view.empty())
+        throw DatabaseError(QStringLiteral("Cannot delete from the empty table %1.").arg(m_tableName));
+    if (beforeDelete)
+        beforeDelete(*this);
+    {
+        BusyScope busy(m_busy);
+        m_file->markDeleted(m_row);
+    }
+    m_row = -1;
+    m_viewValid = false;
+    ensureView();
+    if (afterDelete)
+        afterDelete(*this);
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        notify(DataEvent::DataSetChanged);
+    }
+}
+
+void Table::notify(DataEvent event, Field *field)
+{
+    if (m_disabled > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    for (DataSource *source : std::vector(m_sources))
+        source->dataEvent(event, field);
+}
+
+// --- field access
+
+const char *Table::activeRecord() const
+{
+    if (!m_file)
+        return nullptr;
+    if (m_candidate >= 0 && !(m_state == State::Edit && m_candidate == m_row))
+        return m_candidate < m_file->rowCount() ? m_file->record(m_candidate) : nullptr;
+    switch (m_state) {
+    case State::SetKey:
+        return m_keyBuffer.constData();
+    case State::Edit:
+    case State::Insert:
+        return m_buffer.constData();
+    case State::Browse:
+        return m_row >= 0 && m_row < m_file->rowCount() ? m_file->record(m_row) : nullptr;
+    case State::Inactive:
+        break;
+    }
+    return nullptr;
+}
+
+int Table::activeRow() const
+{
+    if (m_candidate >= 0)
+        return m_candidate;
+    return m_state == State::Insert || m_state == State::SetKey ? -1 : m_row;
+}
+
+QByteArrayView Table::rawValue(int field) const
+{
+    const char *record = activeRecord();
+    if (!record)
+        return {};
+    return m_file->layout().raw(record, field);
+}
+
+QByteArray Table::memoValue(int field) const
+{
+    if ((m_state == State::Edit || m_state == State::Insert) && (m_candidate < 0 || m_candidate == m_row)) {
+        const auto it = m_pendingMemos.find(field);
+        if (it != m_pendingMemos.end())
+            return it->second;
+    }
+    const int row = activeRow();
+    if (row < 0 || row >= m_file->rowCount())
+        return {};
+    return m_file->readMemo(row, field);
+}
+
+QByteArray Table::lookupValue(int field)
+{
+    const LookupDef &lookup = m_lookups[field - m_file->layout().fieldCount()];
+    if (!activeRecord() || !lookup.table->isActive())
+        return {};
+    return lookup.table->lookup(lookup.lookupKeyFields, valuesOf(fieldList(lookup.keyFields)), lookup.resultField);
+}
+
+QList<KeyValue> Table::valuesOf(const QList<int> &fields)
+{
+    QList<KeyValue> values;
+    for (int f : fields) {
+        const Field &field = *m_fields[f];
+        if (field.type() == FieldType::Numeric || field.type() == FieldType::Float)
+            values.append(KeyValue(field.asDouble()));
+        else
+            values.append(KeyValue(field.asBytes()));
+    }
+    return values;
+}
+
+char *Table::writableValue(int field)
+{
+    const Field &f = *m_fields.at(field);
+    if (f.isReadOnly())
+        throw DatabaseError(QStringLiteral("Field %1 of %2 cannot be modified.").arg(latin(f.name()), m_tableName));
+    if (m_state == State::SetKey) {
+        m_keyAssigned[field] = true;
+        return m_file->layout().raw(m_keyBuffer.data(), field);
+    }
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("The table %1 is not in edit or insert mode.").arg(m_tableName));
+    return m_file->layout().raw(m_buffer.data(), field);
+}
+
+void Table::fieldWritten(int field)
+{
+    if (m_state == State::SetKey)
+        return;
+    m_modified = true;
+    notify(DataEvent::FieldChanged, m_fields[field].get());
+}
+
+void Table::setMemo(int field, QByteArrayView text)
+{
+    writableValue(field);
+    if (m_state == State::SetKey)
+        throw DatabaseError(QStringLiteral("A memo field cannot be part of a key."));
+    m_pendingMemos[field] = text.toByteArray();
+    fieldWritten(field);
+}
+
+} // namespace dbase

@@ -1,0 +1,156 @@
+#include "platform/dbase/TableModel.h"
+
+#include "platform/Cp1252.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/Table.h"
+
+#include <algorithm>
+
+namespace dbase {
+
+namespace {
+
+QVariant toVariant(const Field &field)
+{
+    switch (field.type()) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        if (field.isNull())
+            return {};
+        if (field.decimals() == 0)
+            return qlonglong(field.asDouble());
+        return field.asDouble();
+    case FieldType::Logical:
+        return field.isNull() ? QVariant() : QVariant(field.asBool());
+    case FieldType::Date:
+        return field.isNull() ? QVariant() : QVariant(field.asDate());
+    case FieldType::Character:
+    case FieldType::Memo:
+        break;
+    }
+    return fromCp1252(field.asBytes());
+}
+
+void fromVariant(Field &field, const QVariant &value)
+{
+    switch (field.type()) {
+    case FieldType::Logical:
+        field.setBool(value.toBool());
+        return;
+    case FieldType::Date:
+        field.setDate(value.toDate());
+        return;
+    default:
+        field.setBytes(toCp1252(value.toString()));
+        return;
+    }
+}
+
+} // namespace
+
+TableModel::TableModel(Table &table, QObject *parent)
+    : QAbstractTableModel(parent), m_table(table), m_source(&table)
+{
+    m_source.addLink(this);
+    reset();
+}
+
+TableModel::~TableModel()
+{
+    m_source.removeLink(this);
+}
+
+void TableModel::reset()
+{
+    beginResetModel();
+    m_columns.clear();
+    m_rows = 0;
+    if (m_table.isActive()) {
+        for (int i = 0; i < m_table.fieldCount(); ++i)
+            if (m_table.field(i).isVisible())
+                m_columns.push_back(i);
+        m_rows = m_table.recordCount();
+    }
+    endResetModel();
+}
+
+void TableModel::dataEvent(DataEvent event, Field *field)
+{
+    if (m_writing)
+        return;
+    if (event == DataEvent::DataSetChanged) {
+        reset();
+    } else if (event == DataEvent::FieldChanged && field && m_table.position() >= 0) {
+        const auto column = std::find(m_columns.begin(), m_columns.end(), field->index());
+        if (column != m_columns.end()) {
+            const QModelIndex cell = index(m_table.position(), int(column - m_columns.begin()));
+            emit dataChanged(cell, cell);
+        }
+    }
+}
+
+Field &TableModel::fieldAt(int column) const
+{
+    return m_table.field(m_columns.at(column));
+}
+
+int TableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    Field &field = fieldAt(index.column());
+    return m_table.atPosition(index.row(), [&] { return toVariant(field); });
+}
+
+bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole)
+        return false;
+    Field &field = fieldAt(index.column());
+    if (field.isReadOnly())
+        return false;
+    m_writing = true;
+    bool posted = false;
+    try {
+        m_table.setPosition(index.row());
+        m_table.edit();
+        fromVariant(field, value);
+        m_table.post();
+        posted = true;
+    } catch (const AbortOperation &) {
+    } catch (const DatabaseError &) {
+    }
+    if (!posted)
+        m_table.cancel();
+    m_writing = false;
+    // A post may move the row within the order, so the whole model is read again.
+    reset();
+    return posted;
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return fieldAt(section).displayLabel();
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && !fieldAt(index.column()).isReadOnly())
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+} // namespace dbase

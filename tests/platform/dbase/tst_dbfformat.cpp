@@ -1,0 +1,248 @@
+// The files must be real dBase III tables: they are read back here by a
+// reader written from the format description alone, sharing no code with the
+// table layer.
+#include "DbaseTestSupport.h"
+
+#include "platform/dbase/DbError.h"
+
+using namespace dbase;
+
+namespace {
+
+struct PlainField
+{
+    QByteArray name;
+    char type;
+    int length, decimals;
+};
+
+struct PlainTable
+{
+    int version = 0, count = 0, headerLength = 0, recordLength = 0;
+    QList<PlainField> fields;
+    QList<QByteArray> records; // each with its deleted flag in byte 0
+    bool endMark = false;
+};
+
+int le16(const QByteArray &b, int at)
+{
+    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8;
+}
+
+int le32(const QByteArray &b, int at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+PlainTable readPlain(const QByteArray &b)
+{
+    PlainTable t;
+    t.version = std::uint8_t(b[0]);
+    t.count = le32(b, 4);
+    t.headerLength = le16(b, 8);
+    t.recordLength = le16(b, 10);
+    for (int at = 32; b[at] != '\x0D'; at += 32)
+        t.fields.append({b.mid(at, 11).left(int(qstrnlen(b.constData() + at, 11))), b[at + 11],
+                         std::uint8_t(b[at + 16]), std::uint8_t(b[at + 17])});
+    for (int i = 0; i < t.count; ++i)
+        t.records.append(b.mid(t.headerLength + i * t.recordLength, t.recordLength));
+    t.endMark = b.size() == t.headerLength + t.count * t.recordLength + 1 && b.endsWith('\x1A');
+    return t;
+}
+
+} // namespace
+
+TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
+{
+    create(QStringLiteral("grup"),
+           {FieldDef::numeric("N", 6), FieldDef::text("ABREV", 10), FieldDef::numeric("POND", 6, 2),
+            FieldDef::logical("MARCA"), FieldDef::date("ALTA")});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    table.open();
+    table.append();
+    table.fieldByName("N").setInt(7);
+    table.fieldByName("ABREV").setBytes("1\xAA" "ESO-\xD1");
+    table.fieldByName("POND").setDouble(1.5);
+    table.fieldByName("MARCA").setBool(true);
+    table.fieldByName("ALTA").setDate(QDate(2024, 9, 2));
+    table.post();
+    table.append();
+    table.fieldByName("N").setInt(8);
+    table.post();
+    table.remove();
+
+    const PlainTable t = readPlain(fileBytes(QStringLiteral("grup.dbf")));
+    EXPECT_EQ(t.version, 0x03);
+    EXPECT_EQ(t.count, 2);
+    EXPECT_EQ(t.headerLength, 32 + 5 * 32 + 1);
+    EXPECT_EQ(t.recordLength, 1 + 6 + 10 + 6 + 1 + 8);
+    ASSERT_EQ(t.fields.size(), 5);
+    EXPECT_EQ(t.fields[1].name, "ABREV");
+    EXPECT_EQ(t.fields[1].type, 'C');
+    EXPECT_EQ(t.fields[2].type, 'N');
+    EXPECT_EQ(t.fields[2].decimals, 2);
+    EXPECT_EQ(t.fields[3].type, 'L');
+    EXPECT_EQ(t.fields[4].type, 'D');
+    EXPECT_EQ(t.records[0], QByteArray(" " "     7" "1\xAA" "ESO-\xD1   " "  1.50" "T" "20240902"));
+    EXPECT_EQ(t.records[1].left(7), QByteArray("*     8"));
+    EXPECT_TRUE(t.endMark);
+}
+
+TEST_F(DbaseTest, MemoTextGoesToDbtBlocks)
+{
+    create(QStringLiteral("horarioasig"), {FieldDef::numeric("N", 4), FieldDef::memo("DIA1")});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("horarioasig"));
+    table.open();
+    const QByteArray longText = QByteArray(600, 'x') + "\r\nfin";
+    for (const QByteArray &text : {QByteArray("Garc\xED" "a (1A-B12)\r\n"), longText}) {
+        table.append();
+        table.fieldByName("DIA1").setBytes(text);
+        table.post();
+    }
+
+    const QByteArray dbf = fileBytes(QStringLiteral("horarioasig.dbf"));
+    const QByteArray dbt = fileBytes(QStringLiteral("horarioasig.dbt"));
+    const PlainTable t = readPlain(dbf);
+    EXPECT_EQ(t.version, 0x83);
+    EXPECT_EQ(t.fields[1].type, 'M');
+    const int first = t.records[0].mid(5, 10).trimmed().toInt();
+    const int second = t.records[1].mid(5, 10).trimmed().toInt();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(le32(dbt, 0), 4); // next free block: 1 + 1 + 2
+    EXPECT_EQ(dbt.mid(512, dbt.indexOf('\x1A', 512) - 512), "Garc\xED" "a (1A-B12)\r\n");
+
+    Table again(QStringLiteral("Escuela"), QStringLiteral("horarioasig"));
+    again.open();
+    again.last();
+    EXPECT_EQ(again.fieldByName("DIA1").asBytes(), longText);
+}
+
+TEST_F(DbaseTest, WideTableOf143FieldsIsAccepted)
+{
+    QList<FieldDef> fields{FieldDef::numeric("NUM", 6), FieldDef::text("PROF", 10), FieldDef::text("NOMPROF", 40)};
+    for (char day : QByteArray("LMXJVSD"))
+        for (int hour = 1; hour <= 20; ++hour)
+            fields.append(FieldDef::text(day + QByteArray::number(hour), 1));
+    create(QStringLiteral("profdisp"), fields, {{"NUM", "NUM"}});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("profdisp"));
+    table.open();
+    table.append();
+    table.fieldByName("D20").setBytes("x");
+    table.post();
+
+    const PlainTable t = readPlain(fileBytes(QStringLiteral("profdisp.dbf")));
+    ASSERT_EQ(t.fields.size(), 143);
+    EXPECT_EQ(t.headerLength, 32 + 143 * 32 + 1);
+    EXPECT_EQ(t.fields.last().name, "D20");
+    EXPECT_EQ(t.records[0].right(1), "x");
+    EXPECT_EQ(table.fieldCount(), 143);
+}
+
+// A file as another program writes it: header padded beyond the descriptors,
+// upper-case extension, a deleted row, no end-of-file mark.
+TEST_F(DbaseTest, ReadsForeignFile)
+{
+    QByteArray bytes(32, '\0');
+    bytes[0] = 0x03;
+    bytes[4] = 3;
+    const int headerLength = 32 + 2 * 32 + 1 + 263;
+    bytes[8] = char(headerLength & 0xFF);
+    bytes[9] = char(headerLength >> 8);
+    bytes[10] = 1 + 4 + 3;
+    for (const auto &[name, type, length] : {std::tuple{"ABREV", 'C', 4}, std::tuple{"N", 'N', 3}}) {
+        QByteArray d(32, '\0');
+        d.replace(0, int(qstrlen(name)), name);
+        d[11] = type;
+        d[16] = char(length);
+        bytes += d;
+    }
+    bytes += '\x0D';
+    bytes += QByteArray(263, '\0');
+    bytes += " MAT   1*LEN   2 \xC1" "RB   3";
+    QFile file(dir.filePath(QStringLiteral("NOMASG.DBF")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    Table table(QStringLiteral("escuela"), QStringLiteral("nomasg"));
+    table.open();
+    EXPECT_EQ(table.recordCount(), 2);
+    EXPECT_EQ(column(table, "ABREV"), (QList<QByteArray>{"MAT", "\xC1RB"}));
+    table.last();
+    EXPECT_EQ(table.fieldByName("N").asInt(), 3);
+    EXPECT_EQ(table.recNo(), 3);
+}
+
+TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
+{
+    create(QStringLiteral("prof"), {FieldDef::text("ABREV", 10), FieldDef::numeric("N", 4)});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("prof"));
+        table.open();
+        addRows(table, "ABREV,N", {{"A", "1"}, {"B", "2"}});
+    }
+    const QByteArray good = fileBytes(QStringLiteral("prof.dbf"));
+    auto patched = [&](int at, char value) {
+        QByteArray b = good;
+        b[at] = value;
+        return b;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"empty file", QByteArray(), "too short"},
+        {"header only half", good.left(20), "too short"},
+        {"records cut off", good.left(good.size() - 10), "truncated"},
+        {"count too large", patched(4, 50), "truncated"},
+        {"not a table", patched(0, 0x30), "version"},
+        {"field list cut", good.left(50), "impossible length"},
+        {"record length wrong", patched(10, 3), "record length"},
+        {"unknown field type", patched(32 + 11, 'Q'), "unsupported type"},
+        {"field without name", patched(32, '\0'), "damaged"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(dir.filePath(QStringLiteral("broken.dbf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        Table table(QStringLiteral("Escuela"), QStringLiteral("broken"));
+        try {
+            table.open();
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.what();
+        }
+        EXPECT_FALSE(table.isActive());
+    }
+}
+
+TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
+{
+    const QList<QList<FieldDef>> bad{
+        {},
+        {FieldDef::text("NOMBRELARGO", 10)},
+        {FieldDef::text("A", 255)},
+        {FieldDef::text("A", 1), FieldDef::text("a", 1)},
+        {FieldDef::numeric("N", 25)},
+    };
+    for (const auto &fields : bad)
+        EXPECT_THROW(create(QStringLiteral("mal"), fields), DatabaseError);
+    EXPECT_THROW(create(QStringLiteral("mal"), {FieldDef::text("A", 1)}, {{"X", "A+B"}}), DatabaseError);
+}
+
+TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)
+{
+    create(QStringLiteral("conex"), {FieldDef::numeric("N", 3)});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("conex"));
+    table.open();
+    table.append();
+    EXPECT_THROW(table.fieldByName("N").setInt(1000), DatabaseError);
+    table.fieldByName("N").setInt(-99);
+    table.post();
+    EXPECT_EQ(table.fieldByName("N").asInt(), -99);
+}

@@ -1,0 +1,352 @@
+#include "DbaseTestSupport.h"
+
+#include "platform/dbase/DbError.h"
+
+#include <QDir>
+#include <QThread>
+
+using namespace dbase;
+
+namespace {
+
+const QList<FieldDef> grupFields{FieldDef::numeric("N", 6),    FieldDef::text("ABREV", 10), FieldDef::text("TURNO", 1),
+                                 FieldDef::text("NIVEL", 5),   FieldDef::text("CURSO", 3),  FieldDef::text("GRUPO", 1)};
+const QList<IndexDef> grupIndexes{{"TNCG", "TURNO+NIVEL+CURSO+GRUPO"}, {"ABREV", "ABREV"}, {"N", "N"}};
+
+} // namespace
+
+class TableTest : public DbaseTest
+{
+protected:
+    void SetUp() override
+    {
+        create(QStringLiteral("grup.DBF"), grupFields, grupIndexes);
+        grup.open();
+        addRows(grup, "N,ABREV,TURNO,NIVEL,CURSO,GRUPO",
+                {{"30", "\xD1" "1", "M", "ESO", "1", "B"},
+                 {"10", "a2", "M", "ESO", "1", "A"},
+                 {"20", "\xC1" "3", "T", "BACH", "2", "A"},
+                 {"40", "N4", "M", "BACH", "1", "A"},
+                 {"5", "O5", "M", "ESO", "1", "A"}});
+    }
+
+    Table grup{QStringLiteral("Escuela"), QStringLiteral("Grup")};
+};
+
+TEST_F(TableTest, CursorWalksRowsSkippingDeleted)
+{
+    grup.setRecNo(2);
+    grup.remove();
+    EXPECT_EQ(grup.recNo(), 3) << "the cursor moves on to the next row";
+    EXPECT_EQ(grup.recordCount(), 4);
+
+    grup.first();
+    EXPECT_TRUE(grup.bof());
+    EXPECT_FALSE(grup.eof());
+    EXPECT_EQ(grup.recNo(), 1);
+    EXPECT_EQ(grup.moveBy(10), 3);
+    EXPECT_TRUE(grup.eof());
+    EXPECT_EQ(grup.recNo(), 5);
+    grup.prior();
+    EXPECT_EQ(grup.recNo(), 4);
+    EXPECT_EQ(grup.moveBy(-10), -2);
+    EXPECT_TRUE(grup.bof());
+    grup.last();
+    EXPECT_EQ(grup.position(), 3);
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"30", "20", "40", "5"}));
+}
+
+TEST_F(TableTest, IndexesOrderByFieldAndExpressionWithCp1252Text)
+{
+    grup.setIndexName(QStringLiteral("abrev"));
+    // Accents and case count after the letter: Á with A, Ñ between N and O.
+    EXPECT_EQ(column(grup, "ABREV"), (QList<QByteArray>{"a2", "\xC1" "3", "N4", "\xD1" "1", "O5"}));
+    grup.setIndexName(QStringLiteral("TNCG"));
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"40", "10", "5", "30", "20"}));
+    grup.setIndexName(QStringLiteral("N"));
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"5", "10", "20", "30", "40"}));
+    grup.setIndexFieldNames(QStringLiteral("GRUPO;ABREV"));
+    EXPECT_EQ(column(grup, "ABREV"), (QList<QByteArray>{"a2", "\xC1" "3", "N4", "O5", "\xD1" "1"}));
+    grup.setIndexName(QString());
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"30", "10", "20", "40", "5"}));
+}
+
+TEST_F(TableTest, IndexFollowsEditsOfKeyFields)
+{
+    grup.setIndexName(QStringLiteral("N"));
+    grup.findKey({10});
+    grup.edit();
+    grup.fieldByName("N").setInt(35);
+    grup.post();
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 35) << "the cursor stays on the edited row";
+    EXPECT_EQ(grup.position(), 3);
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"5", "20", "30", "35", "40"}));
+}
+
+TEST_F(TableTest, KeySearches)
+{
+    grup.setIndexName(QStringLiteral("TNCG"));
+    EXPECT_TRUE(grup.findKey({"M", "ESO", "1", "B"}));
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 30);
+    EXPECT_TRUE(grup.findKey({"T"})) << "a partial key matches the first fields";
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 20);
+    EXPECT_FALSE(grup.findKey({"M", "FP"}));
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 20) << "a failed search does not move";
+
+    grup.findNearest({"M", "ESO", "2"});
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 20);
+    grup.findNearest({"Z"});
+    EXPECT_TRUE(grup.eof());
+
+    grup.setKey();
+    grup.fieldByName("TURNO").setBytes("M");
+    grup.fieldByName("NIVEL").setBytes("BACH");
+    EXPECT_TRUE(grup.gotoKey());
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 40);
+    EXPECT_EQ(grup.state(), Table::State::Browse);
+    grup.editKey();
+    grup.fieldByName("NIVEL").setBytes("ESO");
+    EXPECT_TRUE(grup.gotoKey());
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 10);
+
+    grup.setIndexName(QString());
+    EXPECT_THROW(grup.findKey({1}), DatabaseError);
+}
+
+TEST_F(TableTest, RangesAndIndexSwitching)
+{
+    grup.setIndexName(QStringLiteral("TNCG"));
+    grup.setRange({"M", "ESO"}, {"M", "ESO"});
+    EXPECT_EQ(grup.recordCount(), 3);
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"10", "5", "30"}));
+    grup.setFilter(QStringLiteral("GRUPO='A'"));
+    grup.setFiltered(true);
+    EXPECT_EQ(grup.recordCount(), 2);
+    grup.cancelRange();
+    EXPECT_EQ(grup.recordCount(), 4);
+
+    grup.setRange({"M", "ESO"}, {"M", "ESO"});
+    EXPECT_THROW(grup.setIndexName(QStringLiteral("NOEXISTE")), DatabaseError);
+    EXPECT_EQ(grup.indexName(), QStringLiteral("TNCG"));
+    EXPECT_EQ(grup.recordCount(), 2) << "a refused switch changes nothing";
+    grup.setIndexName(QStringLiteral("N"));
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"5", "10", "20", "40"})) << "range ended, filter kept";
+    grup.setRange({5}, {20});
+    EXPECT_EQ(grup.recordCount(), 3);
+}
+
+TEST_F(TableTest, LocateAndLookup)
+{
+    grup.setIndexName(QStringLiteral("N"));
+    EXPECT_TRUE(grup.locate(QStringLiteral("TURNO;GRUPO"), {"M", "A"}));
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 5);
+    EXPECT_FALSE(grup.locate(QStringLiteral("ABREV"), {"n"}));
+    EXPECT_TRUE(grup.locate(QStringLiteral("ABREV"), {"n"}, Table::CaseInsensitive | Table::PartialKey));
+    EXPECT_EQ(grup.fieldByName("ABREV").asBytes(), "N4");
+    EXPECT_TRUE(grup.locate(QStringLiteral("ABREV"), {"\xE1"}, Table::CaseInsensitive | Table::PartialKey));
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 20);
+    EXPECT_TRUE(grup.locate(QStringLiteral("N"), {30}));
+
+    EXPECT_EQ(grup.lookup(QStringLiteral("NIVEL;CURSO"), {"BACH", "2"}, "ABREV"), "\xC1" "3");
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 30) << "lookup does not move";
+    EXPECT_EQ(grup.lookup(QStringLiteral("NIVEL"), {"FP"}, "ABREV"), QByteArray());
+    EXPECT_THROW(grup.locate(QStringLiteral("NADA"), {1}), DatabaseError);
+}
+
+TEST_F(TableTest, RecordCountCountsReachableRows)
+{
+    grup.setFilter(QStringLiteral("TURNO='M'"));
+    grup.setFiltered(true);
+    EXPECT_EQ(grup.recordCount(), 4);
+    grup.first();
+    grup.remove();
+    EXPECT_EQ(grup.recordCount(), 3);
+    grup.setFiltered(false);
+    EXPECT_EQ(grup.recordCount(), 4);
+    EXPECT_FALSE(grup.isEmpty());
+}
+
+TEST_F(TableTest, Bookmarks)
+{
+    grup.setIndexName(QStringLiteral("N"));
+    grup.findKey({30});
+    const Table::Bookmark thirty = grup.bookmark();
+    grup.first();
+    const Table::Bookmark five = grup.bookmark();
+    EXPECT_EQ(grup.compareBookmarks(five, thirty), -1);
+    EXPECT_EQ(grup.compareBookmarks(thirty, thirty), 0);
+    grup.gotoBookmark(thirty);
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 30);
+
+    grup.setIndexName(QStringLiteral("ABREV"));
+    EXPECT_EQ(grup.compareBookmarks(five, thirty), 1) << "ordered as the current index orders them";
+    grup.remove();
+    EXPECT_FALSE(grup.bookmarkValid(thirty));
+    EXPECT_THROW(grup.gotoBookmark(thirty), DatabaseError);
+    EXPECT_TRUE(grup.bookmarkValid(five));
+    db.emptyTable(QStringLiteral("grup"));
+    EXPECT_FALSE(grup.bookmarkValid(five));
+}
+
+TEST_F(TableTest, TablesOnOneFileShareRows)
+{
+    Table list(QStringLiteral("ESCUELA"), QStringLiteral("GRUP.dbf"));
+    list.setIndexName(QStringLiteral("ABREV"));
+    list.open();
+    EXPECT_EQ(list.recordCount(), 5);
+
+    grup.append();
+    grup.fieldByName("ABREV").setBytes("B6");
+    grup.post();
+    EXPECT_EQ(list.recordCount(), 6);
+    EXPECT_TRUE(list.findKey({"B6"}));
+    list.edit();
+    list.fieldByName("N").setInt(60);
+    list.post();
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 60);
+
+    db.emptyTable(QStringLiteral("grup"));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(grup.isEmpty());
+
+    db.createTable(QStringLiteral("grup"), {{FieldDef::text("ABREV", 4), FieldDef::text("NUEVO", 2)}, {{"ABREV", "ABREV"}}});
+    list.first();
+    EXPECT_NE(list.findField("NUEVO"), nullptr) << "a re-created file is read with its new fields";
+    EXPECT_EQ(list.fieldCount(), 2);
+}
+
+TEST_F(TableTest, FileCopiedBehindTheLayerIsReadAfresh)
+{
+    grup.setIndexName(QStringLiteral("ABREV"));
+    grup.first();
+    const QString path = grup.filePath();
+    {
+        Database other(QStringLiteral("Otra"), dir.path() + QStringLiteral("/otra"));
+        QDir().mkpath(other.folder());
+        other.createTable(QStringLiteral("grup"), {grupFields, grupIndexes});
+        Table copy(QStringLiteral("Otra"), QStringLiteral("grup"));
+        copy.open();
+        addRows(copy, "N,ABREV", {{"1", "ZZ"}, {"2", "AA"}});
+        copy.close();
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(other.filePath(QStringLiteral("grup")), path));
+    }
+    EXPECT_EQ(grup.recordCount(), 2);
+    EXPECT_EQ(column(grup, "ABREV"), (QList<QByteArray>{"AA", "ZZ"}));
+    EXPECT_TRUE(grup.findKey({"ZZ"}));
+    EXPECT_FALSE(grup.findKey({"N4"}));
+}
+
+TEST_F(TableTest, FileRewrittenInPlaceIsReadAfresh)
+{
+    Table probe(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    probe.setIndexName(QStringLiteral("N"));
+    probe.open();
+    QFile file(grup.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    probe.first();
+    probe.edit();
+    probe.fieldByName("N").setInt(1);
+    probe.post();
+    QThread::msleep(5);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(before);
+    file.close();
+    EXPECT_FALSE(probe.findKey({1}));
+    EXPECT_TRUE(probe.findKey({5}));
+}
+
+TEST_F(TableTest, AliasesAndNamesResolveWithoutCase)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("Plantillas/General")));
+    Database planti(QStringLiteral("ZentosPl"), dir.filePath(QStringLiteral("plantillas/general")));
+    planti.createTable(QStringLiteral("NivCurPl"), {{FieldDef::text("NIVCUR", 8)}, {{"NIVCUR", "NIVCUR"}}});
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Plantillas/General/NivCurPl.dbf"))));
+    Table table(QStringLiteral("ZENTOSPL"), QStringLiteral("nivcurpl.DBF"));
+    table.open();
+    EXPECT_EQ(table.indexNames(), QStringList{QStringLiteral("NIVCUR")});
+    table.close();
+
+    QDir().mkpath(dir.filePath(QStringLiteral("Plantillas/Otra")));
+    planti.setFolder(dir.filePath(QStringLiteral("plantillas/otra")));
+    EXPECT_THROW(table.open(), DatabaseError);
+    EXPECT_THROW(Table(QStringLiteral("NoHay"), QStringLiteral("x")).open(), DatabaseError);
+
+    planti.setFolder(dir.filePath(QStringLiteral("plantillas/general")));
+    table.open();
+    planti.closeTables();
+    EXPECT_FALSE(table.isActive());
+}
+
+TEST_F(TableTest, StructureIsCopiedComparedAndDeleted)
+{
+    const TableDef def = grup.tableDef();
+    EXPECT_EQ(def.indexes, grupIndexes);
+    db.createTable(QStringLiteral("gruptemp"), def);
+    Table copy(QStringLiteral("Escuela"), QStringLiteral("gruptemp"));
+    copy.open();
+    EXPECT_TRUE(sameStructure(copy.tableDef(), def));
+    EXPECT_TRUE(copy.isEmpty());
+    copy.close();
+
+    TableDef wider = def;
+    wider.fields[1].length = 11;
+    EXPECT_FALSE(sameStructure(wider, def));
+    EXPECT_EQ(def.fieldIndex("turno"), 2);
+
+    db.deleteTable(QStringLiteral("gruptemp"));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("GRUPTEMP")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gruptemp.zix"))));
+}
+
+TEST_F(TableTest, DetailFollowsMasterAndLookupFieldReadsOtherTable)
+{
+    create(QStringLiteral("AsigCurPl"), {FieldDef::text("NIVCUR", 8), FieldDef::text("ABREV", 4)}, {{"NIVCUR", "NIVCUR"}});
+    create(QStringLiteral("NomAsgpl"), {FieldDef::text("ABREV", 4), FieldDef::text("NOMBRE", 40)}, {{"ABREV", "ABREV"}});
+    Table nombres(QStringLiteral("Escuela"), QStringLiteral("NomAsgpl"));
+    nombres.open();
+    addRows(nombres, "ABREV,NOMBRE", {{"MAT", "Matem\xE1ticas"}, {"LEN", "Lengua"}});
+
+    grup.setIndexName(QStringLiteral("N"));
+    DataSource master(&grup);
+    Table detail(QStringLiteral("Escuela"), QStringLiteral("AsigCurPl"));
+    detail.setIndexName(QStringLiteral("NIVCUR"));
+    detail.addLookupField("NOMBRE", QStringLiteral("ABREV"), nombres, QStringLiteral("ABREV"), "NOMBRE", 40);
+    detail.setMasterSource(&master, QStringLiteral("NIVEL"), QStringLiteral("NIVCUR"));
+    detail.open();
+    addRows(detail, "ABREV", {{"MAT"}, {"LEN"}});
+    EXPECT_EQ(detail.fieldByName("NIVCUR").asBytes(), "ESO") << "a new detail row takes the master's key";
+
+    grup.findKey({40});
+    EXPECT_TRUE(detail.isEmpty());
+    detail.append();
+    detail.fieldByName("ABREV").setBytes("FIS");
+    detail.post();
+    grup.findKey({10});
+    EXPECT_EQ(column(detail, "ABREV"), (QList<QByteArray>{"MAT", "LEN"}));
+    EXPECT_EQ(column(detail, "NOMBRE"), (QList<QByteArray>{"Matem\xE1ticas", "Lengua"}));
+    EXPECT_TRUE(detail.fieldByName("NOMBRE").isReadOnly());
+    grup.findKey({40});
+    detail.first();
+    EXPECT_TRUE(detail.fieldByName("NOMBRE").isNull());
+}
+
+TEST_F(TableTest, FieldsCarryDisplayProperties)
+{
+    Field &abrev = grup.field(1);
+    EXPECT_EQ(abrev.name(), "ABREV");
+    EXPECT_EQ(abrev.size(), 10);
+    EXPECT_EQ(abrev.displayLabel(), QStringLiteral("ABREV"));
+    abrev.setDisplayLabel(QStringLiteral("Abrev."));
+    abrev.setReadOnly(true);
+    grup.close();
+    grup.open();
+    EXPECT_EQ(grup.fieldByName("abrev").displayLabel(), QStringLiteral("Abrev.")) << "kept across a reopen";
+    grup.edit();
+    EXPECT_THROW(grup.fieldByName("ABREV").setBytes("X"), DatabaseError);
+    EXPECT_THROW(grup.fieldByName("NADA"), DatabaseError);
+    grup.cancel();
+    EXPECT_THROW(grup.fieldByName("N").setInt(1), DatabaseError) << "not in edit mode";
+}
