@@ -1,0 +1,14 @@
+#include "core/Programa.h"
+
+#include <QRegularExpression>
+
+QString CarpetaPrograma;
+
+QString CarpetaProgramaDe(const QString &directorioActual)
+{
+    static const QRegularExpression carpetaDeDesarrollo(QStringLiteral(R"([\\/]win32[\\/](debug|release)[\\/]?$)"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+    QString carpeta = directorioActual;
+    carpeta.remove(carpetaDeDesarrollo);
+    return carpeta;
+}
