@@ -29,11 +29,6 @@ bool esReal(const Sesion &p)
     return p.Asig >= 0 && p.Asig < MaxAsigs;
 }
 
-bool esIndiceValido(std::int32_t i)
-{
-    return i >= 0 && i < Indeterminado;
-}
-
 // Calls f(indice, pieza) for every piece of the ring of s, s first, until
 // the ring closes or f returns false. A link that leaves the table or a ring
 // that never comes back to s (damaged data) ends the walk instead of
@@ -70,7 +65,7 @@ int entidadParaColocar(const std::vector<Entidad> &tabla, const std::vector<Ocup
                        std::initializer_list<std::int32_t> candidatos)
 {
     for (const std::int32_t i : candidatos) {
-        if (esIndiceValido(i) && std::size_t(i) < tabla.size() && std::size_t(i) < rejillas.size()
+        if (IndiceValido(i) && std::size_t(i) < tabla.size() && std::size_t(i) < rejillas.size()
             && tabla[std::size_t(i)].ID < Ninguno && rejillas[std::size_t(i)].capas() > 0)
             return i;
     }
@@ -87,7 +82,7 @@ Ocupacion *rejillaParaColocar(const std::vector<Entidad> &tabla, std::vector<Ocu
 Ocupacion *rejillaParaQuitar(std::vector<Ocupacion> &rejillas, std::initializer_list<std::int32_t> candidatos)
 {
     for (const std::int32_t i : candidatos) {
-        if (!esIndiceValido(i))
+        if (!IndiceValido(i))
             continue;
         if (std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > 0)
             return &rejillas[std::size_t(i)];
@@ -241,33 +236,9 @@ int capaDeAula(const Ocupacion &aula, int a, const Sesion &p, int x, int e, int 
     return -1;
 }
 
-// The effective group, teacher and room of a piece as the comparisons of
-// rings see them: only whether an index is valid counts.
-std::int32_t efectivo(std::int32_t reasignado, std::int32_t asignado, std::int32_t elegido)
-{
-    if (esIndiceValido(reasignado))
-        return reasignado;
-    if (esIndiceValido(asignado))
-        return asignado;
-    return elegido;
-}
-
-std::int32_t grupoEfectivo(const Sesion &p)
-{
-    return efectivo(p.GrupoReasignado, p.Grupo, p.Grupo);
-}
-std::int32_t profEfectivo(const Sesion &p)
-{
-    return efectivo(p.ProfReasignado, p.Prof, p.ProfElegido);
-}
-std::int32_t aulaEfectiva(const Sesion &p)
-{
-    return efectivo(p.AulaReasignada, p.Aula, p.AulaElegida);
-}
-
 bool es(std::int32_t campo, int entidad)
 {
-    return esIndiceValido(campo) && campo == entidad;
+    return IndiceValido(campo) && campo == entidad;
 }
 
 bool afectaA(const Sesion &p, const std::vector<Entidad> &tabla, int entidad)
@@ -324,12 +295,12 @@ bool mismaAsig(const Sesion &p, const Sesion &q)
 
 bool mismaAsigSinAula(const Sesion &p, const Sesion &q)
 {
-    return p.Asig == q.Asig && grupoEfectivo(p) == grupoEfectivo(q) && profEfectivo(p) == profEfectivo(q);
+    return p.Asig == q.Asig && GrupoEfectivo(p) == GrupoEfectivo(q) && ProfEfectivo(p) == ProfEfectivo(q);
 }
 
 bool mismaAsigYAula(const Sesion &p, const Sesion &q)
 {
-    return mismaAsigSinAula(p, q) && aulaEfectiva(p) == aulaEfectiva(q);
+    return mismaAsigSinAula(p, q) && AulaEfectiva(p) == AulaEfectiva(q);
 }
 
 bool equivalentes(int a, int b, int posA, int posB, const std::vector<Entidad> &tabla, int entidad,
@@ -356,7 +327,7 @@ const Ocupacion *rejillaDeAlternancia(const Sesion &s)
         {OcupacionAulas, s.Aula},             {OcupacionAulas, s.AulaElegida},
     };
     for (const auto &c : candidatos) {
-        if (!esIndiceValido(c.indice))
+        if (!IndiceValido(c.indice))
             continue;
         const std::size_t i = std::size_t(c.indice);
         return i < c.rejillas.size() && c.rejillas[i].capas() > 0 ? &c.rejillas[i] : nullptr;

@@ -19,34 +19,7 @@ int slotsDia()
     return 2 * NumHoras;
 }
 
-bool valido(std::int32_t indice)
-{
-    return indice >= 0 && indice < Indeterminado;
-}
 
-// The value that counts: the first valid one.
-std::int32_t primeroValido(std::initializer_list<std::int32_t> indices)
-{
-    for (std::int32_t i : indices)
-        if (valido(i))
-            return i;
-    return Ninguno;
-}
-
-std::int32_t grupoEfectivo(const Sesion &s)
-{
-    return primeroValido({s.GrupoReasignado, s.Grupo});
-}
-
-std::int32_t profEfectivo(const Sesion &s)
-{
-    return primeroValido({s.ProfReasignado, s.Prof, s.ProfElegido});
-}
-
-std::int32_t aulaEfectiva(const Sesion &s)
-{
-    return primeroValido({s.AulaReasignada, s.Aula, s.AulaElegida});
-}
 
 bool enRango(int v, int desde, int hasta)
 {
@@ -276,13 +249,13 @@ int IncumplePref(const Ocupacion &ocupacion, const char (&pref)[TamPref], int po
 int IncumplePrefSesion(const Sesion &sesion, const char (&pref)[TamPref], int posicion, char nivel)
 {
     const auto rejilla = [](const std::vector<Ocupacion> &rejillas, std::int32_t i) -> const Ocupacion * {
-        return valido(i) && std::size_t(i) < rejillas.size() ? &rejillas[std::size_t(i)] : nullptr;
+        return IndiceValido(i) && std::size_t(i) < rejillas.size() ? &rejillas[std::size_t(i)] : nullptr;
     };
-    const Ocupacion *ocupacion = rejilla(OcupacionGrupos, grupoEfectivo(sesion));
+    const Ocupacion *ocupacion = rejilla(OcupacionGrupos, GrupoEfectivo(sesion));
     if (!ocupacion)
-        ocupacion = rejilla(OcupacionProfes, profEfectivo(sesion));
+        ocupacion = rejilla(OcupacionProfes, ProfEfectivo(sesion));
     if (!ocupacion)
-        ocupacion = rejilla(OcupacionAulas, aulaEfectiva(sesion));
+        ocupacion = rejilla(OcupacionAulas, AulaEfectiva(sesion));
     if (!ocupacion)
         return 0;
 
@@ -457,7 +430,7 @@ template <class Campo>
 int horasClase(std::int32_t indice, Campo campo)
 {
     int medias = 0;
-    if (!valido(indice))
+    if (!IndiceValido(indice))
         return medias;
     std::bitset<MaxConexiones> vistas;
     for (int i = 0; i < NAsigs; ++i) {
@@ -589,13 +562,13 @@ void DescribirSesion(const Sesion &sesion, char (&texto)[TamDescripcionSesion])
     const auto poner = [&](int columna, std::string_view s) {
         std::copy_n(s.begin(), std::min<std::size_t>(s.size(), std::size_t(56 - columna)), texto + columna);
     };
-    if (valido(sesion.NomAsg) && sesion.NomAsg < NNomAsgs)
+    if (IndiceValido(sesion.NomAsg) && sesion.NomAsg < NNomAsgs)
         poner(0, TextoCampo(NomAsgs[std::size_t(sesion.NomAsg)].ABREV));
-    if (const Entidad *g = EntidadValida(Grupos, grupoEfectivo(sesion)))
+    if (const Entidad *g = EntidadValida(Grupos, GrupoEfectivo(sesion)))
         poner(11, TextoCampo(g->ABREV));
-    if (const Entidad *p = EntidadValida(Profes, profEfectivo(sesion)))
+    if (const Entidad *p = EntidadValida(Profes, ProfEfectivo(sesion)))
         poner(22, TextoCampo(p->ABREV));
-    if (const Entidad *a = EntidadValida(Aulas, aulaEfectiva(sesion)))
+    if (const Entidad *a = EntidadValida(Aulas, AulaEfectiva(sesion)))
         poner(33, TextoCampo(a->ABREV));
 
     // A piece no longer than one unit stands for the rest of its session.

@@ -21,6 +21,12 @@
 inline constexpr std::int32_t Ninguno = 29999;       // no entity, unused record, empty cell
 inline constexpr std::int32_t Indeterminado = 29998; // still to be chosen, or a wildcard match
 
+// A valid index points at a record: it is neither a sentinel nor negative.
+inline constexpr bool IndiceValido(std::int32_t indice)
+{
+    return indice >= 0 && indice < Indeterminado;
+}
+
 inline constexpr int MaxNomAsgs = 4000;
 inline constexpr int MaxGrupos = 1000;
 inline constexpr int MaxProfes = 1000;
@@ -177,3 +183,19 @@ TextoLibre *ObtenerTextoLibre(int indice);
 // Row Filas is the summary row. nullptr when the connection has no grid or
 // the cell lies outside it.
 CeldaConex *ObtenerCeldaConex(int conex, int fila, int columna);
+
+// The group, teacher and room a piece really takes: the reassigned one when
+// valid, else the assigned one when valid, else (teachers and rooms) the one
+// the generation chose. Groups have no chosen value.
+inline std::int32_t GrupoEfectivo(const Sesion &p)
+{
+    return IndiceValido(p.GrupoReasignado) ? p.GrupoReasignado : p.Grupo;
+}
+inline std::int32_t ProfEfectivo(const Sesion &p)
+{
+    return IndiceValido(p.ProfReasignado) ? p.ProfReasignado : IndiceValido(p.Prof) ? p.Prof : p.ProfElegido;
+}
+inline std::int32_t AulaEfectiva(const Sesion &p)
+{
+    return IndiceValido(p.AulaReasignada) ? p.AulaReasignada : IndiceValido(p.Aula) ? p.Aula : p.AulaElegida;
+}

@@ -5,6 +5,8 @@
 #include "core/Tablas.h"
 #include "platform/MainWindowServices.h"
 
+#include "support/Codigos.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct Pref
-{
-    char b[TamPref] = {};
-};
-
-Pref pref(std::string_view codigos)
-{
-    Pref p;
-    std::copy(codigos.begin(), codigos.end(), p.b);
-    return p;
-}
 
 struct Cuad
 {

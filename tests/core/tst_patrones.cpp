@@ -3,6 +3,8 @@
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
+#include "support/Codigos.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,18 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct Pref
-{
-    char b[TamPref] = {};
-};
-
-Pref pref(std::string_view codigos)
-{
-    Pref p;
-    std::copy(codigos.begin(), codigos.end(), p.b);
-    return p;
-}
 
 std::string codigos(const Pref &p)
 {
