@@ -455,24 +455,7 @@ void Table::refresh()
 
 void Table::setIndexName(const QString &tag)
 {
-    const QString previous = m_indexName, previousFields = m_indexFieldNames;
-    if (isActive())
-        checkBrowseMode();
-    m_indexName = tag.trimmed();
-    m_indexFieldNames.clear();
-    m_range.reset();
-    if (!isActive())
-        return;
-    try {
-        bindOrder();
-    } catch (const DatabaseError &) {
-        m_indexName = previous;
-        m_indexFieldNames = previousFields;
-        throw;
-    }
-    m_viewValid = false;
-    ensureView();
-    notify(DataEvent::DataSetChanged);
+    setOrder(tag.trimmed(), QString());
 }
 
 QStringList Table::indexNames() const
@@ -486,11 +469,18 @@ QStringList Table::indexNames() const
 
 void Table::setIndexFieldNames(const QString &fields)
 {
+    setOrder(QString(), fields.trimmed());
+}
+
+// An order is an index tag or a list of fields, never both. Switching ends a
+// range; an order that cannot be bound leaves the previous one in place.
+void Table::setOrder(const QString &indexName, const QString &indexFieldNames)
+{
     const QString previous = m_indexName, previousFields = m_indexFieldNames;
     if (isActive())
         checkBrowseMode();
-    m_indexFieldNames = fields.trimmed();
-    m_indexName.clear();
+    m_indexName = indexName;
+    m_indexFieldNames = indexFieldNames;
     m_range.reset();
     if (!isActive())
         return;

@@ -188,6 +188,7 @@ private:
 
     void tableFileChanged() override;
     void requireActive() const;
+    void setOrder(const QString &indexName, const QString &indexFieldNames);
     void bind();
     void bindOrder();
     void bindFilter();
