@@ -1,56 +1,10 @@
-// The files must be real dBase III tables: they are read back here by a
-// reader written from the format description alone, sharing no code with the
-// table layer.
+// The files must be real dBase III tables: they are read back here by the
+// plain reader of DbaseTestSupport.h.
 #include "DbaseTestSupport.h"
 
 #include "platform/dbase/DbError.h"
 
 using namespace dbase;
-
-namespace {
-
-struct PlainField
-{
-    QByteArray name;
-    char type;
-    int length, decimals;
-};
-
-struct PlainTable
-{
-    int version = 0, count = 0, headerLength = 0, recordLength = 0;
-    QList<PlainField> fields;
-    QList<QByteArray> records; // each with its deleted flag in byte 0
-    bool endMark = false;
-};
-
-int le16(const QByteArray &b, int at)
-{
-    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8;
-}
-
-int le32(const QByteArray &b, int at)
-{
-    return le16(b, at) | le16(b, at + 2) << 16;
-}
-
-PlainTable readPlain(const QByteArray &b)
-{
-    PlainTable t;
-    t.version = std::uint8_t(b[0]);
-    t.count = le32(b, 4);
-    t.headerLength = le16(b, 8);
-    t.recordLength = le16(b, 10);
-    for (int at = 32; b[at] != '\x0D'; at += 32)
-        t.fields.append({b.mid(at, 11).left(int(qstrnlen(b.constData() + at, 11))), b[at + 11],
-                         std::uint8_t(b[at + 16]), std::uint8_t(b[at + 17])});
-    for (int i = 0; i < t.count; ++i)
-        t.records.append(b.mid(t.headerLength + i * t.recordLength, t.recordLength));
-    t.endMark = b.size() == t.headerLength + t.count * t.recordLength + 1 && b.endsWith('\x1A');
-    return t;
-}
-
-} // namespace
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
 {

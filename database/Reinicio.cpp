@@ -1,0 +1,123 @@
+#include "database/Reinicio.h"
+
+#include "database/Catalogo.h"
+#include "database/DataMod.h"
+#include "platform/Paths.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/IndexCatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Aliases of our own for folders the module does not name.
+const QString AliasReferencia = QStringLiteral("ZentosDBRefer");
+const QString AliasImport = QStringLiteral("ZentosImport");
+
+QString carpetaReferencia(const QString &carpetaPrograma)
+{
+    return nativePath(carpetaPrograma + QStringLiteral("/DBRefer"));
+}
+
+// A fresh installation has no reference copies: the catalogue makes the missing ones.
+void CompletarReferencias(const QString &carpetaPrograma)
+{
+    const QString carpeta = carpetaReferencia(carpetaPrograma);
+    QDir().mkpath(carpeta);
+    dbase::Database referencia(AliasReferencia, carpeta);
+    for (const ArchivoCatalogo &archivo : CatalogoTrabajo())
+        if (archivo.enReferencia && !referencia.tableExists(archivo.nombre))
+            referencia.createTable(archivo.nombre, archivo.definicion);
+}
+
+// A table travels with its list of index tags; a table without tags must not
+// keep the list of the file it replaces.
+void CopiarTabla(const QString &carpetaDestino, const QString &origen)
+{
+    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
+    CopiarArchivo(destino, origen);
+    const QString indicesOrigen = dbase::indexCatalogPath(origen);
+    if (QFileInfo::exists(indicesOrigen))
+        CopiarArchivo(dbase::indexCatalogPath(destino), indicesOrigen);
+    else
+        QFile::remove(dbase::indexCatalogPath(destino));
+}
+
+// The imports from administration systems start from these tables; files
+// already in the Import folder are the user's and stay.
+void CompletarImport(const QString &carpetaPrograma)
+{
+    const QString import = nativePath(carpetaPrograma + QStringLiteral("/Import"));
+    QDir().mkpath(import);
+    for (const char *base : {"nomasg", "prof", "grup", "aula", "asig"}) {
+        const QString tabla = nativePath(carpetaPrograma + u'/' + QLatin1String(base) + QStringLiteral(".dbf"));
+        for (const QString &origen : {tabla, dbase::indexCatalogPath(tabla)}) {
+            if (!QFileInfo::exists(origen))
+                continue;
+            const QString destino = nativePath(import + u'/' + QFileInfo(origen).fileName());
+            if (!QFileInfo::exists(destino))
+                CopiarArchivo(destino, origen);
+        }
+    }
+
+    // The import's class lines carry the connection type TIPOCON; a table
+    // without it, or one that cannot be read, is made again empty.
+    dbase::Database carpetaImport(AliasImport, import);
+    bool valida = false;
+    try {
+        dbase::Table asig(AliasImport, QStringLiteral("Asig"));
+        asig.open();
+        valida = asig.findField("TIPOCON") != nullptr;
+    } catch (const dbase::DatabaseError &) {
+    }
+    if (!valida)
+        carpetaImport.createTable(QStringLiteral("Asig"), DefinicionAsigImport());
+}
+
+} // namespace
+
+int CopiarArchivo(const QString &destino, const QString &origen)
+{
+    QFile entrada(nativePath(origen));
+    if (!entrada.open(QIODevice::ReadOnly))
+        return 0;
+    QSaveFile salida(nativePath(destino));
+    if (!salida.open(QIODevice::WriteOnly))
+        return 0;
+    char bloque[64 * 1024];
+    for (;;) {
+        const qint64 leidos = entrada.read(bloque, sizeof bloque);
+        if (leidos < 0)
+            return 0;
+        if (leidos == 0)
+            break;
+        if (salida.write(bloque, leidos) != leidos)
+            return 0;
+    }
+    return salida.commit() ? 1 : 0;
+}
+
+void ReiniciarTablas(TDataMod &datos)
+{
+    for (dbase::Table *tabla : datos.Tablas())
+        tabla->close();
+
+    const QString carpetaPrograma = datos.Database.folder();
+    CompletarReferencias(carpetaPrograma);
+    const QDir referencia(carpetaReferencia(carpetaPrograma));
+    for (const QString &nombre : referencia.entryList({QStringLiteral("*.dbf")}, QDir::Files))
+        CopiarTabla(carpetaPrograma, referencia.filePath(nombre));
+
+    CompletarImport(carpetaPrograma);
+}
+
+void CrearTablaAsig(TDataMod &datos)
+{
+    const QString tabla = QStringLiteral("Asig");
+    if (datos.Database.tableExists(tabla))
+        datos.Database.deleteTable(tabla);
+    datos.Database.createTable(tabla, ArchivoDeTrabajo(QStringLiteral("asig.dbf"))->definicion);
+}

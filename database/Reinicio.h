@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class TDataMod;
+
+// Makes destino an exact copy of origen. 1 when done; 0 when origen cannot be
+// read or destino cannot be written, and destino then stays as it was.
+int CopiarArchivo(const QString &destino, const QString &origen);
+
+// Puts the working tables back into their empty state before a document: closes
+// the module's tables, copies every table of the folder DBRefer of the program
+// folder (made from the catalogue where a file is missing) over its working
+// file, and makes sure the folder Import holds the basic tables with an
+// import-shaped asig.dbf. Shows nothing.
+void ReiniciarTablas(TDataMod &datos);
+
+// Re-creates the working class-line table empty, with its full definition. The
+// caller has closed the tables on it.
+void CrearTablaAsig(TDataMod &datos);

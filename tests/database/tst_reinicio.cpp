@@ -1,0 +1,208 @@
+#include "DatabaseTestSupport.h"
+
+#include "database/Catalogo.h"
+#include "platform/dbase/IndexCatalog.h"
+
+#include <QFileInfo>
+
+#include <set>
+
+namespace {
+
+void addRow(dbase::Table &tabla, const QByteArray &campo, const QByteArray &valor)
+{
+    tabla.append();
+    tabla.fieldByName(campo).setBytes(valor);
+    tabla.post();
+}
+
+} // namespace
+
+TEST_F(ProgramFolderTest, ResetPutsTheWorkingTablesBackToTheReferenceCopies)
+{
+    ReiniciarTablas(datos);
+    datos.TablaProf.open();
+    addRow(datos.TablaProf, "ABREV", "ANA");
+    datos.TablaErrores.open();
+    addRow(datos.TablaErrores, "TEXTO", "Error");
+    // An index list left over from another layout of the file.
+    escribir(QStringLiteral("errores.zix"), "TEXTO=TEXTO\n");
+
+    ReiniciarTablas(datos);
+
+    for (dbase::Table *tabla : datos.Tablas())
+        EXPECT_FALSE(tabla->isActive()) << tabla->tableName().toStdString();
+    for (const QString &nombre : {QStringLiteral("prof.dbf"), QStringLiteral("prof.zix"), QStringLiteral("Nomasg.dbf"),
+                                  QStringLiteral("errores.dbf")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        EXPECT_FALSE(bytes(nombre).isEmpty());
+        EXPECT_EQ(bytes(nombre), bytes(QStringLiteral("DBRefer/") + nombre));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ruta(QStringLiteral("errores.zix"))));
+    datos.TablaProfList.open();
+    EXPECT_EQ(datos.TablaProfList.recordCount(), 0);
+}
+
+TEST_F(ProgramFolderTest, MissingReferenceCopiesAreMadeFromTheCatalogue)
+{
+    ReiniciarTablas(datos);
+    ASSERT_TRUE(QDir(ruta(QStringLiteral("DBRefer"))).removeRecursively());
+    ASSERT_TRUE(QFile::remove(ruta(QStringLiteral("aula.DBF"))));
+
+    ReiniciarTablas(datos);
+
+    std::set<QString> esperados, hechos;
+    for (const ArchivoCatalogo &archivo : CatalogoTrabajo())
+        if (archivo.enReferencia)
+            esperados.insert(archivo.nombre.toLower());
+    for (const QString &nombre : QDir(ruta(QStringLiteral("DBRefer"))).entryList({QStringLiteral("*.dbf")}))
+        hechos.insert(nombre.toLower());
+    EXPECT_EQ(hechos, esperados);
+    EXPECT_FALSE(hechos.contains(QStringLiteral("nivcur.dbf")));
+    datos.TablaAula.open();
+    EXPECT_EQ(datos.TablaAula.indexName(), QStringLiteral("N"));
+}
+
+// Every table of the module finds its file and its default index once the
+// reference copies, the course list and a template set are in place.
+TEST_F(ProgramFolderTest, EveryModuleTableOpensWithItsDefaultIndex)
+{
+    ReiniciarTablas(datos);
+    datos.Database.createTable(QStringLiteral("NivCur"), ArchivoDeTrabajo(QStringLiteral("NivCur.DBF"))->definicion);
+    ASSERT_TRUE(QDir().mkpath(datos.DatabasePlanti.folder()));
+    for (const ArchivoCatalogo &archivo : CatalogoPlantilla())
+        datos.DatabasePlanti.createTable(archivo.nombre, archivo.definicion);
+
+    const std::vector<dbase::Table *> tablas = datos.Tablas();
+    EXPECT_EQ(std::set<dbase::Table *>(tablas.begin(), tablas.end()).size(), 42u);
+    for (dbase::Table *tabla : tablas) {
+        SCOPED_TRACE(tabla->tableName().toStdString());
+        EXPECT_NO_THROW(tabla->open());
+        EXPECT_TRUE(tabla->isActive());
+    }
+    EXPECT_EQ(datos.TablaAsigEstruct.indexName(), QStringLiteral("PROF"));
+}
+
+TEST_F(ProgramFolderTest, ImportFolderKeepsTheUsersFilesAndGetsTheMissingOnes)
+{
+    ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("Import"))));
+    escribir(QStringLiteral("Import/prof.dbf"), "the user's teachers");
+    ReiniciarTablas(datos);
+    ASSERT_TRUE(QFile::remove(ruta(QStringLiteral("Import/grup.zix"))));
+
+    ReiniciarTablas(datos);
+
+    EXPECT_EQ(bytes(QStringLiteral("Import/prof.dbf")), "the user's teachers");
+    EXPECT_EQ(bytes(QStringLiteral("Import/grup.zix")), bytes(QStringLiteral("grup.zix")));
+    for (const char *nombre : {"Nomasg.dbf", "aula.DBF", "asig.dbf"})
+        EXPECT_TRUE(QFileInfo::exists(ruta(QStringLiteral("Import/") + QLatin1String(nombre)))) << nombre;
+    EXPECT_FALSE(QFileInfo::exists(ruta(QStringLiteral("Import/soluc.DBF"))));
+}
+
+TEST_F(ProgramFolderTest, ImportClassLinesWithoutTheConnectionTypeAreMadeAgain)
+{
+    dbase::Database import(QStringLiteral("PruebaImport"), ruta(QStringLiteral("Import")));
+    const struct
+    {
+        const char *caso;
+        QList<dbase::FieldDef> campos; // empty: a damaged file
+        bool conservado;
+    } casos[] = {
+        {"working layout", ArchivoDeTrabajo(QStringLiteral("asig.dbf"))->definicion.fields, false},
+        {"with TIPOCON", {dbase::FieldDef::text("ASIG", 6), dbase::FieldDef::text("TIPOCON", 1)}, true},
+        {"damaged", {}, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(QDir().mkpath(import.folder()));
+        if (c.campos.isEmpty()) {
+            escribir(QStringLiteral("Import/asig.dbf"), "not a table");
+        } else {
+            import.createTable(QStringLiteral("asig"), {c.campos, {}});
+            dbase::Table asig(import.name(), QStringLiteral("asig"));
+            asig.open();
+            addRow(asig, "ASIG", "MAT");
+        }
+        const QByteArray antes = bytes(QStringLiteral("Import/asig.dbf"));
+
+        ReiniciarTablas(datos);
+
+        if (c.conservado) {
+            EXPECT_EQ(bytes(QStringLiteral("Import/asig.dbf")), antes);
+        } else {
+            dbase::Table asig(import.name(), QStringLiteral("Asig"));
+            asig.open();
+            EXPECT_EQ(asig.recordCount(), 0);
+            EXPECT_TRUE(dbase::sameStructure(asig.tableDef(), DefinicionAsigImport()));
+            EXPECT_EQ(dbase::readIndexCatalog(asig.filePath()), DefinicionAsigImport().indexes);
+        }
+        ASSERT_TRUE(QDir(import.folder()).removeRecursively());
+    }
+}
+
+TEST_F(ProgramFolderTest, CrearTablaAsigMakesTheClassLineTableEmptyWithItsDefinition)
+{
+    const dbase::TableDef &definicion = ArchivoDeTrabajo(QStringLiteral("asig.dbf"))->definicion;
+    for (const bool existia : {false, true}) {
+        SCOPED_TRACE(existia);
+        if (existia) {
+            datos.Database.createTable(QStringLiteral("asig"), {{dbase::FieldDef::text("ASIG", 4)}, {}});
+            dbase::Table vieja(datos.Database.name(), QStringLiteral("asig"));
+            vieja.open();
+            addRow(vieja, "ASIG", "MAT");
+        }
+        CrearTablaAsig(datos);
+        datos.TablaAsig.open();
+        EXPECT_EQ(datos.TablaAsig.recordCount(), 0);
+        EXPECT_TRUE(dbase::sameStructure(datos.TablaAsig.tableDef(), definicion));
+        EXPECT_EQ(datos.TablaAsig.indexName(), QStringLiteral("ASIG"));
+        datos.TablaAsig.close();
+    }
+}
+
+TEST_F(ProgramFolderTest, TwoTablesOnOneFileSeeTheSameRowsAndAreEmptiedTogether)
+{
+    ReiniciarTablas(datos);
+    datos.TablaProf.open();
+    datos.TablaProfList.open();
+    addRow(datos.TablaProf, "ABREV", "ZOE");
+    addRow(datos.TablaProfList, "ABREV", "ANA");
+    EXPECT_EQ(datos.TablaProf.recordCount(), 2);
+    datos.TablaProfList.first();
+    EXPECT_EQ(datos.TablaProfList.fieldByName("ABREV").asBytes(), "ANA");
+
+    datos.TablaProf.close();
+    datos.TablaProfList.close();
+    datos.VaciarTabla(datos.TablaProf);
+    datos.TablaProf.open();
+    datos.TablaProfList.open();
+    EXPECT_EQ(datos.TablaProf.recordCount(), 0);
+    EXPECT_EQ(datos.TablaProfList.recordCount(), 0);
+}
+
+TEST(DataMod, DevelopmentBuildFolderWithUpperCaseFindsTheProgramFolder)
+{
+    QTemporaryDir tmp;
+    const QString programa = tmp.filePath(QStringLiteral("Escuela/Zentos"));
+    const QString actual = programa + QStringLiteral("/Win32/Release");
+    ASSERT_TRUE(QDir().mkpath(actual));
+    TDataMod datos(actual);
+    EXPECT_EQ(datos.Database.folder(), programa);
+    EXPECT_EQ(datos.DatabasePlanti.folder(), programa + QStringLiteral("/plantillas/general"));
+    EXPECT_EQ(datos.DatabaseDepart.folder(), programa + QStringLiteral("/Departamentos"));
+
+    ReiniciarTablas(datos);
+    datos.TablaNomAsg.open();
+    EXPECT_EQ(datos.TablaNomAsg.filePath(), programa + QStringLiteral("/Nomasg.dbf"));
+}
+
+TEST_F(ProgramFolderTest, CopiarArchivoMakesAnExactCopyOrLeavesTheTargetAlone)
+{
+    escribir(QStringLiteral("origen.bin"), QByteArray("\x00\x1A\xBD\r\n", 5));
+    escribir(QStringLiteral("destino.bin"), "a longer old content");
+    EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("origen.bin"))), 1);
+    EXPECT_EQ(bytes(QStringLiteral("destino.bin")), QByteArray("\x00\x1A\xBD\r\n", 5));
+
+    EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("falta.bin"))), 0);
+    EXPECT_EQ(bytes(QStringLiteral("destino.bin")), QByteArray("\x00\x1A\xBD\r\n", 5));
+}
