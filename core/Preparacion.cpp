@@ -6,6 +6,8 @@
 
 std::vector<AuxAsig> AuxAsigs;
 
+std::int32_t MarcoEnUso[NumMarcos] = {};
+
 std::uint8_t SolapeMarcos[NumMarcos][NumMarcos][FilasMarco][FilasMarco] = {};
 
 AuxAsig *ObtenerAuxAsig(int indice)
@@ -18,4 +20,9 @@ AuxAsig *ObtenerAuxAsig(int indice)
 void VaciarAuxAsigs()
 {
     std::ranges::fill(AuxAsigs, AuxAsig{});
+}
+
+void LiberarAuxAsigs()
+{
+    std::vector<AuxAsig>().swap(AuxAsigs);
 }

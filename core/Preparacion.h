@@ -33,6 +33,11 @@ AuxAsig *ObtenerAuxAsig(int indice);
 
 // Zeroes every record, when the table exists.
 void VaciarAuxAsigs();
+// Gives the memory back; the next key assignment allocates the table again.
+void LiberarAuxAsigs();
+
+// 1 for each time frame some group uses; frame 0 alone without UsarBandas.
+extern std::int32_t MarcoEnUso[NumMarcos];
 
 // [frame A][frame B][slot A][slot B]: 1 when in-day slot A of frame A
 // overlaps slot B of frame B. Written from A's side: when B's period

@@ -282,6 +282,7 @@ void VaciarTablas()
     NAsigDeparts = 0;
     NConciertos = 0;
     NTextosLibres = 0;
+    std::ranges::fill(MarcoEnUso, 0);
 }
 
 void VaciarSolucion(bool conTextos)

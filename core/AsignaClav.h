@@ -1,0 +1,20 @@
+#pragma once
+
+// Resolving the abbreviations of the class lines into record indices, and
+// the working data derived from them: the AuxAsig of every line, the members
+// and grids of the connections, and the minutes and overlaps of the time
+// frames.
+
+#include "core/Registros.h"
+
+#include <cstdint>
+
+// Works only while ClavesPendientes is set, and leaves it set. 1 when done
+// or when there was nothing to do; 0 after a failure already shown to the
+// user.
+int AsignaClav();
+
+// For a line whose teacher is "*" and whose group is set: the first teacher
+// distribution row in use with the line's subject and its group's level and
+// course. Ninguno otherwise.
+std::int32_t BuscarFilaAsigProf(const Asig &a);

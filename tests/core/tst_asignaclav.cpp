@@ -1,0 +1,291 @@
+#include "EscuelaPrueba.h"
+
+#include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AsignaClavTest : public EscuelaPrueba
+{
+};
+
+std::vector<std::int32_t> miembros(int conex)
+{
+    return MiembrosConex[std::size_t(conex)];
+}
+
+std::string lista(const std::uint8_t (&l)[15])
+{
+    return std::string(reinterpret_cast<const char *>(l), std::ranges::find(l, 0) - l);
+}
+
+TEST_F(AsignaClavTest, DoesNothingWhileNoKeysArePending)
+{
+    linea({.asig = "MAT"});
+    HeadlessMainWindow ventana;
+    setMainWindowServices(&ventana);
+    ClavesPendientes = 0;
+
+    EXPECT_EQ(AsignaClav(), 1);
+    setMainWindowServices(nullptr);
+
+    EXPECT_EQ(Asigs[0].NomAsg, Ninguno);
+    EXPECT_TRUE(AuxAsigs.empty());
+    EXPECT_TRUE(ventana.statusTexts.empty());
+}
+
+TEST_F(AsignaClavTest, ResolvesAbbreviationsAndForcesTheOptionsTheyNeed)
+{
+    grupo("1A");
+    const int p = prof("ANA");
+    aula("LAB");
+    const int a = aula("GIM");
+    struct Caso
+    {
+        const char *nombre;
+        Linea datos;
+        const char *aula2;
+        std::int32_t prof, aula;
+    } casos[] = {
+        {"plain", {.grup = "1A", .prof = "ANA", .aula = "GIM"}, "", p, a},
+        {"teacher to be chosen", {.prof = "*"}, "", Indeterminado, Ninguno},
+        {"two rooms", {.aula = "GIM"}, "LAB", Ninguno, Indeterminado},
+        {"one room written in AULA2 only", {}, "LAB", Ninguno, Ninguno},
+        {"room by wildcard", {.aula = "*"}, "", Ninguno, Indeterminado},
+    };
+    for (const Caso &c : casos) {
+        const int i = linea(c.datos);
+        poner(Asigs[std::size_t(i)].AULA[2], c.aula2);
+    }
+    linea({.nconflex = 7, .nivel = 1});
+    HeadlessMainWindow ventana;
+    setMainWindowServices(&ventana);
+
+    ASSERT_EQ(asignar(), 1);
+    setMainWindowServices(nullptr);
+
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        EXPECT_EQ(Asigs[i].NomAsg, 0);
+        EXPECT_EQ(Asigs[i].Prof, casos[i].prof);
+        EXPECT_EQ(Asigs[i].Aula, casos[i].aula);
+    }
+    EXPECT_EQ(Asigs[0].Grupo, 0);
+    EXPECT_EQ(Asigs[1].Grupo, Ninguno);
+    EXPECT_EQ(ProfIndet, 1);
+    EXPECT_EQ(AulasAlter, 1);
+    EXPECT_EQ(AulaIndet, 1);
+    EXPECT_EQ(ConexFlex, 1);
+    ASSERT_FALSE(ventana.statusTexts.empty());
+    EXPECT_EQ(ventana.statusTexts.front(), " - Trabajando . . .");
+    EXPECT_EQ(ventana.statusTexts.back(), "");
+    EXPECT_FALSE(ventana.busy);
+    EXPECT_EQ(ClavesPendientes, 1) << "only the caller clears it";
+}
+
+TEST_F(AsignaClavTest, SessionListsStopAtFourteenEntries)
+{
+    const int larga = linea({.sesi = "1111111111111111111111111111", .sesicon = "(1.1)2.1\xBD"});
+
+    ASSERT_EQ(asignar(), 1);
+
+    const AuxAsig &x = AuxAsigs[std::size_t(larga)];
+    EXPECT_EQ(x.NElemSesi, 14);
+    EXPECT_EQ(lista(x.ListaSesi), std::string(14, '\2'));
+    EXPECT_EQ(x.ListaSesi[14], 0);
+    EXPECT_EQ(lista(x.ListaSesiCon), std::string("(\2.\2)\4.\3"));
+    EXPECT_EQ(x.NSesiCon, 4);
+    EXPECT_EQ(x.NBloquesCon, 3) << "the bracket, the 2 and the 1\xBD";
+}
+
+TEST_F(AsignaClavTest, TeacherDistributionRowAndTimeFrameOfALine)
+{
+    const int g = grupo("1A", 1);
+    poner(Grupos[std::size_t(g)].DatosGrupo.NIVEL, "ESO");
+    poner(Grupos[std::size_t(g)].DatosGrupo.CURSO, "1");
+    for (const char *curso : {"2", "1"}) {
+        AsigProf &ap = AsigProfs[std::size_t(NAsigProfs)];
+        ap.ID = NAsigProfs++;
+        ap.NomAsg = 0;
+        poner(ap.NIVEL, "ESO");
+        poner(ap.CURSO, curso);
+    }
+    const int indet = linea({.grup = "1A", .prof = "*"});
+    const int propio = linea({.grup = "1A", .prof = "ANA"});
+    prof("ANA");
+
+    for (const int bandas : {0, 1}) {
+        SCOPED_TRACE(bandas);
+        UsarBandas = bandas;
+        ASSERT_EQ(asignar(), 1);
+        EXPECT_EQ(AuxAsigs[std::size_t(indet)].FilaAsigProf, 1);
+        EXPECT_EQ(AuxAsigs[std::size_t(propio)].FilaAsigProf, Ninguno);
+        EXPECT_EQ(AuxAsigs[std::size_t(indet)].MarcoAsig, bandas);
+    }
+}
+
+TEST_F(AsignaClavTest, WeeklySessionsCountConnectedSessionsOnce)
+{
+    grupo("1A");
+    grupo("1B");
+    materia("LEN");
+    const int suelta1 = linea({.asig = "LEN", .grup = "1A", .sesi = "22"});
+    const int suelta2 = linea({.asig = "LEN", .grup = "1A", .sesi = "1"});
+    const int otroGrupo = linea({.asig = "LEN", .grup = "1B", .sesi = "1"});
+    const int conA = linea({.grup = "1A", .sesi = "222", .sesicon = "22", .ncon = 5});
+    const int conB = linea({.grup = "1A", .sesi = "22", .sesicon = "2", .ncon = 5});
+    const int sinGrupo = linea({.sesi = "22"});
+
+    ASSERT_EQ(asignar(), 1);
+
+    EXPECT_EQ(AuxAsigs[std::size_t(suelta1)].SesionesSemana, 3);
+    EXPECT_EQ(AuxAsigs[std::size_t(suelta2)].SesionesSemana, 3);
+    EXPECT_EQ(AuxAsigs[std::size_t(otroGrupo)].SesionesSemana, 1);
+    // The larger connected count, 2, plus the 1 + 1 sessions outside it.
+    EXPECT_EQ(AuxAsigs[std::size_t(conA)].SesionesSemana, 4);
+    EXPECT_EQ(AuxAsigs[std::size_t(conB)].SesionesSemana, 4);
+    EXPECT_EQ(AuxAsigs[std::size_t(sinGrupo)].SesionesSemana, 0);
+}
+
+TEST_F(AsignaClavTest, ConnectionMembersAndKinds)
+{
+    const int ambas = linea({.sesicon = "1", .ncon = 5, .nconflex = 7, .nivel = 1});
+    const int flex = linea({.sesicon = "1", .nconflex = 7, .nivel = 2});
+    const int ord = linea({.sesicon = "1", .ncon = 5});
+    for (const int fuera : {0, 1000, -3})
+        linea({.sesicon = "1", .ncon = fuera, .nconflex = fuera});
+    Asigs[std::size_t(linea({.sesicon = "1", .ncon = 5}))].ID = Ninguno; // a free record
+
+    ASSERT_EQ(asignar(), 1);
+
+    EXPECT_EQ(miembros(5), (std::vector<std::int32_t>{ambas, ord, -1}));
+    EXPECT_EQ(miembros(7), (std::vector<std::int32_t>{ambas, flex, -1}));
+    EXPECT_EQ(NMiembrosConex[5], 2);
+    EXPECT_EQ(NMiembrosConex[7], 2);
+    EXPECT_EQ(Conexiones[5].Tipo, 0);
+    EXPECT_EQ(Conexiones[7].Tipo, 1);
+    for (const int vacia : {0, 999}) {
+        EXPECT_TRUE(miembros(vacia).empty());
+        EXPECT_EQ(NMiembrosConex[std::size_t(vacia)], 0);
+        EXPECT_EQ(Conexiones[std::size_t(vacia)].Filas, 0);
+    }
+    EXPECT_EQ(NAsigsEnConex(5), 2.0f);
+    EXPECT_EQ(NAsigsEnConex(0), 0.0f);
+    EXPECT_EQ(NAsigsEnConex(MaxConexiones), 0.0f);
+
+    // The "Fijar" box of the distribution window keeps its kind through
+    // a rebuild; the copy of the old connections is gone afterwards.
+    Conexiones[7].Tipo = 2;
+    ASSERT_EQ(asignar(), 1);
+    EXPECT_EQ(Conexiones[7].Tipo, 2);
+    EXPECT_TRUE(std::ranges::all_of(RejillasCopiaConex, [](const auto &r) { return r.empty(); }));
+    EXPECT_EQ(CopiaConexiones[7].Tipo, 0);
+}
+
+TEST_F(AsignaClavTest, TheHundredthLineOfAConnectionStopsTheCall)
+{
+    for (int i = 0; i < 99; ++i)
+        linea({.sesicon = "1", .ncon = 3});
+    ASSERT_EQ(asignar(), 1);
+    ASSERT_EQ(NMiembrosConex[3], 99);
+
+    linea({.sesicon = "1", .ncon = 3});
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK);
+    EXPECT_EQ(asignar(), 0);
+
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral(u"Demasiadas asignaturas conectadas (mas de 100) en conexión 3"));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(mensajes.problems().isEmpty());
+    EXPECT_TRUE(std::ranges::all_of(AuxAsigs, [](const AuxAsig &x) { return x.NElemSesi == 0 && x.ListaSesiCon[0] == 0; }));
+    // The previous call's members and grid stay.
+    EXPECT_EQ(NMiembrosConex[3], 99);
+    EXPECT_EQ(miembros(3).size(), 100u);
+    EXPECT_EQ(Conexiones[3].Filas, 99);
+}
+
+FilaMarco fila(const char *hora, const char *dura)
+{
+    FilaMarco f{};
+    f.LongHora = std::uint8_t(std::strlen(hora));
+    std::memcpy(f.HORA, hora, f.LongHora);
+    f.LongDura = std::uint8_t(std::strlen(dura));
+    std::memcpy(f.DURA, dura, f.LongDura);
+    return f;
+}
+
+TEST_F(AsignaClavTest, PeriodTextsBecomeMinutes)
+{
+    MarcosHorarios[0][0] = fila(" 8: 5", "0");
+    MarcosHorarios[0][2] = fila("12:30", "");
+    MarcosHorarios[1][4] = fila(" 9:00", "45");
+
+    ASSERT_EQ(asignar(), 1);
+
+    const FilaMarco &a = MarcosHorarios[0][0];
+    EXPECT_EQ(std::string(a.HORA), "08:05");
+    EXPECT_EQ(a.InicioMin, 485);
+    EXPECT_EQ(std::string(a.DURA), "60");
+    EXPECT_EQ(a.LongDura, 2);
+    EXPECT_EQ(a.DuracionMin, 60);
+    EXPECT_EQ(MarcosHorarios[0][2].InicioMin, 750);
+    EXPECT_EQ(std::string(MarcosHorarios[0][2].DURA), "60");
+    EXPECT_EQ(std::string(MarcosHorarios[1][4].HORA), "09:00");
+    EXPECT_EQ(MarcosHorarios[1][4].InicioMin, 540);
+    EXPECT_EQ(MarcosHorarios[1][4].DuracionMin, 45);
+}
+
+TEST_F(AsignaClavTest, OverlapsOfTheTwoTimeFrames)
+{
+    UsarBandas = 1;
+    grupo("1A", 0);
+    grupo("2A", 1);
+    // Every other period far apart, so that only the ones set here meet.
+    for (int m = 0; m < NumMarcos; ++m)
+        for (int r = 0; r < FilasMarco; ++r)
+            MarcosHorarios[m][r] = fila(std::to_string(20 + m * 2).append(":").append(std::to_string(10 + r)).c_str(), "1");
+    MarcosHorarios[0][0] = fila("09:00", "60");
+    MarcosHorarios[1][0] = fila("09:30", "60");
+    MarcosHorarios[1][2] = fila("09:00", "120");
+    MarcosHorarios[0][2] = fila("09:30", "30");
+    MarcosHorarios[0][3] = fila("09:30", "30");
+
+    ASSERT_EQ(asignar(), 1);
+
+    EXPECT_EQ(MarcoEnUso[0], 1);
+    EXPECT_EQ(MarcoEnUso[1], 1);
+    EXPECT_EQ(SolapeMarcos[0][1][0][0], 1);
+    EXPECT_EQ(SolapeMarcos[1][0][0][0], 1);
+    // 09:00-11:00 in frame 1 holds 09:30-10:00 of frame 0: marked from the
+    // longer side only.
+    EXPECT_EQ(SolapeMarcos[1][0][2][2], 1);
+    EXPECT_EQ(SolapeMarcos[0][1][2][2], 0);
+    EXPECT_EQ(SolapeMarcos[0][0][2][2], 1);
+    // Whole hours: odd rows are never compared.
+    EXPECT_EQ(SolapeMarcos[1][0][2][3], 0);
+    EXPECT_EQ(SolapeMarcos[0][0][3][3], 0);
+
+    MediasHoras = 1;
+    ASSERT_EQ(asignar(), 1);
+    EXPECT_EQ(SolapeMarcos[1][0][2][3], 1);
+
+    UsarBandas = 0;
+    ASSERT_EQ(asignar(), 1);
+    EXPECT_EQ(MarcoEnUso[0], 1);
+    EXPECT_EQ(MarcoEnUso[1], 0);
+    EXPECT_EQ(SolapeMarcos[0][0][0][0], 1);
+    EXPECT_EQ(SolapeMarcos[1][0][2][2], 0);
+
+    VaciarTablas();
+    EXPECT_EQ(MarcoEnUso[0], 0);
+}
+
+} // namespace
