@@ -1,12 +1,14 @@
 # One line per test program:
 #   zentos_add_test(tst_core SOURCES a.cpp b.cpp LIBS zentos_core)
 # GoogleTest programs list their cases to ctest one by one; QTest programs
-# (QTEST) run as a single ctest entry on the offscreen platform.
+# (QTEST) run as a single ctest entry on the offscreen platform. GUI
+# GoogleTest programs run their cases inside a QApplication (fonts, palettes,
+# widgets).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zentos_add_test name)
-  cmake_parse_arguments(ARG "QTEST" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QTEST;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(ARG_QTEST)
@@ -14,7 +16,12 @@ function(zentos_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    if(ARG_GUI)
+      target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
+      target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets GTest::gtest)
+    else()
+      target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QList>
+#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -29,6 +31,24 @@ QByteArrayView withoutQuotes(QByteArrayView value)
     return value;
 }
 
+// The upper-cased section name of a "[name]" line; empty for any other line.
+QByteArray sectionOf(QByteArrayView line)
+{
+    if (line.isEmpty() || line.front() != '[')
+        return {};
+    const qsizetype close = line.indexOf(']');
+    const QByteArrayView name = close < 0 ? line.sliced(1) : line.sliced(1, close - 1);
+    return upperCased(name.trimmed());
+}
+
+bool isKeyLine(QByteArrayView line, const QByteArray &upperKey)
+{
+    if (line.isEmpty() || line.front() == ';')
+        return false;
+    const qsizetype equals = line.indexOf('=');
+    return equals >= 0 && upperCased(line.first(equals).trimmed()) == upperKey;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -46,9 +66,7 @@ IniFile::IniFile(const QString &path)
         if (line.isEmpty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            const qsizetype close = line.indexOf(']');
-            const QByteArrayView name = close < 0 ? line.sliced(1) : line.sliced(1, close - 1);
-            section = upperCased(name.trimmed());
+            section = sectionOf(line);
             reading = !sectionsSeen.contains(section);
             sectionsSeen.insert(section);
             continue;
@@ -67,4 +85,68 @@ QByteArray IniFile::readString(QByteArrayView section, QByteArrayView key,
 {
     const auto found = m_values.constFind(lookupKey(section, key));
     return found == m_values.cend() ? defaultValue.toByteArray() : *found;
+}
+
+bool writeIniString(const QString &path, QByteArrayView section, QByteArrayView key,
+                    QByteArrayView value)
+{
+    const QString native = nativePath(path);
+    QByteArray content;
+    QFile existing(native);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        content = existing.readAll();
+        existing.close();
+    }
+
+    QList<QByteArray> lines = content.split('\n');
+    const bool endsWithBreak = content.isEmpty() || content.endsWith('\n');
+    if (endsWithBreak)
+        lines.removeLast(); // what follows the last line break is not a line
+    const bool crlf = content.isEmpty() || content.contains("\r\n");
+    const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
+    if (!endsWithBreak && !lines.last().endsWith('\r'))
+        lines.last() += eol;
+    const QByteArray entry = key.trimmed().toByteArray() + '=' + value.toByteArray() + eol;
+
+    const QByteArray upperSection = upperCased(section.trimmed());
+    const QByteArray upperKey = upperCased(key.trimmed());
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines.size() && header < 0; ++i) {
+        const QByteArrayView line = QByteArrayView(lines[i]).trimmed();
+        if (line.startsWith('[') && sectionOf(line) == upperSection)
+            header = i;
+    }
+
+    if (header < 0) {
+        lines.append('[' + section.toByteArray() + ']' + eol);
+        lines.append(entry);
+    } else {
+        qsizetype insertAt = header + 1;
+        bool replaced = false;
+        for (qsizetype i = header + 1; i < lines.size(); ++i) {
+            const QByteArrayView line = QByteArrayView(lines[i]).trimmed();
+            if (!line.isEmpty() && line.front() == '[')
+                break;
+            if (isKeyLine(line, upperKey)) {
+                lines[i] = entry;
+                replaced = true;
+                break;
+            }
+            if (!line.isEmpty())
+                insertAt = i + 1;
+        }
+        if (!replaced)
+            lines.insert(insertAt, entry);
+    }
+
+    QSaveFile file(native);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QByteArray &line : lines) {
+        file.write(line);
+        file.write("\n");
+    }
+    return file.commit();
 }

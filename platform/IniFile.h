@@ -25,3 +25,12 @@ private:
     // Upper-cased section, '\n', upper-cased key.
     QHash<QByteArray, QByteArray> m_values;
 };
+
+// Writes key=value into section the way the Windows profile functions do:
+// into the first section of that name (any case), over the first line of
+// that key (any case); a missing key goes after the last line of its
+// section, a missing section at the end of the file, which is created when
+// it does not exist. Every other line stays as it was. False when the file
+// cannot be written; it is then left as it was.
+bool writeIniString(const QString &path, QByteArrayView section, QByteArrayView key,
+                    QByteArrayView value);

@@ -1,5 +1,6 @@
 #include "core/Registros.h"
 
+#include "core/ModeloCelda.h"
 #include "platform/Cp1252.h"
 #include "support/QtPrinting.h"
 
@@ -94,7 +95,8 @@ class RecordTest : public testing::Test
 
 using AllRecords = testing::Types<NomAsg, Entidad, Asig, AsigProf, AsigDepart, Concierto, Sesion,
                                   TextoLibre, Conex, CeldaConex, ComentarioEnt, FilaMarco,
-                                  Combinacion, PasoDeshacer, ConfiguracionEmail>;
+                                  Combinacion, PasoDeshacer, ConfiguracionEmail, FuenteGuardada,
+                                  ModeloCelda>;
 TYPED_TEST_SUITE(RecordTest, AllRecords);
 
 // The field list misses no byte, counts none twice and keeps the order of

@@ -86,4 +86,59 @@ TEST(IniFile, MissingFileGivesTheDefault)
     EXPECT_EQ(ini.readString("Otros", "SClave", ""), QByteArray());
 }
 
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+TEST(IniFile, WritesOneKeyAndKeepsTheRestOfTheFile)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before; // "(missing)": no file
+        const char *section;
+        const char *key;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"new file", "(missing)", "Path", "Path", "[Path]\r\nPath=C:\\Nuevo\r\n"},
+        {"key of another case replaced in place",
+         "; notas\r\n[path]\r\nPATH = viejo\r\nOtra=1\r\n[Transformadores]\r\nPath=0\r\n", "Path", "Path",
+         "; notas\r\n[path]\r\nPath=C:\\Nuevo\r\nOtra=1\r\n[Transformadores]\r\nPath=0\r\n"},
+        {"new key after the section's last line",
+         "[Path]\r\nA=1\r\n;fin\r\n\r\n[Otra]\r\nB=2\r\n", "PATH", "Nueva",
+         "[Path]\r\nA=1\r\n;fin\r\nNueva=C:\\Nuevo\r\n\r\n[Otra]\r\nB=2\r\n"},
+        {"new section at the end of a file without a last line break", "[Otra]\r\nB=2", "Path", "Path",
+         "[Otra]\r\nB=2\r\n[Path]\r\nPath=C:\\Nuevo\r\n"},
+        {"only the first of two sections of one name", "[Path]\nA=1\n[PATH]\nPath=2\n", "Path", "Path",
+         "[Path]\nA=1\nPath=C:\\Nuevo\n[PATH]\nPath=2\n"},
+        {"an empty section", "[Path]\r\n[Otra]\r\n", "Path", "Path", "[Path]\r\nPath=C:\\Nuevo\r\n[Otra]\r\n"},
+        {"a commented key is no key", "[Path]\r\n;Path=x\r\n", "Path", "Path",
+         "[Path]\r\n;Path=x\r\nPath=C:\\Nuevo\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Zentowin.ini"));
+        if (c.before != "(missing)") {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.before);
+        }
+        ASSERT_TRUE(writeIniString(path, c.section, c.key, "C:\\Nuevo"));
+        EXPECT_EQ(contentOf(path), c.after);
+        EXPECT_EQ(IniFile(path).readString(c.section, c.key, "(defecto)"), QByteArray("C:\\Nuevo"));
+    }
+}
+
+TEST(IniFile, WritingIntoAMissingFolderFailsAndCreatesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NoExiste/Zentowin.ini"));
+    EXPECT_FALSE(writeIniString(path, "Path", "Path", "x"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 } // namespace
