@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. With CI=true the tests
-# also run in a second build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# also run in a second build under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the document reader is fuzzed for a short, bounded time.
 source "$(dirname "$0")/scripts/common.sh"
 zentos_install_packages
 export QT_QPA_PLATFORM=offscreen
@@ -14,4 +15,14 @@ if [ "${CI:-}" = "true" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   zentos_build "$ZENTOS_TOP/build-sanitize" -DZENTOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ctest --test-dir "$ZENTOS_TOP/build-sanitize" --output-on-failure --parallel "$(nproc)" --timeout 600
+
+  # The document reader against libFuzzer, seeded with documents of our own writer.
+  fuzz="$ZENTOS_TOP/build-fuzz"
+  CXX=clang++ cmake -S "$ZENTOS_TOP" -B "$fuzz" -G Ninja -DZENTOS_FUZZ=ON >/dev/null
+  cmake --build "$fuzz" --parallel "$(nproc)" --target fuzz_documento semillas_documento
+  rm -rf "$fuzz/semillas" "$fuzz/hallados"
+  mkdir -p "$fuzz/hallados"
+  "$fuzz/bin/semillas_documento" "$fuzz/semillas"
+  "$fuzz/bin/fuzz_documento" -max_total_time="${ZENTOS_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 \
+    "$fuzz/hallados" "$fuzz/semillas"
 fi

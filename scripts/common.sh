@@ -6,6 +6,7 @@ ZENTOS_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
+  clang libclang-rt-14-dev
   fonts-liberation2
 )
 

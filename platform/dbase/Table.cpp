@@ -305,7 +305,9 @@ void Table::rebuildView()
         const std::vector<int> &rows = m_file->order(m_order);
         auto begin = rows.begin(), end = rows.end();
         if (m_range) {
-            const auto &[low, high] = *m_range;
+            // Named, not bound: clang before 16 cannot capture a structured binding.
+            const auto &low = m_range->first;
+            const auto &high = m_range->second;
             begin = std::partition_point(rows.begin(), rows.end(),
                                          [&](int row) { return m_order.compareToValues(m_file->record(row), low) < 0; });
             end = std::partition_point(begin, rows.end(),

@@ -1,0 +1,157 @@
+#include "shell/Documento.h"
+
+#include "shell/Config.h"
+#include "shell/EscritorDocumento.h"
+#include "shell/LectorDocumento.h"
+#include "shell/ServiciosDocumento.h"
+
+#include "core/Estructura.h"
+#include "core/Idioma.h"
+
+#include "platform/Cp1252.h"
+#include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QString RutaArchivo;
+char LetraVersion = 'U';
+
+namespace {
+
+QByteArray texto(const char *clave, const char *defecto)
+{
+    char buf[TamTextoIdioma];
+    qstrncpy(buf, defecto, sizeof buf);
+    TextoIdioma(clave, defecto, buf);
+    return QByteArray(buf);
+}
+
+QByteArray tituloAtencion()
+{
+    return texto("SAtencion", "Atenci\xF3n");
+}
+
+void avisar(const char *clave, const char *defecto)
+{
+    Mensaje(texto(clave, defecto), tituloAtencion(), MB_OK | MB_ICONSTOP);
+}
+
+void imposibleAbrir()
+{
+    avisar("SImposibleAbrir", "Imposible abrir archivo.");
+}
+
+// Busy with a file: the status panel names it and the cursor waits, until
+// the end of the scope.
+class Trabajando
+{
+public:
+    explicit Trabajando(const QString &ruta)
+    {
+        const QByteArray aviso = texto("STrabajando", " - Trabajando . . .") + ": " + toCp1252(ruta);
+        mainWindowServices().setStatusText(aviso);
+        mainWindowServices().setBusy(true);
+    }
+    ~Trabajando()
+    {
+        mainWindowServices().setStatusText({});
+        mainWindowServices().setBusy(false);
+    }
+    Trabajando(const Trabajando &) = delete;
+    Trabajando &operator=(const Trabajando &) = delete;
+};
+
+bool confirmarAnonimo(const QString &ruta)
+{
+    const PathParts partes = splitPath(ruta);
+    if ((partes.name + partes.ext).toLower() != QStringLiteral("anonimo.dat"))
+        return true;
+    const QByteArray pregunta = texto(
+        "SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. \xBFSalvar?");
+    return Mensaje(pregunta, texto("SAdvertencia", "Advertencia"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+QString carpetaDe(const QString &ruta)
+{
+    const PathParts partes = splitPath(ruta);
+    QString carpeta = partes.drive + partes.dir;
+    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
+        carpeta.chop(1);
+    return carpeta;
+}
+
+// The entity comments that older versions kept beside the document, in a
+// file of the same name with the extension .ZOM; empty when there is none.
+QByteArray comentariosAntiguos(const QString &ruta)
+{
+    const PathParts partes = splitPath(ruta);
+    QFile zom(nativePath(partes.drive + partes.dir + partes.name + QStringLiteral(".ZOM")));
+    if (!zom.exists() || !zom.open(QIODevice::ReadOnly))
+        return {};
+    return zom.readAll();
+}
+
+} // namespace
+
+bool SalvarArchivo(const QString &ruta)
+{
+    const QString destino = ruta.isEmpty() ? RutaArchivo : ruta;
+    if (!confirmarAnonimo(destino))
+        return false;
+    QSaveFile archivo(nativePath(destino));
+    if (!archivo.open(QIODevice::WriteOnly)) {
+        imposibleAbrir();
+        return false;
+    }
+    {
+        Trabajando trabajando(destino);
+        if (!EscribirDocumento(archivo) || !archivo.commit()) {
+            archivo.cancelWriting();
+            imposibleAbrir();
+            return false;
+        }
+    }
+    Modificado = 0;
+    ArchivoModificado = 0;
+    serviciosDocumento().ActualizarHistoria();
+    // The settings belong to the document in hand, also when a copy of it
+    // was written elsewhere.
+    SalvarConfig(ConfigHorario, RutaArchivo);
+    return true;
+}
+
+bool LeerArchivo(const QString &ruta)
+{
+    if (!ruta.isEmpty())
+        RutaArchivo = ruta;
+    LeerConfig(ConfigHorario, RutaArchivo);
+    QFile archivo(nativePath(RutaArchivo));
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        imposibleAbrir();
+        return false;
+    }
+    const QByteArray datos = archivo.readAll();
+    archivo.close();
+    serviciosDocumento().ActualizarHistoria();
+
+    LecturaDocumento resultado = LecturaDocumento::Incompatible;
+    {
+        Trabajando trabajando(RutaArchivo);
+        resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
+    }
+    if (resultado == LecturaDocumento::NoCabe) {
+        avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
+        return false;
+    }
+    if (resultado != LecturaDocumento::Leido) {
+        avisar("SArchivNoComp", "Archivo incompatible.");
+        return false;
+    }
+    LetraVersion = char(LetraDeDocumento(datos));
+    setField(UltimaCarpeta, toCp1252(carpetaDe(RutaArchivo)));
+    serviciosDocumento().PonerTitulo();
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The one writer and the one reader of timetable documents, as the main
+// window's commands, the saved states, the autosave and the cloud copy call
+// them. Both show their own messages through Mensaje.
+
+#include <QString>
+
+// The full path of the document in hand.
+extern QString RutaArchivo;
+// The version letter of the document in hand.
+extern char LetraVersion;
+
+// Writes the document in hand to ruta, or to RutaArchivo when ruta is
+// empty, through a temporary file in the same folder that replaces the
+// document only once it is whole. True when written; then both modified
+// flags clear. False when the user declined or anything failed: the old file
+// is untouched and the flags stay as they were.
+bool SalvarArchivo(const QString &ruta = {});
+
+// Reads the document at ruta (which becomes RutaArchivo), or at RutaArchivo
+// when ruta is empty. True when loaded; on a refusal the core is left empty.
+bool LeerArchivo(const QString &ruta = {});

@@ -1,0 +1,726 @@
+#include "shell/LectorDocumento.h"
+
+#include "shell/EscritorDocumento.h"
+#include "shell/RegistrosAntiguos.h"
+#include "shell/ServiciosDocumento.h"
+
+#include "core/AsignaClav.h"
+#include "core/Colocacion.h"
+#include "core/Conexiones.h"
+#include "core/Estructura.h"
+#include "core/Tablas.h"
+#include "core/Textos.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/Cp1252.h"
+#include "platform/MainWindowServices.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The week and the options, as a refused document must leave them.
+struct Semana
+{
+    std::int32_t dias = NumDias;
+    std::int32_t horas = NumHoras;
+    std::int32_t maxHorasDia = MaxHorasDia;
+    std::int32_t minHorasDia = MinHorasDia;
+    std::array<std::int32_t, NumCortes> cortes = std::to_array(Cortes);
+    std::int32_t mediasHoras = MediasHoras;
+    std::int32_t sesionesMitadHora = SesionesMitadHora;
+    std::int32_t usarBandas = UsarBandas;
+    std::array<std::int32_t, 9> opciones = {VistaPrGrAs, ProfIndet, AulaIndet, AulasAlter, ConexFlex,
+                                            MacrosPref, NoNuevosNomasgProfGrupAula, UsarNombresAsig,
+                                            UsarConcierto};
+
+    static std::array<std::int32_t *, 9> globalesOpciones()
+    {
+        return {&VistaPrGrAs, &ProfIndet,  &AulaIndet, &AulasAlter, &ConexFlex, &MacrosPref,
+                &NoNuevosNomasgProfGrupAula, &UsarNombresAsig, &UsarConcierto};
+    }
+
+    void restaurar() const
+    {
+        NumDias = dias;
+        NumHoras = horas;
+        MaxHorasDia = maxHorasDia;
+        MinHorasDia = minHorasDia;
+        std::ranges::copy(cortes, Cortes);
+        MediasHoras = mediasHoras;
+        SesionesMitadHora = sesionesMitadHora;
+        UsarBandas = usarBandas;
+        const auto globales = globalesOpciones();
+        for (std::size_t i = 0; i < globales.size(); ++i)
+            *globales[i] = opciones[i];
+    }
+};
+
+bool esBlanco(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool esCifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The first blank-delimited token, as the signature is read. Empty when
+// there is none or it is longer than any signature could be.
+QByteArray leerFirma(QIODevice &d)
+{
+    constexpr qsizetype TamMaximo = 64;
+    char c = 0;
+    do {
+        if (!d.getChar(&c))
+            return {};
+    } while (esBlanco(c));
+    QByteArray firma;
+    while (!esBlanco(c)) {
+        if (firma.size() == TamMaximo)
+            return {};
+        firma.append(c);
+        if (!d.getChar(&c))
+            return firma;
+    }
+    d.ungetChar(c);
+    return firma;
+}
+
+// A decimal number after optional blanks, as the header holds them; false
+// when there is none or it does not fit 32 bits.
+bool leerEntero(QIODevice &d, std::int32_t &valor)
+{
+    char c = 0;
+    do {
+        if (!d.getChar(&c))
+            return false;
+    } while (esBlanco(c));
+    const bool negativo = c == '-';
+    if ((c == '-' || c == '+') && !d.getChar(&c))
+        return false;
+    if (!esCifra(c))
+        return false;
+    std::int64_t n = 0;
+    for (;;) {
+        n = n * 10 + (c - '0');
+        if (n > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
+            return false;
+        if (!d.getChar(&c))
+            break;
+        if (!esCifra(c)) {
+            d.ungetChar(c);
+            break;
+        }
+    }
+    n = negativo ? -n : n;
+    if (n > std::numeric_limits<std::int32_t>::max())
+        return false;
+    valor = std::int32_t(n);
+    return true;
+}
+
+bool esFirma(const QByteArray &firma)
+{
+    return firma.size() > PosLetraVersion
+        && firma.first(PosLetraVersion).compare(QByteArrayView(FirmaArchivo).first(PosLetraVersion),
+                                                Qt::CaseInsensitive)
+        == 0;
+}
+
+// An index into a table of `limite` records, or one of the two sentinels.
+bool indiceOTope(std::int32_t v, int limite)
+{
+    return (v >= 0 && v < limite) || v == Ninguno || v == Indeterminado;
+}
+
+// The identifier of a record: its place in a table, or Ninguno when unused.
+bool idValido(std::int32_t id, int limite)
+{
+    return (id >= 0 && id < limite) || id == Ninguno;
+}
+
+std::int16_t numeroEntre(std::int16_t v, int hasta)
+{
+    return v >= 1 && v <= hasta ? v : std::int16_t(Ninguno);
+}
+
+bool esReal(const Sesion &s)
+{
+    return s.Asig >= 0 && s.Asig < MaxAsigs;
+}
+
+// The codes a pattern may hold; anything else reads as '.'.
+bool codigoCuad(char c, bool aula)
+{
+    return c == '.' || c == 'p' || c == 'x' || c == 'z' || c == 'o' || c == 'a' || c == 'd'
+        || (aula && esCifra(c));
+}
+
+template <std::size_t N>
+bool vacio(const char (&texto)[N])
+{
+    return fieldBytes(texto).trimmed().isEmpty();
+}
+
+AsigProf asigProfLibre()
+{
+    AsigProf a{};
+    a.ID = a.NomAsg = Ninguno;
+    std::ranges::fill(a.Prof, Ninguno);
+    return a;
+}
+
+AsigDepart asigDepartLibre()
+{
+    AsigDepart a{};
+    a.ID = a.NomAsg = Ninguno;
+    std::ranges::fill(a.Prof, Ninguno);
+    return a;
+}
+
+// Every record below the limit that does not carry its own index is reset;
+// the count becomes one more than the last record in use.
+template <class R>
+int depurarTabla(std::vector<R> &tabla, int limite, const R &libre)
+{
+    int n = 0;
+    for (int i = 0; i < limite; ++i) {
+        R &r = tabla[std::size_t(i)];
+        if (r.ID != i && r.ID != Ninguno)
+            r = libre;
+        if (r.ID != Ninguno)
+            n = i + 1;
+    }
+    return n;
+}
+
+class Lector
+{
+public:
+    Lector(QByteArrayView datos, QByteArrayView comentariosAntiguos)
+        : m_datos(QByteArray::fromRawData(datos.data(), datos.size())),
+          m_comentariosAntiguos(comentariosAntiguos),
+          m_in(m_buffer)
+    {
+        m_buffer.setBuffer(&m_datos);
+        m_buffer.open(QIODevice::ReadOnly);
+    }
+
+    LecturaDocumento leer()
+    {
+        if (!(cabecera() && leerTablas() && leerConexiones() && leerSolucion() && leerTextosLibres()))
+            return m_resultado;
+        leerComentariosAntiguos();
+        leerComentariosEntidades();
+        anotarDepartamentos();
+        // Its result is not looked at: a failure was shown, and the document
+        // opens with the pieces as stored.
+        ClavesPendientes = 1;
+        AsignaClav();
+        reponerPiezas();
+        anotarTextosCelda();
+        return LecturaDocumento::Leido;
+    }
+
+private:
+    bool falla(LecturaDocumento motivo = LecturaDocumento::Incompatible)
+    {
+        m_resultado = motivo;
+        return false;
+    }
+
+    bool cabecera();
+    bool leerTablas();
+    template <class R, class Lee>
+    bool leerTabla(std::vector<R> &tabla, int n, Lee &&lee);
+    bool leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool aulas);
+    bool leerAsigs();
+    bool leerAsigProfs();
+    bool leerAsigDeparts();
+    bool leerConciertos();
+    void forzarOpciones();
+    bool leerConexiones();
+    bool leerSolucion();
+    bool comprobarSesion(Sesion &s) const;
+    bool leerTextosLibres();
+    void leerComentariosAntiguos();
+    void leerComentariosEntidades();
+    void anotarDepartamentos();
+    void reponerPiezas();
+    void anotarTextosCelda();
+
+    QByteArray m_datos;
+    QByteArrayView m_comentariosAntiguos;
+    QBuffer m_buffer;
+    BinaryReader m_in;
+    unsigned char m_letra = 0;
+    LecturaDocumento m_resultado = LecturaDocumento::Incompatible;
+};
+
+bool Lector::cabecera()
+{
+    const QByteArray firma = leerFirma(m_buffer);
+    if (!esFirma(firma))
+        return falla();
+    m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
+    if (m_letra < 'H')
+        return falla();
+
+    std::array<std::int32_t, ItemsCabecera> item{};
+    for (std::int32_t &v : item)
+        if (!leerEntero(m_buffer, v))
+            return falla();
+    // The blank after the last number; the records start at the next byte.
+    char blanco = 0;
+    if (!m_buffer.getChar(&blanco))
+        return falla();
+
+    const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
+    if (!en(item[0], 1, MaxDias) || !en(item[1], 1, MaxHoras))
+        return falla();
+    for (int k = 10; k < 16; ++k)
+        if (!en(item[std::size_t(k)], 0, MaxHoras))
+            return falla();
+    const bool actual = CabeceraActual(m_letra);
+    // Item 9 is the last piece in use: -1 means none.
+    const std::array<std::pair<std::int64_t, int>, 9> cuentas = {{
+        {item[2], MaxNomAsgs},
+        {item[3], MaxGrupos},
+        {item[4], MaxProfes},
+        {item[5], MaxAulas},
+        {item[6], MaxAsigs},
+        {item[7], MaxAsigProfs},
+        {std::int64_t(item[8]) + 1, MaxSesiones},
+        {item[9], MaxTextosLibres},
+        {TamAsigDepartArchivo(m_letra) > 0 ? item[26] : 0, MaxAsigDeparts},
+    }};
+    for (const auto &[n, limite] : cuentas)
+        if (n < 0)
+            return falla();
+    const std::int32_t conciertos = actual ? item[27] : 0;
+    if (conciertos < 0 || (actual && !en(item[25], 0, 31)))
+        return falla();
+    for (const auto &[n, limite] : cuentas)
+        if (n > limite)
+            return falla(LecturaDocumento::NoCabe);
+    if (conciertos > MaxConciertos)
+        return falla(LecturaDocumento::NoCabe);
+
+    const auto opcion = [](std::int32_t v) { return std::int32_t(v != 0); };
+    NumDias = item[0];
+    NumHoras = item[1];
+    NNomAsgs = item[2];
+    NGrupos = item[3];
+    NProfes = item[4];
+    NAulas = item[5];
+    NAsigs = item[6];
+    NAsigProfs = item[7];
+    UltimaSesion = item[8];
+    NTextosLibres = item[9];
+    std::copy_n(item.begin() + 10, NumCortes, Cortes);
+    MaxHorasDia = std::clamp(item[16], 0, MaxHoras);
+    MinHorasDia = std::clamp(item[17], 0, MaxHoras);
+    MediasHoras = opcion(item[18]);
+    SesionesMitadHora = opcion(item[19]);
+    VistaPrGrAs = opcion(item[20]);
+    ProfIndet = opcion(item[21]);
+    AulaIndet = opcion(item[22]);
+    ConexFlex = opcion(item[23]);
+    MacrosPref = opcion(item[24]);
+    NAsigDeparts = std::int32_t(cuentas[8].first);
+    NConciertos = conciertos;
+    if (actual) {
+        const std::int32_t bits = item[25];
+        NoNuevosNomasgProfGrupAula = bits & 1;
+        AulasAlter = (bits >> 1) & 1;
+        UsarBandas = (bits >> 2) & 1;
+        UsarNombresAsig = (bits >> 3) & 1;
+        UsarConcierto = (bits >> 4) & 1;
+    } else {
+        NoNuevosNomasgProfGrupAula = opcion(item[25]);
+        AulasAlter = opcion(item[27]);
+        UsarBandas = opcion(item[28]);
+        UsarNombresAsig = opcion(item[29]);
+    }
+    ReconstruirBloques();
+    return true;
+}
+
+template <class R, class Lee>
+bool Lector::leerTabla(std::vector<R> &tabla, int n, Lee &&lee)
+{
+    for (int i = 0; i < n; ++i)
+        if (!lee(m_in, m_letra, tabla[std::size_t(i)]))
+            return falla();
+    return true;
+}
+
+bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool aulas)
+{
+    if (!leerTabla(tabla, n, LeerEntidad))
+        return false;
+    const int semana = SlotsSemana();
+    for (int i = 0; i < n; ++i) {
+        Entidad &e = tabla[std::size_t(i)];
+        if (!idValido(e.ID, limite) || (e.BANDAH != 0 && e.BANDAH != 1))
+            return falla();
+        std::replace_if(e.Cuad, e.Cuad + semana, [aulas](char c) { return !codigoCuad(c, aulas); }, '.');
+    }
+    return true;
+}
+
+bool Lector::leerAsigs()
+{
+    if (!leerTabla(Asigs, NAsigs, LeerAsig))
+        return false;
+    for (int i = 0; i < NAsigs; ++i) {
+        Asig &a = Asigs[std::size_t(i)];
+        if (!idValido(a.ID, MaxAsigs) || !indiceOTope(a.NomAsg, MaxNomAsgs) || !indiceOTope(a.Grupo, MaxGrupos)
+            || !indiceOTope(a.Prof, MaxProfes) || !indiceOTope(a.Aula, MaxAulas)
+            || !indiceOTope(a.NomAsgActiv, MaxNomAsgs))
+            return falla();
+        a.NCON = numeroEntre(a.NCON, MaxConexiones - 1);
+        a.NCONFLEX = numeroEntre(a.NCONFLEX, MaxConexiones - 1);
+        a.NIVELCON = numeroEntre(a.NIVELCON, 20);
+        if (vacio(a.ASIG)) {
+            a = Asig{};
+            a.ID = a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
+            a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
+        }
+        const auto aulas = std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); });
+        a.Aula = aulas < 2 ? BuscarEntidad(Aulas, fieldBytes(a.AULA[0]), -1) : Indeterminado;
+    }
+    return true;
+}
+
+// Options the data use are switched on whatever the header said.
+void Lector::forzarOpciones()
+{
+    const auto conPref = [](const auto &tabla, int n) {
+        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
+    };
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
+            AulasAlter = 1;
+        if (a.Aula == Indeterminado)
+            AulaIndet = 1;
+        if (a.Prof == Indeterminado)
+            ProfIndet = 1;
+        if (a.NCONFLEX < Indeterminado)
+            ConexFlex = 1;
+    }
+    if (UsoMediasHoras() != 0)
+        MediasHoras = 1;
+    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
+        MacrosPref = 1;
+}
+
+bool Lector::leerAsigProfs()
+{
+    if (!leerTabla(AsigProfs, NAsigProfs, LeerAsigProf))
+        return false;
+    NAsigProfs = depurarTabla(AsigProfs, MaxAsigProfs, asigProfLibre());
+    for (int i = 0; i < NAsigProfs; ++i) {
+        const AsigProf &a = AsigProfs[std::size_t(i)];
+        if (!indiceOTope(a.NomAsg, MaxNomAsgs)
+            || !std::ranges::all_of(a.Prof, [](std::int32_t p) { return indiceOTope(p, MaxProfes); }))
+            return falla();
+    }
+    return true;
+}
+
+bool Lector::leerAsigDeparts()
+{
+    if (TamAsigDepartArchivo(m_letra) > 0 && !leerTabla(AsigDeparts, NAsigDeparts, LeerAsigDepart))
+        return false;
+    depurarTabla(AsigDeparts, MaxAsigDeparts, asigDepartLibre());
+    for (int i = 0; i < MaxAsigDeparts; ++i) {
+        AsigDepart &a = AsigDeparts[std::size_t(i)];
+        if (vacio(a.DEPART))
+            a = asigDepartLibre();
+    }
+    NAsigDeparts = depurarTabla(AsigDeparts, MaxAsigDeparts, asigDepartLibre());
+    for (int i = 0; i < NAsigDeparts; ++i) {
+        const AsigDepart &a = AsigDeparts[std::size_t(i)];
+        if (!indiceOTope(a.NomAsg, MaxNomAsgs)
+            || !std::ranges::all_of(a.Prof, [](std::int32_t p) { return indiceOTope(p, MaxProfes); }))
+            return falla();
+    }
+    return true;
+}
+
+bool Lector::leerConciertos()
+{
+    if (TieneConciertos(m_letra)
+        && !leerTabla(Conciertos, NConciertos, [](BinaryReader &in, unsigned char, Concierto &c) {
+               return LeerRegistro(in, c);
+           }))
+        return false;
+    Concierto libre{};
+    libre.ID = Ninguno;
+    NConciertos = depurarTabla(Conciertos, MaxConciertos, libre);
+    return true;
+}
+
+bool Lector::leerTablas()
+{
+    if (!leerTabla(NomAsgs, NNomAsgs, LeerNomAsg))
+        return false;
+    for (int i = 0; i < NNomAsgs; ++i)
+        if (!idValido(NomAsgs[std::size_t(i)].ID, MaxNomAsgs))
+            return falla();
+    if (!leerEntidades(Grupos, NGrupos, MaxGrupos, false) || !leerEntidades(Profes, NProfes, MaxProfes, false)
+        || !leerEntidades(Aulas, NAulas, MaxAulas, true) || !leerAsigs())
+        return false;
+    forzarOpciones();
+    return leerAsigProfs() && leerAsigDeparts() && leerConciertos();
+}
+
+bool Lector::leerConexiones()
+{
+    for (Conex &c : Conexiones)
+        if (!LeerRegistro(m_in, c))
+            return falla();
+    if (!TieneRejillasConex(m_letra))
+        return true;
+    const int ancho = ColumnasRejillaConex();
+    for (std::size_t n = 0; n < Conexiones.size(); ++n) {
+        Conex &c = Conexiones[n];
+        if (c.Filas <= 0 || c.Columnas <= 0)
+            continue;
+        if (c.Filas > MaxFilasConex || c.Columnas > ancho)
+            return falla(LecturaDocumento::NoCabe);
+        const std::size_t filas = std::size_t(c.Filas) + 1;
+        const std::size_t tomadas = std::size_t(c.Columnas) + 1;
+        // No grid is allocated for cells the file does not hold.
+        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_buffer.bytesAvailable()))
+            return falla();
+        // One cell past the last row: the extra cell each row is stored with.
+        std::vector<CeldaConex> &rejilla = RejillasConex[n];
+        rejilla.resize(filas * std::size_t(ancho) + 1);
+        for (CeldaConex &celda : rejilla)
+            VaciarCeldaConex(celda);
+        for (std::size_t fila = 0; fila < filas; ++fila) {
+            for (std::size_t col = 0; col < tomadas; ++col) {
+                CeldaConex &celda = rejilla[fila * std::size_t(ancho) + col];
+                if (!LeerRegistro(m_in, celda) || !indiceOTope(celda.Asig, MaxAsigs))
+                    return falla();
+            }
+        }
+        c.Columnas = ancho;
+    }
+    return true;
+}
+
+bool Lector::comprobarSesion(Sesion &s) const
+{
+    const bool indices = indiceOTope(s.Asig, MaxAsigs) && indiceOTope(s.NomAsg, MaxNomAsgs)
+        && indiceOTope(s.Grupo, MaxGrupos) && indiceOTope(s.GrupoReasignado, MaxGrupos)
+        && indiceOTope(s.Prof, MaxProfes) && indiceOTope(s.ProfElegido, MaxProfes)
+        && indiceOTope(s.Prof2, MaxProfes) && indiceOTope(s.ProfReasignado, MaxProfes)
+        && indiceOTope(s.Aula, MaxAulas) && indiceOTope(s.AulaElegida, MaxAulas)
+        && indiceOTope(s.Aula2, MaxAulas) && indiceOTope(s.AulaReasignada, MaxAulas)
+        && indiceOTope(s.FilaAsigProf, MaxAsigProfs);
+    if (!indices || s.Siguiente < 0 || s.Siguiente > UltimaSesion || (s.Banda != 0 && s.Banda != 1))
+        return false;
+    const bool colocada = s.Inicio >= 0 && s.Inicio < SlotsSemana();
+    if (esReal(s) && colocada && s.Duracion != 1 && s.Duracion != 2)
+        return false;
+    s.Flags &= FlagsDocumento;
+    s.NCON = numeroEntre(s.NCON, MaxConexiones - 1);
+    s.NCONFLEX = numeroEntre(s.NCONFLEX, MaxConexiones - 1);
+    s.NIVELCON = numeroEntre(s.NIVELCON, 20);
+    return true;
+}
+
+bool Lector::leerSolucion()
+{
+    if (!m_in.read(ComentarioSoluc[1]))
+        return falla();
+    ComentarioSoluc[1][TamComentarioSoluc - 1] = '\0';
+    // Each piece is linked to exactly one other, so that every walk along a
+    // ring comes back to where it started.
+    std::vector<std::uint8_t> enlazadas(std::size_t(UltimaSesion + 1), 0);
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        Sesion &s = Sesiones[std::size_t(p)];
+        if (!LeerSesion(m_in, m_letra, s) || !comprobarSesion(s))
+            return falla();
+        if (enlazadas[std::size_t(s.Siguiente)]++ != 0)
+            return falla();
+    }
+    if (!m_in.read(ComentarioSoluc[0]))
+        return falla();
+    ComentarioSoluc[0][TamComentarioSoluc - 1] = '\0';
+    return true;
+}
+
+bool Lector::leerTextosLibres()
+{
+    if (!leerTabla(TextosLibres, NTextosLibres, LeerTextoLibre))
+        return false;
+    for (int i = 0; i < NTextosLibres; ++i) {
+        const TextoLibre &t = TextosLibres[std::size_t(i)];
+        if (t.Slot < -1 || t.Slot >= MaxSlots || !indiceOTope(t.Prof, MaxProfes)
+            || !indiceOTope(t.Grupo, MaxGrupos) || !indiceOTope(t.Aula, MaxAulas))
+            return falla();
+    }
+    return true;
+}
+
+// Records of 316 bytes after a 14-byte head: the kind, the entity's
+// abbreviation at 1 (5 bytes) and the text at 6.
+void Lector::leerComentariosAntiguos()
+{
+    constexpr qsizetype Cabeza = 14;
+    constexpr qsizetype TamRegistro = 316;
+    constexpr unsigned char Vacio = 255;
+    const QByteArrayView datos = m_comentariosAntiguos;
+    for (qsizetype k = 0; k < qsizetype(ComentariosEnt.size()); ++k) {
+        const qsizetype pos = Cabeza + k * TamRegistro;
+        if (pos + TamRegistro > datos.size())
+            return;
+        const QByteArrayView registro = datos.sliced(pos, TamRegistro);
+        const auto tipo = static_cast<unsigned char>(registro[0]);
+        const std::vector<Entidad> *tabla = tipo == 'P' ? &Profes : tipo == 'G' ? &Grupos : tipo == 'A' ? &Aulas : nullptr;
+        if (!tabla && tipo != Vacio)
+            return;
+        ComentarioEnt &c = ComentariosEnt[std::size_t(k)];
+        c.Tipo = char(tipo);
+        if (tabla)
+            c.ID = BuscarEntidad(*tabla, fieldBytes(registro.data() + 1, 5), -1);
+        setField(c.Texto, fieldBytes(registro.data() + 6, std::size_t(TamRegistro - 6)));
+    }
+}
+
+// A document that ends early keeps what the records before held.
+void Lector::leerComentariosEntidades()
+{
+    const int n = NGrupos + NProfes + NAulas;
+    for (int k = 0; k < n; ++k) {
+        ComentarioEnt c{};
+        if (!LeerRegistro(m_in, c) || !indiceOTope(c.ID, MaxGrupos))
+            return;
+        ComentariosEnt[std::size_t(k)] = c;
+    }
+}
+
+void Lector::anotarDepartamentos()
+{
+    std::vector<QByteArray> departamentos;
+    for (int i = 0; i < NProfes; ++i) {
+        Entidad &p = Profes[std::size_t(i)];
+        if (p.ID == Ninguno)
+            continue;
+        if (vacio(p.DEPART))
+            setField(p.DEPART, "-");
+        departamentos.push_back(fieldBytes(p.DEPART));
+    }
+    serviciosDocumento().AnotarDepartamentos(departamentos);
+}
+
+void Lector::reponerPiezas()
+{
+    // The counters are raised again for every placed piece below.
+    for (AsigProf &a : AsigProfs)
+        std::ranges::fill(a.GruposDados, 0);
+    for (int p = 0; p <= UltimaSesion; ++p)
+        if (Sesiones[std::size_t(p)].Duracion == 1)
+            MediasHoras = 1;
+
+    const int semana = SlotsSemana();
+    int mostrado = -1;
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        Sesion &s = Sesiones[std::size_t(p)];
+        if (s.Inicio < 0) {
+            s.Flags = 0;
+            s.Inicio = -1;
+        } else if (s.Inicio >= semana) {
+            s.Inicio = -1;
+        }
+        EnlazarAsigProf(p);
+        const int porcentaje = int(std::int64_t(p) * 100 / (UltimaSesion + 1));
+        if (porcentaje % 2 == 0 && porcentaje != mostrado) {
+            mainWindowServices().setProgress(porcentaje, 100);
+            mostrado = porcentaje;
+        }
+        if (s.Inicio < 0 || !esReal(s))
+            continue;
+        const int inicioAnillo = s.Inicio - (s.Desplazamiento + s.Pieza) * PasoSlots();
+        if (inicioAnillo < 0)
+            s.Inicio = -1;
+        else
+            ColocarPieza(s, p, inicioAnillo, false);
+    }
+    mainWindowServices().setProgress(0, 0);
+}
+
+void Lector::anotarTextosCelda()
+{
+    std::vector<QByteArray> lineas;
+    for (const TextoLibre &t : TextosLibres) {
+        if (t.Slot == -1)
+            continue;
+        for (const auto &linea : t.Lineas)
+            if (!fieldBytes(linea).isEmpty())
+                lineas.push_back(fieldBytes(linea));
+    }
+    serviciosDocumento().AnotarTextosCelda(lineas);
+}
+
+void vaciarNucleo()
+{
+    VaciarTablas();
+    VaciarSolucion(true);
+    HorarioAbierto = 0;
+    SesionesCreadas = 0;
+}
+
+} // namespace
+
+unsigned char LetraDeDocumento(QByteArrayView datos)
+{
+    QByteArray bytes = QByteArray::fromRawData(datos.data(), datos.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray firma = leerFirma(buffer);
+    return esFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
+}
+
+LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos)
+{
+    const Semana previa;
+    for (std::int32_t *opcion : Semana::globalesOpciones())
+        *opcion = 0;
+    MediasHoras = 0;
+    SesionesMitadHora = 0;
+    UsarBandas = 0;
+    vaciarNucleo();
+
+    Lector lector(datos, comentariosAntiguos);
+    const LecturaDocumento resultado = lector.leer();
+    if (resultado != LecturaDocumento::Leido) {
+        previa.restaurar();
+        ReconstruirBloques();
+        vaciarNucleo();
+        Modificado = 0;
+        ArchivoModificado = 0;
+        return resultado;
+    }
+    HorarioAbierto = 1;
+    SesionesCreadas = 1;
+    Modificado = 0;
+    SesionesAlDia = 0;
+    ArchivoModificado = 0;
+    ClavesPendientes = 1;
+    return resultado;
+}

@@ -1,0 +1,18 @@
+#include "shell/ServiciosDocumento.h"
+
+namespace {
+
+ServiciosDocumentoNulos nulos;
+ServiciosDocumento *instalados = &nulos;
+
+} // namespace
+
+ServiciosDocumento &serviciosDocumento()
+{
+    return *instalados;
+}
+
+void setServiciosDocumento(ServiciosDocumento *servicios)
+{
+    instalados = servicios ? servicios : &nulos;
+}
