@@ -1,0 +1,223 @@
+#include "database/Comprobar.h"
+
+#include "database/ComprobarSeccion.h"
+#include "database/DataMod.h"
+#include "database/Error.h"
+
+#include "core/Estructura.h"
+#include "core/Idioma.h"
+#include "core/Preparacion.h"
+#include "core/Textos.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <span>
+
+std::array<std::int32_t, MaxNomAsgs> NumFilaNomAsg{};
+std::array<std::int32_t, MaxGrupos> NumFilaGrup{};
+std::array<std::int32_t, MaxProfes> NumFilaProf{};
+std::array<std::int32_t, MaxAulas> NumFilaAula{};
+std::array<std::int32_t, MaxAsigProfs> NumFilaAsigProf{};
+
+namespace {
+
+void ComprobarLineaNomAsg(int i)
+{
+    NomAsg &n = NomAsgs[std::size_t(i)];
+    QuitarBlancosDer(n.ABREV);
+    QuitarBlancosDer(n.NOMBRE);
+    const int linea = NumFilaNomAsg[std::size_t(i)] - 1;
+    char texto[TamTextoIdioma];
+
+    if (n.ABREV[0] == '\0') {
+        FormatoIdioma(texto, "SErrSinNomAsig", "Sin abreviatura en l\xEDnea n\xBA %d", linea + 1);
+        AnotarError(texto, "NOMASG", linea, 0);
+    }
+    if (BuscarNomAsg(QByteArrayView(n.ABREV), n.ID) != Ninguno) {
+        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
+        AnotarError(texto, "NOMASG", linea, 0);
+    }
+    if (n.POND < 1 || n.POND > 5) {
+        FormatoIdioma(texto, "SErrPond", "Ponderaci\xF3n err\xF3nea en l\xEDnea n\xBA %d (entre 1 y 5)", linea + 1);
+        AnotarError(texto, "NOMASG", linea, 2);
+    }
+}
+
+void ComprobarLineaConcierto(int i)
+{
+    Concierto &c = Conciertos[std::size_t(i)];
+    QuitarBlancosDer(c.CODCONC);
+    QuitarBlancosDer(c.DESCCONC);
+    char texto[TamTextoIdioma];
+
+    if (c.CODCONC[0] == '\0') {
+        FormatoIdioma(texto, "SErrSinNomAsig", "Sin abreviatura en l\xEDnea n\xBA %d", i + 1);
+        AnotarError(texto, "CONCIERTO", i, 0);
+    }
+    // Free slots count too: their empty code repeats an empty one.
+    for (int j = 0; j < NConciertos; ++j) {
+        if (j != i && QByteArrayView(Conciertos[std::size_t(j)].CODCONC) == QByteArrayView(c.CODCONC)) {
+            FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", i + 1);
+            AnotarError(texto, "CONCIERTO", i, 0);
+            break;
+        }
+    }
+}
+
+struct SeccionEntidades
+{
+    std::vector<Entidad> &tabla;
+    int cuenta;
+    dbase::Table &pagina;
+    std::span<std::int32_t> filas;
+    const char *clave;
+    const char *encabezado;
+    const char *nombreTabla;
+    // The page of teachers or rooms starts with the undetermined one, a row without a number.
+    int filaExtra;
+    // Codes a slot pattern may hold; rooms also keep their capacity.
+    const char *codigos;
+};
+
+constexpr char CodigosCuad[] = ".pxzoad";
+constexpr char CodigosCuadAula[] = ".pxzoad0123456789";
+
+std::optional<SeccionEntidades> seccionEntidades(const char *tipo)
+{
+    if (qstricmp(tipo, "Grup") == 0)
+        return SeccionEntidades{Grupos,   NGrupos,  DataMod->TablaGrup, NumFilaGrup, "SErrGrup",
+                                "EN GRUPOS:", "GRUPOS", 0,                  CodigosCuad};
+    if (qstricmp(tipo, "Prof") == 0)
+        return SeccionEntidades{Profes,   NProfes,  DataMod->TablaProf, NumFilaProf, "SErrProf",
+                                "EN PROFESORES:", "PROFES", ProfIndet ? 1 : 0, CodigosCuad};
+    if (qstricmp(tipo, "Aula") == 0)
+        return SeccionEntidades{Aulas,    NAulas,   DataMod->TablaAula, NumFilaAula, "SErrAula",
+                                "EN AULAS:", "AULAS", AulaIndet ? 1 : 0, CodigosCuadAula};
+    return std::nullopt;
+}
+
+void ComprobarLineaEntidad(const SeccionEntidades &s, int p)
+{
+    Entidad &e = s.tabla[std::size_t(p)];
+    QuitarBlancosDer(e.ABREV);
+    const int linea = s.filas[std::size_t(p)] - 1 + s.filaExtra;
+    char texto[TamTextoIdioma];
+    const auto anotar = [&] { AnotarError(texto, s.nombreTabla, linea, -1); };
+
+    if (e.ABREV[0] == '\0') {
+        FormatoIdioma(texto, "SErrSinAbrev", "N\xBA %d sin abreviatura", linea + 1);
+        anotar();
+    }
+    if (&s.tabla == &Grupos) {
+        if (e.DatosGrupo.NIVEL[0] == '\0') {
+            FormatoIdioma(texto, "SErrGrupSinNivel", "Grupo n\xBA %d sin nivel", linea + 1);
+            anotar();
+        }
+        if (e.DatosGrupo.CURSO[0] == '\0') {
+            FormatoIdioma(texto, "SErrGrupSinCurso", "Grupo n\xBA %d sin curso", linea + 1);
+            anotar();
+        }
+        if (e.DatosGrupo.GRUPO[0] == '\0') {
+            FormatoIdioma(texto, "SErrGrupSinGrupo", "Grupo n\xBA %d sin grupo", linea + 1);
+            anotar();
+        }
+    }
+    // "*" stands for the undetermined teacher or room.
+    if (QByteArrayView(e.ABREV) == "*") {
+        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
+        anotar();
+    }
+    // A match only through a wildcard of this abbreviation is no repetition.
+    if (BuscarEntidad(s.tabla, QByteArrayView(e.ABREV), p) < Indeterminado) {
+        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
+        anotar();
+    }
+    for (int k = 0; k < SlotsSemana() && k < int(sizeof e.Cuad); ++k) {
+        if (e.Cuad[k] == '\0' || !std::strchr(s.codigos, e.Cuad[k])) {
+            FormatoIdioma(texto, "SErrCaracIncorr", "Caracter incorrecto en el cuadro horario N\xBA %d", linea + 1);
+            anotar();
+            e.Cuad[k] = '.';
+        }
+    }
+}
+
+} // namespace
+
+void ComprobarNomAsg()
+{
+    if (!ComprobarActivo)
+        return;
+    SeccionEnCurso seccion;
+    NumerarFilas(DataMod->TablaNomAsg, NumFilaNomAsg);
+    seccion.Encabezar(TextoTraducido("SErrNomAsig", "EN NOMBRES DE ASIGNATURAS"), "NOMASG");
+    for (int i = 0; i < NNomAsgs; ++i)
+        if (NomAsgs[std::size_t(i)].ID != Ninguno)
+            ComprobarLineaNomAsg(i);
+}
+
+void ComprobarConciertos()
+{
+    if (!ComprobarActivo)
+        return;
+    SeccionEnCurso seccion;
+    seccion.Encabezar(TextoTraducido("SErrConcierto", "EN TIPOS DE CONCIERTO"), "CONCIERTO");
+    for (int i = 0; i < NConciertos; ++i)
+        if (Conciertos[std::size_t(i)].ID != Ninguno)
+            ComprobarLineaConcierto(i);
+}
+
+int ComprobarEntidades(const char *tipo, int indice)
+{
+    if (!ComprobarActivo)
+        return 0;
+    const std::optional<SeccionEntidades> s = seccionEntidades(tipo);
+    if (!s)
+        return 0;
+    SeccionEnCurso seccion;
+    {
+        TablaAbierta pagina(s->pagina);
+        if (s->pagina.isEmpty())
+            return 0;
+    }
+    NumerarFilas(s->pagina, s->filas);
+    seccion.Encabezar(TextoTraducido(s->clave, s->encabezado) + ' ', s->nombreTabla);
+    HayErrores = 0;
+
+    const int desde = indice == -1 ? 0 : indice;
+    const int hasta = std::min({indice == -1 ? s->cuenta : indice + 1, int(s->tabla.size()), int(s->filas.size())});
+    for (int p = std::max(desde, 0); p < hasta; ++p)
+        if (s->tabla[std::size_t(p)].ID != Ninguno)
+            ComprobarLineaEntidad(*s, p);
+    return HayErrores ? 1 : 0;
+}
+
+void ComprobarMarcos()
+{
+    const int paso = MediasHoras ? 1 : 2;
+    const auto anotar = [](const char *texto) {
+        AnotarError(texto, "MARCOSHORARIOS", -1, -1);
+        HayErrores = 1;
+    };
+
+    AnotarError(TextoTraducido("SErrMarcos", "EN MARCOS HORARIOS").constData(), "", -1, -1);
+    HayErrores = 0;
+
+    if (UsarBandas && MarcosHorarios[1][0].InicioMin < MarcosHorarios[0][0].InicioMin)
+        anotar(TextoTraducido("SErr2Marco", "La primera hora del marco 1 empieza antes que la primera hora del marco 0")
+                   .constData());
+
+    char texto[TamTextoIdioma];
+    for (int f = 0; f < (UsarBandas ? NumMarcos : 1); ++f) {
+        if (!MarcoEnUso[f])
+            continue;
+        const FilaMarco(&filas)[FilasMarco] = MarcosHorarios[f];
+        for (int d = 0; d < 2 * NumHoras - paso && d + paso < FilasMarco; d += paso) {
+            if (filas[d + paso].InicioMin < filas[d].InicioMin + filas[d].DuracionMin) {
+                FormatoIdioma(texto, "SErr1Marco", "Superposici\xF3n de hora %d con hora %d en marco %d", d / paso + 1,
+                              d / paso + 2, f);
+                anotar(texto);
+            }
+        }
+    }
+}

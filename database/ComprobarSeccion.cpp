@@ -1,0 +1,77 @@
+#include "database/ComprobarSeccion.h"
+
+#include "database/DataMod.h"
+#include "database/Error.h"
+
+#include "core/Idioma.h"
+
+#include "platform/dbase/Table.h"
+
+QByteArray TextoTraducido(const char *clave, const char *defecto)
+{
+    char texto[TamTextoIdioma];
+    qstrncpy(texto, defecto, sizeof texto);
+    TextoIdioma(clave, defecto, texto);
+    return QByteArray(texto);
+}
+
+QByteArray EncabezadoAsig()
+{
+    return TextoTraducido("SErrAsig", "EN ASIGNATURAS");
+}
+
+SeccionEnCurso::SeccionEnCurso()
+{
+    DataMod->Comprobando = 1;
+}
+
+SeccionEnCurso::~SeccionEnCurso()
+{
+    if (m_controles)
+        DataMod->TablaErrores.enableControls();
+    DataMod->Comprobando = 0;
+}
+
+void SeccionEnCurso::Encabezar(const QByteArray &encabezado, const char *tabla)
+{
+    if (!m_controles) {
+        DataMod->TablaErrores.disableControls();
+        m_controles = true;
+    }
+    AnotarError(encabezado.constData(), tabla, -1, -1);
+}
+
+TablaAbierta::TablaAbierta(dbase::Table &tabla) : m_tabla(tabla), m_abrio(!tabla.isActive())
+{
+    if (m_abrio)
+        m_tabla.open();
+}
+
+TablaAbierta::~TablaAbierta()
+{
+    if (m_abrio)
+        m_tabla.close();
+}
+
+void NumerarFilas(dbase::Table &tabla, int limite, bool conMarca, const std::function<void(int id, int fila)> &anotar)
+{
+    TablaAbierta abierta(tabla);
+    const dbase::Table::Bookmark marca = conMarca ? tabla.bookmark() : dbase::Table::Bookmark{};
+    tabla.disableControls();
+
+    int fila = 0;
+    for (tabla.first(); !tabla.eof(); tabla.next()) {
+        const int id = tabla.fieldByName("ID").asInt();
+        if (id >= 0 && id < limite)
+            anotar(id, ++fila);
+    }
+
+    if (!marca.isNull() && tabla.bookmarkValid(marca))
+        tabla.gotoBookmark(marca);
+    tabla.enableControls();
+}
+
+void NumerarFilas(dbase::Table &tabla, std::span<std::int32_t> filas)
+{
+    NumerarFilas(tabla, int(filas.size()), true, [filas](int id, int fila) { filas[std::size_t(id)] = fila; });
+}

@@ -1,0 +1,270 @@
+#include "EscuelaDatos.h"
+
+#include "database/VentanaDatos.h"
+
+#include <cstdio>
+
+namespace {
+
+using Comprobar = EscuelaDatos;
+using Filas = std::vector<FilaError>;
+
+TEST_F(Comprobar, SubjectNamesAreCheckedInTheirGridRows)
+{
+    materia("MAT");
+    materia("LEN");
+    materia("", 0);
+    materia("FIS   ");
+    materia("MAT");
+
+    ComprobarNomAsg();
+
+    EXPECT_EQ(errores(), (Filas{{"EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1},
+                                {"Abreviatura repetida en n\xBA 1", "NOMASG", 0, 0},
+                                {"Sin abreviatura en l\xEDnea n\xBA 3", "NOMASG", 2, 0},
+                                {"Ponderaci\xF3n err\xF3nea en l\xEDnea n\xBA 3 (entre 1 y 5)", "NOMASG", 2, 2},
+                                {"Abreviatura repetida en n\xBA 5", "NOMASG", 4, 0}}));
+    EXPECT_STREQ(NomAsgs[3].ABREV, "FIS");
+    EXPECT_EQ(HayErrores, 1);
+}
+
+TEST_F(Comprobar, RowsAreNumberedInTheOrderAndFilterTheGridShows)
+{
+    profesor("ZOE");
+    profesor("ANA");
+    profesor("LUIS");
+    // The page's row of the undetermined teacher has no number.
+    fila(datos.TablaProf, Indeterminado, {{"ABREV", "*"}});
+    datos.TablaProf.setIndexName(QStringLiteral("ABREV"));
+    datos.TablaProf.setFilter(QStringLiteral("ABREV <> 'LUIS'"));
+    datos.TablaProf.setFiltered(true);
+    datos.TablaProf.last();
+    const int actual = datos.TablaProf.recNo();
+    NumFilaProf[2] = 77;
+
+    ComprobarEntidades("Prof", -1);
+
+    EXPECT_EQ(NumFilaProf[0], 2);
+    EXPECT_EQ(NumFilaProf[1], 1);
+    EXPECT_EQ(NumFilaProf[2], 77);
+    EXPECT_EQ(datos.TablaProf.recNo(), actual);
+    EXPECT_FALSE(datos.TablaProf.controlsDisabled());
+    EXPECT_FALSE(datos.TablaErrores.controlsDisabled());
+    EXPECT_EQ(datos.Comprobando, 0);
+}
+
+TEST_F(Comprobar, ConcertTypesUseTheirSlotAsTheirRow)
+{
+    concierto("C1");
+    concierto("");
+    concierto("C1");
+    // A free slot inside the count: its empty code repeats the empty one.
+    ++NConciertos;
+
+    ComprobarConciertos();
+
+    EXPECT_EQ(errores(), (Filas{{"EN TIPOS DE CONCIERTO", "CONCIERTO", -1, -1},
+                                {"Abreviatura repetida en n\xBA 1", "CONCIERTO", 0, 0},
+                                {"Sin abreviatura en l\xEDnea n\xBA 2", "CONCIERTO", 1, 0},
+                                {"Abreviatura repetida en n\xBA 2", "CONCIERTO", 1, 0},
+                                {"Abreviatura repetida en n\xBA 3", "CONCIERTO", 2, 0}}));
+}
+
+TEST_F(Comprobar, TeachersBelowTheUndeterminedRowShowTheirGridRow)
+{
+    ProfIndet = 1;
+    profesor("ANA");
+    profesor("ANA");
+    profesor("PEPE");
+    profesor("P*"); // a wildcard that matches PEPE repeats nothing
+    profesor("*");
+    Entidad &luis = profesor("LUIS");
+    luis.Cuad[3] = '7';
+    luis.Cuad[10] = 'q';
+    luis.Cuad[SlotsSemana()] = 'q'; // beyond the week
+
+    EXPECT_EQ(ComprobarEntidades("prof", -1), 1);
+
+    EXPECT_EQ(errores(), (Filas{{"EN PROFESORES:", "PROFES", -1, -1},
+                                {"Abreviatura repetida en n\xBA 2", "PROFES", 1, -1},
+                                {"Abreviatura repetida en n\xBA 3", "PROFES", 2, -1},
+                                {"Abreviatura repetida en n\xBA 6", "PROFES", 5, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 7", "PROFES", 6, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 7", "PROFES", 6, -1}}));
+    EXPECT_EQ(luis.Cuad[3], '.');
+    EXPECT_EQ(luis.Cuad[10], '.');
+    EXPECT_EQ(luis.Cuad[SlotsSemana()], 'q');
+}
+
+TEST_F(Comprobar, GroupsNeedLevelCourseAndLetterAndRoomsKeepTheirCapacity)
+{
+    ProfIndet = AulaIndet = 1;
+    grupo("1A");
+    grupo("1B", "", "", "");
+    grupo("  ");
+    Entidad &a1 = aula("A1");
+    a1.Cuad[0] = '7';
+    aula("A2");
+    Entidad &a3 = aula("A3");
+    for (int k = 1; k <= 5; ++k)
+        a3.Cuad[k] = 'y';
+
+    EXPECT_EQ(ComprobarEntidades("Grup", -1), 1);
+    EXPECT_EQ(ComprobarEntidades("Aula", -1), 1);
+
+    EXPECT_EQ(errores(), (Filas{{"EN GRUPOS:", "GRUPOS", -1, -1},
+                                {"Grupo n\xBA 2 sin nivel", "GRUPOS", 1, -1},
+                                {"Grupo n\xBA 2 sin curso", "GRUPOS", 1, -1},
+                                {"Grupo n\xBA 2 sin grupo", "GRUPOS", 1, -1},
+                                {"N\xBA 3 sin abreviatura", "GRUPOS", 2, -1},
+                                {"EN AULAS:", "AULAS", -1, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1}}));
+    EXPECT_EQ(a1.Cuad[0], '7');
+}
+
+TEST_F(Comprobar, OneEntityAloneAndAnEmptyPage)
+{
+    grupo("1A", "");
+    grupo("1B", "");
+
+    EXPECT_EQ(ComprobarEntidades("Grup", 1), 1);
+    EXPECT_EQ(ComprobarEntidades("Prof", -1), 0);
+
+    EXPECT_EQ(errores(), (Filas{{"EN GRUPOS:", "GRUPOS", -1, -1}, {"Grupo n\xBA 2 sin nivel", "GRUPOS", 1, -1}}));
+}
+
+TEST_F(Comprobar, AFindingOfAnEarlierSectionDoesNotCountForTheEntities)
+{
+    grupo("1A");
+    AnotarError("Sin abreviatura", "NOMASG", 0, 0);
+
+    EXPECT_EQ(ComprobarEntidades("Grup", -1), 0);
+    EXPECT_EQ(HayErrores, 0);
+}
+
+class Marcos : public EscuelaDatos
+{
+protected:
+    // Periods of an hour from 08:00 in both frames.
+    void SetUp() override
+    {
+        EscuelaDatos::SetUp();
+        for (auto &marco : MarcosHorarios)
+            for (int r = 0; r < FilasMarco; ++r)
+                marco[r] = {.InicioMin = 480 + 30 * r, .DuracionMin = 60};
+        MarcoEnUso[0] = MarcoEnUso[1] = 1;
+    }
+};
+
+TEST_F(Marcos, OverlappingPeriodsOfAFrameInUse)
+{
+    ComprobarActivo = 0; // does not hold this check back
+    MarcosHorarios[0][0].DuracionMin = 70;
+    MarcosHorarios[1][4].DuracionMin = 90;
+    MarcosHorarios[0][10].DuracionMin = 120; // the last period of the day overlaps nothing
+
+    ComprobarMarcos();
+    EXPECT_EQ(HayErrores, 1);
+    UsarBandas = 1;
+    MarcosHorarios[1][0].InicioMin = 470;
+    ComprobarMarcos();
+
+    const QByteArray h12 = "Superposici\xF3n de hora 1 con hora 2 en marco 0";
+    EXPECT_EQ(errores(),
+              (Filas{{"EN MARCOS HORARIOS", "", -1, -1},
+                     {h12, "MARCOSHORARIOS", -1, -1},
+                     {"EN MARCOS HORARIOS", "", -1, -1},
+                     {"La primera hora del marco 1 empieza antes que la primera hora del marco 0", "MARCOSHORARIOS", -1, -1},
+                     {h12, "MARCOSHORARIOS", -1, -1},
+                     {"Superposici\xF3n de hora 3 con hora 4 en marco 1", "MARCOSHORARIOS", -1, -1}}));
+}
+
+TEST_F(Marcos, HalfHourModeComparesEveryRowAndAFrameNotInUseIsLeftOut)
+{
+    MediasHoras = 1;
+    UsarBandas = 1;
+    MarcoEnUso[1] = 0;
+    MarcosHorarios[1][2].DuracionMin = 90;
+
+    ComprobarMarcos();
+
+    EXPECT_EQ(errores().size(), 1 + 2 * NumHoras - 1u);
+    EXPECT_EQ(errores()[1].texto, "Superposici\xF3n de hora 1 con hora 2 en marco 0");
+    EXPECT_EQ(errores().back().texto, "Superposici\xF3n de hora 11 con hora 12 en marco 0");
+}
+
+TEST_F(Comprobar, NothingIsCheckedWhileTheChecksAreOff)
+{
+    escuelaBasica();
+    materia("");
+    grupo("");
+    profesor("");
+    aula("");
+    concierto("");
+    linea({.asig = "XX"});
+    reparto("", "", "", {});
+    ProfIndet = 1;
+    ComprobarActivo = 0;
+    HayErrores = 1;
+    ErroresAsig = 1;
+
+    ComprobarNomAsg();
+    ComprobarConciertos();
+    EXPECT_EQ(ComprobarEntidades("Grup", -1), 0);
+    EXPECT_EQ(ComprobarEntidades("Prof", -1), 0);
+    EXPECT_EQ(ComprobarEntidades("Aula", -1), 0);
+    ComprobarAsig();
+    ComprobarAsigProf();
+
+    EXPECT_TRUE(errores().empty());
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(ErroresAsig, 1);
+}
+
+// The checks of a complete check, in its order, on a school without faults.
+TEST_F(Comprobar, ACleanSchoolWritesNoRowWithALine)
+{
+    escuelaBasica();
+    ProfIndet = 1;
+    reparto("MAT", "ESO", "1", {{"ANA", 1}, {"LUIS", 1}});
+    linea({});
+    linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2"});
+    linea({.grup = "1B", .prof = "*", .sesi = "2", .sesicon = "2", .ncon = 5});
+    linea({.asig = "LEN", .prof = "LUIS", .aula = "A2", .sesi = "2", .sesicon = "2", .ncon = 5});
+    linea({.prof = "LUIS", .nhoras = "1", .sesi = "1", .sesicon = "1", .nconflex = 7, .nivel = 1});
+    linea({.asig = "LEN", .grup = "1B", .prof = "ANA", .nhoras = "1", .sesi = "1", .sesicon = "1", .nconflex = 7,
+           .nivel = 2});
+    linea({.prof = "*", .nhoras = "1", .sesi = "1", .tipo = 'G', .concierto = "C1"});
+    // Periods of an hour from 08:00.
+    for (int r = 0; r < FilasMarco; r += 2)
+        std::snprintf(MarcosHorarios[0][r].HORA, sizeof MarcosHorarios[0][r].HORA, "%02d:00", 8 + r / 2);
+    asignarClaves();
+    VaciarErrores();
+
+    ComprobarNomAsg();
+    ComprobarConciertos();
+    for (const char *tipo : {"Prof", "Grup", "Aula"})
+        EXPECT_EQ(ComprobarEntidades(tipo, -1), 0);
+    ComprobarAsig();
+    ComprobarAsigProf();
+    ComprobarMarcos();
+
+    // The empty row of the emptied list, then the headings alone.
+    EXPECT_EQ(errores(), (Filas{{"", "", 0, 0},
+                                {"EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1},
+                                {"EN TIPOS DE CONCIERTO", "CONCIERTO", -1, -1},
+                                {"EN PROFESORES:", "PROFES", -1, -1},
+                                {"EN GRUPOS:", "GRUPOS", -1, -1},
+                                {"EN AULAS:", "AULAS", -1, -1},
+                                {"EN ASIGNATURAS", "ASIG", -1, -1},
+                                {"EN ASIGNATURAS DE PROFESORES", "ASIGPROF", -1, -1},
+                                {"EN MARCOS HORARIOS", "", -1, -1}}));
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(ErroresAsig, 0);
+}
+
+} // namespace
