@@ -93,52 +93,6 @@ void vaciarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupac
     }
 }
 
-Asig asigVacia()
-{
-    Asig a{};
-    a.ID = Ninguno;
-    a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
-    a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
-    vaciarCuad(a.Cuad);
-    return a;
-}
-
-AsigProf asigProfVacia()
-{
-    AsigProf a{};
-    a.ID = a.NomAsg = Ninguno;
-    std::ranges::fill(a.Prof, Ninguno);
-    return a;
-}
-
-AsigDepart asigDepartVacia()
-{
-    AsigDepart a{};
-    a.ID = a.NomAsg = Ninguno;
-    std::ranges::fill(a.Prof, Ninguno);
-    return a;
-}
-
-Sesion sesionVacia()
-{
-    Sesion s{};
-    s.Asig = s.NomAsg = s.Grupo = s.Prof = s.ProfElegido = s.Prof2 = Ninguno;
-    s.Aula = s.AulaElegida = s.Aula2 = Ninguno;
-    s.GrupoReasignado = s.ProfReasignado = s.AulaReasignada = Ninguno;
-    s.NCON = s.NCONFLEX = s.NIVELCON = Ninguno;
-    s.Fila = s.Columna = 255;
-    s.Unidades = 1;
-    s.Serie = Ninguno;
-    return s;
-}
-
-TextoLibre textoLibreVacio()
-{
-    TextoLibre t{};
-    t.Slot = -1;
-    t.Prof = t.Grupo = t.Aula = Ninguno;
-    return t;
-}
 
 // A record type whose empty form is all zeros but for the identifier.
 template <class R>
@@ -172,6 +126,53 @@ bool esMediaHora(int slot)
 }
 
 } // namespace
+
+Asig AsigVacia()
+{
+    Asig a{};
+    a.ID = Ninguno;
+    a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
+    a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
+    vaciarCuad(a.Cuad);
+    return a;
+}
+
+AsigProf AsigProfVacia()
+{
+    AsigProf a{};
+    a.ID = a.NomAsg = Ninguno;
+    std::ranges::fill(a.Prof, Ninguno);
+    return a;
+}
+
+AsigDepart AsigDepartVacia()
+{
+    AsigDepart a{};
+    a.ID = a.NomAsg = Ninguno;
+    std::ranges::fill(a.Prof, Ninguno);
+    return a;
+}
+
+Sesion SesionVacia()
+{
+    Sesion s{};
+    s.Asig = s.NomAsg = s.Grupo = s.Prof = s.ProfElegido = s.Prof2 = Ninguno;
+    s.Aula = s.AulaElegida = s.Aula2 = Ninguno;
+    s.GrupoReasignado = s.ProfReasignado = s.AulaReasignada = Ninguno;
+    s.NCON = s.NCONFLEX = s.NIVELCON = Ninguno;
+    s.Fila = s.Columna = 255;
+    s.Unidades = 1;
+    s.Serie = Ninguno;
+    return s;
+}
+
+TextoLibre TextoLibreVacio()
+{
+    TextoLibre t{};
+    t.Slot = -1;
+    t.Prof = t.Grupo = t.Aula = Ninguno;
+    return t;
+}
 
 std::int32_t ColorDefecto(int i)
 {
@@ -245,11 +246,11 @@ void VaciarTablas()
     vaciarEntidades(Profes, OcupacionProfes);
     vaciarEntidades(Grupos, OcupacionGrupos);
     vaciarEntidades(Aulas, OcupacionAulas);
-    std::ranges::fill(AsigProfs, asigProfVacia());
-    std::ranges::fill(AsigDeparts, asigDepartVacia());
+    std::ranges::fill(AsigProfs, AsigProfVacia());
+    std::ranges::fill(AsigDeparts, AsigDepartVacia());
     std::ranges::fill(Conciertos, libre<Concierto>());
     vaciarCuad(EntidadAux.Cuad);
-    std::ranges::fill(Asigs, asigVacia());
+    std::ranges::fill(Asigs, AsigVacia());
 
     for (auto &comentario : ComentarioSoluc)
         std::ranges::fill(comentario, '\0');
@@ -290,12 +291,12 @@ void VaciarSolucion(bool conTextos)
     for (auto *ocupaciones : {&OcupacionProfes, &OcupacionGrupos, &OcupacionAulas})
         for (Ocupacion &o : *ocupaciones)
             o.vaciar();
-    std::ranges::fill(Sesiones, sesionVacia());
+    std::ranges::fill(Sesiones, SesionVacia());
     UltimaSesion = 0;
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
     if (conTextos) {
-        std::ranges::fill(TextosLibres, textoLibreVacio());
+        std::ranges::fill(TextosLibres, TextoLibreVacio());
         NTextosLibres = 0;
     }
     VaciarAuxAsigs();
@@ -320,7 +321,7 @@ void DepurarTextosLibres()
         const bool fuera = slot < 0 || slot >= SlotsSemana();
         if (fuera || tapada(OcupacionProfes, t.Prof, slot) || tapada(OcupacionGrupos, t.Grupo, slot)
             || tapada(OcupacionAulas, t.Aula, slot)) {
-            t = textoLibreVacio();
+            t = TextoLibreVacio();
             Modificado = 1;
         }
     }

@@ -140,6 +140,14 @@ extern int SesionEditada;
 extern int SesionActual;
 extern int SesionAPoner;
 
+// Records in their empty form: identifier and index fields Ninguno, Cuad all
+// '.', a free text with slot -1, a session with no position in a grid.
+Asig AsigVacia();
+AsigProf AsigProfVacia();
+AsigDepart AsigDepartVacia();
+Sesion SesionVacia();
+TextoLibre TextoLibreVacio();
+
 // Windows RGB values (0x00BBGGRR). The last one is only offered as a
 // palette colour: ColorDefecto cycles through the first 23.
 inline constexpr std::array<std::int32_t, 24> ColoresDefecto = {

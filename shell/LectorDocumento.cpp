@@ -171,22 +171,6 @@ bool vacio(const char (&texto)[N])
     return fieldBytes(texto).trimmed().isEmpty();
 }
 
-AsigProf asigProfLibre()
-{
-    AsigProf a{};
-    a.ID = a.NomAsg = Ninguno;
-    std::ranges::fill(a.Prof, Ninguno);
-    return a;
-}
-
-AsigDepart asigDepartLibre()
-{
-    AsigDepart a{};
-    a.ID = a.NomAsg = Ninguno;
-    std::ranges::fill(a.Prof, Ninguno);
-    return a;
-}
-
 // Every record below the limit that does not carry its own index is reset;
 // the count becomes one more than the last record in use.
 template <class R>
@@ -429,7 +413,7 @@ bool Lector::leerAsigProfs()
 {
     if (!leerTabla(AsigProfs, NAsigProfs, LeerAsigProf))
         return false;
-    NAsigProfs = depurarTabla(AsigProfs, MaxAsigProfs, asigProfLibre());
+    NAsigProfs = depurarTabla(AsigProfs, MaxAsigProfs, AsigProfVacia());
     for (int i = 0; i < NAsigProfs; ++i) {
         const AsigProf &a = AsigProfs[std::size_t(i)];
         if (!indiceOTope(a.NomAsg, MaxNomAsgs)
@@ -443,13 +427,13 @@ bool Lector::leerAsigDeparts()
 {
     if (TamAsigDepartArchivo(m_letra) > 0 && !leerTabla(AsigDeparts, NAsigDeparts, LeerAsigDepart))
         return false;
-    depurarTabla(AsigDeparts, MaxAsigDeparts, asigDepartLibre());
+    depurarTabla(AsigDeparts, MaxAsigDeparts, AsigDepartVacia());
     for (int i = 0; i < MaxAsigDeparts; ++i) {
         AsigDepart &a = AsigDeparts[std::size_t(i)];
         if (vacio(a.DEPART))
-            a = asigDepartLibre();
+            a = AsigDepartVacia();
     }
-    NAsigDeparts = depurarTabla(AsigDeparts, MaxAsigDeparts, asigDepartLibre());
+    NAsigDeparts = depurarTabla(AsigDeparts, MaxAsigDeparts, AsigDepartVacia());
     for (int i = 0; i < NAsigDeparts; ++i) {
         const AsigDepart &a = AsigDeparts[std::size_t(i)];
         if (!indiceOTope(a.NomAsg, MaxNomAsgs)
