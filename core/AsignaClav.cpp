@@ -100,11 +100,6 @@ void resolverClaves(Asig &a)
         ConexFlex = 1;
 }
 
-bool esLongitud(std::uint8_t e)
-{
-    return e != 0 && e != '.' && e != '(' && e != ')';
-}
-
 // Longer texts are cut to what the list holds; returns the entries kept.
 int llenarLista(std::uint8_t (&lista)[15], std::string_view texto)
 {
@@ -148,7 +143,7 @@ void prepararAuxAsig(AuxAsig &x, const Asig &a)
     x.FilaAsigProf = BuscarFilaAsigProf(a);
     x.NElemSesi = llenarLista(x.ListaSesi, TextoCampo(a.SESI));
     const int n = llenarLista(x.ListaSesiCon, TextoCampo(a.SESICON));
-    x.NSesiCon = int(std::count_if(x.ListaSesiCon, x.ListaSesiCon + n, esLongitud));
+    x.NSesiCon = int(std::count_if(x.ListaSesiCon, x.ListaSesiCon + n, EsLongitudSesion));
     x.NBloquesCon = contarBloques(x.ListaSesiCon);
 }
 

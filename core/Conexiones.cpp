@@ -1,6 +1,7 @@
 #include "core/Conexiones.h"
 
 #include "core/AsignaClav.h"
+#include "core/Duraciones.h"
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Preparacion.h"
@@ -42,11 +43,6 @@ int unidad()
 int columnasSemana()
 {
     return NumDias * NumHoras * (MediasHoras + 1);
-}
-
-bool esLongitud(std::uint8_t e)
-{
-    return e != 0 && e != '.' && e != '(' && e != ')';
 }
 
 bool conexValida(int conex)
@@ -165,7 +161,7 @@ int longitudBloque(const std::uint8_t (&lista)[15], int abre, int u, int unidade
     for (int n = abre + 1; n < MaxElementosLista && lista[n] != 0 && lista[n] != ')'; ++n) {
         if (lista[n] == '.')
             longitud += unidadesPunto;
-        else if (esLongitud(lista[n]))
+        else if (EsLongitudSesion(lista[n]))
             longitud += lista[n] / u;
     }
     return longitud;
@@ -324,10 +320,10 @@ DistribucionFlex::DistribucionFlex(int conex, int nivelMax)
         const int nivel = NivelConexion(Asigs[std::size_t(m)]);
         const AuxAsig &x = *ObtenerAuxAsig(m);
         for (int n = 0; n < MaxElementosLista && x.ListaSesiCon[n] != 0; ++n)
-            if (esLongitud(x.ListaSesiCon[n]))
+            if (EsLongitudSesion(x.ListaSesiCon[n]))
                 medias[std::size_t(nivel)] += x.ListaSesiCon[n];
         for (int n = 0; n < MaxElementosLista && x.ListaSesi[n] != 0; ++n)
-            if (esLongitud(x.ListaSesi[n]) && x.ListaSesi[n] > u)
+            if (EsLongitudSesion(x.ListaSesi[n]) && x.ListaSesi[n] > u)
                 HaySesionesLargas = true;
         auto &lineas = MiembrosNivel[std::size_t(nivel)];
         if (const auto libre = std::ranges::find(lineas, -1); libre != lineas.end())

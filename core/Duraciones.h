@@ -18,6 +18,12 @@ int DuracionEnMedias(std::string_view texto);
 // themselves, a length as its half-hours; past the end, 0.
 std::uint8_t ElementoSesiones(std::string_view texto, int n);
 
+// An element that is a session length, not a separator nor the end.
+inline bool EsLongitudSesion(std::uint8_t e)
+{
+    return e != 0 && e != '.' && e != '(' && e != ')';
+}
+
 // A zero-terminated text field of a record, without its terminator.
 template <std::size_t N>
 std::string_view TextoCampo(const char (&campo)[N])

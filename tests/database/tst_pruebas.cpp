@@ -1,0 +1,169 @@
+#include "EscuelaDatos.h"
+
+#include "database/Pruebas.h"
+
+#include "core/Apila.h"
+#include "core/Numerar.h"
+#include "core/Patrones.h"
+
+#include "platform/Mensaje.h"
+
+#include <optional>
+
+namespace {
+
+class PruebasTest : public EscuelaDatos
+{
+protected:
+    PruebasDatos pruebas;
+
+    void SetUp() override
+    {
+        EscuelaDatos::SetUp();
+        escuelaBasica();
+        setComprobacionesPrevias(&pruebas);
+        PreguntarComprobaciones = 1;
+    }
+
+    void TearDown() override
+    {
+        setComprobacionesPrevias(nullptr);
+        PreguntarComprobaciones = 1;
+        std::vector<DificultadAsig>().swap(Dificultades);
+        EscuelaDatos::TearDown();
+    }
+
+    // The preparation as a caller runs it; respuesta answers the question
+    // of the optional warnings, none when it must not be asked.
+    int numerar(std::optional<int> respuesta)
+    {
+        VaciarSolucion(true);
+        ClavesPendientes = 1;
+        ScriptedMessages mensajes;
+        if (respuesta)
+            mensajes.answer(*respuesta);
+        const int resultado = Numerar();
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join(u'\n').toStdString();
+        if (respuesta) {
+            EXPECT_EQ(mensajes.shown().size(), 1u);
+            if (!mensajes.shown().empty()) {
+                EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral(" \u00BF HACER COMPROBACIONES ? "));
+            }
+        }
+        return resultado;
+    }
+
+    // The findings on class lines.
+    std::vector<FilaError> erroresAsig()
+    {
+        std::vector<FilaError> filas;
+        std::ranges::copy_if(errores(), std::back_inserter(filas),
+                             [](const FilaError &f) { return f.tabla == "ASIG" && f.linea >= 0; });
+        return filas;
+    }
+
+    // Only the first `permitidas` half-hours of each day free for the line.
+    static void limitarDias(int asig, int permitidas)
+    {
+        char(&cuad)[TamCuad] = Asigs[std::size_t(asig)].Cuad;
+        std::fill(std::begin(cuad), std::end(cuad), 'x');
+        for (int d = 0; d < NumDias; ++d)
+            std::fill_n(cuad + IndiceSlot(d, 0), permitidas, '.');
+    }
+};
+
+TEST_F(PruebasTest, DecliningTheWarningsLetsCleanDataThrough)
+{
+    linea({});
+    linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2"});
+    ASSERT_EQ(numerar(IDNO), 1);
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_TRUE(erroresAsig().empty());
+    ASSERT_EQ(Apila(), 1);
+    EXPECT_EQ(UltimaSesion, 3);
+}
+
+TEST_F(PruebasTest, WithoutTheQuestionNoWarningIsWritten)
+{
+    const int a = linea({.nhoras = "4", .sesi = "22"});
+    limitarDias(a, 0);
+    std::fill_n(Asigs[std::size_t(a)].Cuad, 3, '.');
+    PreguntarComprobaciones = 0;
+    EXPECT_EQ(numerar(std::nullopt), 1);
+    EXPECT_TRUE(erroresAsig().empty());
+}
+
+TEST_F(PruebasTest, NoClassLinesStopWithTheirHeading)
+{
+    EXPECT_EQ(numerar(std::nullopt), 0);
+    const std::vector<FilaError> filas = errores();
+    EXPECT_NE(std::ranges::find(filas, FilaError{"No hay asignaturas para colocar.", "", -1, -1}), filas.end());
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_TRUE(Dificultades.empty());
+}
+
+TEST_F(PruebasTest, WarningsNameTheLineAsThePageNumbersIt)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *nhoras;
+        const char *sesi;
+        int mediasAlDia; // the first half-hours of each day left free; 0: three in the week
+        std::vector<QByteArray> textos;
+    };
+    const std::vector<Caso> casos = {
+        {"three half-hours for four hours", "4", "22", 0,
+         {"N\xBA de huecos insuficiente para asig. n\xBA  2", "No cabe la sesi\xF3n de 2.0 horas de la asig. n\xBA 2"}},
+        {"a 2-hour session on days of three half-hours", "2", "2", 3,
+         {"No cabe la sesi\xF3n de 2.0 horas de la asig. n\xBA 2"}},
+        {"a separator is no 23-hour session", "3", "2.1", 4, {}},
+        {"enough time", "2", "11", 4, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TearDown();
+        SetUp();
+        // Sorted by subject, LEN comes first on the page: MAT is line 2.
+        const int mat = linea({.nhoras = caso.nhoras, .sesi = caso.sesi});
+        linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2"});
+        limitarDias(mat, caso.mediasAlDia);
+        if (!caso.mediasAlDia)
+            std::fill_n(Asigs[std::size_t(mat)].Cuad, 3, '.');
+
+        EXPECT_EQ(numerar(IDYES), caso.textos.empty() ? 1 : 0);
+        std::vector<FilaError> esperadas;
+        for (const QByteArray &t : caso.textos)
+            esperadas.push_back({t, "ASIG", 1, -1});
+        EXPECT_EQ(erroresAsig(), esperadas);
+        EXPECT_EQ(AuxAsigs[std::size_t(mat)].Linea, 2);
+    }
+}
+
+TEST_F(PruebasTest, ConnectedLinesInOneRoomWithTwoTeachersAreReportedOnTheLater)
+{
+    linea({.nhoras = "1", .sesi = "1", .sesicon = "1", .ncon = 5});
+    linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .nhoras = "1", .sesi = "1", .sesicon = "1", .ncon = 5});
+    EXPECT_EQ(numerar(IDYES), 0);
+    // The later class line, LEN, is the first line of the page.
+    const std::vector<FilaError> esperadas = {
+        {"Revise la conexi\xF3n n\xBA 5. Asigs.en conexi\xF3n tienen igual aula y distinto profesor. L\xEDnea n\xBA 1.", "ASIG",
+         0, -1}};
+    EXPECT_EQ(erroresAsig(), esperadas);
+}
+
+TEST_F(PruebasTest, RenumberingFollowsThePageOrder)
+{
+    linea({});
+    linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2"});
+    ASSERT_EQ(numerar(IDNO), 1);
+    EXPECT_EQ(AuxAsigs[0].Linea, 2);
+    EXPECT_EQ(AuxAsigs[1].Linea, 1);
+    dbase::Table &t = datos.TablaAsig;
+    ASSERT_TRUE(t.isActive());
+    t.setIndexName(QStringLiteral("N"));
+    t.first();
+    EXPECT_EQ(t.fieldByName("ASIG").asBytes().trimmed(), "LEN");
+}
+
+} // namespace
