@@ -366,7 +366,6 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         pieza.Flags |= FlagCeldasAntiguas;
     pieza.Inicio = inicio;
 
-    const int dia = posicion / slotsDia();
     const int e = posicion % slotsDia();
     const int capa = banda(pieza);
     Ocupacion *grupo = rejillaParaColocar(Grupos, OcupacionGrupos, {pieza.GrupoReasignado, pieza.Grupo});
@@ -394,9 +393,7 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
     };
     for (int i = posicion; i < posicion + pieza.Duracion; ++i) {
         const int x = i + desplazamiento;
-        // A piece running past the end of the ring's day keeps only the
-        // cells on that day.
-        if (x < 0 || x >= SlotsSemana() || x / slotsDia() > dia)
+        if (!CeldaEnDia(posicion, x))
             continue;
         bool cabe = marcar(grupo, x) && marcar(prof, x);
         if (cabe && aula && (capacidad > 0 || UsarBandas)) {
@@ -412,6 +409,11 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         }
     }
     return true;
+}
+
+bool CeldaEnDia(int posicion, int x)
+{
+    return x >= 0 && x < SlotsSemana() && x / slotsDia() <= posicion / slotsDia();
 }
 
 int QuitarAnillo(int sesion)

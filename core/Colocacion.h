@@ -28,6 +28,11 @@ void ColocarAnillo(int sesion, int posicion);
 // estricta a clashing cell keeps its occupant.
 bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta);
 
+// Whether slot x belongs to a piece whose ring starts at posicion: a piece
+// running past the end of the ring's day, or of the week, keeps only the
+// cells on that day.
+bool CeldaEnDia(int posicion, int x);
+
 // Takes every real piece of the ring of sesion out of the grids; returns the
 // old start of the first placed real piece met from sesion, -1 when none was
 // placed. Fixed and marked pieces lose their flags. Sets Modificado.

@@ -33,6 +33,7 @@ std::uint8_t ArchivoModificado = 0;
 std::uint8_t HorarioAbierto = 0;
 std::uint8_t SesionesAlDia = 0;
 std::uint8_t ComprobarActivo = 1;
+char LetraVersion = 'U';
 
 void EstructuraPorDefecto()
 {

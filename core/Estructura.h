@@ -56,6 +56,8 @@ extern std::uint8_t ArchivoModificado; // the data have unsaved changes
 extern std::uint8_t HorarioAbierto;    // a document is loaded
 extern std::uint8_t SesionesAlDia;     // the sessions were rebuilt from the current data
 extern std::uint8_t ComprobarActivo;   // the section checks may run
+// The version letter of the document the data and the sessions come from.
+extern char LetraVersion;
 
 // The week every new set of tables starts with: 5 days of 6 hours, no cuts,
 // 2 to 5 hours a day per teacher.

@@ -192,6 +192,13 @@ TextoLibre *ObtenerTextoLibre(int indice);
 // the cell lies outside it.
 CeldaConex *ObtenerCeldaConex(int conex, int fila, int columna);
 
+// A piece of a class line; the others fill the empty cells of a connection
+// block.
+inline bool PiezaReal(const Sesion &p)
+{
+    return p.Asig >= 0 && p.Asig < MaxAsigs;
+}
+
 // The group, teacher and room a piece really takes: the reassigned one when
 // valid, else the assigned one when valid, else (teachers and rooms) the one
 // the generation chose. Groups have no chosen value.

@@ -17,7 +17,6 @@
 #include <QSaveFile>
 
 QString RutaArchivo;
-char LetraVersion = 'U';
 
 namespace {
 

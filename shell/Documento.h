@@ -4,12 +4,12 @@
 // window's commands, the saved states, the autosave and the cloud copy call
 // them. Both show their own messages through Mensaje.
 
+#include "core/Estructura.h" // LetraVersion, the version letter of the document in hand
+
 #include <QString>
 
 // The full path of the document in hand.
 extern QString RutaArchivo;
-// The version letter of the document in hand.
-extern char LetraVersion;
 
 // Writes the document in hand to ruta, or to RutaArchivo when ruta is
 // empty, through a temporary file in the same folder that replaces the
