@@ -1,15 +1,146 @@
 #pragma once
 
+#include "core/Tablas.h"
+
+#include "platform/MainWindowServices.h"
+
+#include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <memory>
+
+class IniFile;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QMenuBar;
+class QProgressBar;
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+class ServiciosDocumento;
+class TDataMod;
+
+// The application title, also when the window shows a document.
+inline constexpr char TituloAplicacion[] = "Zentowin. Generador de horarios ";
+
+// The name of the document in hand without folder or extension, as the save
+// question shows it; set by PonerTitulo.
+extern QString NombreArchivo;
+
+// The close question: when the document in hand has changes, asks whether
+// to save them. True when the program may close: the user said No, or Yes
+// and the document was saved.
+bool ConfirmarCierre();
+
 // The frame of the whole program: tool bars, menus, status line and the
-// panels into which the work windows are docked.
-class TMainForm : public QMainWindow
+// panels into which the work windows are docked. Built with every component
+// and without side effects; FormCreate then starts the program in it.
+class TMainForm : public QMainWindow, public MainWindowServices
 {
     Q_OBJECT
 
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Allocates the core with reservarTablas, reads the settings and the
+    // language file, resets the working tables of DataMod and installs the
+    // window's services. False when the core could not be allocated: the
+    // user has been told and the program is to end.
+    bool FormCreate(bool (*reservarTablas)() = ReservarTablas);
+
+    // Translates ventana from the language file in force, by component name.
+    static void TraducirForm(QWidget &ventana);
+
+    // The caption after RutaArchivo; sets NombreArchivo.
+    void PonerTitulo();
+
+    void setStatusText(QByteArrayView text) override;
+    void setBusy(bool busy) override;
+    void setProgress(int position, int maximum) override;
+    void setUndoEnabled(bool enabled) override;
+    void setRedoEnabled(bool enabled) override;
+    void MemoriaInsuficiente(QByteArrayView place) override;
+
+    // The visual style at indice of CBEstilos becomes the current one.
+    void CBEstilosChange(int indice);
+
+    // MReorganizarAutomat ticked after ReorganizarAuto.
+    void MarcarReorganizarAuto();
+
+signals:
+    // The event loop has nothing to do; at most once a second. The autosave
+    // clock keeps its time on it.
+    void Inactiva();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void crearBarraHerramientas();
+    void crearMenus();
+    void crearPaneles();
+    void crearLineaEstado();
+    void FormActivate();
+    void cargarEstilos();
+    void AplicacionInactiva();
+
+    QWidget *SpeedBarInicio = nullptr;
+    QWidget *PanelSBAbrir = nullptr;
+    QWidget *PanelSBGuardar = nullptr;
+    QWidget *PanelSBDatos = nullptr;
+    QWidget *PanelSBSoluc = nullptr;
+    QComboBox *CBEstilos = nullptr;
+    QFontComboBox *OvcFontComboBox = nullptr;
+    QComboBox *OvcComboSizeFontBox = nullptr;
+    QToolButton *SpeedButtonUndo = nullptr;
+    QToolButton *SpeedButtonRedo = nullptr;
+    QMenuBar *MenuInicio = nullptr;
+    QMenuBar *MenuDatos = nullptr;
+    QAction *MReorganizarAutomat = nullptr;
+    QSplitter *SplitHor = nullptr;
+    QSplitter *SplitVert = nullptr;
+    QWidget *PanelDat = nullptr;
+    QWidget *PanelSol = nullptr;
+    QWidget *PanelInfo = nullptr;
+    QStatusBar *StatusLine = nullptr;
+    QLabel *panelEstado = nullptr;
+    QProgressBar *OvcMeter1 = nullptr;
+
+    bool creada = false;
+    bool ocupada = false;
+    std::unique_ptr<IniFile> ficheroIdioma;
+    std::unique_ptr<ServiciosDocumento> serviciosDocumento;
+    QElapsedTimer ultimaInactividad;
 };
 
 extern TMainForm *MainForm;
+
+// The three windows that live as long as the program, created in this
+// order under the application title: the data module, the main window and
+// the data-entry window, which stays hidden until the first document
+// replaces it. They are gone again in reverse order.
+class VentanasPrograma
+{
+public:
+    // The program folder is the current directory.
+    VentanasPrograma();
+    ~VentanasPrograma();
+    VentanasPrograma(const VentanasPrograma &) = delete;
+    VentanasPrograma &operator=(const VentanasPrograma &) = delete;
+
+    // False when the main window could not start; nothing is to be shown.
+    bool creadas() const { return m_marcoDatos != nullptr; }
+    TMainForm &principal() { return *m_principal; }
+
+private:
+    std::unique_ptr<TDataMod> m_datos;
+    std::unique_ptr<TMainForm> m_principal;
+    std::unique_ptr<QWidget> m_marcoDatos;
+};
+
+// The data-entry window; null once a document replacement has closed it.
+extern QWidget *MarcoDatos;

@@ -3,19 +3,21 @@
 #include "platform/MessageBoxOnScreen.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zentowin. Generador de horarios "));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zentowin. Generador de horarios "));
-
     showMessagesOnScreen();
 
-    TMainForm mainForm;
-    MainForm = &mainForm;
-    mainForm.show();
+    VentanasPrograma ventanas;
+    if (!ventanas.creadas())
+        return 1;
+    TMainForm &mainForm = ventanas.principal();
+    // Without a window manager a maximised window keeps its own size.
+    mainForm.resize(mainForm.screen()->availableGeometry().size());
+    mainForm.showMaximized();
 
     // Smoke-test hook: a start-up check closes the main window on its own
     // after the given number of milliseconds, as a user would.
@@ -23,7 +25,5 @@ int main(int argc, char *argv[])
     if (closeAfterMs > 0)
         QTimer::singleShot(closeAfterMs, &mainForm, &QWidget::close);
 
-    const int result = QApplication::exec();
-    MainForm = nullptr;
-    return result;
+    return QApplication::exec();
 }

@@ -1,0 +1,72 @@
+// Writes the Spanish language file and its untouched copy from the program's
+// own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
+// The windows are built offscreen and never started.
+
+#include "shell/GeneradorIdioma.h"
+#include "shell/Main.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+bool escribir(const QString &ruta, const QByteArray &bytes)
+{
+    QSaveFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size() && archivo.commit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: CrearIdioma <file.IDI> <file.INI> <source file>...\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    std::vector<SeccionArchivoIdioma> secciones;
+    QSet<QByteArray> componentes;
+    const auto anotarVentana = [&](QWidget &ventana) {
+        secciones.push_back(SeccionDeVentana(ventana));
+        for (const QObject *componente : ventana.findChildren<QObject *>())
+            componentes.insert(componente->objectName().toLatin1());
+    };
+    {
+        TMainForm mainForm;
+        anotarVentana(mainForm);
+    }
+
+    std::map<QByteArray, QByteArray> mensajes;
+    QStringList conflictos;
+    for (int i = 3; i < argc; ++i) {
+        QFile fuente(QString::fromLocal8Bit(argv[i]));
+        if (!fuente.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "CrearIdioma: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        ReunirMensajes(fuente.readAll(), mensajes, conflictos);
+    }
+    // A component's name passed beside its caption or hint is no message key.
+    for (const QByteArray &nombre : componentes)
+        mensajes.erase(nombre);
+    for (const QString &clave : conflictos)
+        std::fprintf(stderr, "CrearIdioma: warning: key %s has more than one text; the first is kept\n",
+                     qPrintable(clave));
+    secciones.push_back({"Otros", TextosSeccion(mensajes.begin(), mensajes.end())});
+
+    const QByteArray texto = TextoArchivoIdioma(secciones);
+    for (int i = 1; i <= 2; ++i) {
+        if (!escribir(QString::fromLocal8Bit(argv[i]), texto)) {
+            std::fprintf(stderr, "CrearIdioma: cannot write %s\n", argv[i]);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "shell/Traduccion.h"
+
+#include "shell/Config.h"
+#include "shell/Main.h"
+
+#include "core/Ajustes.h"
+#include "core/Idioma.h"
+#include "core/Programa.h"
+
+#include "platform/Cp1252.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+char TituloAtencion[50] = "Atenci\xF3n";
+char TituloAdvertencia[50] = "Advertencia";
+char TituloInformacion[50] = "Informaci\xF3n";
+
+namespace {
+
+constexpr int LongMaxSeccion = 50;
+
+QTabWidget *tabsDePagina(const QWidget &pagina)
+{
+    const auto *pila = qobject_cast<const QStackedWidget *>(pagina.parentWidget());
+    auto *tabs = pila ? qobject_cast<QTabWidget *>(pila->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(&pagina) >= 0 ? tabs : nullptr;
+}
+
+bool esVentana(const QObject &objeto)
+{
+    const auto *widget = qobject_cast<const QWidget *>(&objeto);
+    if (!widget)
+        return false;
+    return qobject_cast<const QDialog *>(widget) || qobject_cast<const QMainWindow *>(widget)
+           || (widget->isWindow() && !qobject_cast<const QMenu *>(widget));
+}
+
+// Depth first in creation order, not entering a window owned by this one.
+void reunirComponentes(QObject &padre, std::vector<QObject *> &componentes)
+{
+    for (QObject *hijo : padre.children()) {
+        if (esVentana(*hijo))
+            continue;
+        componentes.push_back(hijo);
+        reunirComponentes(*hijo, componentes);
+    }
+}
+
+} // namespace
+
+QString RutaArchivoIdioma()
+{
+    return nativePath(CarpetaPrograma + u'/' + fieldText(NombreIdioma) + QStringLiteral(".IDI"));
+}
+
+QString SeccionIdioma(const QString &nombreVentana)
+{
+    if (nombreVentana.isEmpty())
+        return {};
+    if (nombreVentana == QLatin1String("MainForm"))
+        return QStringLiteral("Menu");
+    QString seccion = nombreVentana.section(u'_', 0, 0);
+    if (seccion.startsWith(QLatin1String("Form")))
+        seccion = seccion.mid(4, LongMaxSeccion);
+    if (seccion.startsWith(QLatin1String("Marco")))
+        seccion = seccion.mid(5, LongMaxSeccion);
+    if (seccion == QLatin1String("Soluc"))
+        seccion = QStringLiteral("Soluciones");
+    return seccion;
+}
+
+QString TextoTraducible::texto() const
+{
+    switch (m_clase) {
+    case Clase::Etiqueta:
+        return static_cast<QLabel *>(m_componente)->text();
+    case Clase::Boton:
+        return static_cast<QAbstractButton *>(m_componente)->text();
+    case Clase::Grupo:
+        return static_cast<QGroupBox *>(m_componente)->title();
+    case Clase::Accion:
+        return static_cast<QAction *>(m_componente)->text();
+    case Clase::Menu:
+        return static_cast<QMenu *>(m_componente)->title();
+    case Clase::Pagina: {
+        auto *pagina = static_cast<QWidget *>(m_componente);
+        const QTabWidget *tabs = tabsDePagina(*pagina);
+        return tabs ? tabs->tabText(tabs->indexOf(pagina)) : QString();
+    }
+    }
+    return {};
+}
+
+void TextoTraducible::poner(const QString &nuevo) const
+{
+    switch (m_clase) {
+    case Clase::Etiqueta:
+        static_cast<QLabel *>(m_componente)->setText(nuevo);
+        break;
+    case Clase::Boton:
+        static_cast<QAbstractButton *>(m_componente)->setText(nuevo);
+        break;
+    case Clase::Grupo:
+        static_cast<QGroupBox *>(m_componente)->setTitle(nuevo);
+        break;
+    case Clase::Accion:
+        static_cast<QAction *>(m_componente)->setText(nuevo);
+        break;
+    case Clase::Menu:
+        static_cast<QMenu *>(m_componente)->setTitle(nuevo);
+        break;
+    case Clase::Pagina: {
+        auto *pagina = static_cast<QWidget *>(m_componente);
+        if (QTabWidget *tabs = tabsDePagina(*pagina))
+            tabs->setTabText(tabs->indexOf(pagina), nuevo);
+        break;
+    }
+    }
+}
+
+std::vector<TextoTraducible> TextoTraducible::DeVentana(QWidget &ventana)
+{
+    std::vector<QObject *> componentes;
+    reunirComponentes(ventana, componentes);
+
+    std::vector<TextoTraducible> textos;
+    for (QObject *c : componentes) {
+        if (c->objectName().isEmpty())
+            continue;
+        // Tool buttons carry only a hint, which stays as designed.
+        if (qobject_cast<QLabel *>(c))
+            textos.push_back({c, Clase::Etiqueta});
+        else if (qobject_cast<QPushButton *>(c) || qobject_cast<QCheckBox *>(c) || qobject_cast<QRadioButton *>(c))
+            textos.push_back({c, Clase::Boton});
+        else if (qobject_cast<QGroupBox *>(c))
+            textos.push_back({c, Clase::Grupo});
+        else if (auto *accion = qobject_cast<QAction *>(c); accion && !accion->isSeparator())
+            textos.push_back({c, Clase::Accion});
+        else if (qobject_cast<QMenu *>(c))
+            textos.push_back({c, Clase::Menu});
+        else if (auto *w = qobject_cast<QWidget *>(c); w && tabsDePagina(*w))
+            textos.push_back({c, Clase::Pagina});
+    }
+    return textos;
+}
+
+void TMainForm::TraducirForm(QWidget &ventana)
+{
+    const QString nombre = ventana.objectName();
+    const QString seccion = SeccionIdioma(nombre);
+    if (seccion.isEmpty())
+        return;
+    const IniFile idioma(RutaArchivoIdioma());
+    const QByteArray seccionBytes = toCp1252(seccion);
+
+    const auto traducido = [&](const QString &clave, const QString &actual) {
+        return fromCp1252(idioma.readString(seccionBytes, toCp1252(clave), toCp1252(actual)));
+    };
+    ventana.setWindowTitle(traducido(nombre, ventana.windowTitle()));
+    const std::vector<TextoTraducible> textos = TextoTraducible::DeVentana(ventana);
+    for (auto t = textos.rbegin(); t != textos.rend(); ++t)
+        t->poner(traducido(t->componente()->objectName(), t->texto()));
+}
+
+void CargarTextosIdioma()
+{
+    char buf[TamTextoIdioma];
+    const auto cargar = [&buf](auto &campo, const char *clave, const char *defecto) {
+        setField(campo, TextoIdioma(clave, defecto, buf));
+    };
+    cargar(TituloAtencion, "SAtencion", "Atenci\xF3n");
+    cargar(TituloAdvertencia, "SAdvertencia", "Advertencia");
+    cargar(TituloInformacion, "SInformacion", "Informaci\xF3n");
+
+    cargar(NombresDias[0], "SLunes", "Lunes");
+    cargar(NombresDias[1], "SMartes", "Martes");
+    cargar(NombresDias[2], "SMiercoles", "Miercoles");
+    cargar(NombresDias[3], "SJueves", "Jueves");
+    cargar(NombresDias[4], "SViernes", "Viernes");
+    cargar(NombresDias[5], "SSabado", "Sabado");
+    cargar(NombresDias[6], "SDomingo", "Domingo");
+}
