@@ -3,17 +3,28 @@
 //
 //   bench_documento roundtrip IN.dat OUT.dat   reads IN into the core and
 //                                             writes it again as OUT
+//   bench_documento open IN.dat [--new-solution]
+//                                             opens IN as the program does,
+//                                             with its working tables, then
+//                                             builds a new solution when asked
 //   bench_documento [limites]                 the same on a document at the
 //                                             limits of every table
 
 #include "shell/Documento.h"
 #include "shell/EscritorDocumento.h"
+#include "shell/Solucion.h"
 
+#include "database/DataMod.h"
+#include "database/Reinicio.h"
+
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -21,6 +32,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +74,87 @@ int idaYVuelta(const QString &entrada, const QString &salida)
     std::printf("%-12s %10.2f ms\n", "escritura", escritura);
     std::printf("%-12s %10.2f ms\n", "copia", copia);
     return 0;
+}
+
+int anillos()
+{
+    int n = 0;
+    for (int p = UltimaSesion; p >= 0; p = AnilloAnterior(p))
+        ++n;
+    return n;
+}
+
+// The texts the status panel shows while the core works, each with how long
+// it stood: the steps of the session pipeline.
+class PasosCronometrados : public HeadlessMainWindow
+{
+public:
+    PasosCronometrados() { m_reloj.start(); }
+
+    // A text shown again adds to its first showing.
+    void setStatusText(QByteArrayView text) override
+    {
+        const double ahora = double(m_reloj.nsecsElapsed()) / 1e6;
+        const auto paso = std::ranges::find(pasos, m_texto, &std::pair<QByteArray, double>::first);
+        if (paso == pasos.end())
+            pasos.push_back({m_texto, ahora - m_desde});
+        else
+            paso->second += ahora - m_desde;
+        m_texto = text.toByteArray();
+        m_desde = ahora;
+    }
+
+    std::vector<std::pair<QByteArray, double>> pasos;
+
+private:
+    QElapsedTimer m_reloj;
+    QByteArray m_texto;
+    double m_desde = 0;
+};
+
+// The program's own order after its working tables were reset: document
+// read, then the new solution when asked, answering No to saving (IN is never
+// written over) and Yes to throwing the old solution away.
+int abrir(const QString &entrada, bool solucionNueva, double reinicio)
+{
+    bool leido = false;
+    const double lectura = medir([&] { leido = LeerArchivo(entrada); });
+    if (!leido) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+        return 1;
+    }
+    std::printf("%-14s %10lld bytes\n", "documento", QFile(entrada).size());
+    std::printf("%-14s %10.2f ms\n", "reinicio", reinicio);
+    std::printf("%-14s %10.2f ms\n", "lectura", lectura);
+    std::printf("%-14s %10d\n", "piezas", UltimaSesion + 1);
+    std::printf("%-14s %10d\n", "anillos", anillos());
+    int resultado = 0;
+    if (solucionNueva) {
+        // The save question comes first, and only for a changed document.
+        const bool salvarPendiente = ArchivoModificado || Modificado;
+        int mostrados = 0;
+        const MessagePresenter anterior = setMessagePresenter([&](const ShownMessage &m) {
+            std::fprintf(stderr, "%s\n", qPrintable(m.text));
+            return ++mostrados == 1 && salvarPendiente ? IDNO : IDYES;
+        });
+        PasosCronometrados pasos;
+        setMainWindowServices(&pasos);
+        bool construida = false;
+        const double nueva = medir([&] { construida = NuevaSolucion(); });
+        pasos.setStatusText({});
+        setMainWindowServices(nullptr);
+        setMessagePresenter(anterior);
+        std::printf("%-14s %10.2f ms\n", "solucion nueva", nueva);
+        for (const auto &[texto, ms] : pasos.pasos)
+            std::printf("  %-30s %10.2f ms\n", texto.isEmpty() ? "(sin aviso)" : texto.constData(), ms);
+        std::printf("%-14s %10d\n", "piezas", UltimaSesion + 1);
+        std::printf("%-14s %10d\n", "anillos", anillos());
+        if (!construida) {
+            std::fprintf(stderr, "no se pudo construir la solucion nueva\n");
+            resultado = 1;
+        }
+    }
+    return resultado;
 }
 
 void entidades(std::vector<Entidad> &tabla, int n, const char *prefijo)
@@ -157,14 +250,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "sin memoria para las tablas\n");
         return 1;
     }
+    // Reading fills working tables: a program folder of the bench's own.
+    QTemporaryDir programa;
+    TDataMod datos(programa.path());
+    DataMod = &datos;
+    const double reinicio = medir([&] { ReiniciarTablas(datos); });
     const QStringList args = app.arguments().mid(1);
     int resultado = 2;
     if (args.size() == 3 && args[0] == QLatin1String("roundtrip"))
         resultado = idaYVuelta(args[1], args[2]);
+    else if ((args.size() == 2 || (args.size() == 3 && args[2] == QLatin1String("--new-solution")))
+             && args[0] == QLatin1String("open"))
+        resultado = abrir(args[1], args.size() == 3, reinicio);
     else if (args.isEmpty() || (args.size() == 1 && args[0] == QLatin1String("limites")))
         resultado = alLimite();
     else
-        std::fprintf(stderr, "uso: bench_documento [limites | roundtrip IN.dat OUT.dat]\n");
+        std::fprintf(stderr,
+                     "uso: bench_documento [limites | roundtrip IN.dat OUT.dat | open IN.dat [--new-solution]]\n");
+    DataMod = nullptr;
     LiberarTablas();
     return resultado;
 }

@@ -5,13 +5,17 @@
 #include "shell/LectorDocumento.h"
 #include "shell/ServiciosDocumento.h"
 
+#include "database/DataMod.h"
+
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
+#include "platform/dbase/Table.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -93,6 +97,55 @@ QByteArray comentariosAntiguos(const QString &ruta)
     return zom.readAll();
 }
 
+// Appends to the column campo of tabla each of textos it does not hold yet.
+// A text is compared as the column keeps it, cut to its width, so that a
+// longer one is not added again on every document.
+void anotarSinRepetir(dbase::Table &tabla, QByteArrayView campo, const std::vector<QByteArray> &textos)
+{
+    dbase::Field &columna = tabla.fieldByName(campo);
+    const QString nombre = QString::fromLatin1(campo);
+    for (const QByteArray &texto : textos) {
+        const QByteArray guardado = texto.left(columna.size());
+        if (tabla.locate(nombre, {guardado}))
+            continue;
+        tabla.append();
+        columna.setBytes(guardado);
+        tabla.post();
+    }
+}
+
+// The departments of the teachers in use, each already non-empty; a table
+// that is still empty then gets the department "-".
+void anotarDepartamentos(dbase::Table &tabla)
+{
+    std::vector<QByteArray> departamentos;
+    for (int i = 0; i < NProfes; ++i)
+        if (Profes[std::size_t(i)].ID != Ninguno)
+            departamentos.push_back(fieldBytes(Profes[std::size_t(i)].DEPART));
+    tabla.open();
+    anotarSinRepetir(tabla, "DEP", departamentos);
+    if (tabla.isEmpty())
+        anotarSinRepetir(tabla, "DEP", {QByteArray("-")});
+    tabla.close();
+}
+
+// The lines of the free texts in the timetable, offered again when the
+// user writes into a cell.
+void anotarTextosCelda(dbase::Table &tabla)
+{
+    std::vector<QByteArray> lineas;
+    for (const TextoLibre &t : TextosLibres) {
+        if (t.Slot == -1)
+            continue;
+        for (const auto &linea : t.Lineas)
+            if (!fieldBytes(linea).isEmpty())
+                lineas.push_back(fieldBytes(linea));
+    }
+    tabla.open();
+    anotarSinRepetir(tabla, "TEXTO", lineas);
+    tabla.close();
+}
+
 } // namespace
 
 bool SalvarArchivo(const QString &ruta)
@@ -150,6 +203,8 @@ bool LeerArchivo(const QString &ruta)
         return false;
     }
     LetraVersion = char(LetraDeDocumento(datos));
+    anotarDepartamentos(DataMod->TablaDepart);
+    anotarTextosCelda(DataMod->TablaTextosCelda);
     setField(UltimaCarpeta, toCp1252(carpetaDe(RutaArchivo)));
     serviciosDocumento().PonerTitulo();
     return true;

@@ -19,5 +19,7 @@ extern QString RutaArchivo;
 bool SalvarArchivo(const QString &ruta = {});
 
 // Reads the document at ruta (which becomes RutaArchivo), or at RutaArchivo
-// when ruta is empty. True when loaded; on a refusal the core is left empty.
+// when ruta is empty. True when loaded; then the teachers' departments and
+// the lines of the free texts have entered the working tables of DataMod. On
+// a refusal the core is left empty and the working tables untouched.
 bool LeerArchivo(const QString &ruta = {});

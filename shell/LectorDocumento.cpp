@@ -2,7 +2,6 @@
 
 #include "shell/EscritorDocumento.h"
 #include "shell/RegistrosAntiguos.h"
-#include "shell/ServiciosDocumento.h"
 
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
@@ -205,13 +204,12 @@ public:
             return m_resultado;
         leerComentariosAntiguos();
         leerComentariosEntidades();
-        anotarDepartamentos();
+        departamentoPorDefecto();
         // Its result is not looked at: a failure was shown, and the document
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
         reponerPiezas();
-        anotarTextosCelda();
         return LecturaDocumento::Leido;
     }
 
@@ -238,9 +236,8 @@ private:
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
-    void anotarDepartamentos();
+    void departamentoPorDefecto();
     void reponerPiezas();
-    void anotarTextosCelda();
 
     QByteArray m_datos;
     QByteArrayView m_comentariosAntiguos;
@@ -598,18 +595,14 @@ void Lector::leerComentariosEntidades()
     }
 }
 
-void Lector::anotarDepartamentos()
+// Every teacher belongs to a department, "-" when none was given.
+void Lector::departamentoPorDefecto()
 {
-    std::vector<QByteArray> departamentos;
     for (int i = 0; i < NProfes; ++i) {
         Entidad &p = Profes[std::size_t(i)];
-        if (p.ID == Ninguno)
-            continue;
-        if (vacio(p.DEPART))
+        if (p.ID != Ninguno && vacio(p.DEPART))
             setField(p.DEPART, "-");
-        departamentos.push_back(fieldBytes(p.DEPART));
     }
-    serviciosDocumento().AnotarDepartamentos(departamentos);
 }
 
 void Lector::reponerPiezas()
@@ -646,19 +639,6 @@ void Lector::reponerPiezas()
             ColocarPieza(s, p, inicioAnillo, false);
     }
     mainWindowServices().setProgress(0, 0);
-}
-
-void Lector::anotarTextosCelda()
-{
-    std::vector<QByteArray> lineas;
-    for (const TextoLibre &t : TextosLibres) {
-        if (t.Slot == -1)
-            continue;
-        for (const auto &linea : t.Lineas)
-            if (!fieldBytes(linea).isEmpty())
-                lineas.push_back(fieldBytes(linea));
-    }
-    serviciosDocumento().AnotarTextosCelda(lineas);
 }
 
 void vaciarNucleo()

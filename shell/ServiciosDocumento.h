@@ -1,13 +1,9 @@
 #pragma once
 
-// What reading and writing a document asks of the main window: its
-// recent-files list and caption, and the working tables that the data-entry
-// window fills. The main window installs the real services; until then, and
-// in tools, the defaults do nothing.
-
-#include <QByteArray>
-
-#include <span>
+// What reading a document and building a new solution ask of the main
+// window: its recent-files list, its caption and its work windows. The main
+// window installs the real services; until then, and in tools, the defaults
+// do nothing.
 
 class ServiciosDocumento
 {
@@ -16,25 +12,25 @@ public:
 
     // RutaArchivo enters the recent-files list.
     virtual void ActualizarHistoria() = 0;
-    // The departments of the teachers in use, each non-empty: the working
-    // departments table gains a row for each one it lacks, and a row "-"
-    // when it is still empty afterwards.
-    virtual void AnotarDepartamentos(std::span<const QByteArray> departamentos) = 0;
-    // The non-empty lines of the free texts in use: the working table of
-    // cell texts gains a row for each one it lacks.
-    virtual void AnotarTextosCelda(std::span<const QByteArray> lineas) = 0;
-    // The caption after a document was read, with the check mark of the
+    // The caption after the document in hand, with the check mark of the
     // automatic reorganisation.
     virtual void PonerTitulo() = 0;
+    // Closes and frees every open solution window.
+    virtual void CerrarMarcosSoluc() = 0;
+    // Shows the data-entry window, filled from the core when it is created.
+    virtual void CrearMarcoDatos() = 0;
+    // Opens one more solution window.
+    virtual void CrearMarcoSoluc() = 0;
 };
 
 class ServiciosDocumentoNulos : public ServiciosDocumento
 {
 public:
     void ActualizarHistoria() override {}
-    void AnotarDepartamentos(std::span<const QByteArray>) override {}
-    void AnotarTextosCelda(std::span<const QByteArray>) override {}
     void PonerTitulo() override {}
+    void CerrarMarcosSoluc() override {}
+    void CrearMarcoDatos() override {}
+    void CrearMarcoSoluc() override {}
 };
 
 ServiciosDocumento &serviciosDocumento();

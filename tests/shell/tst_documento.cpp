@@ -5,6 +5,7 @@
 
 #include "support/DocumentoAntiguo.h"
 #include "support/EscuelaDocumento.h"
+#include "support/TablasTrabajo.h"
 
 #include "core/Estructura.h"
 #include "core/Tablas.h"
@@ -29,18 +30,14 @@ namespace {
 constexpr char Incompatible[] = "Archivo incompatible.";
 constexpr char NoCabe[] = "Este archivo no cabe en la memoria.";
 
-class ServiciosGrabados : public ServiciosDocumento
+class ServiciosGrabados : public ServiciosDocumentoNulos
 {
 public:
     void ActualizarHistoria() override { ++historias; }
-    void AnotarDepartamentos(std::span<const QByteArray> d) override { departamentos.assign(d.begin(), d.end()); }
-    void AnotarTextosCelda(std::span<const QByteArray> l) override { lineas.assign(l.begin(), l.end()); }
     void PonerTitulo() override { ++titulos; }
 
     int historias = 0;
     int titulos = 0;
-    std::vector<QByteArray> departamentos;
-    std::vector<QByteArray> lineas;
 };
 
 QByteArray leer(const QString &ruta)
@@ -127,6 +124,9 @@ protected:
 
     QString ruta(const QString &nombre) const { return dir.filePath(nombre); }
 
+    std::vector<QByteArray> departamentos() { return TablasTrabajo::columna(tablas.datos.TablaDepart, "DEP"); }
+    std::vector<QByteArray> textosCelda() { return TablasTrabajo::columna(tablas.datos.TablaTextosCelda, "TEXTO"); }
+
     // Saves the school in hand and returns the file's bytes.
     QByteArray salvar(const QString &nombre)
     {
@@ -151,6 +151,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TablasTrabajo tablas{dir.filePath("Zentos")};
     ServiciosGrabados servicios;
     ScriptedMessages mensajes;
 };
@@ -174,6 +175,29 @@ TEST_F(DocumentoTest, SavingClearsBothFlagsAndWritesTheSettingsBeside)
     EXPECT_TRUE(QFile::exists(ruta("HORARIO.CFG")));
 }
 
+// Where each piece starts and every cell of the groups, teachers and rooms.
+struct Colocaciones
+{
+    std::vector<std::int32_t> inicios;
+    std::vector<std::int32_t> celdas;
+    bool operator==(const Colocaciones &) const = default;
+};
+
+Colocaciones colocaciones()
+{
+    Colocaciones c;
+    for (int p = 0; p <= UltimaSesion; ++p)
+        c.inicios.push_back(Sesiones[std::size_t(p)].Inicio);
+    const std::pair<const std::vector<Ocupacion> *, int> tablas[] = {
+        {&OcupacionGrupos, NGrupos}, {&OcupacionProfes, NProfes}, {&OcupacionAulas, NAulas}};
+    for (const auto &[tabla, n] : tablas)
+        for (int i = 0; i < n; ++i)
+            for (int capa = 0; capa < (*tabla)[std::size_t(i)].capas(); ++capa)
+                for (int slot = 0; slot < MaxSlots; ++slot)
+                    c.celdas.push_back((*tabla)[std::size_t(i)].celda(capa, slot));
+    return c;
+}
+
 struct CasoIda
 {
     const char *nombre;
@@ -189,8 +213,11 @@ class IdaYVuelta : public DocumentoTest, public ::testing::WithParamInterface<Ca
 TEST_P(IdaYVuelta, ReadWriteReadWriteGivesTheSameBytes)
 {
     escuela::crear(GetParam().variante);
+    const Colocaciones colocadas = colocaciones();
     salvar("A.DAT");
     ASSERT_TRUE(LeerArchivo(ruta("A.DAT")));
+    // Every piece where it was, every cell of every layer as it was.
+    EXPECT_EQ(colocaciones(), colocadas);
     const QByteArray b = salvar("B.DAT");
     ASSERT_TRUE(LeerArchivo(ruta("B.DAT")));
     const QByteArray c = salvar("C.DAT");
@@ -223,8 +250,9 @@ TEST_P(IdaYVuelta, ReadWriteReadWriteGivesTheSameBytes)
     // Counted once for the one placed piece of the teacher to be chosen,
     // however often the document is opened.
     EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
-    EXPECT_EQ(servicios.departamentos, (std::vector<QByteArray>{"CIENCIAS", "-", "-"}));
-    EXPECT_EQ(servicios.lineas, (std::vector<QByteArray>{"Recreo", "Patio"}));
+    // Read twice, each once, in the order of their index.
+    EXPECT_EQ(departamentos(), (std::vector<QByteArray>{"-", "CIENCIAS"}));
+    EXPECT_EQ(textosCelda(), (std::vector<QByteArray>{"Patio", "Recreo"}));
     EXPECT_STREQ(Profes[1].DEPART, "-");
 }
 
@@ -358,7 +386,7 @@ TEST_P(VersionAntigua, ReadsEverySectionIntoTheCurrentRecords)
     EXPECT_EQ(Grupos[0].MAXALUM, 30);
     EXPECT_EQ(QByteArray(Grupos[0].Cuad, 3), "x..");
     EXPECT_STREQ(Profes[0].DEPART, "-");
-    EXPECT_EQ(servicios.departamentos, std::vector<QByteArray>{"-"});
+    EXPECT_EQ(departamentos(), std::vector<QByteArray>{"-"});
     EXPECT_STREQ(Aulas[0].ABREV, "A1");
 
     const Asig &a = Asigs[0];
@@ -583,6 +611,85 @@ TEST_F(DocumentoTest, OutOfRangeFieldsAreNormalised)
     EXPECT_EQ(NAsigProfs, 1);
 }
 
+// Options the data use, saved as off: the reader switches on what the data
+// need and nothing else.
+struct CasoOpciones
+{
+    const char *nombre;
+    void (*usar)();
+    std::vector<std::int32_t *> forzadas;
+};
+
+class OpcionesForzadas : public DocumentoTest, public ::testing::WithParamInterface<CasoOpciones>
+{
+};
+
+TEST_P(OpcionesForzadas, AreSwitchedOnByTheDataTheyDescribe)
+{
+    escuela::crear();
+    // The school's teacher to be chosen would force one option in every case.
+    Asigs[2].Prof = 2;
+    setField(Asigs[2].PROF, "P3");
+    GetParam().usar();
+    const std::vector<std::int32_t *> opciones = {&AulasAlter, &AulaIndet, &ProfIndet,
+                                                  &ConexFlex,  &MediasHoras, &MacrosPref};
+    for (std::int32_t *opcion : opciones)
+        *opcion = 0;
+    salvar("OPCIONES.DAT");
+    ASSERT_TRUE(LeerArchivo(ruta("OPCIONES.DAT")));
+    for (std::size_t k = 0; k < opciones.size(); ++k)
+        EXPECT_EQ(*opciones[k], std::ranges::count(GetParam().forzadas, opciones[k])) << "opcion " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datos, OpcionesForzadas,
+    ::testing::Values(
+        CasoOpciones{"Ninguna", [] {}, {}},
+        CasoOpciones{"DosAulas", [] { setField(Asigs[1].AULA[3], "A1"); }, {&AulasAlter, &AulaIndet}},
+        CasoOpciones{"ProfesorPorElegir",
+                     [] {
+                         Asigs[2].Prof = Indeterminado;
+                         setField(Asigs[2].PROF, "*");
+                     },
+                     {&ProfIndet}},
+        CasoOpciones{"ConexionFlexible", [] { Asigs[1].NCONFLEX = 7; }, {&ConexFlex}},
+        CasoOpciones{"MediaHora", [] { setField(Asigs[0].SESI, "1\xBD"); }, {&MediasHoras}},
+        CasoOpciones{"PreferenciaDeLinea", [] { setField(Asigs[3].Pref, "0a12"); }, {&MacrosPref}},
+        CasoOpciones{"PreferenciaDeProfesor", [] { setField(Profes[2].Pref, "0a12"); }, {&MacrosPref}},
+        CasoOpciones{"PreferenciaDeGrupo", [] { setField(Grupos[1].Pref, "0a12"); }, {&MacrosPref}},
+        CasoOpciones{"PreferenciaDeAula", [] { setField(Aulas[1].Pref, "0a12"); }, {&MacrosPref}}),
+    [](const auto &caso) { return std::string(caso.param.nombre); });
+
+// Each department enters the working table once, however often a document
+// names it and however long it is; a row the table holds is kept.
+TEST_F(DocumentoTest, DepartmentsEnterTheWorkingTableOnce)
+{
+    dbase::Table &tabla = tablas.datos.TablaDepart;
+    tabla.open();
+    tabla.append();
+    tabla.fieldByName("DEP").setBytes("CIENCIAS");
+    tabla.post();
+    tabla.close();
+
+    escuela::crear();
+    const QByteArray largo = "Departamento de Geografia e Historia y Ciencias Sociales";
+    setField(Profes[1].DEPART, largo);
+    setField(Profes[2].DEPART, largo);
+    salvar("DEPART.DAT");
+    ASSERT_TRUE(LeerArchivo(ruta("DEPART.DAT")));
+    ASSERT_TRUE(LeerArchivo(ruta("DEPART.DAT")));
+    EXPECT_EQ(departamentos(), (std::vector<QByteArray>{"CIENCIAS", largo.left(40)}));
+    EXPECT_STREQ(Profes[1].DEPART, largo.constData());
+}
+
+TEST_F(DocumentoTest, WithoutTeachersTheDepartmentsTableGetsTheDash)
+{
+    salvar("VACIO.DAT");
+    ASSERT_TRUE(LeerArchivo(ruta("VACIO.DAT")));
+    EXPECT_EQ(departamentos(), std::vector<QByteArray>{"-"});
+    EXPECT_TRUE(textosCelda().empty());
+}
+
 TEST_F(DocumentoTest, LegacyCommentsFileFillsTheCommentsTheDocumentLacks)
 {
     escuela::crear();
@@ -605,7 +712,9 @@ TEST_F(DocumentoTest, LegacyCommentsFileFillsTheCommentsTheDocumentLacks)
     escribir(ruta("HORARIO.ZOM"), zom);
 
     ASSERT_TRUE(LeerArchivo(ruta("HORARIO.DAT")));
+    // The document's own empty first record replaces the file's.
     EXPECT_EQ(ComentariosEnt[0].ID, Ninguno);
+    EXPECT_STREQ(ComentariosEnt[0].Texto, "");
     EXPECT_STREQ(ComentariosEnt[1].Texto, "Tutor de 1A");
     EXPECT_EQ(ComentariosEnt[2].Tipo, 'G');
     EXPECT_EQ(ComentariosEnt[2].ID, 1);

@@ -1,0 +1,74 @@
+#include "shell/Solucion.h"
+
+#include "shell/Documento.h"
+#include "shell/ServiciosDocumento.h"
+#include "shell/Traduccion.h"
+
+#include "database/ComprobarSeccion.h"
+
+#include "core/Apila.h"
+#include "core/Estructura.h"
+#include "core/Idioma.h"
+#include "core/Numerar.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
+#include "platform/Paths.h"
+
+namespace {
+
+bool preguntar(QByteArrayView texto)
+{
+    return Mensaje(texto, TituloAdvertencia, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The optional warnings are not offered while a new solution is built, and
+// are offered again afterwards however the building ended.
+class SinPreguntarComprobaciones
+{
+public:
+    SinPreguntarComprobaciones() { PreguntarComprobaciones = 0; }
+    ~SinPreguntarComprobaciones() { PreguntarComprobaciones = 1; }
+    SinPreguntarComprobaciones(const SinPreguntarComprobaciones &) = delete;
+    SinPreguntarComprobaciones &operator=(const SinPreguntarComprobaciones &) = delete;
+};
+
+} // namespace
+
+bool NuevaSolucion()
+{
+    char texto[TamTextoIdioma];
+    if (ArchivoModificado || Modificado) {
+        FormatoIdioma(texto, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
+                      toCp1252(splitPath(RutaArchivo).name).constData());
+        if (preguntar(texto))
+            SalvarArchivo();
+    }
+    if (!preguntar(TextoTraducido("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF" "Continuar?")))
+        return false;
+
+    ComprobarActivo = 0;
+    serviciosDocumento().CerrarMarcosSoluc();
+    ComprobarActivo = 1;
+
+    VaciarSolucion(true);
+    // The pieces are gone until Apila builds new ones.
+    SesionesCreadas = 0;
+    {
+        SinPreguntarComprobaciones sinPreguntar;
+        if (!Numerar()) {
+            serviciosDocumento().CrearMarcoDatos();
+            return false;
+        }
+        if (!Apila())
+            return false;
+    }
+    SesionesCreadas = 1;
+    SesionesAlDia = 0;
+    Modificado = 0;
+    ClavesPendientes = 1;
+    serviciosDocumento().PonerTitulo();
+    serviciosDocumento().CrearMarcoSoluc();
+    return true;
+}
