@@ -3,6 +3,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/ServiciosDocumento.h"
+#include "shell/Solucion.h"
 #include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
@@ -233,7 +234,8 @@ void TMainForm::crearBarraHerramientas()
 
     PanelSBGuardar = panelRapido(SpeedBarInicio, "PanelSBGuardar", false);
     botonRapido(PanelSBGuardar, "SpeedButton3", "Salvar horario", QStyle::SP_DialogSaveButton);
-    botonRapido(PanelSBGuardar, "SpeedButton5", "Soluci\xF3n nueva", QStyle::SP_BrowserReload);
+    connect(botonRapido(PanelSBGuardar, "SpeedButton5", "Soluci\xF3n nueva", QStyle::SP_BrowserReload),
+            &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
     botonRapido(PanelSBGuardar, "SpeedButton9", "Imprimir");
     botonRapido(PanelSBGuardar, "SBLayout1", "Ver Datos y Soluci\xF3n", QStyle::SP_TitleBarNormalButton);
     botonRapido(PanelSBGuardar, "SBLayout2", "Ver solo Datos", QStyle::SP_TitleBarShadeButton);
@@ -346,7 +348,8 @@ void TMainForm::crearMenus()
         orden(asistentes, "MAsistenteEntrarDatos2", "Entrada de datos");
         orden(asistentes, "MAsistenteCombinarHorarios2", "Combinar horarios");
         archivos->addSeparator();
-        orden(archivos, "MNuevaSoluc", "N&ueva Soluci\xF3n");
+        connect(orden(archivos, "MNuevaSoluc", "N&ueva Soluci\xF3n"), &QAction::triggered, this,
+                &TMainForm::NuevaSolucClick);
         archivos->addSeparator();
         orden(archivos, "MSalvarestadoactual", "Salvar &estado actual");
         orden(archivos, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores");
@@ -558,6 +561,11 @@ void TMainForm::MarcarReorganizarAuto()
     MReorganizarAutomat->setChecked(ReorganizarAuto != 0);
 }
 
+void TMainForm::NuevaSolucClick()
+{
+    NuevaSolucion();
+}
+
 void TMainForm::cargarEstilos()
 {
     // First the look the application starts with, as the system's own.
@@ -650,6 +658,7 @@ VentanasPrograma::VentanasPrograma()
     QCoreApplication::setApplicationName(QLatin1String(TituloAplicacion));
     m_datos = std::make_unique<TDataMod>(QDir::currentPath());
     DataMod = m_datos.get();
+    setComprobacionesPrevias(&m_pruebas);
     m_principal = std::make_unique<TMainForm>();
     MainForm = m_principal.get();
     if (!m_principal->FormCreate())
@@ -665,6 +674,7 @@ VentanasPrograma::~VentanasPrograma()
     m_marcoDatos.reset();
     MainForm = nullptr;
     m_principal.reset();
+    setComprobacionesPrevias(nullptr);
     DataMod = nullptr;
     m_datos.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/Pruebas.h"
+
 #include "core/Tablas.h"
 
 #include "platform/MainWindowServices.h"
@@ -70,6 +72,10 @@ public:
     // MReorganizarAutomat ticked after ReorganizarAuto.
     void MarcarReorganizarAuto();
 
+    // "Solución nueva": throws the solution away and builds the sessions
+    // again, after asking.
+    void NuevaSolucClick();
+
 signals:
     // The event loop has nothing to do; at most once a second. The autosave
     // clock keeps its time on it.
@@ -138,6 +144,7 @@ public:
 
 private:
     std::unique_ptr<TDataMod> m_datos;
+    PruebasDatos m_pruebas;
     std::unique_ptr<TMainForm> m_principal;
     std::unique_ptr<QWidget> m_marcoDatos;
 };
