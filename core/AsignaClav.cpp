@@ -28,26 +28,6 @@ constexpr int MaxElementosLista = 14;
 
 using Cuentas = std::array<int, MaxConexiones>;
 
-// The working panel and the hourglass for as long as the call lasts, on
-// every way out.
-class Trabajando
-{
-public:
-    Trabajando()
-    {
-        char texto[TamTextoIdioma];
-        mainWindowServices().setStatusText(TextoIdioma("STrabajando", " - Trabajando . . .", texto));
-        mainWindowServices().setBusy(true);
-    }
-    ~Trabajando()
-    {
-        mainWindowServices().setStatusText({});
-        mainWindowServices().setBusy(false);
-    }
-    Trabajando(const Trabajando &) = delete;
-    Trabajando &operator=(const Trabajando &) = delete;
-};
-
 template <class F>
 void paraCadaLinea(F &&f)
 {
@@ -362,7 +342,8 @@ int AsignaClav()
 {
     if (!ClavesPendientes)
         return 1;
-    Trabajando trabajando;
+    char texto[TamTextoIdioma];
+    const BusyStatus trabajando(TextoIdioma("STrabajando", " - Trabajando . . .", texto));
 
     if (AuxAsigs.empty()) {
         try {

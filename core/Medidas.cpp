@@ -368,10 +368,8 @@ void CuadResumenAsig(int i, QByteArrayView grup, QByteArrayView prof, QByteArray
 void ResumenPreferencias(QByteArrayView asig, QByteArrayView grup, QByteArrayView prof,
                          QByteArrayView aula, int tipo, ResumenSemana &resumen)
 {
-    MainWindowServices &ventana = mainWindowServices();
     char texto[TamTextoIdioma];
-    ventana.setStatusText(TextoIdioma("STrabajando", " - Trabajando . . .", texto));
-    ventana.setBusy(true);
+    const BusyStatus trabajando(TextoIdioma("STrabajando", " - Trabajando . . .", texto));
 
     for (ResumenHora &hora : resumen)
         hora.fill(0);
@@ -403,9 +401,6 @@ void ResumenPreferencias(QByteArrayView asig, QByteArrayView grup, QByteArrayVie
                 SumarCuadPorHora(e.Cuad, resumen);
         }
     }
-
-    ventana.setStatusText({});
-    ventana.setBusy(false);
 }
 
 namespace {

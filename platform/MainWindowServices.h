@@ -31,6 +31,25 @@ MainWindowServices &mainWindowServices();
 // nullptr goes back to the headless services.
 void setMainWindowServices(MainWindowServices *services);
 
+// A long piece of work: text in the first panel of the status bar and the
+// hourglass until the end of the scope, on every way out.
+class BusyStatus
+{
+public:
+    explicit BusyStatus(QByteArrayView text)
+    {
+        mainWindowServices().setStatusText(text);
+        mainWindowServices().setBusy(true);
+    }
+    ~BusyStatus()
+    {
+        mainWindowServices().setStatusText({});
+        mainWindowServices().setBusy(false);
+    }
+    BusyStatus(const BusyStatus &) = delete;
+    BusyStatus &operator=(const BusyStatus &) = delete;
+};
+
 // Records what it is asked and shows MemoriaInsuficiente through Mensaje,
 // untranslated.
 class HeadlessMainWindow : public MainWindowServices

@@ -49,23 +49,10 @@ void imposibleAbrir()
 
 // Busy with a file: the status panel names it and the cursor waits, until
 // the end of the scope.
-class Trabajando
+QByteArray trabajandoCon(const QString &ruta)
 {
-public:
-    explicit Trabajando(const QString &ruta)
-    {
-        const QByteArray aviso = texto("STrabajando", " - Trabajando . . .") + ": " + toCp1252(ruta);
-        mainWindowServices().setStatusText(aviso);
-        mainWindowServices().setBusy(true);
-    }
-    ~Trabajando()
-    {
-        mainWindowServices().setStatusText({});
-        mainWindowServices().setBusy(false);
-    }
-    Trabajando(const Trabajando &) = delete;
-    Trabajando &operator=(const Trabajando &) = delete;
-};
+    return texto("STrabajando", " - Trabajando . . .") + ": " + toCp1252(ruta);
+}
 
 bool confirmarAnonimo(const QString &ruta)
 {
@@ -159,7 +146,7 @@ bool SalvarArchivo(const QString &ruta)
         return false;
     }
     {
-        Trabajando trabajando(destino);
+        const BusyStatus trabajando(trabajandoCon(destino));
         if (!EscribirDocumento(archivo) || !archivo.commit()) {
             archivo.cancelWriting();
             imposibleAbrir();
@@ -191,7 +178,7 @@ bool LeerArchivo(const QString &ruta)
 
     LecturaDocumento resultado = LecturaDocumento::Incompatible;
     {
-        Trabajando trabajando(RutaArchivo);
+        const BusyStatus trabajando(trabajandoCon(RutaArchivo));
         resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
     }
     if (resultado == LecturaDocumento::NoCabe) {
