@@ -98,8 +98,12 @@ SeccionArchivoIdioma SeccionDeVentana(QWidget &ventana)
 {
     SeccionArchivoIdioma seccion{toCp1252(SeccionIdioma(ventana.objectName())), {}};
     seccion.textos.emplace_back(toCp1252(ventana.objectName()), toCp1252(ventana.windowTitle()));
-    for (const TextoTraducible &t : TextoTraducible::DeVentana(ventana))
-        seccion.textos.emplace_back(toCp1252(t.componente()->objectName()), toCp1252(t.texto()));
+    // A component without design text (the recent-files items, filled at run
+    // time) gets no key: an empty value would blank it on every activation.
+    for (const TextoTraducible &t : TextoTraducible::DeVentana(ventana)) {
+        if (!t.texto().isEmpty())
+            seccion.textos.emplace_back(toCp1252(t.componente()->objectName()), toCp1252(t.texto()));
+    }
     return seccion;
 }
 

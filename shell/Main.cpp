@@ -46,6 +46,7 @@
 TMainForm *MainForm = nullptr;
 QWidget *MarcoDatos = nullptr;
 QString NombreArchivo;
+QString ArchivoAyuda;
 
 namespace {
 
@@ -507,6 +508,7 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::AplicacionInactiva);
     cargarEstilos();
+    ArchivoAyuda = CarpetaPrograma + QStringLiteral("/zentowino18.chm");
     return true;
 }
 

@@ -27,6 +27,10 @@ class TDataMod;
 // The application title, also when the window shows a document.
 inline constexpr char TituloAplicacion[] = "Zentowin. Generador de horarios ";
 
+// The help file of the Help menu, in the program folder. Its contents are
+// not part of the program; the program only names it.
+extern QString ArchivoAyuda;
+
 // The name of the document in hand without folder or extension, as the save
 // question shows it; set by PonerTitulo.
 extern QString NombreArchivo;

@@ -136,6 +136,7 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
     // The working tables were reset from reference copies made on the spot.
     EXPECT_TRUE(QDir(carpeta + QStringLiteral("/DBRefer")).exists());
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/asig.dbf")));
+    EXPECT_EQ(ArchivoAyuda, CarpetaPrograma + QStringLiteral("/zentowino18.chm"));
 
     ventanas.reset();
     EXPECT_EQ(MainForm, nullptr);

@@ -224,7 +224,9 @@ TEST(GeneradorIdioma, ElArchivoCastellanoTraeCadaTextoDelPrograma)
     TMainForm ventana;
     for (const TextoTraducible &t : TextoTraducible::DeVentana(ventana)) {
         const QByteArray clave = toCp1252(t.componente()->objectName());
-        EXPECT_EQ(ini.readString("Menu", clave, "<falta>"), toCp1252(t.texto())) << clave.constData();
+        // Items filled at run time have no key, so translating never blanks them.
+        const QByteArray esperado = t.texto().isEmpty() ? QByteArray("<falta>") : toCp1252(t.texto());
+        EXPECT_EQ(ini.readString("Menu", clave, "<falta>"), esperado) << clave.constData();
     }
     EXPECT_EQ(ini.readString("Otros", "SMemoriaInsuf", ""), "MEMORIA INSUFICIENTE ");
     EXPECT_EQ(ini.readString("Otros", "SArchivActModif", ""), "Archivo actual (%s) ha sido modificado. \xBFSalvar?");
