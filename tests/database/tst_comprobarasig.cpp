@@ -84,6 +84,13 @@ const CasoAsig CasosAsig[] = {
     {"type", {{.tipo = 'X'}}, {{en("Tipo incorrecto (' ' o 'G' o 'B')"), 6}}},
     {"connection number", {{.sesicon = "1", .ncon = 1000}},
      {{en("N\xBA de conexi\xF3n incorrecto (n\xBA con<1 o n\xBA con>999)"), 8}}},
+    {"flexible connection number", {{.sesicon = "1", .nconflex = 1000, .nivel = 1}},
+     {{en("N\xBA de conexi\xF3n flexible incorrecto (n\xBA con<1 o n\xBA con>999)"), 8},
+      {en("Demasiadas horas en el nivel 1 de la conexi\xF3n flexible 1000"), 8}}},
+    // The message names the old limit of 5; only levels past 20 are refused.
+    {"level past 20", {{.sesicon = "1", .nconflex = 5, .nivel = 21}},
+     {{en("Nivel de conexi\xF3n incorrecto (nivel<1 o nivel>5)"), 8},
+      {en("Demasiadas horas en el nivel 21 de la conexi\xF3n flexible 5"), 8}}},
     {"level without flexible connection", {{.nivel = 3}},
      {{en("Hay nivel de conexi\xF3n sin n\xBA de conexi\xF3n flexible"), 8}}},
     // Level 0 passes; only levels 1 to 20 have a place in the grid.
