@@ -130,4 +130,12 @@ void Field::clear()
     m_table.fieldWritten(m_index);
 }
 
+void Field::copyDisplay(const Field &other)
+{
+    m_label = other.m_label;
+    m_width = other.m_width;
+    m_visible = other.m_visible;
+    m_readOnly = other.m_readOnly;
+}
+
 } // namespace dbase

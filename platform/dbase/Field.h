@@ -35,6 +35,8 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     bool isReadOnly() const { return m_readOnly || m_lookup; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Label, width, visibility and read-only flag of other.
+    void copyDisplay(const Field &other);
 
     bool isNull() const;
     QByteArray asBytes() const;

@@ -168,19 +168,35 @@ void Table::requireActive() const
 void Table::bind()
 {
     const DbfLayout &layout = m_file->layout();
-    if (m_boundStructure != m_file->structure() || m_fields.empty()) {
+    if (!fieldsMatch(layout)) {
+        // Another file, or this one made again with other fields: new fields,
+        // keeping how grids show the columns whose names stay.
+        std::vector<std::unique_ptr<Field>> previous = std::move(m_fields);
         m_fields.clear();
         for (int i = 0; i < layout.fieldCount(); ++i)
             m_fields.push_back(std::make_unique<Field>(*this, i, layout.field(i), false));
         for (const LookupDef &lookup : m_lookups)
             m_fields.push_back(std::make_unique<Field>(
                 *this, int(m_fields.size()), FieldDef::text(lookup.name, lookup.size), true));
-        m_boundStructure = m_file->structure();
+        for (const auto &old : previous)
+            if (Field *kept = findField(old->name()))
+                kept->copyDisplay(*old);
     }
+    m_boundStructure = m_file->structure();
     bindOrder();
     bindFilter();
     if (m_master)
         m_master->detailFields = fieldList(m_master->detailNames);
+}
+
+bool Table::fieldsMatch(const DbfLayout &layout) const
+{
+    if (m_fields.size() != std::size_t(layout.fieldCount()) + m_lookups.size())
+        return false;
+    for (int i = 0; i < layout.fieldCount(); ++i)
+        if (m_fields[std::size_t(i)]->isLookup() || !(m_fields[std::size_t(i)]->def() == layout.field(i)))
+            return false;
+    return true;
 }
 
 void Table::bindOrder()

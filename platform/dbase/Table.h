@@ -190,6 +190,8 @@ private:
     void requireActive() const;
     void setOrder(const QString &indexName, const QString &indexFieldNames);
     void bind();
+    // True while the fields built for this table are those of layout.
+    bool fieldsMatch(const DbfLayout &layout) const;
     void bindOrder();
     void bindFilter();
     void ensureView();

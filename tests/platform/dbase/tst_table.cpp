@@ -350,3 +350,30 @@ TEST_F(TableTest, FieldsCarryDisplayProperties)
     grup.cancel();
     EXPECT_THROW(grup.fieldByName("N").setInt(1), DatabaseError) << "not in edit mode";
 }
+
+// One table object pointed at another file, or at its own file made again
+// with other fields, works on the fields that file has.
+TEST_F(TableTest, ReopenedTableTakesTheFieldsOfItsFile)
+{
+    grup.fieldByName("ABREV").setDisplayLabel(QStringLiteral("Abrev."));
+    grup.close();
+    create(QStringLiteral("aula.DBF"),
+           {FieldDef::text("ABREV", 4), FieldDef::numeric("CAPAC", 4), FieldDef::text("TIPOCON", 20)});
+    grup.setTableName(QStringLiteral("Aula"));
+    grup.open();
+    ASSERT_NE(grup.findField("TIPOCON"), nullptr);
+    EXPECT_EQ(grup.findField("TURNO"), nullptr);
+    EXPECT_EQ(grup.fieldByName("ABREV").size(), 4);
+    EXPECT_EQ(grup.fieldByName("ABREV").displayLabel(), QStringLiteral("Abrev.")) << "kept by name";
+    addRows(grup, "ABREV,CAPAC,TIPOCON", {{"A1", "30", "LABORATORIO DE FISICA"}});
+    grup.last();
+    EXPECT_EQ(grup.fieldByName("TIPOCON").asBytes(), "LABORATORIO DE FISIC");
+    EXPECT_EQ(grup.fieldByName("CAPAC").asInt(), 30);
+
+    grup.close();
+    create(QStringLiteral("aula.DBF"), {FieldDef::text("ABREV", 4), FieldDef::numeric("PLANTA", 2)});
+    grup.open();
+    EXPECT_EQ(grup.findField("TIPOCON"), nullptr);
+    ASSERT_NE(grup.findField("PLANTA"), nullptr);
+    EXPECT_EQ(grup.recordCount(), 0);
+}
