@@ -109,7 +109,13 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     Field &field = fieldAt(index.column());
-    return m_table.atPosition(index.row(), [&] { return toVariant(field); });
+    try {
+        return m_table.atPosition(index.row(), [&] { return toVariant(field); });
+    } catch (const DatabaseError &) {
+        // The file shrank on disk since the view counted its rows; the reset
+        // that its reload brings shows the rows it has now.
+        return {};
+    }
 }
 
 bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -71,3 +71,21 @@ TEST_F(TableModelTest, EditsPostAndRefusalsLeaveTheRow)
     EXPECT_FALSE(model.flags(model.index(0, 1)).testFlag(Qt::ItemIsEditable));
     EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("Y")));
 }
+
+TEST_F(TableModelTest, RowsGoneFromTheFileOnDiskShowNothing)
+{
+    TableModel model(table);
+    ASSERT_EQ(model.rowCount(), 2);
+    const QString path = table.filePath();
+    {
+        Database other(QStringLiteral("Otra"), dir.path() + QStringLiteral("/otra"));
+        QDir().mkpath(other.folder());
+        other.createTable(QStringLiteral("aula"), table.tableDef());
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(other.filePath(QStringLiteral("aula")), path));
+    }
+    QVariant value;
+    EXPECT_NO_THROW(value = model.data(model.index(1, 1)));
+    EXPECT_FALSE(value.isValid());
+    EXPECT_EQ(model.rowCount(), 0);
+}
