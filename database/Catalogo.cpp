@@ -162,11 +162,12 @@ TableDef listaSesiones()
                      "PROFR", "PROF", "ASIGL", "ASIG", "NUM", "POSICION"})};
 }
 
-// Every column of the teacher figures can be sorted by a click on its title.
+// Every column of the teacher figures can be sorted by a click on its title;
+// the figures are hours with their halves.
 TableDef infoProf()
 {
-    return {{numero("NUM"), texto("PROF", 10), texto("NOMPROF", 40), numero("PUESTAS"), numero("SINPONER"),
-             numero("HUECOS"), numero("PERMANEN"), numero("HDISPEXT"), texto("MAXMIN", 10)},
+    return {{numero("NUM"), texto("PROF", 10), texto("NOMPROF", 40), horas("PUESTAS"), horas("SINPONER"),
+             horas("HUECOS"), horas("PERMANEN"), horas("HDISPEXT"), texto("MAXMIN", 10)},
             indices({"NUM", "PROF", "NOMPROF", "PUESTAS", "SINPONER", "HUECOS", "PERMANEN", "HDISPEXT", "MAXMIN"})};
 }
 

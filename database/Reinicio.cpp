@@ -22,15 +22,21 @@ QString carpetaReferencia(const QString &carpetaPrograma)
     return nativePath(carpetaPrograma + QStringLiteral("/DBRefer"));
 }
 
-// A fresh installation has no reference copies: the catalogue makes the missing ones.
+// A fresh installation has no reference copies: the catalogue makes the
+// missing ones. The reset is silent: a copy that cannot be made (a folder the
+// user cannot write) leaves that working table as it was.
 void CompletarReferencias(const QString &carpetaPrograma)
 {
     const QString carpeta = carpetaReferencia(carpetaPrograma);
     QDir().mkpath(carpeta);
     dbase::Database referencia(AliasReferencia, carpeta);
-    for (const ArchivoCatalogo &archivo : CatalogoTrabajo())
-        if (archivo.enReferencia && !referencia.tableExists(archivo.nombre))
-            referencia.createTable(archivo.nombre, archivo.definicion);
+    for (const ArchivoCatalogo &archivo : CatalogoTrabajo()) {
+        try {
+            if (archivo.enReferencia && !referencia.tableExists(archivo.nombre))
+                referencia.createTable(archivo.nombre, archivo.definicion);
+        } catch (const dbase::DatabaseError &) {
+        }
+    }
 }
 
 // A table travels with its list of index tags; a table without tags must not
@@ -73,8 +79,11 @@ void CompletarImport(const QString &carpetaPrograma)
         valida = asig.findField("TIPOCON") != nullptr;
     } catch (const dbase::DatabaseError &) {
     }
-    if (!valida)
-        carpetaImport.createTable(QStringLiteral("Asig"), DefinicionAsigImport());
+    try {
+        if (!valida)
+            carpetaImport.createTable(QStringLiteral("Asig"), DefinicionAsigImport());
+    } catch (const dbase::DatabaseError &) {
+    }
 }
 
 } // namespace

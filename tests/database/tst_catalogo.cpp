@@ -81,7 +81,7 @@ std::map<QString, std::pair<QByteArray, QByteArray>> layouts()
           "SESIONES.1 NALUM MARCO/1",
           "PROF ASIG"}},
         {"infoprof.DBF",
-         {"NUM PROF/10 NOMPROF/40 PUESTAS SINPONER HUECOS PERMANEN HDISPEXT MAXMIN/10",
+         {"NUM PROF/10 NOMPROF/40 PUESTAS.1 SINPONER.1 HUECOS.1 PERMANEN.1 HDISPEXT.1 MAXMIN/10",
           "NUM PROF NOMPROF PUESTAS SINPONER HUECOS PERMANEN HDISPEXT MAXMIN"}},
         {"profdisp.DBF", {"NUM PROF/10 NOMPROF/40" + diaHora(), "NUM PROF NOMPROF" + horasOrdenables()}},
         {"aulasdisp.DBF", {"NUM AULA/10 NOMAULA/80" + diaHora(), "NUM"}},

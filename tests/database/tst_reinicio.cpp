@@ -99,6 +99,20 @@ TEST_F(ProgramFolderTest, ImportFolderKeepsTheUsersFilesAndGetsTheMissingOnes)
     EXPECT_FALSE(QFileInfo::exists(ruta(QStringLiteral("Import/soluc.DBF"))));
 }
 
+// Start-up goes on when the reference or import folders cannot be made;
+// the working tables then stay as they are.
+TEST_F(ProgramFolderTest, FoldersThatCannotBeMadeLeaveTheTablesAsTheyAre)
+{
+    escribir(QStringLiteral("DBRefer"), "a file where the folder belongs");
+    escribir(QStringLiteral("Import"), "a file where the folder belongs");
+    escribir(QStringLiteral("prof.dbf"), "the user's own");
+
+    EXPECT_NO_THROW(ReiniciarTablas(datos));
+
+    EXPECT_EQ(bytes(QStringLiteral("prof.dbf")), "the user's own");
+    EXPECT_EQ(bytes(QStringLiteral("Import")), "a file where the folder belongs");
+}
+
 TEST_F(ProgramFolderTest, ImportClassLinesWithoutTheConnectionTypeAreMadeAgain)
 {
     dbase::Database import(QStringLiteral("PruebaImport"), ruta(QStringLiteral("Import")));
