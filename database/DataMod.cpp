@@ -79,6 +79,8 @@ TDataMod::TDataMod(const QString &directorioActual)
         tabla.setTableName(QString::fromLatin1(t.archivo));
         tabla.setIndexName(QString::fromLatin1(t.indice));
     }
+    // The class lines under an entity page: the data-entry window sets the filter.
+    TablaAsigEstruct.setFiltered(true);
 }
 
 void TDataMod::VaciarTabla(dbase::Table &tabla)

@@ -81,6 +81,8 @@ TEST_F(ProgramFolderTest, EveryModuleTableOpensWithItsDefaultIndex)
         EXPECT_TRUE(tabla->isActive());
     }
     EXPECT_EQ(datos.TablaAsigEstruct.indexName(), QStringLiteral("PROF"));
+    EXPECT_TRUE(datos.TablaAsigEstruct.filtered());
+    EXPECT_FALSE(datos.TablaAsig.filtered());
 }
 
 TEST_F(ProgramFolderTest, ImportFolderKeepsTheUsersFilesAndGetsTheMissingOnes)
