@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <bit>
@@ -265,8 +264,6 @@ void acotarLeido()
     for (std::int32_t &modelo : ModeloActual)
         if (modelo < 0 || modelo >= ModelosPorVista)
             modelo = 0;
-    if (IndiceEstilo < 0 || IndiceEstilo >= QStyleFactory::keys().size())
-        IndiceEstilo = 0;
 }
 
 void leerArchivo(BinaryReader &in, int modo)
@@ -359,6 +356,7 @@ void leerArchivo(BinaryReader &in, int modo)
             forEachField(email, [](auto &texto) { acotarTexto(texto); });
             ConfigEmail = email;
         }
+        // The window checks it against what it offers, style sheets included.
         std::int32_t estilo = IndiceEstilo;
         if (leerCorto(in, estilo))
             IndiceEstilo = estilo;

@@ -42,8 +42,9 @@ bool NuevaSolucion()
     if (ArchivoModificado || Modificado) {
         FormatoIdioma(texto, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
                       toCp1252(splitPath(RutaArchivo).name).constData());
-        if (preguntar(texto))
-            SalvarArchivo();
+        // Nothing is thrown away after a save that failed.
+        if (preguntar(texto) && !SalvarArchivo())
+            return false;
     }
     if (!preguntar(TextoTraducido("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF" "Continuar?")))
         return false;

@@ -423,7 +423,8 @@ TEST_F(Config, ReadingBoundsTextsAndIndices)
         {"paper", posModelo(4, 3) + 676, le32(43), [] { return ModelosCelda[3][3].Papel == PapelA4; }},
         {"paper below 0", posModelo(4, 3) + 676, le32(0xFFFFFFFF), [] { return ModelosCelda[3][3].Papel == PapelA4; }},
         {"last paper", posModelo(4, 3) + 676, le32(42), [] { return ModelosCelda[3][3].Papel == 42; }},
-        {"IndiceEstilo", PosIndiceEstilo, le16(500), [] { return IndiceEstilo == 0; }},
+        // The window offers style sheets past the styles and checks the index itself.
+        {"IndiceEstilo past the styles", PosIndiceEstilo, le16(500), [] { return IndiceEstilo == 500; }},
         {"e-mail text", PosHistoria + 260 * 6, QByteArray(1600, 'M'),
          [] { return std::strlen(ConfigEmail.TextoProfes) == 1599; }},
         {"history entry", PosHistoria + 260 * 5, QByteArray(260, 'h'), [] { return std::strlen(Historia[4]) == 259; }},

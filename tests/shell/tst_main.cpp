@@ -329,6 +329,14 @@ TEST_F(VentanaPrincipal, LosEstilosIncluyenLasHojasDeLaCarpetaEstilos)
     estilos->setCurrentIndex(int(nombres.size()) - 1);
     EXPECT_EQ(IndiceEstilo, nombres.size() - 1);
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#202020")));
+
+    // The chosen sheet is the one in force at the next start.
+    ventanas.reset();
+    IndiceEstilo = 0;
+    estilos = componente<QComboBox>(arrancar(), "CBEstilos");
+    EXPECT_EQ(estilos->currentText(), QStringLiteral("Oscuro"));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#202020")));
+
     estilos->setCurrentIndex(0);
     EXPECT_EQ(IndiceEstilo, 0);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());

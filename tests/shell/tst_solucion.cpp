@@ -13,6 +13,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -191,6 +192,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPreguntas{"SalvaYSeDetiene", true, {IDYES, IDNO}, true, false},
                       CasoPreguntas{"SinCambiosSeDetiene", false, {IDNO}, false, false}),
     [](const auto &caso) { return std::string(caso.param.nombre); });
+
+TEST_F(SolucionTest, ASaveThatFailsKeepsTheSolution)
+{
+    abrir({});
+    RutaArchivo = QDir::temp().filePath(QStringLiteral("no-existe-zentos/HORARIO.DAT"));
+    Modificado = 1;
+    const int ultima = UltimaSesion;
+    mensajes.answer(IDYES);
+    mensajes.answer(IDOK);
+
+    EXPECT_FALSE(NuevaSolucion());
+
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(texto(mensajes.shown().front()), PreguntaSalvar);
+    EXPECT_EQ(texto(mensajes.shown().back()), "Imposible abrir archivo.");
+    EXPECT_EQ(UltimaSesion, ultima);
+    EXPECT_EQ(OcupacionGrupos[0].celda(0, 0), 0);
+    EXPECT_TRUE(Modificado);
+    EXPECT_EQ(ventanas.llamadas, "");
+}
 
 TEST_F(SolucionTest, DataThatFailTheChecksGoToTheDataWindow)
 {
