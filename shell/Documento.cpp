@@ -6,6 +6,7 @@
 #include "shell/ServiciosDocumento.h"
 
 #include "database/DataMod.h"
+#include "database/Error.h"
 
 #include "core/Estructura.h"
 #include "core/Idioma.h"
@@ -174,6 +175,8 @@ bool LeerArchivo(const QString &ruta)
     }
     const QByteArray datos = archivo.readAll();
     archivo.close();
+    // The error list spoke of the document before.
+    HayErrores = 0;
     serviciosDocumento().ActualizarHistoria();
 
     LecturaDocumento resultado = LecturaDocumento::Incompatible;

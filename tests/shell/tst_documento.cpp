@@ -7,6 +7,8 @@
 #include "support/EscuelaDocumento.h"
 #include "support/TablasTrabajo.h"
 
+#include "database/Error.h"
+
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -215,7 +217,9 @@ TEST_P(IdaYVuelta, ReadWriteReadWriteGivesTheSameBytes)
     escuela::crear(GetParam().variante);
     const Colocaciones colocadas = colocaciones();
     salvar("A.DAT");
+    HayErrores = 1; // the data check of the document before
     ASSERT_TRUE(LeerArchivo(ruta("A.DAT")));
+    EXPECT_FALSE(HayErrores);
     // Every piece where it was, every cell of every layer as it was.
     EXPECT_EQ(colocaciones(), colocadas);
     const QByteArray b = salvar("B.DAT");
