@@ -17,6 +17,8 @@ if [ "${CI:-}" = "true" ]; then
   ctest --test-dir "$ZENTOS_TOP/build-sanitize" --output-on-failure --parallel "$(nproc)" --timeout 600
 
   # The document reader against libFuzzer, seeded with documents of our own writer.
+  ZENTOS_PACKAGES=(clang libclang-rt-14-dev)
+  zentos_install_packages
   fuzz="$ZENTOS_TOP/build-fuzz"
   CXX=clang++ cmake -S "$ZENTOS_TOP" -B "$fuzz" -G Ninja -DZENTOS_FUZZ=ON >/dev/null
   cmake --build "$fuzz" --parallel "$(nproc)" --target fuzz_documento semillas_documento

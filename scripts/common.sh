@@ -6,7 +6,6 @@ ZENTOS_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
-  clang libclang-rt-14-dev
   fonts-liberation2
 )
 
@@ -21,7 +20,13 @@ zentos_install_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "These Debian packages are missing: ${missing[*]}. Install them as root, or install sudo." >&2
+      return 1
+    fi
+    sudo="sudo"
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
