@@ -697,10 +697,10 @@ void AgruparColumnasConex(int conex)
             ++inicio;
         if (inicio == columnas)
             break;
-        int longitud = rejilla(0, x).Longitud;
+        int longitud = rejilla(0, inicio).Longitud;
         for (int f = 0; f < filas; ++f)
-            if (rejilla(f, x).Longitud > std::max<int>(longitud, 0))
-                longitud = rejilla(f, x).Longitud;
+            if (rejilla(f, inicio).Longitud > std::max<int>(longitud, 0))
+                longitud = rejilla(f, inicio).Longitud;
         // An empty column has no block. Stopping here would leave the later
         // columns without one too, and the session builder would stack them
         // all as a single ring too long for any day.
@@ -708,6 +708,13 @@ void AgruparColumnasConex(int conex)
             x = inicio + 1;
             continue;
         }
+        // A session that starts inside the block and runs past its end
+        // ("12" beside "2") belongs to it: otherwise its tail would stand in
+        // no block and be stacked with the rest of the week.
+        for (int k = inicio + 1; k < std::min(inicio + longitud, columnas); ++k)
+            for (int f = 0; f < filas; ++f)
+                if (rejilla.linea(f, k) && rejilla(f, k).Pieza == 0)
+                    longitud = std::max<int>(longitud, k - inicio + rejilla(f, k).Longitud);
         // A session cut at the end of the week keeps its full length.
         const int fin = std::min(inicio + longitud, columnas);
         for (int k = inicio; k < fin; ++k) {

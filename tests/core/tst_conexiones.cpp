@@ -142,6 +142,20 @@ TEST_F(Rejillas, ColumnsStartingTogetherFormOneBlock)
     EXPECT_EQ(MiembrosConex[3], (std::vector<std::int32_t>{a, b, -1}));
 }
 
+// A session that starts inside a block and runs past its end belongs to it.
+TEST_F(Rejillas, StaggeredSessionsShareOneBlock)
+{
+    linea({.sesicon = "12", .ncon = 3});
+    linea({.sesicon = "2", .ncon = 3});
+
+    ASSERT_EQ(asignar(), 1);
+
+    EXPECT_EQ(bloques(3, 5), "111--");
+    EXPECT_EQ(celda(3, 0, 1).Agrupacion, 1);
+    EXPECT_EQ(celda(3, 0, 2).Agrupacion, 1);
+    EXPECT_EQ(celda(3, 1, 1).Agrupacion, 0);
+}
+
 TEST_F(Rejillas, ASessionCutAtTheEndOfTheWeekStaysInsideTheGrid)
 {
     NumDias = 5;
