@@ -4,6 +4,7 @@
 #include "core/Estructura.h"
 #include "core/Duraciones.h"
 #include "core/Medidas.h"
+#include "core/Patrones.h"
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
 
@@ -496,7 +497,11 @@ int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
     const AuxAsig *aux = esReal(s) ? ObtenerAuxAsig(s.Asig) : nullptr;
     if (!asig || !aux)
         return 3;
-    const bool codigoT = TextoCampo(asig->Pref).find('T') != std::string_view::npos;
+    // The alternate-days code is the one whose day is 'T'; a range ending at
+    // hour 18 also stores a 'T', as its bound.
+    bool codigoT = false;
+    for (int i = 0; i < NumCodigosPref(asig->Pref) && !codigoT; ++i)
+        codigoT = CodigoDePref(asig->Pref, i).Dia == 'T';
     if (codigoT)
         modo = 3;
     const Ocupacion *rejilla = rejillaDeAlternancia(s);

@@ -451,6 +451,7 @@ TEST_F(Colocacion, AlternateDays)
         {"", 2, 2, {0}, 2, 3},       // a day apart
         {"T@@@", 2, 0, {0}, 2, 2},   // the code asks for the rule whatever the mode
         {"T@@@", 2, 1, {2}, 3, -1},  // ... in its strict form
+        {"@x0T", 2, 0, {0}, 2, 3},   // a range up to hour 18 asks for no rule
         {"", 3, 2, {}, 2, 3},        // NumDias - n = 2 on an odd week: even day
         {"", 3, 2, {}, 1, -1},       // ... odd day
         {"", 4, 2, {1, 2}, 0, 3},    // NumDias - n = 1: first day
