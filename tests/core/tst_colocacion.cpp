@@ -260,6 +260,32 @@ TEST_F(Colocacion, APiecePastTheEndOfTheDayMarksOnlyTheRingsDay)
     }
 }
 
+// In a connection block each class line's pieces go to their own columns.
+TEST_F(Colocacion, ConnectionPiecesLandAtTheirColumnInTheBlock)
+{
+    for (const int medias : {0, 1}) {
+        SCOPED_TRACE(medias ? "half-hour mode" : "whole-hour mode");
+        SetUp();
+        MediasHoras = medias;
+        const int paso = 2 - medias;
+        const int s = anillo({{0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 0, 1}, {1, 1, 1, 1, 0, 1}}, paso);
+        const int inicio = IndiceSlot(1, 2);
+
+        ColocarAnillo(s, inicio);
+
+        for (const int k : {0, 1, 2}) {
+            EXPECT_EQ(Sesiones[std::size_t(s + k)].Inicio, inicio + k * paso) << k;
+        }
+        EXPECT_EQ(OcupacionGrupos[0].celda(0, inicio), s);
+        EXPECT_EQ(OcupacionGrupos[0].celda(0, inicio + paso), -1);
+        EXPECT_EQ(OcupacionGrupos[1].celda(0, inicio), -1);
+        EXPECT_EQ(OcupacionGrupos[1].celda(0, inicio + paso), s + 1);
+        EXPECT_EQ(OcupacionProfes[1].celda(0, inicio + 2 * paso), s + 2);
+        EXPECT_EQ(OcupacionAulas[1].celda(0, inicio + 3 * paso - 1), s + 2);
+        EXPECT_EQ(OcupacionAulas[1].celda(0, inicio + 3 * paso), -1);
+    }
+}
+
 TEST_F(Colocacion, PlacingARingAgainWhereItIsAcceptsItsOwnCells)
 {
     capacidad(0, 0, 4, '2');
