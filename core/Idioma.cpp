@@ -99,3 +99,11 @@ char *FormatoIdioma(std::span<char> salida, const char *clave, const char *defec
     va_end(argumentos);
     return salida.data();
 }
+
+QByteArray TextoTraducido(const char *clave, const char *defecto)
+{
+    char texto[TamTextoIdioma];
+    ponerEnBuffer(texto, defecto);
+    TextoIdioma(clave, defecto, texto);
+    return QByteArray(texto);
+}

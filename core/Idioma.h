@@ -27,6 +27,9 @@ QByteArray TextoIdioma(QByteArrayView clave, QByteArrayView defecto, std::span<c
 QByteArray TextoIdiomaSeccion(QByteArrayView seccion, QByteArrayView clave, QByteArrayView defecto,
                               std::span<char> buf);
 
+// The text of clave as the user reads it; defecto when the language lacks it.
+QByteArray TextoTraducido(const char *clave, const char *defecto);
+
 // printf into salida with the text of clave as the format. The language file
 // can be edited by the user, so its text is taken only when its conversions
 // (%d, %s, %5.1f, ... in order; %% aside) are those of defecto; otherwise

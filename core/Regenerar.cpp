@@ -33,14 +33,6 @@ constexpr int Identicas = 15;
 std::vector<Sesion> SesionesViejas;
 int NViejas = -1;
 
-QByteArray texto(const char *clave, const char *defecto)
-{
-    char buf[TamTextoIdioma];
-    qstrncpy(buf, defecto, sizeof buf);
-    TextoIdioma(clave, defecto, buf);
-    return QByteArray(buf);
-}
-
 class SinLista : public ListaSesionesQuitadas
 {
 public:
@@ -49,7 +41,7 @@ public:
         QByteArray lista = TitulosSesionesQuitadas();
         for (const QByteArray &linea : lineas)
             lista += '\n' + linea;
-        Mensaje(lista, texto("SSesionesQuitadas", "Sesiones quitadas"), MB_OK | MB_ICONINFORMATION);
+        Mensaje(lista, TextoTraducido("SSesionesQuitadas", "Sesiones quitadas"), MB_OK | MB_ICONINFORMATION);
     }
 };
 
@@ -58,7 +50,7 @@ ListaSesionesQuitadas *listaInstalada = nullptr;
 
 void mostrarFase(const char *fase)
 {
-    mainWindowServices().setStatusText(texto("STrabajando", " - Trabajando . . .") + fase);
+    mainWindowServices().setStatusText(TextoTraducido("STrabajando", " - Trabajando . . .") + fase);
     mainWindowServices().setBusy(true);
 }
 
@@ -580,11 +572,11 @@ int sinColocar(const std::vector<Sesion> &tabla, int ultima)
 
 void listarQuitadas()
 {
-    QByteArray aviso = texto("SQuitadoSes",
+    QByteArray aviso = TextoTraducido("SQuitadoSes",
                              "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
     if (ReorganizarAuto)
-        aviso += texto("STengaEnCuenta", "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
-    Mensaje(aviso, texto("SAtencion", "Atenci\xF3n"), MB_OK | MB_ICONWARNING);
+        aviso += TextoTraducido("STengaEnCuenta", "Tenga en cuenta que est\xE1 activada la reorganizaci\xF3n autom\xE1tica.");
+    Mensaje(aviso, TextoTraducido("SAtencion", "Atenci\xF3n"), MB_OK | MB_ICONWARNING);
 
     for (int o = 0; o <= NViejas; ++o)
         SesionesViejas[std::size_t(o)].MarcaRegenerar = 0;
@@ -628,7 +620,7 @@ QByteArray TitulosSesionesQuitadas()
                                       {"SAula", "Aula"},        {"SSesiones", "Sesiones"}, {"SConex", "Conex"}};
     QByteArray linea;
     for (const auto &t : titulos)
-        linea += (linea.isEmpty() ? "" : "     ") + texto(t[0], t[1]);
+        linea += (linea.isEmpty() ? "" : "     ") + TextoTraducido(t[0], t[1]);
     return linea;
 }
 
@@ -640,7 +632,7 @@ int Regenerar()
         SesionesViejas.reserve(SesionesViejas.size() + 100);
     } catch (const std::bad_alloc &) {
         std::vector<Sesion>().swap(SesionesViejas);
-        Mensaje(texto("SMemInsufRegen", "Memoria insuficiente para regenerar."), texto("SAtencion", "Atenci\xF3n"),
+        Mensaje(TextoTraducido("SMemInsufRegen", "Memoria insuficiente para regenerar."), TextoTraducido("SAtencion", "Atenci\xF3n"),
                 MB_OK | MB_ICONERROR);
         return 0;
     }

@@ -7,14 +7,6 @@
 
 #include "platform/dbase/Table.h"
 
-QByteArray TextoTraducido(const char *clave, const char *defecto)
-{
-    char texto[TamTextoIdioma];
-    qstrncpy(texto, defecto, sizeof texto);
-    TextoIdioma(clave, defecto, texto);
-    return QByteArray(texto);
-}
-
 QByteArray EncabezadoAsig()
 {
     return TextoTraducido("SErrAsig", "EN ASIGNATURAS");

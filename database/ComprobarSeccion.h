@@ -12,9 +12,6 @@ namespace dbase {
 class Table;
 }
 
-// The text of clave as the user reads it; defecto when the language lacks it.
-QByteArray TextoTraducido(const char *clave, const char *defecto);
-
 // The heading of the class-line section, which is no class-line finding.
 QByteArray EncabezadoAsig();
 

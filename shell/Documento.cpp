@@ -25,22 +25,14 @@ QString RutaArchivo;
 
 namespace {
 
-QByteArray texto(const char *clave, const char *defecto)
-{
-    char buf[TamTextoIdioma];
-    qstrncpy(buf, defecto, sizeof buf);
-    TextoIdioma(clave, defecto, buf);
-    return QByteArray(buf);
-}
-
 QByteArray tituloAtencion()
 {
-    return texto("SAtencion", "Atenci\xF3n");
+    return TextoTraducido("SAtencion", "Atenci\xF3n");
 }
 
 void avisar(const char *clave, const char *defecto)
 {
-    Mensaje(texto(clave, defecto), tituloAtencion(), MB_OK | MB_ICONSTOP);
+    Mensaje(TextoTraducido(clave, defecto), tituloAtencion(), MB_OK | MB_ICONSTOP);
 }
 
 void imposibleAbrir()
@@ -52,7 +44,7 @@ void imposibleAbrir()
 // the end of the scope.
 QByteArray trabajandoCon(const QString &ruta)
 {
-    return texto("STrabajando", " - Trabajando . . .") + ": " + toCp1252(ruta);
+    return TextoTraducido("STrabajando", " - Trabajando . . .") + ": " + toCp1252(ruta);
 }
 
 bool confirmarAnonimo(const QString &ruta)
@@ -60,9 +52,9 @@ bool confirmarAnonimo(const QString &ruta)
     const PathParts partes = splitPath(ruta);
     if ((partes.name + partes.ext).toLower() != QStringLiteral("anonimo.dat"))
         return true;
-    const QByteArray pregunta = texto(
+    const QByteArray pregunta = TextoTraducido(
         "SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. \xBFSalvar?");
-    return Mensaje(pregunta, texto("SAdvertencia", "Advertencia"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 QString carpetaDe(const QString &ruta)
