@@ -225,6 +225,8 @@ int alLimite()
     QTemporaryDir dir;
     const QString documento = dir.filePath(QStringLiteral("LIMITES.DAT"));
     escuelaAlLimite();
+    // The document in hand, so that its settings file goes beside it.
+    RutaArchivo = documento;
     bool salvado = false;
     const double escritura = medir([&] { salvado = SalvarArchivo(documento); });
     bool leido = false;
