@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -240,6 +241,69 @@ TEST_F(Rejillas, AFlexibleLineJoinsItsOrdinaryPartner)
     ASSERT_GE(columnaDe(4, 0, socio), 0);
     EXPECT_EQ(columnaDe(4, 1, m), columnaDe(4, 0, socio));
     EXPECT_EQ(celda(4, 1, columnaDe(4, 1, m)).NCON, 9);
+}
+
+// Where a flexible line may go besides its teacher: not beside a session of
+// its own subject and group while a long session of another row runs on
+// across that place (the two would read as one), and only in the column of
+// an ordinary partner already laid out in another row.
+TEST_F(Rejillas, FlexibleLinesKeepClearOfLongSessionsAndJoinTheirPartners)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        int tipoB; // the line of type "B", -1 for none
+        const char *filas[2];
+    };
+    const Caso casos[] = {
+        {"a one-hour session beside itself while a 2-hour one runs on",
+         {{.prof = "P1", .sesi = "2", .sesicon = "2", .nconflex = 4, .nivel = 1},
+          {.prof = "P2", .sesi = "11", .sesicon = "11", .nconflex = 4, .nivel = 2}},
+         -1,
+         {"0:0/2s0 0:1/2s0 . .", "1:0/1 . 1:0/1 ."}},
+        {"two columns after one of its subject while a 3-hour one runs on",
+         {{.prof = "P1", .sesi = "3", .sesicon = "3", .nconflex = 4, .nivel = 1},
+          {.prof = "P2", .sesi = "1", .sesicon = "1", .nconflex = 4, .nivel = 2},
+          {.asig = "ING", .prof = "P3", .sesi = "1", .sesicon = "1", .nconflex = 4, .nivel = 2},
+          {.prof = "P4", .sesi = "1", .sesicon = "1", .nconflex = 4, .nivel = 2}},
+         -1,
+         {"0:0/3s0 0:1/3s0 0:2/3s0 . .", "1:0/1 2:0/1 . 3:0/1 ."}},
+        {"a line of type B may sit beside its subject",
+         {{.prof = "P1", .sesi = "2", .sesicon = "2", .nconflex = 4, .nivel = 1},
+          {.prof = "P2", .sesi = "11", .sesicon = "11", .nconflex = 4, .nivel = 2}},
+         1,
+         {"0:0/2s0 0:1/2s0 . .", "1:0/1 1:0/1 . ."}},
+        // In the lines' own order line 2 takes the partner's column first;
+        // that trial fails, and the next order lets line 3 join line 0.
+        {"an ordinary partner laid out in the row above",
+         {{.prof = "P2", .sesi = "1", .sesicon = "1", .ncon = 9, .nconflex = 4, .nivel = 1},
+          {.prof = "P1", .sesi = "1", .sesicon = "1", .nconflex = 4, .nivel = 1},
+          {.prof = "P4", .sesi = "1", .sesicon = "1", .nconflex = 4, .nivel = 2},
+          {.prof = "P3", .sesi = "1", .sesicon = "1", .ncon = 9, .nconflex = 4, .nivel = 2}},
+         -1,
+         {"1:0/1 0:0/1 . .", "2:0/1 3:0/1 . ."}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        materia("ING");
+        for (const char *p : {"P1", "P2", "P3", "P4"})
+            prof(p);
+        for (const Linea &l : c.lineas)
+            linea(l);
+        if (c.tipoB >= 0)
+            Asigs[std::size_t(c.tipoB)].TIPO = 'B';
+
+        ASSERT_EQ(asignar(), 1);
+
+        for (int f = 0; f < 2; ++f) {
+            const std::string esperada = c.filas[f];
+            const int n = int(std::count(esperada.begin(), esperada.end(), ' ')) + 1;
+            EXPECT_EQ(fila(4, f, n), esperada) << "row " << f;
+        }
+    }
 }
 
 TEST_F(Rejillas, FlexibleConnectionsWithMissingLevels)
