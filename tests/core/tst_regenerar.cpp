@@ -185,6 +185,33 @@ TEST_F(RegenerarTest, AChangedClassLineDropsOnlyWhatNoLongerFits)
     }
 }
 
+// A week shortened under placed sessions: a start on the first cell past
+// the new week has no day left and is dropped like any other that no longer
+// fits; one on the week's last period stays.
+TEST_F(RegenerarTest, AStartPastTheWeekIsDropped)
+{
+    const int mat = linea({.asig = "MAT", .grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "1"});
+    const int len = linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "1"});
+    construir();
+    const int ultimoPeriodo = IndiceSlot(NumDias - 2, 2 * NumHoras - 2);
+    ColocarAnillo(anilloDe(len, 0), ultimoPeriodo);
+    ColocarAnillo(anilloDe(mat, 0), IndiceSlot(NumDias - 1, 0));
+    NumDias -= 1;
+    ASSERT_EQ(Sesiones[std::size_t(anilloDe(mat, 0))].Inicio, SlotsSemana());
+
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK);
+    ASSERT_EQ(Regenerar(), 1);
+
+    EXPECT_EQ(Sesiones[std::size_t(anilloDe(mat, 0))].Inicio, -1);
+    EXPECT_EQ(Sesiones[std::size_t(anilloDe(len, 0))].Inicio, ultimoPeriodo);
+    EXPECT_EQ(OcupacionProfes[0].celda(0, SlotsSemana()), -1);
+    ASSERT_EQ(lista.lineas.size(), 1u);
+    EXPECT_TRUE(lista.lineas[0].startsWith("MAT        1A")) << lista.lineas[0].toStdString();
+    EXPECT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+}
+
 TEST_F(RegenerarTest, TheDroppedListShowsUnderItsTitles)
 {
     EXPECT_EQ(TitulosSesionesQuitadas(), "Asig.     Grupo     Prof.     Aula     Sesiones     Conex");
