@@ -2,6 +2,7 @@
 
 #include "core/Apila.h"
 #include "core/Colocacion.h"
+#include "core/Disgregar.h"
 #include "core/ModifEstruct.h"
 #include "core/Numerar.h"
 #include "core/Regenerar.h"
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,28 @@ protected:
         ClavesPendientes = 1;
         ASSERT_EQ(Numerar(), 1);
         ASSERT_EQ(Apila(), 1);
+    }
+
+    // The pieces of piece i's ring, in increasing order.
+    static std::vector<int> anillo(int i)
+    {
+        std::vector<int> piezas{i};
+        for (int k = Sesiones[std::size_t(i)].Siguiente; k != i && k >= 0 && k <= UltimaSesion
+             && int(piezas.size()) <= UltimaSesion;
+             k = Sesiones[std::size_t(k)].Siguiente)
+            piezas.push_back(k);
+        std::ranges::sort(piezas);
+        return piezas;
+    }
+
+    // The pieces of connection ncon, column by column of its grid.
+    static std::map<int, std::vector<int>> columnasConex(int ncon)
+    {
+        std::map<int, std::vector<int>> columnas;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (Sesiones[std::size_t(i)].NCON == ncon)
+                columnas[Sesiones[std::size_t(i)].Columna].push_back(i);
+        return columnas;
     }
 
     static std::string rango(const Entidad &e) { return {e.Pref[2], e.Pref[3]}; }
@@ -211,6 +236,88 @@ TEST_F(ModifEstructTest, PlacementsAndFreeTextsMove)
     EXPECT_EQ(texto.Slot, IndiceSlot(1, 2));
     EXPECT_EQ(Sesiones[0].Inicio, -1) << "in the deleted period";
     EXPECT_EQ(Sesiones[1].Inicio, IndiceSlot(0, 2));
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+}
+
+// A piece of an ordinary connection splits the whole connection: each
+// column of its grid stays one ring, the pieces taught at the same time.
+// Row 0 holds a 1-hour and a 2-hour session, row 1 a 2-hour one beside them.
+TEST_F(ModifEstructTest, SplittingAConnectedPieceKeepsEachColumnTogether)
+{
+    grupo("1B");
+    prof("LUIS");
+    aula("A2");
+    linea({.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "12", .sesicon = "12", .ncon = 5});
+    linea({.grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "2", .sesicon = "2", .ncon = 5});
+    const int suelta = linea({.grup = "1A", .prof = "LUIS", .aula = "A1", .sesi = "2"});
+    construir();
+    const std::map<int, std::vector<int>> columnas = columnasConex(5);
+    ASSERT_EQ(columnas.size(), 3u);
+    // The second hour of row 0's 2-hour session, one column into its block.
+    const int pieza = columnas.at(2).front();
+    ASSERT_EQ(Sesiones[std::size_t(pieza)].Pieza, 1);
+    ASSERT_EQ(celda(5, 0, 2).Agrupacion, 1);
+    Modificado = 0;
+
+    DisgregarSesion(pieza);
+
+    for (const auto &[columna, piezas] : columnas) {
+        for (const int i : piezas) {
+            SCOPED_TRACE(i);
+            const Sesion &s = Sesiones[std::size_t(i)];
+            EXPECT_EQ(anillo(i), piezas) << "column " << columna;
+            EXPECT_EQ(s.Pieza, 0);
+            EXPECT_EQ(s.Unidades, 1);
+            EXPECT_EQ(s.Serie, Ninguno);
+            EXPECT_EQ(s.Desplazamiento, 0);
+            EXPECT_EQ(s.Desagregada, 1);
+        }
+    }
+    const CeldaConex &c = celda(5, 0, 2);
+    EXPECT_EQ(c.Pieza, 0);
+    EXPECT_EQ(c.Longitud, 1);
+    EXPECT_EQ(c.Agrupacion, 0);
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        if (Sesiones[std::size_t(i)].Asig == suelta) {
+            EXPECT_EQ(anillo(i).size(), 2u) << "a session outside the connection stays whole";
+            EXPECT_EQ(Sesiones[std::size_t(i)].Desagregada, 0);
+        }
+    }
+    EXPECT_EQ(Modificado, 1);
+}
+
+// Two 2-hour connected sessions over periods 2 and 3 of Tuesday, and a period
+// inserted before period 3: the second hour of both moves on to period 4,
+// still together, and the first stays.
+TEST_F(ModifEstructTest, AConnectedSessionOnTheNewPeriodMovesColumnByColumn)
+{
+    grupo("1B");
+    prof("LUIS");
+    aula("A2");
+    linea({.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "2", .sesicon = "2", .ncon = 5});
+    linea({.grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "2", .sesicon = "2", .ncon = 5});
+    construir();
+    ASSERT_EQ(UltimaSesion, 3);
+    ColocarAnillo(0, IndiceSlot(1, 2));
+
+    ScriptedMessages mensajes;
+    InsertarHora(2);
+
+    const std::map<int, std::vector<int>> columnas = columnasConex(5);
+    ASSERT_EQ(columnas.size(), 2u);
+    const int inicio[] = {IndiceSlot(1, 2), IndiceSlot(1, 6)};
+    for (const auto &[columna, piezas] : columnas) {
+        SCOPED_TRACE(columna);
+        ASSERT_EQ(piezas.size(), 2u);
+        for (const int i : piezas) {
+            EXPECT_EQ(Sesiones[std::size_t(i)].Inicio, inicio[columna]);
+            EXPECT_EQ(anillo(i), piezas);
+        }
+        EXPECT_EQ(OcupacionProfes[0].celda(0, inicio[columna]), piezas[0]);
+        EXPECT_EQ(OcupacionProfes[1].celda(0, inicio[columna]), piezas[1]);
+    }
+    EXPECT_EQ(OcupacionProfes[0].celda(0, IndiceSlot(1, 4)), -1) << "the new period";
+    EXPECT_TRUE(mensajes.shown().empty());
     EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
 }
 
