@@ -50,9 +50,16 @@ int totalSesiones(std::string_view texto)
     return total;
 }
 
+// Every element counts, a session of length 0 too: ElementoSesiones cannot
+// tell that one from the end of the text. A digit and the one-half sign after
+// it are one element, as ElementoSesiones reads them.
 bool demasiadosElementos(std::string_view texto)
 {
-    return ElementoSesiones(texto, MaxElementosSesiones) != 0;
+    int elementos = 0;
+    for (std::size_t i = 0; i < texto.size(); ++i, ++elementos)
+        if (texto[i] >= '0' && texto[i] <= '9' && i + 1 < texto.size() && texto[i + 1] == Medio)
+            ++i;
+    return elementos > MaxElementosSesiones;
 }
 
 // Half-hours of the sessions of a connected-sessions text, its separators left out.

@@ -78,6 +78,10 @@ const CasoAsig CasosAsig[] = {
       {"Total de sesiones diferente de n\xBA de horas. L\xEDnea n\xBA 1", 5}}},
     {"a dot counts nothing", {{.sesi = "3.1"}}, {{"Total de sesiones diferente de n\xBA de horas. L\xEDnea n\xBA 1", 5}}},
     {"fifteen sessions", {{.nhoras = "15", .sesi = "111111111111111"}}, {{en("Demasiadas sesiones (m\xE1s de 14)"), 5}}},
+    // A session of length 0 is still an element.
+    {"fifteenth session of length 0", {{.nhoras = "14", .sesi = "111111111111110"}},
+     {{en("Demasiadas sesiones (m\xE1s de 14)"), 5}}},
+    {"fourteen sessions and half hours", {{.nhoras = "15", .sesi = "1\xBD" "1\xBD" "111111111111"}}, {}},
     {"fifteen connected elements",
      {{.sesicon = "..............1", .ncon = 5}},
      {{en("Demasiadas sesiones (m\xE1s de 14)"), 5}}},
