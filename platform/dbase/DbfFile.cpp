@@ -42,7 +42,10 @@ DbfFile::Contents DbfFile::open(const QString &path)
     close();
     m_path = path;
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadWrite) && !m_file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes of a failed write must not wait in the device to
+    // be written later, wherever the next write goes.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DatabaseError(QStringLiteral("Cannot open the table %1: %2").arg(path, m_file.errorString()));
     Contents contents;
     try {
@@ -90,7 +93,13 @@ void DbfFile::appendRecord(int row, QByteArrayView record)
     QByteArray bytes = record.toByteArray();
     bytes += EndOfFile;
     const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
-    check(m_file.seek(at) && m_file.write(bytes) == bytes.size() && m_file.flush(), "write");
+    const bool written = m_file.seek(at) && m_file.write(bytes) == bytes.size() && m_file.flush();
+    // Whatever part of a failed append reached the disk lies past the rows
+    // the header counts: the file still holds this layer's rows, and posting
+    // again must not take it for a file replaced behind the layer.
+    if (!written)
+        m_stamp = FileStamp::of(m_path);
+    check(written, "write");
     writeCount(row + 1);
 }
 

@@ -26,7 +26,9 @@ void MemoFile::open(const QString &path)
 {
     m_file.close();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadWrite))
+    // Unbuffered: the blocks of a failed write must not wait in the device
+    // and land in front of the next memo.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw DatabaseError(QStringLiteral("Cannot open the memo file %1: %2").arg(path, m_file.errorString()));
 }
 

@@ -4,7 +4,36 @@
 
 #include "platform/dbase/DbError.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace dbase;
+
+namespace {
+
+// A full disk: past the file-size limit every write fails, for the superuser too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = rlim_t(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int);
+};
+
+} // namespace
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
 {
@@ -199,4 +228,91 @@ TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)
     table.fieldByName("N").setInt(-99);
     table.post();
     EXPECT_EQ(table.fieldByName("N").asInt(), -99);
+}
+
+namespace {
+
+struct FullDisk
+{
+    const char *name;
+    int room; // bytes of the new row that still reach the disk
+    bool postAgain; // once there is room; otherwise the row is cancelled
+};
+
+void PrintTo(const FullDisk &disk, std::ostream *os)
+{
+    *os << disk.name;
+}
+
+} // namespace
+
+class FailedAppend : public DbaseTest, public ::testing::WithParamInterface<FullDisk>
+{
+};
+
+TEST_P(FailedAppend, IsReportedAndLaterWritesLeaveAWholeFile)
+{
+    create(QStringLiteral("grup"), {FieldDef::numeric("N", 4), FieldDef::text("ABREV", 6)});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    table.open();
+    addRows(table, "N,ABREV", {{"1", "A1"}, {"2", "B2"}});
+    const QList<QByteArray> rows = readPlain(fileBytes(QStringLiteral("grup.dbf"))).records;
+    {
+        const FileSizeLimit full(fileBytes(QStringLiteral("grup.dbf")).size() - 1 + GetParam().room);
+        table.append();
+        table.fieldByName("ABREV").setBytes("C3");
+        EXPECT_THROW(table.post(), DatabaseError);
+    }
+    EXPECT_EQ(table.state(), Table::State::Insert) << "the typed row is kept";
+    const PlainTable kept = readPlain(fileBytes(QStringLiteral("grup.dbf")));
+    EXPECT_EQ(kept.count, 2);
+    EXPECT_EQ(kept.records, rows);
+
+    if (GetParam().postAgain)
+        table.post();
+    else
+        table.cancel();
+    table.first();
+    table.edit();
+    table.fieldByName("N").setInt(5);
+    table.post();
+    QList<QByteArray> expected{"    5A1    ", "    2B2    "};
+    if (GetParam().postAgain)
+        expected.append("     C3    ");
+    const PlainTable t = readPlain(fileBytes(QStringLiteral("grup.dbf")));
+    EXPECT_EQ(t.records, expected);
+    EXPECT_TRUE(t.endMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dbase, FailedAppend,
+                         ::testing::Values(FullDisk{"NothingFitsPostedAgain", 0, true},
+                                           FullDisk{"OneByteFitsPostedAgain", 1, true},
+                                           FullDisk{"NothingFitsCancelled", 0, false}),
+                         [](const auto &disk) { return std::string(disk.param.name); });
+
+// The memo of a failed post must not reach the file with a later one.
+TEST_F(DbaseTest, FailedMemoWriteLeavesNothingForTheNextOne)
+{
+    create(QStringLiteral("horarioasig"), {FieldDef::numeric("N", 4), FieldDef::memo("DIA1")});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("horarioasig"));
+    table.open();
+    addRows(table, "N,DIA1", {{"1", "lunes"}});
+    {
+        const FileSizeLimit full(fileBytes(QStringLiteral("horarioasig.dbt")).size());
+        table.append();
+        table.fieldByName("N").setInt(2);
+        table.fieldByName("DIA1").setBytes("perdido");
+        EXPECT_THROW(table.post(), DatabaseError);
+    }
+    table.cancel();
+    table.first();
+    table.edit();
+    table.fieldByName("DIA1").setBytes("martes");
+    table.post();
+    table.close();
+
+    Table reread(QStringLiteral("Escuela"), QStringLiteral("horarioasig"));
+    reread.open();
+    EXPECT_EQ(column(reread, "N"), QList<QByteArray>{"1"});
+    EXPECT_EQ(column(reread, "DIA1"), QList<QByteArray>{"martes"});
 }
