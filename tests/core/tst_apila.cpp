@@ -184,22 +184,36 @@ TEST_F(ApilaTest, NoClassLinesLeaveNoPieces)
     EXPECT_EQ(SesionesCreadas, 1);
 }
 
-// 126 pieces per line: fourteen sessions of nine hours.
+// 126 pieces per line: fourteen sessions of nine hours. The school holds
+// 19998 pieces before the last lines of each case.
 TEST_F(ApilaTest, PiecesBeyondTheSessionTableStopBeforeAnyIsBuilt)
 {
     struct Caso
     {
-        int piezasDeMas;
+        const char *nombre;
+        std::vector<Linea> ultimas;
         int resultado;
     };
-    for (const Caso caso : {Caso{0, 1}, Caso{1, 0}}) {
-        SCOPED_TRACE(caso.piezasDeMas);
+    const std::vector<Caso> casos = {
+        {"exactly the table", {{.grup = "1A", .sesi = "11"}}, 1},
+        {"one piece more", {{.grup = "1A", .sesi = "111"}}, 0},
+        // Their own lists are crossed out; the block of two rows is what
+        // tips the table.
+        {"a connection block one piece past the table",
+         {{.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "11", .sesicon = "1", .ncon = 5},
+          {.grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "1", .sesicon = "1", .ncon = 5}},
+         0},
+        {"a separator at the limit makes no piece", {{.grup = "1A", .sesi = "1.1"}}, 1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
         TearDown();
         SetUp();
         for (int i = 0; i < 158; ++i)
             linea({.grup = "1A", .sesi = "99999999999999"});
         linea({.grup = "1A", .sesi = "9999999999"}); // 90
-        linea({.grup = "1A", .sesi = caso.piezasDeMas ? "111" : "11"});
+        for (const Linea &l : caso.ultimas)
+            linea(l);
         ScriptedMessages mensajes;
         if (!caso.resultado)
             mensajes.answer(IDOK);
