@@ -269,6 +269,7 @@ int Numerar()
     liberarTablasGeneracion();
     if (!reservarTablas()) {
         liberarCargas();
+        terminar();
         return 0;
     }
     for (int f = 0; f < std::min(NAsigProfs, int(AsigProfs.size())); ++f)

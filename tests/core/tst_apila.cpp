@@ -1,8 +1,10 @@
 #include "EscuelaPrueba.h"
+#include "FalloMemoria.h"
 
 #include "core/Apila.h"
 #include "core/Numerar.h"
 
+#include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 
 #include <numeric>
@@ -320,6 +322,40 @@ TEST_F(NumerarTest, FailedChecksLeaveNothingToStack)
     EXPECT_EQ(Numerar(), 0);
     EXPECT_TRUE(Dificultades.empty());
     EXPECT_TRUE(HorasGrupo.empty());
+}
+
+// The work tables in the order they are reserved, each by the words of its
+// message.
+TEST_F(NumerarTest, AFailedReservationTellsWhereAndEndsTheBusyState)
+{
+    linea({.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "1"});
+    ASSERT_EQ(asignar(), 1);
+    const char *lugares[] = {"6", "7", "8", "9", "10", "11", "1", "2", "3", "4", "5"};
+    for (long k = 0; k < long(std::size(lugares)); ++k) {
+        SCOPED_TRACE(lugares[k]);
+        HeadlessMainWindow ventana;
+        ventana.statusTexts.reserve(8); // so that the reservations are the first allocations
+        setMainWindowServices(&ventana);
+        ScriptedMessages mensajes;
+        mensajes.answer(IDOK);
+        ClavesPendientes = 0;
+
+        fallarTras = k;
+        const int resultado = Numerar();
+        const long sinUsar = fallarTras.exchange(-1);
+        setMainWindowServices(nullptr);
+
+        EXPECT_EQ(resultado, 0);
+        EXPECT_EQ(sinUsar, -1);
+        ASSERT_EQ(mensajes.shown().size(), 1u);
+        EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("MEMORIA INSUFICIENTE EN NUMERAR ") + QLatin1StringView(lugares[k]));
+        ASSERT_FALSE(ventana.statusTexts.empty());
+        EXPECT_EQ(ventana.statusTexts.back(), "");
+        EXPECT_FALSE(ventana.busy);
+        EXPECT_TRUE(Dificultades.empty());
+        EXPECT_TRUE(CargaGrupo.empty());
+        EXPECT_TRUE(CargaConex.empty());
+    }
 }
 
 } // namespace

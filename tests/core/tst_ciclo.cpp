@@ -1,3 +1,5 @@
+#include "FalloMemoria.h"
+
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -6,39 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
-
-// Allocation failures on demand: while fallarTras is k >= 0, k more
-// allocations succeed and the next one throws. Replaces the global operator
-// new for the whole test program; idle, it only counts.
-namespace {
-std::atomic<long> fallarTras{-1};
-std::atomic<long> asignaciones{0};
-} // namespace
-
-void *operator new(std::size_t n)
-{
-    ++asignaciones;
-    if (fallarTras.load() >= 0 && fallarTras.fetch_sub(1) == 0)
-        throw std::bad_alloc();
-    if (void *p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
