@@ -8,6 +8,7 @@
 
 #include "platform/Mensaje.h"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -100,6 +101,45 @@ TEST_F(PruebasTest, NoClassLinesStopWithTheirHeading)
     EXPECT_NE(std::ranges::find(filas, FilaError{"No hay asignaturas para colocar.", "", -1, -1}), filas.end());
     EXPECT_EQ(HayErrores, 1);
     EXPECT_TRUE(Dificultades.empty());
+}
+
+// Declining the warnings clears HayErrores; a finding of any section still
+// stops the preparation.
+TEST_F(PruebasTest, AFindingOfAnySectionStops)
+{
+    struct Caso
+    {
+        const char *seccion;
+        const char *tabla;
+        std::function<void()> estropear;
+    };
+    const std::vector<Caso> casos = {
+        {"subject names", "NOMASG", [this] { materia("MAT"); }},
+        {"class lines", "ASIG", [this] { linea({.nhoras = "3"}); }},
+        {"teacher distribution", "ASIGPROF",
+         [this] {
+             // The distribution is only checked once a line waits for its teacher.
+             linea({.asig = "LEN", .grup = "1B", .prof = "*"});
+             reparto("LEN", "ESO", "1", {{"ANA", 1}});
+             reparto("", "", "", {{"ANA", 0}});
+         }},
+        {"groups", "GRUPOS", [this] { grupo("2A", ""); }},
+        {"teachers", "PROFES", [this] { profesor("ANA"); }},
+        {"rooms", "AULAS", [this] { aula("A1"); }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.seccion);
+        TearDown();
+        SetUp();
+        linea({});
+        caso.estropear();
+
+        EXPECT_EQ(numerar(IDNO), 0);
+        EXPECT_EQ(HayErrores, 1);
+        EXPECT_TRUE(std::ranges::any_of(errores(), [&](const FilaError &f) { return f.tabla == caso.tabla && f.linea >= 0; }))
+            << testing::PrintToString(errores());
+        EXPECT_TRUE(Dificultades.empty());
+    }
 }
 
 TEST_F(PruebasTest, WarningsNameTheLineAsThePageNumbersIt)
