@@ -158,6 +158,8 @@ TEST_F(PruebasTest, WarningsNameTheLineAsThePageNumbersIt)
         {"a 2-hour session on days of three half-hours", "2", "2", 3,
          {"No cabe la sesi\xF3n de 2.0 horas de la asig. n\xBA 2"}},
         {"a separator is no 23-hour session", "3", "2.1", 4, {}},
+        {"the longest session after separators", "6", "1.1.1.1.2", 3,
+         {"No cabe la sesi\xF3n de 2.0 horas de la asig. n\xBA 2"}},
         {"enough time", "2", "11", 4, {}},
     };
     for (const Caso &caso : casos) {
