@@ -63,13 +63,23 @@ protected:
         return filas;
     }
 
-    // Only the first `permitidas` half-hours of each day free for the line.
-    static void limitarDias(int asig, int permitidas)
+    // Only the first `medias` half-hours of each of the first `dias` days free.
+    static void permitir(char (&cuad)[TamCuad], int dias, int medias)
     {
-        char(&cuad)[TamCuad] = Asigs[std::size_t(asig)].Cuad;
         std::fill(std::begin(cuad), std::end(cuad), 'x');
-        for (int d = 0; d < NumDias; ++d)
-            std::fill_n(cuad + IndiceSlot(d, 0), permitidas, '.');
+        for (int d = 0; d < dias; ++d)
+            std::fill_n(cuad + IndiceSlot(d, 0), medias, '.');
+    }
+
+    // Only the first `permitidas` half-hours of each day free for the line.
+    static void limitarDias(int asig, int permitidas) { permitir(Asigs[std::size_t(asig)].Cuad, NumDias, permitidas); }
+
+    // The rows the optional warnings wrote, after their heading.
+    std::vector<FilaError> advertencias()
+    {
+        std::vector<FilaError> filas = errores();
+        const auto encabezado = std::ranges::find(filas, FilaError{"ADVERTENCIAS", "", -1, -1});
+        return encabezado == filas.end() ? std::vector<FilaError>{} : std::vector<FilaError>(encabezado + 1, filas.end());
     }
 };
 
@@ -180,6 +190,110 @@ TEST_F(PruebasTest, WarningsNameTheLineAsThePageNumbersIt)
         EXPECT_EQ(erroresAsig(), esperadas);
         EXPECT_EQ(AuxAsigs[std::size_t(mat)].Linea, 2);
     }
+}
+
+// Sorted by subject, the page shows LEN before MAT; every record's row is
+// the order it was added in (1A, 1B; ANA, LUIS; A1, A2). A name or number
+// follows the texts after a blank of its own.
+TEST_F(PruebasTest, WarningsOnRecordsAndDaysAndHourByHour)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        std::function<void()> preparar;
+        std::vector<FilaError> filas;
+        bool mediasHoras = false;
+    };
+    const auto lunes = [](char(&cuad)[TamCuad]) { permitir(cuad, 1, 6); };
+    // A week of one day of two hours: four half-hours for two 2-hour classes.
+    const auto semanaCorta = [] {
+        NumDias = 1;
+        NumHoras = 2;
+    };
+    const Linea conectada = {.nhoras = "3", .sesi = "111", .sesicon = "111", .ncon = 5};
+    const Linea otraConectada = {.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2",
+                                 .nhoras = "3", .sesi = "111", .sesicon = "111", .ncon = 5};
+    const auto conTipo = [](Linea l, char tipo) {
+        l.tipo = tipo;
+        return l;
+    };
+    const std::vector<Caso> casos = {
+        {"a group with less free time than its classes",
+         {{}, {.asig = "LEN", .prof = "LUIS", .aula = "A2"}},
+         [&] { lunes(Grupos[0].Cuad); },
+         {{"N\xBA de huecos menor que n\xBA de horas de clase en grupo:  1A", "GRUPOS", 0, -1},
+          {"N\xBA de h. de clase mayor que n\xBA de h. permit. en grupo  1A", "GRUPOS", -1, -1}}},
+        {"the same group in half-hour mode is not counted hour by hour",
+         {{}, {.asig = "LEN", .prof = "LUIS", .aula = "A2"}},
+         [&] { lunes(Grupos[0].Cuad); },
+         {{"N\xBA de huecos menor que n\xBA de horas de clase en grupo:  1A", "GRUPOS", 0, -1}},
+         true},
+        {"a teacher with more classes than the week",
+         {{.prof = "LUIS", .sesi = "2"}, {.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "2"}},
+         semanaCorta,
+         {{"N\xBA de huecos menor que n\xBA de horas de clase en prof:  LUIS", "PROFES", 1, -1},
+          {"N\xBA de h. de clase mayor que n\xBA de h. permit. en prof.  LUIS", "PROFES", -1, -1}}},
+        {"a room with more classes than the week",
+         {{.aula = "A2", .sesi = "2"}, {.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "2"}},
+         semanaCorta,
+         {{"N\xBA de huecos menor que n\xBA de horas de clase en aula:  A2", "AULAS", 1, -1},
+          {"N\xBA de h. de clase mayor que n\xBA de h. permit. en aula  A2", "AULAS", -1, -1}}},
+        {"a room without any free time, even one without classes",
+         {{}},
+         [&] { permitir(Aulas[1].Cuad, 0, 0); },
+         {{"N\xBA de huecos menor que n\xBA de horas de clase en aula:  A2", "AULAS", 1, -1}}},
+        // Monday's first hour: free for the group, forbidden by ANA, free for
+        // the other class of the group.
+        {"a group hour that one of its classes forbids",
+         {{}, {.asig = "LEN", .prof = "LUIS", .aula = "A2"}},
+         [&] { Profes[0].Cuad[IndiceSlot(0, 0)] = Profes[0].Cuad[IndiceSlot(0, 1)] = 'x'; },
+         {{"N\xBA de asig. permitidas ['.' o 'p'] en grupo 1A, dia LUNES a hora: 1.0 es 1", "GRUPOS", 0, -1}}},
+        {"the same hour in half-hour mode",
+         {{}, {.asig = "LEN", .prof = "LUIS", .aula = "A2"}},
+         [&] { Profes[0].Cuad[IndiceSlot(0, 0)] = Profes[0].Cuad[IndiceSlot(0, 1)] = 'x'; },
+         {},
+         true},
+        // The lines of a connection share their days.
+        {"three connected sessions on two free days",
+         {conectada, otraConectada},
+         [&] { permitir(Asigs[0].Cuad, 2, 12); },
+         {{"N\xBA de dias libres insuf. para las sesiones de asig n\xBA  2", "ASIG", 1, -1},
+          {"N\xBA de dias libres insuf. para las sesiones de asig n\xBA  1", "ASIG", 0, -1}}},
+        {"a line of type B is not counted",
+         {conTipo(conectada, 'B'), otraConectada},
+         [&] { permitir(Asigs[0].Cuad, 2, 12); },
+         {{"N\xBA de dias libres insuf. para las sesiones de asig n\xBA  1", "ASIG", 0, -1}}},
+        {"nor one of type G",
+         {conTipo(conectada, 'G'), otraConectada},
+         [&] { permitir(Asigs[0].Cuad, 2, 12); },
+         {{"N\xBA de dias libres insuf. para las sesiones de asig n\xBA  1", "ASIG", 0, -1}}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TearDown();
+        SetUp();
+        MediasHoras = caso.mediasHoras;
+        for (const Linea &l : caso.lineas)
+            linea(l);
+        caso.preparar();
+
+        EXPECT_EQ(numerar(IDYES), caso.filas.empty() ? 1 : 0);
+        EXPECT_EQ(advertencias(), caso.filas);
+    }
+}
+
+// Class time over the permitted half-hours of the line's group (4 of 20),
+// teacher (4 of 40) and room (4 of 60).
+TEST_F(PruebasTest, TheWarningsWeighTheLoadsIntoTheOrder)
+{
+    linea({});
+    permitir(Grupos[0].Cuad, NumDias, 4);
+    permitir(Profes[0].Cuad, NumDias, 8);
+    ASSERT_EQ(numerar(IDNO), 1);
+    const float sinCargas = Dificultades[0].Valor;
+    ASSERT_EQ(numerar(IDYES), 1);
+    EXPECT_NEAR(Dificultades[0].Valor - sinCargas, 4.0f / 20.0f + 4.0f / 40.0f + 4.0f / 60.0f, 1e-4f);
 }
 
 TEST_F(PruebasTest, ConnectedLinesInOneRoomWithTwoTeachersAreReportedOnTheLater)
