@@ -3,6 +3,11 @@ set -euo pipefail
 
 ZENTOS_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Compile results are shared between checkouts in other folders (a fresh
+# clone, a second work tree): paths are hashed relative to the checkout.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ZENTOS_TOP}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
