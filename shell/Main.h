@@ -64,6 +64,7 @@ public:
     void PonerTitulo();
 
     void setStatusText(QByteArrayView text) override;
+    void setSessionText(QByteArrayView text) override;
     void setBusy(bool busy) override;
     void setProgress(int position, int maximum) override;
     void setUndoEnabled(bool enabled) override;
@@ -118,6 +119,7 @@ private:
     QWidget *PanelInfo = nullptr;
     QStatusBar *StatusLine = nullptr;
     QLabel *panelEstado = nullptr;
+    QLabel *panelSesion = nullptr;
     QProgressBar *OvcMeter1 = nullptr;
 
     bool creada = false;
