@@ -208,7 +208,8 @@ TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
 {
     const QList<QList<FieldDef>> bad{
         {},
-        {FieldDef::text("NOMBRELARGO", 10)},
+        // Names longer than 10 are kept as their first 10, so these two collide.
+        {FieldDef::text("NOMBRELARGO", 10), FieldDef::text("nombrelarga", 10)},
         {FieldDef::text("A", 255)},
         {FieldDef::text("A", 1), FieldDef::text("a", 1)},
         {FieldDef::numeric("N", 25)},
