@@ -2,6 +2,7 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/FormPref.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
     {
         TMainForm mainForm;
         anotarVentana(mainForm);
+    }
+    {
+        TFormPref formPref(nullptr);
+        anotarVentana(formPref);
     }
 
     std::map<QByteArray, QByteArray> mensajes;
