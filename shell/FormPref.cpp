@@ -186,13 +186,31 @@ QWidget *EditorCeldaPref::createEditor(QWidget *parent, const QStyleOptionViewIt
     return editor;
 }
 
+void EditorCeldaPref::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem sinFoco = option;
+    sinFoco.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, sinFoco, index);
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Qt::black, 1));
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->setPen(QPen(Qt::white, 1));
+    painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    painter->restore();
+}
+
 // --- RejillaPref --------------------------------------------------------------
 
 RejillaPref::RejillaPref(TFormPref &form, ModeloPref *modelo, QWidget *parent)
     : QTableView(parent), m_form(form), m_modelo(modelo)
 {
     setModel(modelo);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The cell under the cursor keeps its code's colour, with a focus frame.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -231,7 +249,7 @@ void RejillaPref::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
     // An open cell editor keeps the grid the active one.
-    if (state() != QAbstractItemView::EditingState)
+    if (state() != QAbstractItemView::EditingState && event->reason() != Qt::PopupFocusReason)
         m_form.gridPrefExit();
 }
 
@@ -526,7 +544,9 @@ bool TFormPref::eventFilter(QObject *objeto, QEvent *event)
         EditPrefEnter(p);
         break;
     case QEvent::FocusOut:
-        EditPrefExit();
+        // A context menu of the edit is no leaving of it.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            EditPrefExit();
         break;
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(event);

@@ -50,11 +50,13 @@ QColor ColorFondoPref(char codigo);
 QColor ColorLetraPref(char codigo);
 
 // The cell editor opened by F2 or a double click: at most two characters,
-// refused with a beep when they are not a code of the grid.
+// refused with a beep when they are not a code of the grid. It frames the
+// cell under the cursor so that it shows on any colour.
 class EditorCeldaPref : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
 };

@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
         form.resize(760, 640);
         form.show();
         form.ActualizarPref(PaginaPref::Asig, 0);
+        form.activateWindow();
+        form.gridPrefProf->setCurrentIndex(form.gridPrefProf->model()->index(1, 2));
         form.gridPrefProf->setFocus();
         return app.exec();
     }
