@@ -2,6 +2,7 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/FormPref.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 #include "shell/ModifEstructHorario.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
         anotarVentana(paraGen);
         TFormModifEstructHorario modifEstruct(nullptr);
         anotarVentana(modifEstruct);
+        TFormPref formPref(nullptr);
+        anotarVentana(formPref);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

@@ -1,0 +1,92 @@
+// Shows one window of the program on a small school, for a look at it as a
+// user sees it (scripts/screenshot-ventana.sh): muestra_ventanas pref
+
+#include "shell/FormPref.h"
+
+#include "core/Estructura.h"
+#include "core/Patrones.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int entidad(std::vector<Entidad> &tabla, int &cuenta, const char *abrev, const char *condiciones)
+{
+    Entidad &e = tabla[std::size_t(cuenta)];
+    e.ID = cuenta;
+    setField(e.ABREV, abrev);
+    std::string texto(condiciones);
+    TextoAPref(e.Pref, texto.data());
+    return cuenta++;
+}
+
+void escuela()
+{
+    const int prof = entidad(Profes, NProfes, "ANA", "x(0,1),3p(4,6)");
+    setField(Profes[std::size_t(prof)].NOMBRE, "Ana Ruiz Ortega");
+    Entidad &p = Profes[std::size_t(prof)];
+    for (int c : {14, 15, 26, 27})
+        p.Cuad[c] = 'p';
+    p.Cuad[40] = p.Cuad[41] = 'z';
+    const int grup = entidad(Grupos, NGrupos, "1A", "Vo(2,3)");
+    setField(Grupos[std::size_t(grup)].DatosGrupo.NIVEL, "ESO");
+    setField(Grupos[std::size_t(grup)].DatosGrupo.CURSO, "1");
+    setField(Grupos[std::size_t(grup)].DatosGrupo.GRUPO, "A");
+    const int aula = entidad(Aulas, NAulas, "LAB", "");
+    setField(Aulas[std::size_t(aula)].NOMBRE, "Laboratorio");
+    for (int c = 0; c < 12; ++c)
+        Aulas[std::size_t(aula)].Cuad[c] = '2';
+    Aulas[std::size_t(aula)].Cuad[30] = Aulas[std::size_t(aula)].Cuad[31] = 'a';
+    Aulas[std::size_t(aula)].Cuad[32] = Aulas[std::size_t(aula)].Cuad[33] = 'd';
+
+    NomAsg &n = NomAsgs[0];
+    n.ID = 0;
+    setField(n.ABREV, "MAT");
+    setField(n.NOMBRE, "Matem\xE1ticas");
+    NNomAsgs = 1;
+    Asig &a = Asigs[0];
+    a.ID = 0;
+    setField(a.ASIG, "MAT");
+    setField(a.GRUP, "1A");
+    setField(a.PROF, "ANA");
+    setField(a.AULA[0], "LAB");
+    setField(a.NHORAS, "4");
+    a.Grupo = grup;
+    a.Prof = prof;
+    a.Aula = aula;
+    std::string propias = "Alt";
+    TextoAPref(a.Pref, propias.data());
+    NAsigs = 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2 || !ReservarTablas()) {
+        std::fprintf(stderr, "usage: muestra_ventanas pref\n");
+        return 2;
+    }
+    MacrosPref = 1;
+    escuela();
+    const QByteArray ventana = argv[1];
+    if (ventana == "pref") {
+        TFormPref form(nullptr);
+        form.resize(760, 640);
+        form.show();
+        form.ActualizarPref(PaginaPref::Asig, 0);
+        form.activateWindow();
+        form.gridPrefProf->setCurrentIndex(form.gridPrefProf->model()->index(1, 2));
+        form.gridPrefProf->setFocus();
+        return app.exec();
+    }
+    std::fprintf(stderr, "muestra_ventanas: no window %s\n", argv[1]);
+    return 2;
+}
