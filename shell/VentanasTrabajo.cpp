@@ -118,6 +118,9 @@ void TMainForm::CrearMarcoSoluc()
 
 void TMainForm::CerrarVentanas()
 {
+    // The focus waits outside: passing from one closing window to the next
+    // it would enter PanelSol.
+    setFocus();
     for (QPointer<QWidget> *lateral : {&FormPref, &FormInfoSesion, &FormColorNomAsg, &FormDistriConex})
         cerrar(*lateral);
     if (MarcoDatos)
