@@ -184,11 +184,10 @@ TMainForm::~TMainForm()
 {
     if (!creada)
         return;
-    // The work windows go first: they may still read the core.
+    // The work windows go first, now rather than with their owner: they
+    // may still read the core.
     CerrarVentanas();
-    delete MarcoDatos.data();
-    for (QPointer<QWidget> &marco : ListaMarcoSoluc)
-        delete marco.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setVentanaPrincipal(nullptr);
     SalvarConfig(ConfigPrograma, {});
     LiberarTablas();

@@ -38,6 +38,8 @@ class DatosFalsos : public QWidget, public VentanaDatos
 {
 public:
     explicit DatosFalsos(QWidget *parent) : QWidget(parent) { registro += "datos "; }
+    // A real window may still read the core as it goes.
+    ~DatosFalsos() override { registro += NomAsgs.empty() ? "datos-sin-nucleo " : "datos-fuera "; }
     int ComprobarTodo() override
     {
         registro += "comprobar ";
@@ -113,6 +115,7 @@ protected:
         ASSERT_EQ(ventana().frameGeometry().size(), QSize(1000, 700));
         // As every document replacement does first.
         ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         registro.clear();
     }
 
@@ -215,6 +218,16 @@ TEST_F(VentanasTrabajo, DiezVentanasDeSolucionComoMaximoYCadaUnaEnSuHueco)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget *w : ventana().findChildren<QWidget *>())
         EXPECT_FALSE(dynamic_cast<SolucFalsa *>(w) || dynamic_cast<DatosFalsos *>(w));
+}
+
+TEST_F(VentanasTrabajo, AlTerminarLasVentanasSeVanAntesQueElNucleo)
+{
+    ventana().CrearMarcoDatos(0);
+    ventana().CerrarVentanas(); // one pending, one open
+    ventana().CrearMarcoDatos(0);
+    registro.clear();
+    ventanas.reset();
+    EXPECT_EQ(registro, "datos-fuera datos-fuera ");
 }
 
 TEST_F(VentanasTrabajo, LaVentanaActualCerradaNoSeUsaMas)
