@@ -74,6 +74,7 @@ std::map<QString, std::pair<QByteArray, QByteArray>> layouts()
         {"Depart.dbf", {"DEP/40 NPROFES THORAS CLAVE/20", "DEP"}},
         {"NivCur.DBF", {"N NIVEL/5 CURSO/3", "NIVEL CURSO"}},
         {"textocel.dbf", {"TEXTO/25", "TEXTO"}},
+        {"Inciden.dbf", {"NASIG TEXTO/200", "NASIG"}},
         {"errores.dbf", {"TEXTO/150 TABLA/20 LINEA ITEM", ""}},
         {"confgen.DBF", {"DESCRIP/141 HUECOS PROHIB PREFER ALTER PONDER", ""}},
         {"soluc.DBF",
