@@ -127,8 +127,9 @@ TEST_F(ConflictosTest, OneSessionOfASubjectADayForAGroup)
         otra.tipo = nuevo;
         const int s = sesion(otra);
         EXPECT_EQ(juzgar(s, slot(3, 0)), listado ? 1 : 0) << nuevo << puesto;
-        if (listado)
+        if (listado) {
             EXPECT_EQ(listados(), (std::vector{colocadaAntes}));
+        }
     }
 }
 
