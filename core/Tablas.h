@@ -56,11 +56,18 @@ public:
 
     int capas() const { return int(m_celdas.size() / MaxSlots); }
 
-    void vaciar() { std::ranges::fill(m_celdas, -1); }
+    // Only the layers handed out for writing since the last emptying: a
+    // room seldom uses more than its first.
+    void vaciar()
+    {
+        std::fill_n(m_celdas.begin(), std::size_t(std::min(m_capasEscritas, capas())) * MaxSlots, -1);
+        m_capasEscritas = 0;
+    }
 
     std::int32_t &celda(int capa, int slot)
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
+        m_capasEscritas = std::max(m_capasEscritas, capa + 1);
         return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
     }
     std::int32_t celda(int capa, int slot) const
@@ -71,6 +78,7 @@ public:
 
 private:
     std::vector<std::int32_t> m_celdas;
+    int m_capasEscritas = 0;
 };
 
 extern std::vector<NomAsg> NomAsgs;
