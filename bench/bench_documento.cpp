@@ -226,7 +226,7 @@ void escuela(int n)
         s.Siguiente = i % 2 == 0 ? i + 1 : i - 1;
     }
     UltimaSesion = 2 * lineas - 1;
-    //AnotarAnillos();
+    AnotarAnillos();
     // Each group's ten lines one after another through its week.
     for (int i = 0; i < 2 * lineas; i += 2)
         ColocarAnillo(i, ((i / 2) % 10) * 4);

@@ -1,5 +1,6 @@
 #include "core/Tablas.h"
 
+#include "core/Anillos.h"
 #include "core/Preparacion.h"
 
 #include "platform/MainWindowServices.h"
@@ -216,6 +217,7 @@ bool ReservarTablas()
 
 void LiberarTablas()
 {
+    OlvidarAnillos();
     liberar(Asigs);
     liberar(Sesiones);
     liberar(AsigProfs);
@@ -292,6 +294,7 @@ void VaciarSolucion(bool conTextos)
         for (Ocupacion &o : *ocupaciones)
             o.vaciar();
     std::ranges::fill(Sesiones, SesionVacia());
+    OlvidarAnillos();
     UltimaSesion = 0;
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);

@@ -3,6 +3,7 @@
 #include "shell/EscritorDocumento.h"
 #include "shell/RegistrosAntiguos.h"
 
+#include "core/Anillos.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
@@ -226,6 +227,7 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
+        AnotarAnillos();
         reponerPiezas();
         return LecturaDocumento::Leido;
     }
