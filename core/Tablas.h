@@ -14,6 +14,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 // In every identifier and index field: a value below Indeterminado is a
@@ -147,6 +149,22 @@ extern ConfiguracionEmail ConfigEmail;
 extern int SesionEditada;
 extern int SesionActual;
 extern int SesionAPoner;
+
+// Every record of tabla set to vacio in a few large copies: the first
+// record, then the filled part doubled.
+template <class R>
+void LlenarTabla(std::vector<R> &tabla, const R &vacio)
+{
+    static_assert(std::is_trivially_copyable_v<R>);
+    if (tabla.empty())
+        return;
+    tabla[0] = vacio;
+    for (std::size_t hecho = 1; hecho < tabla.size();) {
+        const std::size_t n = std::min(hecho, tabla.size() - hecho);
+        std::memcpy(tabla.data() + hecho, tabla.data(), n * sizeof(R));
+        hecho += n;
+    }
+}
 
 // Records in their empty form: identifier and index fields Ninguno, Cuad all
 // '.', a free text with slot -1, a session with no position in a grid.
