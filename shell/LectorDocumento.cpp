@@ -402,7 +402,8 @@ bool Lector::leerAsigs()
     return true;
 }
 
-// Options the data use are switched on whatever the header said.
+// Options the data use are switched on whatever the header said. The
+// undetermined rooms are the key assignment's to find, after the reading.
 void Lector::forzarOpciones()
 {
     const auto conPref = [](const auto &tabla, int n) {
