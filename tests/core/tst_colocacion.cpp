@@ -1,3 +1,4 @@
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 
 #include "core/Estructura.h"
@@ -85,6 +86,8 @@ protected:
             Asigs[std::size_t(i)].ID = i;
         AuxAsigs.assign(NumAsigs, AuxAsig{});
         Sesiones.clear();
+        // The rings below are linked by hand: questions about them walk.
+        OlvidarAnillos();
         UltimaSesion = 0;
         Modificado = 0;
     }
