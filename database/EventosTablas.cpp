@@ -2,6 +2,7 @@
 // when the data-entry grids append or delete rows.
 
 #include "database/DataMod.h"
+#include "database/Plantillas.h"
 #include "database/VentanaDatos.h"
 
 #include "core/Colocacion.h"
@@ -330,12 +331,6 @@ void rechazarDuplicado(const char *clave, const char *defecto)
     dbase::abortOperation();
 }
 
-// The filter that shows the rows of one course; a quote inside the key is doubled.
-QString filtroCurso(const QByteArray &nivcur)
-{
-    return QStringLiteral("NIVCUR = '") + fromCp1252(nivcur).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 } // namespace
 
 void TDataMod::TablaNomAsgNewRecord(dbase::Table &tabla)
@@ -641,6 +636,6 @@ void TDataMod::TablaAsigCurPlBeforePost(dbase::Table &tabla)
     // The same subject may be taught in other courses.
     if (!abrev.isEmpty()
         && existeEnPlantilla(QStringLiteral("AsigCurPl"), QStringLiteral("ABREV"), abrev,
-                             filtroCurso(TablaNivCurPl.fieldByName("NIVCUR").asBytes())))
+                             FiltroCurso(TablaNivCurPl.fieldByName("NIVCUR").asBytes())))
         rechazarDuplicado("SAsigExist", "Esta asignatura ya existe.");
 }

@@ -78,3 +78,8 @@ void AbrirPlantilla(TDataMod &datos, const QString &nombre)
                                 &datos.TablaNivCurPlList, &datos.TablaAsigCurPl})
         tabla->open();
 }
+
+QString FiltroCurso(const QByteArray &nivcur)
+{
+    return QStringLiteral("NIVCUR = '") + fromCp1252(nivcur).replace(u'\'', QStringLiteral("''")) + u'\'';
+}

@@ -31,3 +31,7 @@ bool CrearPlantilla(const QString &carpetaPrograma, const QString &nombre);
 
 // Points the templates database at template nombre and opens its tables.
 void AbrirPlantilla(TDataMod &datos, const QString &nombre);
+
+// The filter that shows the subjects of the course nivcur (NIVEL followed by
+// CURSO); a quote inside it is doubled.
+QString FiltroCurso(const QByteArray &nivcur);
