@@ -49,6 +49,10 @@ void llenarLista(QListWidget *lista)
     for (const std::int32_t color : paletaColores()) {
         QPixmap muestra(12, 12);
         muestra.fill(QColorDe(std::uint32_t(color), lista->palette()));
+        // White is to be seen on a white list too.
+        QPainter borde(&muestra);
+        borde.setPen(Qt::gray);
+        borde.drawRect(0, 0, 11, 11);
         auto *item = new QListWidgetItem(QIcon(muestra), QString(), lista);
         item->setData(Qt::UserRole, color);
         item->setToolTip(QColorDe(std::uint32_t(color), lista->palette()).name());
@@ -82,7 +86,10 @@ TFormColor::TFormColor(QWidget *owner) : QDialog(owner)
         lista->setFlow(QListView::LeftToRight);
         lista->setWrapping(true);
         lista->setMovement(QListView::Static);
-        lista->setFixedSize(18 * 13 + 8, 18 * 2 + 8);
+        lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The 26 colours in two rows of 13.
+        lista->setFixedSize(18 * 13 + 2 * lista->frameWidth() + 6, 18 * 2 + 2 * lista->frameWidth() + 4);
         llenarLista(lista);
     }
     LEstilo = componente<QLabel>(this, "LEstilo", fromCp1252("Estilo (S\xF3lo al imprimir)"));

@@ -3,9 +3,12 @@
 // The working tables live in a folder of their own that goes with the program.
 
 #include "shell/Config.h"
+#include "shell/FormColor.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include "core/Tablas.h"
 
@@ -27,9 +30,18 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    ReiniciarTablas(datos);
 
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormColor"),
+         [] {
+             auto color = std::make_unique<TFormColor>(nullptr);
+             color->ColorFondo = 0x80FFFF;
+             color->EstiloFondo = 6;
+             return color;
+         }},
     };
     const auto it = ventanas.find(nombre);
     if (it == ventanas.end()) {
