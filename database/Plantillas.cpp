@@ -60,8 +60,8 @@ bool CrearPlantilla(const QString &carpetaPrograma, const QString &nombre)
     if (!QDir().mkpath(destino))
         return false;
     const QDir base(CarpetaPlantillas(carpetaPrograma));
-    // The .zix lists of index tags travel with their tables.
-    for (const QString &patron : {QStringLiteral("*.dbf"), QStringLiteral("*.zix")})
+    // The production indexes and the lists of index tags travel with their tables.
+    for (const QString &patron : {QStringLiteral("*.dbf"), QStringLiteral("*.mdx"), QStringLiteral("*.zix")})
         for (const QString &archivo : base.entryList({patron}, QDir::Files)) {
             const QString copia = destino + u'/' + archivo;
             if (!QFileInfo::exists(copia))

@@ -1,5 +1,6 @@
 #include "database/VentanaDatos.h"
 
+#include "database/Comprobar.h"
 #include "database/DataMod.h"
 
 #include "core/Tablas.h"
@@ -32,6 +33,11 @@ void copiar(char (&campo)[N], dbase::Table &tabla, const char *nombre)
 }
 
 } // namespace
+
+int VentanaDatos::ComprobarTodo()
+{
+    return ComprobarDatos();
+}
 
 VentanaDatos &ventanaDatos()
 {

@@ -11,14 +11,28 @@ struct FiltrosAsig
     QString asig, prof, grup, aula, conex;
 };
 
-// What the section checks and the row events ask of the data-entry window.
-// The defaults stand for no window: the class-line page showing TablaAsig
-// sorted by subject, no filters, nothing to show, hide or refill; a new
-// teacher, group or room still reaches the core.
+// What the section checks, the row events, the main window and the
+// generation launcher ask of the data-entry window. The defaults stand for no
+// window, or for its empty placeholder: the class-line page showing TablaAsig
+// sorted by subject, no filters, nothing to show, hide, refill or commit, the
+// full check over the core alone; a new teacher, group or room still reaches
+// the core.
 class VentanaDatos
 {
 public:
     virtual ~VentanaDatos() = default;
+
+    // The full check of the data (ComprobarDatos): HayErrores afterwards.
+    virtual int ComprobarTodo();
+    // Renumbers N of the table the current page shows, in display order.
+    virtual void Renumerar() {}
+    // The window's height, and the top of its error list under the pages:
+    // the list is closed while it is the height.
+    virtual int Alto() const { return 0; }
+    virtual int PosicionSplitErrores() const { return 0; }
+    virtual void SetPosicionSplitErrores(int /*posicion*/) {}
+    // Hides the find window when it is shown.
+    virtual void OcultarBuscar() {}
 
     // The class-line page shows TablaAsigEstruct rather than TablaAsig.
     virtual bool AsigEstructEnPagina() const { return false; }

@@ -3,6 +3,7 @@
 // The windows are built offscreen and never started.
 
 #include "shell/FormColor.h"
+#include "shell/FormPref.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 #include "shell/MarcoPlanti.h"
@@ -60,6 +61,8 @@ int main(int argc, char *argv[])
             anotarVentana(paraGen);
             TFormModifEstructHorario modifEstruct(nullptr);
             anotarVentana(modifEstruct);
+            TFormPref formPref(nullptr);
+            anotarVentana(formPref);
             TMarcoPlanti plantillas(nullptr);
             anotarVentana(plantillas);
             TFormColor color(nullptr);
