@@ -94,6 +94,9 @@ public:
     // MReorganizarAutomat ticked after ReorganizarAuto.
     void MarcarReorganizarAuto();
 
+    // "Configurar plantillas": the templates window, modal.
+    void MConfigurarplantillas0Click();
+
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
     void NuevaSolucClick();
