@@ -6,10 +6,12 @@
 #   scripts/screenshot.sh [picture.png] [build folder]
 #
 # Defaults: build/zentowin.png and build. Set ZENTOS_SCREEN (e.g. 1280x800)
-# and ZENTOS_SCREENSHOT_WAIT (seconds) to change the screen and the wait.
+# and ZENTOS_SCREENSHOT_WAIT (seconds) to change the screen and the wait, and
+# ZENTOS_PROGRAM (e.g. TransZentosRaices) to picture another program.
 source "$(dirname "$0")/common.sh"
 
-picture=${1:-$ZENTOS_TOP/build/zentowin.png}
+program=${ZENTOS_PROGRAM:-Zentowin}
+picture=${1:-$ZENTOS_TOP/build/$(echo "$program" | tr '[:upper:]' '[:lower:]').png}
 build=${2:-$ZENTOS_TOP/build}
 screen=${ZENTOS_SCREEN:-1280x800}
 wait_seconds=${ZENTOS_SCREENSHOT_WAIT:-3}
@@ -43,11 +45,11 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-(cd "$build/bin" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb ./Zentowin) &
+(cd "$build/bin" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb "./$program") &
 program_pid=$!
 sleep "$wait_seconds"
 if ! kill -0 "$program_pid" 2>/dev/null; then
-  echo "Zentowin ended before the picture was taken" >&2
+  echo "$program ended before the picture was taken" >&2
   exit 1
 fi
 
