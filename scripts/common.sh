@@ -13,6 +13,7 @@ ZENTOS_PACKAGES=(
   qt6-base-dev libgtest-dev
   fonts-liberation2
   libdbd-xbase-perl
+  pkg-config libxcb1-dev xvfb
 )
 
 zentos_install_packages() {
