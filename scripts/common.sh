@@ -14,6 +14,7 @@ ZENTOS_PACKAGES=(
   fonts-liberation2
   libdbd-xbase-perl
   pkg-config libxcb1-dev xvfb
+  libpugixml-dev
 )
 
 zentos_install_packages() {

@@ -3,6 +3,8 @@
 #include "platform/Ayuda.h"
 #include "platform/Conversion.h"
 #include "platform/Cp1252.h"
+#include "platform/FileError.h"
+#include "platform/Xml.h"
 #include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
@@ -229,7 +231,16 @@ void TMForm::ejecutar(void (Transferencias::*transferencia)(TMForm &))
         MensajeTransferencia(e.message(), MB_ICONSTOP);
     } catch (const ConversionError &e) {
         MensajeTransferencia(e.message(), MB_ICONSTOP);
+    } catch (const XmlError &e) {
+        MensajeTransferencia(e.message(), MB_ICONSTOP);
+    } catch (const FileError &e) {
+        MensajeTransferencia(e.message(), MB_ICONSTOP);
     }
+}
+
+std::optional<QString> TMForm::OpenDialogXML()
+{
+    return elegirArchivoXML ? elegirArchivoXML() : std::nullopt;
 }
 
 void TMForm::FinalizarTransferencia()

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 class QLabel;
@@ -70,6 +72,13 @@ public:
     void Button1Click();
     void BExportarClick();
     void BImportarClick();
+
+    // OpenDialogXML, the file dialog of both transfers: "Seleccione el Archivo
+    // XML obtenido de RAÍCES", files *.xml. The chosen path; nothing when
+    // cancelled.
+    std::optional<QString> OpenDialogXML();
+    // Who answers OpenDialogXML.
+    std::function<std::optional<QString>()> elegirArchivoXML;
 
     // --- ends of a transfer
     // Ran to its end: status 1, "Proceso finalizado", both transfers
