@@ -141,16 +141,28 @@ TEST_F(EntradaTest, NothingChosenOrAMissingFileWritesNothing)
 
 TEST_F(EntradaTest, AWorkingCopyThatCannotBeWrittenEndsTheRunBeforeAnyTable)
 {
+    const QString copia = datos() + QStringLiteral("/raices.xml-copia");
+    escribir(datos() + QStringLiteral("/raices.xml"), documentoPrueba({{"CURSO", {"2018", "a", "b"}, {}}}));
+    respuesta = QStringLiteral("C:\\datos\\raices.xml");
+    // A folder in the copy's place: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(copia));
+    mensajes.answer(IDOK);
+    form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.shown()[0].text.startsWith(copia + QStringLiteral(": "))) << mensajes.shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(ztemp()).isEmpty());
+    ASSERT_TRUE(QDir(copia).removeRecursively());
+
     if (geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind the superuser";
-    escribir(datos() + QStringLiteral("/raices.xml"), documentoPrueba({{"CURSO", {"2018", "a", "b"}, {}}}));
+    escribir(copia, "earlier copy");
     QFile::setPermissions(datos(), QFile::ReadOwner | QFile::ExeOwner);
-    respuesta = QStringLiteral("C:\\datos\\raices.xml");
     mensajes.answer(IDOK);
     form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
     QFile::setPermissions(datos(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_EQ(mensajes.shown().size(), 1u);
-    EXPECT_TRUE(mensajes.shown()[0].text.startsWith(datos() + QStringLiteral("/raices.xml-copia: ")));
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_TRUE(mensajes.shown()[1].text.startsWith(copia + QStringLiteral(": ")));
+    EXPECT_EQ(leer(copia), "earlier copy");
     EXPECT_TRUE(QDir(ztemp()).isEmpty());
 }
 
