@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 XmlError::XmlError(const QString &reason, qint64 offset)
@@ -41,11 +43,72 @@ bool isEightBit(const QByteArray &encoding)
         || encoding == "windows-1252" || encoding == "cp1252";
 }
 
-// The document as UTF-8 for the parser, by the rule of DocumentoXml.
-QByteArray asUtf8(const QByteArray &bytes)
+// Strict UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
+bool validUtf8(QByteArrayView bytes)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        // Eight plain ASCII bytes at a time: most of a document.
+        std::uint64_t eight;
+        if (i + 8 <= n && (std::memcpy(&eight, s + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (s[i + k] & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+            || (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The document's bytes for the parser and the encoding to read them in, by
+// the rule of DocumentoXml.
+struct Source
+{
+    QByteArray bytes;
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+};
+
+bool hasWindowsSpecials(const QByteArray &bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 && byte < 0xA0;
+    });
+}
+
+Source sourceOf(const QByteArray &bytes)
 {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
-        return bytes.mid(3);
+        return {bytes.mid(3)};
     const bool littleEndian = startsWith(bytes, {0xFF, 0xFE});
     if (littleEndian || startsWith(bytes, {0xFE, 0xFF})) {
         QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
@@ -53,34 +116,36 @@ QByteArray asUtf8(const QByteArray &bytes)
         const QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
         if (decoder.hasError() || bytes.size() % 2 != 0)
             throw XmlError(QStringLiteral("invalid UTF-16 text"), 0);
-        return text.toUtf8();
+        return {text.toUtf8()};
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return bytes;
+    if (validUtf8(bytes))
+        return {bytes};
+    // Without the bytes where Windows-1252 differs from ISO-8859-1 the parser
+    // reads the 8-bit text itself.
     if (isEightBit(declaredEncoding(bytes)))
-        return fromCp1252(bytes).toUtf8();
-    QString marked = text;
+        return hasWindowsSpecials(bytes) ? Source{cp1252ToUtf8(bytes)} : Source{bytes, pugi::encoding_latin1};
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString marked = utf8.decode(bytes);
     marked.replace(QChar::ReplacementCharacter, u'?');
-    return marked.toUtf8();
+    return {marked.toUtf8()};
 }
 
+// The parser gives UTF-8; values are Windows-1252.
 QByteArray cp1252Of(const pugi::char_t *utf8)
 {
-    return toCp1252(QString::fromUtf8(utf8));
+    return utf8ToCp1252(QByteArrayView(utf8, qsizetype(std::strlen(utf8))));
 }
 
 } // namespace
 
 std::unique_ptr<DocumentoXml> DocumentoXml::cargar(const QByteArray &bytes)
 {
-    const QByteArray utf8 = asUtf8(bytes);
+    const Source source = sourceOf(bytes);
     std::unique_ptr<DocumentoXml> documento(new DocumentoXml);
     // The default parse leaves a DOCTYPE unread and expands no entity but
     // the five of XML itself: nothing outside the document is ever read.
-    const pugi::xml_parse_result result =
-        documento->m_document.load_buffer(utf8.constData(), std::size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = documento->m_document.load_buffer(
+        source.bytes.constData(), std::size_t(source.bytes.size()), pugi::parse_default, source.encoding);
     if (!result)
         throw XmlError(QString::fromUtf8(result.description()), result.offset);
     if (!documento->m_document.child("SERVICIO").child("BLOQUE_DATOS"))
@@ -125,8 +190,20 @@ QByteArray DocumentoXml::valor(pugi::xml_node registro, int i)
     return {};
 }
 
+QList<QByteArray> DocumentoXml::valores(pugi::xml_node registro)
+{
+    QList<QByteArray> textos;
+    textos.reserve(8);
+    for (pugi::xml_node dato : registro.children("dato"))
+        textos.append(texto(dato));
+    return textos;
+}
+
 QByteArray DocumentoXml::texto(pugi::xml_node node)
 {
+    const pugi::xml_node only = node.first_child();
+    if (only && !only.next_sibling() && only.type() == pugi::node_pcdata)
+        return cp1252Of(only.value());
     // Without recursion: a document may nest as deep as it likes.
     std::string joined;
     std::vector<pugi::xml_node> pending{node};

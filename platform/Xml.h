@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -45,6 +46,8 @@ public:
     static std::vector<pugi::xml_node> datos(pugi::xml_node registro);
     // The text of dato i of a record; empty when the record has no dato i.
     static QByteArray valor(pugi::xml_node registro, int i);
+    // The texts of all dato children of a record, in one pass.
+    static QList<QByteArray> valores(pugi::xml_node registro);
     // The text of a node and of everything inside it, joined.
     static QByteArray texto(pugi::xml_node node);
     // The attribute nombre_dato of a dato.
