@@ -3,6 +3,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Conversion.h"
 #include "platform/Cp1252.h"
+#include "platform/DialogoArchivo.h"
 #include "platform/FileError.h"
 #include "platform/Xml.h"
 #include "platform/IniFile.h"
@@ -240,7 +241,13 @@ void TMForm::ejecutar(void (Transferencias::*transferencia)(TMForm &))
 
 std::optional<QString> TMForm::OpenDialogXML()
 {
-    return elegirArchivoXML ? elegirArchivoXML() : std::nullopt;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Open;
+    request.caption = QStringLiteral("Seleccione el Archivo XML obtenido de RA\u00cdCES");
+    request.filter = QStringLiteral("*.xml|*.xml");
+    request.defaultExt = QStringLiteral("xml");
+    const QString elegido = DialogoArchivo(request);
+    return elegido.isEmpty() ? std::nullopt : std::optional<QString>(elegido);
 }
 
 void TMForm::FinalizarTransferencia()

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,8 +76,6 @@ public:
     // XML obtenido de RAÍCES", files *.xml. The chosen path; nothing when
     // cancelled.
     std::optional<QString> OpenDialogXML();
-    // Who answers OpenDialogXML.
-    std::function<std::optional<QString>()> elegirArchivoXML;
 
     // --- ends of a transfer
     // Ran to its end: status 1, "Proceso finalizado", both transfers

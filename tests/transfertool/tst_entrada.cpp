@@ -1,5 +1,6 @@
 #include "transfertool/Entrada.h"
 
+#include "platform/DialogoArchivo.h"
 #include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/Table.h"
@@ -46,7 +47,6 @@ protected:
         qputenv("ZENTOS_ROOT", root.path().toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(ztemp()) && QDir().mkpath(datos()));
         form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
-        form->elegirArchivoXML = [this] { return respuesta; };
     }
 
     void TearDown() override
@@ -54,6 +54,12 @@ protected:
         form.reset();
         qputenv("ZENTOS_ROOT", savedRoot);
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join(u'\n').toStdString();
+        EXPECT_TRUE(dialogos.problems().isEmpty()) << dialogos.problems().join(u'\n').toStdString();
+        for (const FileDialogRequest &d : dialogos.shown()) {
+            EXPECT_EQ(d.caption, QStringLiteral("Seleccione el Archivo XML obtenido de RA\u00cdCES"));
+            EXPECT_EQ(d.filter, QStringLiteral("*.xml|*.xml"));
+            EXPECT_EQ(d.defaultExt, QStringLiteral("xml"));
+        }
     }
 
     QString ztemp() const { return root.path() + QStringLiteral("/C/ZTEMP"); }
@@ -78,6 +84,7 @@ protected:
     {
         escribir(datos() + QStringLiteral("/raices.xml"), documento);
         respuesta = QStringLiteral("C:\\datos\\raices.xml");
+        responder();
         mensajes.answer(IDOK);
         form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
         if (termina) {
@@ -103,8 +110,18 @@ protected:
     QTemporaryDir root, programa;
     QByteArray savedRoot;
     ScriptedMessages mensajes;
+    ScriptedFileDialogs dialogos;
     std::unique_ptr<TMForm> form;
+    // The answer of the next file dialog: a path, or nothing for a cancel.
     std::optional<QString> respuesta;
+
+    void responder()
+    {
+        if (respuesta)
+            dialogos.choose(*respuesta);
+        else
+            dialogos.cancel();
+    }
 };
 
 TEST_F(EntradaTest, TheRunWritesAWorkingCopyBesideTheChosenFile)
@@ -119,6 +136,7 @@ TEST_F(EntradaTest, TheRunWritesAWorkingCopyBesideTheChosenFile)
     const QByteArray otro = documentoPrueba({{"CURSO", {"2019", "a", "b"}, {}}});
     escribir(datos() + QStringLiteral("/raices.xml"), otro);
     respuesta.reset();
+    responder();
     mensajes.answer(IDOK);
     Entrada(*form).BExportarClick();
     EXPECT_EQ(leer(datos() + QStringLiteral("/raices.xml-copia")), otro);
@@ -127,9 +145,11 @@ TEST_F(EntradaTest, TheRunWritesAWorkingCopyBesideTheChosenFile)
 
 TEST_F(EntradaTest, NothingChosenOrAMissingFileWritesNothing)
 {
+    responder();
     mensajes.answer(IDOK);
     form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
     respuesta = QStringLiteral("C:\\datos\\falta.xml");
+    responder();
     mensajes.answer(IDOK);
     form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
     ASSERT_EQ(mensajes.shown().size(), 2u);
@@ -146,6 +166,7 @@ TEST_F(EntradaTest, AWorkingCopyThatCannotBeWrittenEndsTheRunBeforeAnyTable)
     respuesta = QStringLiteral("C:\\datos\\raices.xml");
     // A folder in the copy's place: nothing can be written there.
     ASSERT_TRUE(QDir().mkpath(copia));
+    responder();
     mensajes.answer(IDOK);
     form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
     ASSERT_EQ(mensajes.shown().size(), 1u);
@@ -157,6 +178,7 @@ TEST_F(EntradaTest, AWorkingCopyThatCannotBeWrittenEndsTheRunBeforeAnyTable)
         GTEST_SKIP() << "folder permissions do not bind the superuser";
     escribir(copia, "earlier copy");
     QFile::setPermissions(datos(), QFile::ReadOwner | QFile::ExeOwner);
+    responder();
     mensajes.answer(IDOK);
     form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
     QFile::setPermissions(datos(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -188,7 +210,6 @@ TEST_F(EntradaTest, PeriodsComeFromTheFirstTwoGroupsOrTheFirstSchoolDay)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
-        form->elegirArchivoXML = [this] { return respuesta; };
         correr(documentoPrueba(c.grupos));
         EXPECT_EQ(filas(QStringLiteral("PERIODOS")), c.filas);
     }
@@ -219,7 +240,6 @@ TEST_F(EntradaTest, WithoutOriginsNoOriginTableAndTheOthersStay)
     for (const char *t : {"NIVELES_C.DBF", "CUR_NIV_C.DBF", "AUTORIZA_C.DBF"})
         antes.append(leer(ztemp() + u'/' + QLatin1String(t)));
     form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
-    form->elegirArchivoXML = [this] { return respuesta; };
     correr(documentoPrueba({{"NIVELES", {}, {{"99", "X", "Y"}}}}));
     EXPECT_FALSE(QFileInfo::exists(ztemp() + QStringLiteral("/ORIGENES_C.DBF")));
     int i = 0;
@@ -266,7 +286,6 @@ TEST_F(EntradaTest, AccentedLettersReachTheTablesWhateverTheEncoding)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
-        form->elegirArchivoXML = [this] { return respuesta; };
         correr(c.bytes);
         EXPECT_EQ(filas(QStringLiteral("ORIGENES_C")), QStringList{QStringLiteral("1|M|Matem\u00e1ticas")});
         EXPECT_EQ(leer(datos() + QStringLiteral("/raices.xml-copia")), c.bytes);
@@ -296,7 +315,6 @@ TEST_F(EntradaTest, ADamagedDocumentEndsTheRunBeforeAnyTable)
         SCOPED_TRACE(c.name);
         form = std::make_unique<TMForm>(QStringList{QStringLiteral("exportar"), QStringLiteral("0")}, programa.path(),
                                         std::make_unique<TransferenciasRaices>());
-        form->elegirArchivoXML = [this] { return respuesta; };
         form->show();
         correr(c.bytes, false);
         const QStringList lines = mensajes.shown().back().text.split(u'\n');
