@@ -13,10 +13,12 @@ constexpr char16_t HighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeChar(char16_t c)
+char encodeChar(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
+    if (c > 0xFFFF)
+        return '?';
     const auto *end = std::end(HighControls);
     const auto *hit = std::find(std::begin(HighControls), end, c);
     if (hit == end)
@@ -25,6 +27,62 @@ char encodeChar(char16_t c)
 }
 
 } // namespace
+
+QByteArray utf8ToCp1252(QByteArrayView utf8)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8.toByteArray();
+    // Never longer than the UTF-8: one byte per sequence.
+    QByteArray bytes(utf8.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            *out++ = char(c);
+            ++i;
+            continue;
+        }
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        char32_t code = c & (0x7F >> length);
+        int k = 1;
+        for (; length > 1 && k < length && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k)
+            code = code << 6 | (s[i + k] & 0x3F);
+        if (length == 1 || k < length) {
+            *out++ = '?';
+            i += k;
+            continue;
+        }
+        *out++ = encodeChar(code);
+        i += length;
+    }
+    bytes.truncate(out - bytes.data());
+    return bytes;
+}
+
+QByteArray cp1252ToUtf8(QByteArrayView bytes)
+{
+    // At most three bytes a character (the specials of 0x80..0x9F).
+    QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
+    char *out = utf8.data();
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        const char16_t c = (byte >= 0x80 && byte < 0xA0) ? HighControls[byte - 0x80] : byte;
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | c >> 12);
+            *out++ = char(0x80 | (c >> 6 & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    utf8.truncate(out - utf8.data());
+    return utf8;
+}
 
 QString fromCp1252(QByteArrayView bytes)
 {

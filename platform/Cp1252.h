@@ -19,6 +19,12 @@ QString fromCp1252(QByteArrayView bytes);
 // surrogate pair.
 QByteArray toCp1252(QStringView text);
 
+// Between UTF-8 and Windows-1252 bytes directly, for texts of files in the
+// one or the other. Invalid UTF-8 sequences and characters the code page
+// lacks become one '?' each.
+QByteArray utf8ToCp1252(QByteArrayView utf8);
+QByteArray cp1252ToUtf8(QByteArrayView bytes);
+
 // Fixed-size text fields of stored records: zero-terminated unless the text
 // fills the whole field.
 QByteArray fieldBytes(const char *field, std::size_t size);

@@ -123,3 +123,23 @@ TEST(Cp1252, FieldTextGoesThroughCp1252)
     EXPECT_EQ(fieldBytes(field), QByteArray("Se\xF1or \x80"));
     EXPECT_EQ(fieldText(field), QString::fromUtf16(u"Señor €"));
 }
+
+TEST(Cp1252, DirectlyBetweenUtf8AndTheCodePage)
+{
+    const struct
+    {
+        QByteArray utf8, cp1252;
+    } both[] = {{"plain", "plain"}, {"Matem\xC3\xA1ticas", "Matem\xE1ticas"}, {"\xE2\x82\xAC 5", "\x80 5"},
+                {"\xC5\x93\xC3\xBF", "\x9C\xFF"}};
+    for (const auto &c : both) {
+        EXPECT_EQ(utf8ToCp1252(c.utf8), c.cp1252);
+        EXPECT_EQ(cp1252ToUtf8(c.cp1252), c.utf8);
+        EXPECT_EQ(cp1252ToUtf8(c.cp1252), fromCp1252(c.cp1252).toUtf8());
+    }
+    const struct
+    {
+        QByteArray utf8, cp1252;
+    } oneWay[] = {{"\xE6\xBC\xA2", "?"}, {"\xF0\x9F\x98\x80!", "?!"}, {"a\xE1" "b\xFF\xFE" "c", "a?b??c"}, {"\xC3", "?"}};
+    for (const auto &c : oneWay)
+        EXPECT_EQ(utf8ToCp1252(c.utf8), c.cp1252) << c.utf8.toHex().toStdString();
+}
