@@ -2,7 +2,17 @@
 
 #include "platform/report/Units.h"
 
+#include "platform/report/Component.h"
+
+#include <QByteArray>
+
 #include <functional>
+#include <memory>
+#include <vector>
+
+namespace dbase {
+class Table;
+}
 
 namespace report {
 
@@ -49,6 +59,34 @@ public:
     const BandLines &lines() const { return m_lines; }
     void setLines(const BandLines &lines) { m_lines = lines; }
 
+    // A component made on this band, above the others.
+    template <class T>
+    T &add()
+    {
+        auto component = std::make_unique<T>(*this);
+        T &made = *component;
+        adopt(std::move(component));
+        return made;
+    }
+    const std::vector<std::unique_ptr<Component>> &components() const { return m_components; }
+
+    // Detail and sub-detail fed by a table: one record per row, from the
+    // first to the last in its current index, range and filter.
+    dbase::Table *table() const { return m_table; }
+    void setTable(dbase::Table *table) { m_table = table; }
+    // Sub-detail over a table: only the rows whose current index field
+    // holds the master's masterField, read again for every master row, so
+    // that the index may be switched between them. The master's value, its
+    // blanks trimmed, is read as the index field's type; an empty value, or
+    // one that is no number for a numeric index, gives no rows.
+    void setMasterLink(dbase::Table &master, const QByteArray &masterField)
+    {
+        m_master = &master;
+        m_masterField = masterField;
+    }
+    dbase::Table *master() const { return m_master; }
+    const QByteArray &masterField() const { return m_masterField; }
+
     // Runs before the band is placed, once each time it comes round: may
     // clear print to leave the band out (it then takes no room), set the
     // band's height, or ask the report for a new page or column, which the
@@ -62,9 +100,20 @@ private:
     friend class ReportPass;
 
     double heightInPixels() const { return m_height; }
-    void draw(PageCanvas &canvas, double left, double top, double width, double height) const;
+    void draw(PageCanvas &canvas, double left, double top, double width, double height);
+    friend class Component;
+    void adopt(std::unique_ptr<Component> component);
+    std::unique_ptr<Component> release(Component &component);
+    qint64 nextTop() { m_orderValid = false; return ++m_topZ; }
+    qint64 nextBottom() { m_orderValid = false; return --m_bottomZ; }
 
     Report &m_report;
+    std::vector<std::unique_ptr<Component>> m_components; // kept in drawing order when m_orderValid
+    bool m_orderValid = true;
+    qint64 m_topZ = 0, m_bottomZ = 0;
+    dbase::Table *m_table = nullptr;
+    dbase::Table *m_master = nullptr;
+    QByteArray m_masterField;
     BandKind m_kind;
     double m_height = 0; // report pixels
     bool m_enabled = true;

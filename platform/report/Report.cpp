@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/Table.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,6 +34,35 @@ bool isBody(BandKind kind)
 double printableHeight(double height)
 {
     return std::isfinite(height) && height > 0 ? height : 0;
+}
+
+// Limits detail to the rows whose current index field holds master's
+// masterField, read as that field's type; false when no row can: an empty
+// value, or no number for a numeric index.
+bool linkToMaster(dbase::Table &detail, dbase::Table &master, const QByteArray &masterField)
+{
+    const QByteArray value = master.fieldByName(masterField).asBytes().trimmed();
+    const dbase::TableDef def = detail.tableDef();
+    const auto index = std::find_if(def.indexes.begin(), def.indexes.end(), [&](const dbase::IndexDef &i) {
+        return QString::fromLatin1(i.name).compare(detail.indexName(), Qt::CaseInsensitive) == 0;
+    });
+    if (index == def.indexes.end())
+        throw dbase::DatabaseError(QStringLiteral("The table %1 has no index to follow %2")
+                                       .arg(detail.tableName(), QString::fromLatin1(masterField)));
+    const QByteArray fieldName = index->expression.split('+').first().trimmed();
+    const dbase::Field &field = detail.fieldByName(fieldName);
+    if (value.isEmpty())
+        return false;
+    dbase::KeyValue key(value);
+    if (field.type() == dbase::FieldType::Numeric || field.type() == dbase::FieldType::Float) {
+        bool number = false;
+        const double converted = value.toDouble(&number);
+        if (!number || !std::isfinite(converted))
+            return false;
+        key = dbase::KeyValue(converted);
+    }
+    detail.setRange({key}, {key});
+    return true;
 }
 
 } // namespace
@@ -60,6 +92,8 @@ public:
     PreparedReport run();
 
     int pageNumber() const { return m_page; }
+    int recordNumber() const { return m_record; }
+    const QDateTime &started() const { return m_started; }
     void askBreak(bool column)
     {
         if (m_pending != Break::Page)
@@ -74,7 +108,8 @@ private:
         m_out.log.push_back({kind, band, m_page, m_column + 1});
     }
     void printRecord(Band &detail);
-    void printRecords(Band &band, const std::function<void()> &afterEach);
+    void printRecords(Band &band, const std::function<void()> &printOne);
+    void printRows(Band &band, const std::function<void()> &printOne);
     bool printBand(Band &band);
     void applyBreak();
     void ensurePage();
@@ -94,10 +129,13 @@ private:
     bool m_columnHasBody = false, m_pageHasBody = false;
     bool m_titleDone = false;
     Break m_pending = Break::None;
+    int m_record = 0;
+    QDateTime m_started;
 };
 
 PreparedReport ReportPass::run()
 {
+    m_started = m_report.m_clock ? m_report.m_clock() : QDateTime::currentDateTime();
     m_out.pageSizeMm = QSizeF(m_geometry.width / PixelsPerMillimetre, m_geometry.height / PixelsPerMillimetre);
     bool print = true;
     log(PassEvent::ReportBeforePrint);
@@ -111,10 +149,14 @@ PreparedReport ReportPass::run()
     return std::move(m_out);
 }
 
-// A band fed by code has a record while its need-data says so; a band fed by
-// nothing has one.
+// A band fed by code has a record while its need-data says so, a band over a
+// table one per row; a band fed by nothing has one.
 void ReportPass::printRecords(Band &band, const std::function<void()> &printOne)
 {
+    if (band.table() && !band.needData) {
+        printRows(band, printOne);
+        return;
+    }
     if (!band.needData) {
         printOne();
         return;
@@ -129,8 +171,18 @@ void ReportPass::printRecords(Band &band, const std::function<void()> &printOne)
     }
 }
 
+void ReportPass::printRows(Band &band, const std::function<void()> &printOne)
+{
+    dbase::Table &table = *band.table();
+    if (band.master() && !linkToMaster(table, *band.master(), band.masterField()))
+        return;
+    for (table.first(); !table.eof(); table.next())
+        printOne();
+}
+
 void ReportPass::printRecord(Band &detail)
 {
+    ++m_record;
     if (!m_titleDone) {
         m_titleDone = true;
         if (Band *title = m_report.findBand(BandKind::Title))
@@ -368,6 +420,16 @@ void Report::newColumn()
 int Report::pageNumber() const
 {
     return m_pass ? m_pass->pageNumber() : 0;
+}
+
+int Report::recordNumber() const
+{
+    return m_pass ? m_pass->recordNumber() : 0;
+}
+
+QDateTime Report::printDateTime() const
+{
+    return m_pass ? m_pass->started() : QDateTime();
 }
 
 PreparedReport Report::prepare()

@@ -4,6 +4,9 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Units.h"
 
+#include <QDateTime>
+#include <QFont>
+
 #include <functional>
 #include <memory>
 
@@ -61,6 +64,14 @@ public:
     bool firstPageHeader() const { return m_firstPageHeader; }
     void setFirstPageHeader(bool on) { m_firstPageHeader = on; }
 
+    // The font of every text component without a font of its own.
+    const QFont &font() const { return m_font; }
+    void setFont(const QFont &font) { m_font = font; }
+
+    // Where a pass reads the date and time it prints; the system clock when
+    // none is given.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
     // One band of each kind; asking again gives the same band.
     Band &band(BandKind kind);
     Band *findBand(BandKind kind) const;
@@ -79,6 +90,10 @@ public:
     void newColumn();
     // The page being filled, from 1; 0 outside a pass.
     int pageNumber() const;
+    // The detail records the pass has reached, printed or left out, from 1.
+    int recordNumber() const;
+    // The date and time the pass started at.
+    QDateTime printDateTime() const;
 
     // Runs a pass and keeps its pages, for a preview or an export. A page
     // that cannot hold a band throws ReportError before any event runs;
@@ -106,6 +121,8 @@ private:
     int m_columns = 1;
     double m_spacing = 0;
     bool m_firstPageHeader = true;
+    QFont m_font;
+    std::function<QDateTime()> m_clock;
     std::unique_ptr<Band> m_bands[5];
     class ReportPass *m_pass = nullptr;
 };
