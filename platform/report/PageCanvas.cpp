@@ -59,6 +59,40 @@ private:
     QFont m_lastGiven, m_lastScaled;
 };
 
+bool isHatch(Qt::BrushStyle style)
+{
+    return style >= Qt::HorPattern && style <= Qt::DiagCrossPattern;
+}
+
+// Devices lay Qt's hatches out in their own pixels, too fine to see on paper:
+// they are drawn as lines 8 report pixels apart, as on screen.
+void drawHatch(QPainter &painter, const QRectF &rect, const QBrush &brush)
+{
+    constexpr double Step = 8;
+    const Qt::BrushStyle style = brush.style();
+    const bool horizontal = style == Qt::HorPattern || style == Qt::CrossPattern;
+    const bool vertical = style == Qt::VerPattern || style == Qt::CrossPattern;
+    const bool rising = style == Qt::BDiagPattern || style == Qt::DiagCrossPattern;
+    const bool falling = style == Qt::FDiagPattern || style == Qt::DiagCrossPattern;
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setPen(QPen(brush.color(), 1));
+    if (horizontal)
+        for (double y = rect.top() + Step; y < rect.bottom(); y += Step)
+            painter.drawLine(QLineF(rect.left(), y, rect.right(), y));
+    if (vertical)
+        for (double x = rect.left() + Step; x < rect.right(); x += Step)
+            painter.drawLine(QLineF(x, rect.top(), x, rect.bottom()));
+    const double span = rect.width() + rect.height();
+    for (double d = Step; d < span; d += Step) {
+        if (rising)
+            painter.drawLine(QLineF(rect.left() + d, rect.top(), rect.left() + d - rect.height(), rect.bottom()));
+        if (falling)
+            painter.drawLine(QLineF(rect.left() + d - rect.height(), rect.top(), rect.left() + d, rect.bottom()));
+    }
+    painter.restore();
+}
+
 } // namespace
 
 void PageCanvas::paint(QPainter &painter, double deviceDpiY) const
@@ -72,8 +106,13 @@ void PageCanvas::paint(QPainter &painter, double deviceDpiY) const
             else
                 painter.setClipping(false);
         } else if (const auto *rect = std::get_if<Rect>(&op)) {
+            if (isHatch(rect->brush.style())) {
+                drawHatch(painter, rect->rect, rect->brush);
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                painter.setBrush(rect->brush);
+            }
             painter.setPen(rect->pen);
-            painter.setBrush(rect->brush);
             painter.drawRect(rect->rect);
         } else if (const auto *line = std::get_if<Line>(&op)) {
             painter.setPen(line->pen);
