@@ -19,11 +19,10 @@ void Band::setHeight(double height)
 
 double Band::width() const
 {
-    if (m_kind != BandKind::PageHeader)
-        return m_report.columnWidth();
-    const double pixels = m_report.pagePixelWidth() - toPixels(m_report.leftMargin(), m_report.units())
-                          - toPixels(m_report.rightMargin(), m_report.units());
-    return fromPixels(std::max(0.0, pixels), m_report.units());
+    const std::optional<PageGeometry> page = m_report.pageGeometry();
+    if (!page)
+        return 0;
+    return fromPixels(m_kind == BandKind::PageHeader ? page->contentWidth : page->columnWidth, m_report.units());
 }
 
 void Band::adopt(std::unique_ptr<Component> component)

@@ -57,17 +57,23 @@ QFont TextComponent::font() const
     return m_font ? *m_font : band().report().font();
 }
 
-void TextComponent::draw(PageCanvas &canvas, const DrawContext &context) const
+QRectF TextComponent::box(const DrawContext &context) const
 {
-    const QString shown = text(context);
-    const QFont printed = font();
     QRectF box = placed(context);
     if (m_autoSize) {
-        const QSizeF size = measureText(printed, shown);
+        const QSizeF size = measureText(font(), text(context));
         box.setWidth(size.width());
         if (!m_wordWrap)
             box.setHeight(size.height());
     }
+    return box;
+}
+
+void TextComponent::draw(PageCanvas &canvas, const DrawContext &context) const
+{
+    const QString shown = text(context);
+    const QFont printed = font();
+    const QRectF box = this->box(context);
     if (!m_transparent)
         canvas.drawRect(box, Qt::NoPen, m_background);
     if (!shown.isEmpty()) {

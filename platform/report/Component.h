@@ -120,8 +120,9 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap) { m_wordWrap = wrap; }
 
-    // What prints, at the moment it prints.
+    // What prints, at the moment it prints, and the box it prints in.
     virtual QString text(const DrawContext &context) const = 0;
+    QRectF box(const DrawContext &context) const;
     void draw(PageCanvas &canvas, const DrawContext &context) const override;
 
 private:

@@ -5,7 +5,6 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 
-#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -66,18 +65,6 @@ bool linkToMaster(dbase::Table &detail, dbase::Table &master, const QByteArray &
 }
 
 } // namespace
-
-// The page geometry of one pass, in report pixels, checked before it starts.
-struct PageGeometry
-{
-    double width, height;
-    double left, top, bottom; // content edges
-    double contentWidth;
-    int columns;
-    double columnWidth, spacing;
-
-    double columnLeft(int column) const { return left + column * (columnWidth + spacing); }
-};
 
 class ReportPass
 {
@@ -354,42 +341,38 @@ void Report::setPageHeight(double height)
     m_height = toPixels(height, m_units);
 }
 
-namespace {
-
-PageGeometry checkedGeometry(double width, double height, double top, double left, double bottom,
-                             double right, int columns, double spacing)
+std::optional<PageGeometry> Report::pageGeometry(QString *problem) const
 {
-    const auto refuse = [](const char *text) { throw ReportError(QCoreApplication::translate("Report", text)); };
+    const auto refuse = [&](const char *text) {
+        if (problem)
+            *problem = QString::fromUtf8(text);
+        return std::nullopt;
+    };
+    const double width = pagePixelWidth(), height = pagePixelHeight();
     if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0)
-        refuse("El tamaño de la página no es válido.");
-    for (const double margin : {top, left, bottom, right})
+        return refuse("El tamaño de la página no es válido.");
+    for (const double margin : {m_top, m_left, m_bottom, m_right})
         if (!std::isfinite(margin) || margin < 0)
-            refuse("Los márgenes de la página no son válidos.");
-    if (left + right >= width || top + bottom >= height)
-        refuse("Los márgenes no dejan sitio en la página.");
-    PageGeometry geometry{width, height, left, top, height - bottom, width - left - right, std::max(columns, 1), 0, 0};
+            return refuse("Los márgenes de la página no son válidos.");
+    if (m_left + m_right >= width || m_top + m_bottom >= height)
+        return refuse("Los márgenes no dejan sitio en la página.");
+    PageGeometry geometry{width, height, m_left, m_top, height - m_bottom, width - m_left - m_right,
+                          std::max(m_columns, 1), 0, 0};
     if (geometry.columns > 1) {
-        if (!std::isfinite(spacing) || spacing < 0)
-            refuse("La separación entre columnas no es válida.");
-        geometry.spacing = spacing;
+        if (!std::isfinite(m_spacing) || m_spacing < 0)
+            return refuse("La separación entre columnas no es válida.");
+        geometry.spacing = m_spacing;
     }
     geometry.columnWidth = (geometry.contentWidth - geometry.spacing * (geometry.columns - 1)) / geometry.columns;
     if (!(geometry.columnWidth > 0))
-        refuse("La separación entre columnas no deja sitio a las columnas.");
+        return refuse("La separación entre columnas no deja sitio a las columnas.");
     return geometry;
 }
 
-} // namespace
-
 double Report::columnWidth() const
 {
-    try {
-        const PageGeometry geometry = checkedGeometry(pagePixelWidth(), pagePixelHeight(), m_top, m_left,
-                                                      m_bottom, m_right, m_columns, m_spacing);
-        return fromPixels(geometry.columnWidth, m_units);
-    } catch (const ReportError &) {
-        return 0;
-    }
+    const std::optional<PageGeometry> geometry = pageGeometry();
+    return geometry ? fromPixels(geometry->columnWidth, m_units) : 0;
 }
 
 Band &Report::band(BandKind kind)
@@ -434,9 +417,11 @@ QDateTime Report::printDateTime() const
 
 PreparedReport Report::prepare()
 {
-    const PageGeometry geometry = checkedGeometry(pagePixelWidth(), pagePixelHeight(), m_top, m_left, m_bottom,
-                                                  m_right, m_columns, m_spacing);
-    ReportPass pass(*this, geometry);
+    QString problem;
+    const std::optional<PageGeometry> geometry = pageGeometry(&problem);
+    if (!geometry)
+        throw ReportError(problem);
+    ReportPass pass(*this, *geometry);
     return pass.run();
 }
 

@@ -9,12 +9,25 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 
 namespace report {
 
 enum class PaperSize { Custom, A4, A3 };
+
+// The page as a pass lays it out, in report pixels.
+struct PageGeometry
+{
+    double width, height;
+    double left, top, bottom; // edges of what the margins leave
+    double contentWidth;
+    int columns;
+    double columnWidth, spacing;
+
+    double columnLeft(int column) const { return left + column * (columnWidth + spacing); }
+};
 enum class Orientation { Portrait, Landscape };
 
 // A banded report: a page and its bands, filled by the caller's events as
@@ -59,6 +72,8 @@ public:
     void setColumnSpacing(double spacing) { m_spacing = toPixels(spacing, m_units); }
     // The width of one page column; 0 when the page leaves none.
     double columnWidth() const;
+    // The page laid out for a pass; none, and why, when it leaves no room.
+    std::optional<PageGeometry> pageGeometry(QString *problem = nullptr) const;
 
     // Whether the first page has the page header too.
     bool firstPageHeader() const { return m_firstPageHeader; }

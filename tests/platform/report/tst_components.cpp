@@ -227,6 +227,37 @@ TEST_F(Components, ComponentsTakeTheReportFontUnlessTheyHaveTheirOwn)
     EXPECT_TRUE(plain.font().bold());
 }
 
+TEST_F(Components, AutoSizedTextsTakeTheSizeOfWhatTheyPrint)
+{
+    Label &label = report.band(BandKind::Detail).add<Label>();
+    label.setGeometry(10, 5, 100, 40);
+    label.setCaption(QStringLiteral("Lunes"));
+    const DrawContext atOrigin{report, QPointF(48, 100)};
+    EXPECT_EQ(label.box(atOrigin), QRectF(58, 105, 100, 40));
+    label.setAutoSize(true);
+    EXPECT_EQ(label.box(atOrigin), QRectF(58, 105, 40, 14));
+    label.setWordWrap(true); // a wrapped text keeps its height
+    EXPECT_EQ(label.box(atOrigin), QRectF(58, 105, 40, 40));
+}
+
+TEST_F(Components, ADetailOverATableFollowsItsIndexRangeAndFilter)
+{
+    fill("prof", {FieldDef::text("ABREV", 4), FieldDef::text("DEPART", 10)}, {{"ABREV", "ABREV"}},
+         {{"P3", "LENGUA"}, {"P1", "MATES"}, {"P4", "MATES"}, {"P2", "MATES"}, {"P5", "LENGUA"}});
+    dbase::Table table(QStringLiteral("Informe"), QStringLiteral("prof"));
+    table.setIndexName(QStringLiteral("ABREV"));
+    table.open();
+    table.setRange({QByteArray("P2")}, {QByteArray("P4")});
+    table.setFilter(QStringLiteral("DEPART = 'MATES'"));
+    table.setFiltered(true);
+    Band &detail = report.band(BandKind::Detail);
+    detail.setTable(&table);
+    QStringList printed;
+    detail.beforePrint = [&](Band &, bool &) { printed << QString::fromLatin1(table.fieldByName("ABREV").asBytes()); };
+    report.prepare();
+    EXPECT_EQ(printed, QStringList({"P2", "P4"}));
+}
+
 TEST_F(Components, ComponentsMoveBetweenBandsAndKeepTheirOrder)
 {
     Band &detail = report.band(BandKind::Detail);

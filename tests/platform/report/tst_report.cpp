@@ -216,6 +216,18 @@ TEST(ReportPages, UnitsSwitchBothWays)
     EXPECT_DOUBLE_EQ(report.pageHeight(), 210);
 }
 
+TEST(ReportPages, BandsPrintAcrossAColumnOrTheWholeWidth)
+{
+    Report report; // A4 portrait, margins of 10 mm
+    report.setColumns(2);
+    report.setColumnSpacing(10);
+    EXPECT_DOUBLE_EQ(report.band(BandKind::PageHeader).width(), 190);
+    EXPECT_DOUBLE_EQ(report.band(BandKind::Detail).width(), 90);
+    EXPECT_DOUBLE_EQ(report.columnWidth(), 90);
+    report.setColumnSpacing(300);
+    EXPECT_EQ(report.band(BandKind::Detail).width(), 0);
+}
+
 QString describe(const PassEvent &e)
 {
     static const char *const bands[] = {"header", "title", "detail", "sub", "footer"};
@@ -262,6 +274,27 @@ TEST(ReportEvents, NewPageFromNeedDataRunsThePageStartFirst)
               QStringList({"report", "need detail", "start 1", "before header", "place header 1",
                            "before detail", "place detail 1", "need detail", "start 2", "before header",
                            "place header 2", "before detail", "place detail 2", "need detail"}));
+}
+
+TEST(ReportEvents, TitleOnceThenEachRecordWithItsSubDetailsAndFooter)
+{
+    Timetable t;
+    t.rows = 3;
+    t.report.band(BandKind::Title).setHeight(30);
+    Band &sub = t.report.band(BandKind::SubDetail);
+    sub.setHeight(10);
+    t.report.band(BandKind::SubDetailFooter).setHeight(5);
+    const std::vector<int> subRows = {2, 0, 1}; // of each record
+    int subRow = 0;
+    t.onNeedData = [&](int) { subRow = 0; };
+    sub.needData = [&](bool &more) { more = subRow++ < subRows[t.row]; };
+
+    QStringList placedBands;
+    for (const PassEvent &e : t.report.prepare().placements())
+        placedBands << describe(e);
+    EXPECT_EQ(placedBands, QStringList({"place header 1", "place title 1", "place detail 1", "place sub 1",
+                                        "place sub 1", "place footer 1", "place detail 1", "place detail 1",
+                                        "place sub 1", "place footer 1"}));
 }
 
 TEST(ReportEvents, ABandThatMovesOnRunsItsBeforePrintOnce)
