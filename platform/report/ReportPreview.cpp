@@ -1,5 +1,8 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/Cp1252.h"
+#include "platform/DialogoArchivo.h"
+#include "platform/Mensaje.h"
 #include "platform/report/PdfEngine.h"
 #include "platform/report/Report.h"
 
@@ -20,6 +23,18 @@ bool ReportPreview::save(const QString &fileName)
     PdfEngine engine;
     engine.setFileName(fileName);
     return engine.write(m_prepared);
+}
+
+void ReportPreview::saveAs()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.filter = QStringLiteral("Archivos PDF|*.pdf|Todos los archivos|*.*");
+    request.defaultExt = QStringLiteral("pdf");
+    const QString fileName = DialogoArchivo(request);
+    if (!fileName.isEmpty() && !save(fileName))
+        Mensaje(toCp1252(QStringLiteral("No se ha podido guardar el archivo %1.").arg(fileName)), "Zentowin",
+                MB_OK | MB_ICONSTOP);
 }
 
 namespace {

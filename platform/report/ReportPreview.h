@@ -26,6 +26,9 @@ public:
     // The pages shown, as a PDF file named fileName (".pdf" added when it
     // lacks it); false when nothing was written.
     bool save(const QString &fileName);
+    // The preview's save button: asks for the file through the file dialog
+    // hook, PDF first, and tells the user when it could not be written.
+    void saveAs();
 
 private:
     Report &m_report;

@@ -1,7 +1,5 @@
 #include "platform/report/ReportPreviewOnScreen.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Mensaje.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
@@ -33,7 +31,7 @@ void hidePageActions(QPrintPreviewDialog &dialog)
             action->setVisible(false);
 }
 
-void previewOnScreen(ReportPreview &preview, const PdfFileNameAsker &askFileName)
+void previewOnScreen(ReportPreview &preview)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
@@ -51,12 +49,7 @@ void previewOnScreen(ReportPreview &preview, const PdfFileNameAsker &askFileName
         QAction *save = toolBar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
                                            QStringLiteral("Guardar como PDF"));
         save->setObjectName(QStringLiteral("GuardarPDF"));
-        QObject::connect(save, &QAction::triggered, &dialog, [&] {
-            const QString fileName = askFileName ? askFileName(&dialog) : QString();
-            if (!fileName.isEmpty() && !preview.save(fileName))
-                Mensaje(toCp1252(QStringLiteral("No se ha podido guardar el archivo %1.").arg(fileName)),
-                        "Zentowin", MB_OK | MB_ICONSTOP);
-        });
+        QObject::connect(save, &QAction::triggered, &dialog, [&] { preview.saveAs(); });
     }
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
@@ -68,10 +61,10 @@ void previewOnScreen(ReportPreview &preview, const PdfFileNameAsker &askFileName
 
 } // namespace
 
-void showReportsOnScreen(PdfFileNameAsker askFileName)
+void showReportsOnScreen()
 {
     setReportPresenter({
-        [askFileName](ReportPreview &preview) { previewOnScreen(preview, askFileName); },
+        previewOnScreen,
         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
     });
 }

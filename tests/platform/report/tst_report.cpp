@@ -1,3 +1,5 @@
+#include "platform/DialogoArchivo.h"
+#include "platform/Mensaje.h"
 #include "platform/report/PdfEngine.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -621,6 +623,50 @@ TEST(ReportPdf, ThePreviewSavesThePagesItShows)
     EXPECT_EQ(passes, 1);
     EXPECT_EQ(previews.results(), std::vector<bool>{true});
     EXPECT_TRUE(QFile::exists(dir.filePath("guardado.pdf")));
+}
+
+TEST(ReportPdf, SavingFromThePreviewAsksForAPdfFile)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *what;
+        std::optional<QString> chosen; // none: the dialog is cancelled
+        bool written;
+        int messages;
+    };
+    const Case cases[] = {
+        {"a name without extension", dir.filePath("horarios"), true, 0},
+        {"cancelled", std::nullopt, false, 0},
+        {"a folder that does not exist", dir.filePath("no/hay/horarios"), false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Timetable t;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        if (c.chosen)
+            dialogs.choose(*c.chosen);
+        else
+            dialogs.cancel();
+        if (c.messages)
+            messages.answer(IDOK);
+        // The user presses the save button of the preview.
+        const ReportPresenter replaced = setReportPresenter({[](ReportPreview &preview) { preview.saveAs(); }, {}});
+        t.report.preview();
+        setReportPresenter(replaced);
+
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const FileDialogRequest &asked = dialogs.shown()[0];
+        EXPECT_EQ(asked.kind, FileDialogRequest::Save);
+        EXPECT_TRUE(asked.filter.startsWith("Archivos PDF|*.pdf")) << asked.filter.toStdString();
+        EXPECT_EQ(asked.defaultExt, "pdf");
+        EXPECT_EQ(QFile::exists(dir.filePath("horarios.pdf")), c.written);
+        EXPECT_EQ(int(messages.shown().size()), c.messages);
+        EXPECT_TRUE(dialogs.problems().isEmpty());
+        EXPECT_TRUE(messages.problems().isEmpty());
+        QFile::remove(dir.filePath("horarios.pdf"));
+    }
 }
 
 } // namespace
