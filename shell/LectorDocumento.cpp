@@ -1,6 +1,7 @@
 #include "shell/LectorDocumento.h"
 
 #include "shell/EscritorDocumento.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/RegistrosAntiguos.h"
 
 #include "core/AsignaClav.h"
@@ -204,12 +205,12 @@ public:
             return m_resultado;
         leerComentariosAntiguos();
         leerComentariosEntidades();
-        departamentoPorDefecto();
+        DepartamentoPorDefecto();
         // Its result is not looked at: a failure was shown, and the document
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        reponerPiezas();
+        ReponerPiezas();
         return LecturaDocumento::Leido;
     }
 
@@ -229,15 +230,12 @@ private:
     bool leerAsigProfs();
     bool leerAsigDeparts();
     bool leerConciertos();
-    void forzarOpciones();
     bool leerConexiones();
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
-    void departamentoPorDefecto();
-    void reponerPiezas();
 
     QByteArray m_datos;
     QByteArrayView m_comentariosAntiguos;
@@ -349,12 +347,11 @@ bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool 
 {
     if (!leerTabla(tabla, n, LeerEntidad))
         return false;
-    const int semana = SlotsSemana();
     for (int i = 0; i < n; ++i) {
         Entidad &e = tabla[std::size_t(i)];
         if (!idValido(e.ID, limite) || (e.BANDAH != 0 && e.BANDAH != 1))
             return falla();
-        std::replace_if(e.Cuad, e.Cuad + semana, [aulas](char c) { return !codigoCuad(c, aulas); }, '.');
+        DepurarCuad(e, aulas);
     }
     return true;
 }
@@ -381,29 +378,6 @@ bool Lector::leerAsigs()
         a.Aula = aulas < 2 ? BuscarEntidad(Aulas, fieldBytes(a.AULA[0]), -1) : Indeterminado;
     }
     return true;
-}
-
-// Options the data use are switched on whatever the header said.
-void Lector::forzarOpciones()
-{
-    const auto conPref = [](const auto &tabla, int n) {
-        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
-    };
-    for (int i = 0; i < NAsigs; ++i) {
-        const Asig &a = Asigs[std::size_t(i)];
-        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
-            AulasAlter = 1;
-        if (a.Aula == Indeterminado)
-            AulaIndet = 1;
-        if (a.Prof == Indeterminado)
-            ProfIndet = 1;
-        if (a.NCONFLEX < Indeterminado)
-            ConexFlex = 1;
-    }
-    if (UsoMediasHoras() != 0)
-        MediasHoras = 1;
-    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
-        MacrosPref = 1;
 }
 
 bool Lector::leerAsigProfs()
@@ -463,7 +437,7 @@ bool Lector::leerTablas()
     if (!leerEntidades(Grupos, NGrupos, MaxGrupos, false) || !leerEntidades(Profes, NProfes, MaxProfes, false)
         || !leerEntidades(Aulas, NAulas, MaxAulas, true) || !leerAsigs())
         return false;
-    forzarOpciones();
+    ForzarOpcionesDeDatos();
     return leerAsigProfs() && leerAsigDeparts() && leerConciertos();
 }
 
@@ -595,8 +569,44 @@ void Lector::leerComentariosEntidades()
     }
 }
 
-// Every teacher belongs to a department, "-" when none was given.
-void Lector::departamentoPorDefecto()
+void vaciarNucleo()
+{
+    VaciarTablas();
+    VaciarSolucion(true);
+    HorarioAbierto = 0;
+    SesionesCreadas = 0;
+}
+
+} // namespace
+
+void DepurarCuad(Entidad &e, bool aula)
+{
+    std::replace_if(e.Cuad, e.Cuad + SlotsSemana(), [aula](char c) { return !codigoCuad(c, aula); }, '.');
+}
+
+void ForzarOpcionesDeDatos()
+{
+    const auto conPref = [](const auto &tabla, int n) {
+        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
+    };
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
+            AulasAlter = 1;
+        if (a.Aula == Indeterminado)
+            AulaIndet = 1;
+        if (a.Prof == Indeterminado)
+            ProfIndet = 1;
+        if (a.NCONFLEX < Indeterminado)
+            ConexFlex = 1;
+    }
+    if (UsoMediasHoras() != 0)
+        MediasHoras = 1;
+    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
+        MacrosPref = 1;
+}
+
+void DepartamentoPorDefecto()
 {
     for (int i = 0; i < NProfes; ++i) {
         Entidad &p = Profes[std::size_t(i)];
@@ -605,7 +615,7 @@ void Lector::departamentoPorDefecto()
     }
 }
 
-void Lector::reponerPiezas()
+void ReponerPiezas()
 {
     // The counters are raised again for every placed piece below.
     for (AsigProf &a : AsigProfs)
@@ -641,16 +651,6 @@ void Lector::reponerPiezas()
     mainWindowServices().setProgress(0, 0);
 }
 
-void vaciarNucleo()
-{
-    VaciarTablas();
-    VaciarSolucion(true);
-    HorarioAbierto = 0;
-    SesionesCreadas = 0;
-}
-
-} // namespace
-
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
     QByteArray bytes = QByteArray::fromRawData(datos.data(), datos.size());
@@ -670,8 +670,9 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
     UsarBandas = 0;
     vaciarNucleo();
 
-    Lector lector(datos, comentariosAntiguos);
-    const LecturaDocumento resultado = lector.leer();
+    const bool antiguo = EsLetraAntigua(LetraDeDocumento(datos));
+    const LecturaDocumento resultado =
+        antiguo ? LeerDatosAntiguos(datos) : Lector(datos, comentariosAntiguos).leer();
     if (resultado != LecturaDocumento::Leido) {
         previa.restaurar();
         ReconstruirBloques();
@@ -681,7 +682,8 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
         return resultado;
     }
     HorarioAbierto = 1;
-    SesionesCreadas = 1;
+    // An old document's solution lies in a file of its own.
+    SesionesCreadas = antiguo ? 0 : 1;
     Modificado = 0;
     SesionesAlDia = 0;
     ArchivoModificado = 0;
