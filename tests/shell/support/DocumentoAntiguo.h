@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -281,10 +282,12 @@ inline QByteArray datos(const Datos &o)
                     .texto(50, texto).texto(92, pref));
         }
         const bool porMedias = desde(l, '9');
-        QByteArray cuad(dias * horas * (porMedias ? 2 : 1), '.');
-        cuad[porMedias ? 2 : 1] = codigo; // Monday's second hour
-        if (porMedias)
-            cuad[3] = codigo;
+        QByteArray cuad(std::max(dias * horas * (porMedias ? 2 : 1), 0), '.');
+        if (cuad.size() >= 4) { // Monday's second hour
+            cuad[porMedias ? 2 : 1] = codigo;
+            if (porMedias)
+                cuad[3] = codigo;
+        }
         bytes += cuad;
     };
     entidad(o.abrevGrupo, o.nombreGrupo, "Grupo A", "L0ab", 30, o.cuadGrupo);
