@@ -11,6 +11,7 @@
 
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/Regenerar.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -243,6 +244,11 @@ bool LeerSolucion(const QString &ruta)
         LeerTextosAntiguos(textos.readAll());
         anotarTextosCelda(DataMod->TablaTextosCelda);
     }
+    // Before 'E' a piece stood for a whole session, a length no current
+    // document may hold: a copy saved so would not open again. The sessions
+    // are built from the data at once and take the old placements over.
+    if (LetraVersion < 'E')
+        Regenerar();
     serviciosDocumento().PonerTitulo();
     return true;
 }

@@ -374,4 +374,235 @@ TEST_F(DocumentoAntiguoTest, ReadAndSavedItReadsBackAsACurrentDocument)
     EXPECT_EQ(registros(), leidos);
 }
 
+// ---------------------------------------------------------------------------
+// The solution file and the free-text file.
+
+class SolucionAntigua : public DocumentoAntiguoTest, public ::testing::WithParamInterface<char>
+{
+};
+
+TEST_P(SolucionAntigua, EachPieceBecomesASessionInTheGrids)
+{
+    const char l = GetParam();
+    const auto desde = [l](char otra) { return antiguo::legado::desde(l, otra); };
+    abrir(conLetra('G'));
+    Pieza p;
+    p.flags = FlagFijada | 4; // the search's own mark is never taken
+    p.inicio = !desde('9') ? 3 : 6; // below '9' in whole hours
+    p.longitud = !desde('9') ? 2 : 4;
+    p.profElegido = "P1";
+    p.aulaElegida = "A1";
+    p.grupoReasignado = "1A";
+    p.marca = 'F';
+    p.banda = 1;
+    ASSERT_EQ(LeerSolucionAntigua(antiguo::legado::solucion(l, {p})), LecturaDocumento::Leido);
+    EXPECT_TRUE(SesionesCreadas);
+    EXPECT_EQ(UltimaSesion, 0);
+
+    const Sesion &s = Sesiones[0];
+    EXPECT_EQ(s.Asig, 0);
+    EXPECT_EQ(s.NomAsg, 0);
+    EXPECT_EQ(s.Grupo, 0);
+    EXPECT_EQ(s.Prof, 0);
+    EXPECT_EQ(s.Aula, 0);
+    EXPECT_EQ(s.ProfElegido, desde('A') ? 0 : Ninguno);
+    EXPECT_EQ(s.Prof2, s.ProfElegido);
+    EXPECT_EQ(s.AulaElegida, 0);
+    EXPECT_EQ(s.Aula2, 0);
+    const bool nueve = l == 'D' || desde('O');
+    EXPECT_EQ(s.GrupoReasignado, nueve ? 0 : Ninguno);
+    EXPECT_EQ(s.ProfReasignado, Ninguno);
+    EXPECT_EQ(s.Siguiente, 0);
+    EXPECT_EQ(s.Flags, FlagFijada);
+    EXPECT_EQ(s.Inicio, 6);
+    EXPECT_EQ(s.Duracion, 4);
+    EXPECT_EQ(s.NALUM, 25);
+    EXPECT_EQ(s.TIPO, 'G');
+    // 'D' marks a flexible connection with an 'F'.
+    EXPECT_EQ(s.NCON, l == 'D' ? Ninguno : 5);
+    EXPECT_EQ(s.NCONFLEX, l == 'D' ? 5 : Ninguno);
+    EXPECT_EQ(s.NIVELCON, nueve ? 3 : Ninguno);
+    EXPECT_EQ(s.Serie, Ninguno);
+    EXPECT_EQ(s.Fila, desde('P') ? 1 : 255);
+    EXPECT_EQ(s.Columna, desde('P') ? 2 : 255);
+    EXPECT_EQ(s.Banda, desde('P') ? 1 : 0);
+    EXPECT_STREQ(ComentarioSoluc[0], "solucion");
+
+    EXPECT_EQ(OcupacionGrupos[0].celda(s.Banda, 6), 0);
+    EXPECT_EQ(OcupacionGrupos[0].celda(s.Banda, 9), 0);
+    EXPECT_EQ(OcupacionGrupos[0].celda(s.Banda, 10), -1);
+    EXPECT_EQ(OcupacionProfes[0].celda(s.Banda, 7), 0);
+    EXPECT_EQ(OcupacionAulas[0].celda(0, 8), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letras, SolucionAntigua, ::testing::Values('4', '9', 'A', 'B', 'D', 'O', 'T'),
+                         [](const auto &caso) { return std::string(1, caso.param); });
+
+TEST_F(DocumentoAntiguoTest, OldPiecesCountWholeHoursAndMayBeUnplaced)
+{
+    abrir(conLetra('4'));
+    Pieza sinColocar;
+    sinColocar.inicio = 255;
+    Pieza colocada;
+    colocada.inicio = 5;
+    colocada.siguiente = 1;
+    ASSERT_EQ(LeerSolucionAntigua(antiguo::legado::solucion('4', {sinColocar, colocada})), LecturaDocumento::Leido);
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_EQ(Sesiones[1].Inicio, 10);
+    EXPECT_EQ(Sesiones[1].Duracion, 4);
+    // Class lines below 'B' take their connection from the class line.
+    EXPECT_EQ(Sesiones[1].NCON, 5);
+}
+
+TEST_F(DocumentoAntiguoTest, ALongPieceWritesNothingPastTheWeek)
+{
+    abrir(conLetra('G'));
+    Pieza larga;
+    larga.inicio = std::int16_t(SlotsSemana() - 1);
+    larga.longitud = 255; // a doubled old length reaches 510
+    ASSERT_EQ(LeerSolucionAntigua(antiguo::legado::solucion('9', {larga})), LecturaDocumento::Leido);
+    EXPECT_EQ(Sesiones[0].Inicio, SlotsSemana() - 1);
+    EXPECT_EQ(OcupacionGrupos[0].celda(0, SlotsSemana() - 1), 0);
+    for (int x = SlotsSemana(); x < MaxSlots; ++x)
+        ASSERT_EQ(OcupacionGrupos[0].celda(0, x), -1) << x;
+    EXPECT_EQ(OcupacionGrupos[0].celda(0, SlotsSemana() - 2), -1);
+}
+
+TEST_F(DocumentoAntiguoTest, BrokenSolutionFilesAreRefusedAndLeaveNoSolution)
+{
+    abrir(conLetra('G'));
+    const QByteArray bueno = antiguo::legado::solucion('T', {Pieza{.inicio = 6}});
+    Pieza pasada;
+    pasada.siguiente = 1; // past the last piece
+    Pieza otra;
+    const QByteArray max = QByteArray("ZENTOS-VT.10S ") + QByteArray::number(MaxSesiones) + ' ' + bueno.mid(16);
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray datos;
+        LecturaDocumento resultado;
+    };
+    const Caso casos[] = {
+        {"letra 3", antiguo::legado::solucion('3', {Pieza{.inicio = 3}}), LecturaDocumento::Incompatible},
+        {"sin firma", "HORARIO " + bueno.mid(14), LecturaDocumento::Incompatible},
+        {"tantas como la tabla", max, LecturaDocumento::NoCabe},
+        {"menos dos", QByteArray("ZENTOS-VT.10S -2 ") + bueno.mid(16), LecturaDocumento::Incompatible},
+        {"enlace fuera", antiguo::legado::solucion('T', {pasada}), LecturaDocumento::Incompatible},
+        {"anillo abierto", antiguo::legado::solucion('T', {otra, otra}), LecturaDocumento::Incompatible},
+        {"cortado", bueno.left(bueno.size() - 1201), LecturaDocumento::Incompatible},
+        {"sin comentario", bueno.left(bueno.size() - 1), LecturaDocumento::Incompatible},
+    };
+    ASSERT_TRUE(bueno.startsWith("ZENTOS-VT.10S 0 "));
+    for (const Caso &c : casos) {
+        ASSERT_EQ(LeerSolucionAntigua(bueno), LecturaDocumento::Leido);
+        EXPECT_EQ(LeerSolucionAntigua(c.datos), c.resultado) << c.nombre;
+        EXPECT_EQ(UltimaSesion, 0) << c.nombre;
+        EXPECT_EQ(Sesiones[0].Asig, Ninguno) << c.nombre;
+        EXPECT_EQ(OcupacionGrupos[0].celda(0, 6), -1) << c.nombre;
+        EXPECT_STREQ(Asigs[0].ASIG, "MAT") << c.nombre; // the data stay
+    }
+}
+
+TEST_F(DocumentoAntiguoTest, FreeTextsOfEachOldLayout)
+{
+    for (char l : {'4', 'A', 'B'}) {
+        abrir(conLetra('G'));
+        VaciarSolucion(true);
+        LeerTextosAntiguos(antiguo::legado::textos(
+            l, {Texto{}, Texto{.slot = 200, .grup = "1A"}, Texto{.slot = 255, .aula = "A1"},
+                Texto{.slot = 3, .prof = "", .aula = "A1", .linea = "\xA5"}}));
+        EXPECT_EQ(NTextosLibres, 4) << l;
+        const TextoLibre &t = TextosLibres[0];
+        EXPECT_EQ(t.Slot, 9) << l;
+        EXPECT_EQ(t.Prof, 0) << l;
+        EXPECT_EQ(t.Grupo, Ninguno) << l;
+        EXPECT_EQ(t.Aula, Ninguno) << l;
+        EXPECT_STREQ(t.Lineas[0], "Recreo") << l;
+        // Outside the week, or stored as free: a free record.
+        EXPECT_EQ(TextosLibres[1].Slot, -1) << l;
+        EXPECT_EQ(TextosLibres[2].Slot, -1) << l;
+        EXPECT_EQ(TextosLibres[3].Slot, 3) << l;
+        EXPECT_EQ(TextosLibres[3].Aula, 0) << l;
+        EXPECT_EQ(QByteArray(TextosLibres[3].Lineas[0]), QByteArray(l == 'B' ? "\xA5" : "\xD1")) << l;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Choosing the solution file of a document.
+
+TEST_F(DocumentoAntiguoTest, TheSolutionFileMustCarryTheDocumentsNameAndAnR)
+{
+    abrir(conLetra('G'));
+    const QByteArray solucion = antiguo::legado::solucion('G', {Pieza{.inicio = 6}});
+    escribir(ruta("OTRO.R01"), solucion);
+    escribir(ruta("HORARIO.S01"), solucion);
+    escribir(ruta("horario.r01"), solucion);
+    escribir(ruta("HORARIO.T01"), antiguo::legado::textos('G', {Texto{}}));
+
+    struct Caso
+    {
+        const char *archivo;
+        const char *mensaje;
+    };
+    for (const Caso &c : {Caso{"OTRO.R01", "El nombre del fichero 'soluci\xF3n', debe ser el mismo que el del fichero 'datos'."},
+                          Caso{"HORARIO.S01", "La primera letra de la extensi\xF3n debe ser 'R'"}}) {
+        mensajes.answer(IDOK);
+        EXPECT_FALSE(AbrirSolucionAntigua(ruta(c.archivo))) << c.archivo;
+        EXPECT_EQ(toCp1252(mensajes.shown().back().text), QByteArray(c.mensaje));
+        EXPECT_EQ(mensajes.shown().back().flags, MB_OK | MB_ICONSTOP);
+        EXPECT_FALSE(SesionesCreadas); // nothing was read
+    }
+
+    const QString elegida = ruta("horario.r01");
+    ASSERT_TRUE(AbrirSolucionAntigua(elegida));
+    EXPECT_EQ(RutaSolucion, elegida);
+    EXPECT_EQ(Sesiones[0].Inicio, 6);
+    EXPECT_EQ(TextosLibres[0].Slot, 9);
+    EXPECT_EQ(TablasTrabajo::columna(tablas.datos.TablaTextosCelda, "TEXTO"), std::vector<QByteArray>{"Recreo"});
+}
+
+TEST_F(DocumentoAntiguoTest, AnOldSessionRegeneratesIntoPiecesOfOneUnit)
+{
+    Datos d = conLetra('D');
+    d.ncon = 0;
+    abrir(d);
+    // Class line "4" hours in sessions "22": two sessions of two hours; the
+    // old file kept each as one piece.
+    Pieza primera{.inicio = 10, .longitud = 4, .ncon = 0};
+    Pieza segunda{.siguiente = 1, .inicio = 26, .longitud = 4, .ncon = 0};
+    ASSERT_EQ(LeerSolucionAntigua(antiguo::legado::solucion('D', {primera, segunda})), LecturaDocumento::Leido);
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(LetraVersion, 'K');
+    std::vector<int> inicios;
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        const Sesion &s = Sesiones[std::size_t(p)];
+        EXPECT_EQ(s.Unidades, 2);
+        EXPECT_EQ(s.Duracion, 2);
+        inicios.push_back(s.Inicio);
+    }
+    std::ranges::sort(inicios);
+    EXPECT_EQ(inicios, (std::vector<int>{10, 12, 26, 28}));
+    EXPECT_EQ(OcupacionGrupos[0].celda(0, 12), OcupacionGrupos[0].celda(0, 13));
+}
+
+// Saved right after its solution was read, an old document opens again with
+// its timetable.
+TEST_F(DocumentoAntiguoTest, AnOldSolutionIsSavedInPiecesThatOpenAgain)
+{
+    Datos d = conLetra('D');
+    d.ncon = 0;
+    abrir(d);
+    escribir(ruta("HORARIO.R00"), antiguo::legado::solucion('D', {Pieza{.inicio = 10, .longitud = 4, .ncon = 0},
+                                                                 Pieza{.siguiente = 1, .inicio = 26, .longitud = 4, .ncon = 0}}));
+    ASSERT_TRUE(AbrirSolucionAntigua(ruta("HORARIO.R00")));
+    ASSERT_TRUE(SalvarArchivo(ruta("NUEVO.DAT")));
+    ASSERT_TRUE(LeerArchivo(ruta("NUEVO.DAT")));
+    EXPECT_GE(OcupacionGrupos[0].celda(0, 10), 0);
+    std::vector<int> inicios;
+    for (int p = 0; p <= UltimaSesion; ++p)
+        inicios.push_back(Sesiones[std::size_t(p)].Inicio);
+    std::ranges::sort(inicios);
+    EXPECT_EQ(inicios, (std::vector<int>{10, 12, 26, 28}));
+}
+
 } // namespace
