@@ -779,12 +779,6 @@ LecturaDocumento leerSolucion(Cursor &in)
     return LecturaDocumento::Leido;
 }
 
-template <std::size_t N>
-void convertir(char (&campo)[N])
-{
-    oem850ToCp1252(campo);
-}
-
 } // namespace
 
 LecturaDocumento LeerDatosAntiguos(QByteArrayView datos)
@@ -852,34 +846,34 @@ void PasarOemAAnsi()
 {
     for (int i = 0; i < NNomAsgs; ++i) {
         NomAsg &n = NomAsgs[std::size_t(i)];
-        convertir(n.NOMBRE);
-        convertir(n.ABREV);
+        oem850ToCp1252(n.NOMBRE);
+        oem850ToCp1252(n.ABREV);
     }
     for (int i = 0; i < NGrupos; ++i) {
         Entidad &g = Grupos[std::size_t(i)];
-        convertir(g.ABREV);
-        convertir(g.DatosGrupo.TURNO);
-        convertir(g.DatosGrupo.NIVEL);
-        convertir(g.DatosGrupo.CURSO);
-        convertir(g.DatosGrupo.GRUPO);
-        convertir(g.Pref);
+        oem850ToCp1252(g.ABREV);
+        oem850ToCp1252(g.DatosGrupo.TURNO);
+        oem850ToCp1252(g.DatosGrupo.NIVEL);
+        oem850ToCp1252(g.DatosGrupo.CURSO);
+        oem850ToCp1252(g.DatosGrupo.GRUPO);
+        oem850ToCp1252(g.Pref);
     }
     for (auto [tabla, n] : {std::pair{&Profes, NProfes}, std::pair{&Aulas, NAulas}}) {
         for (int i = 0; i < n; ++i) {
             Entidad &e = (*tabla)[std::size_t(i)];
-            convertir(e.ABREV);
-            convertir(e.NOMBRE);
-            convertir(e.Pref);
+            oem850ToCp1252(e.ABREV);
+            oem850ToCp1252(e.NOMBRE);
+            oem850ToCp1252(e.Pref);
         }
     }
     for (int i = 0; i < NAsigs; ++i) {
         Asig *a = ObtenerAsig(i);
-        convertir(a->ASIG);
-        convertir(a->GRUP);
-        convertir(a->PROF);
+        oem850ToCp1252(a->ASIG);
+        oem850ToCp1252(a->GRUP);
+        oem850ToCp1252(a->PROF);
         for (auto &aula : a->AULA)
-            convertir(aula);
-        convertir(a->Pref);
+            oem850ToCp1252(aula);
+        oem850ToCp1252(a->Pref);
     }
-    convertir(ComentarioSoluc[1]);
+    oem850ToCp1252(ComentarioSoluc[1]);
 }
