@@ -169,7 +169,9 @@ public:
         if (antes(m_letra, 'B'))
             PasarOemAAnsi();
         if (antes(m_letra, 'C')) {
-            for (auto [tabla, n] : {std::pair{&Grupos, NGrupos}, std::pair{&Profes, NProfes}, std::pair{&Aulas, NAulas}})
+            const std::pair<std::vector<Entidad> *, int> tablas[] = {
+                {&Grupos, NGrupos}, {&Profes, NProfes}, {&Aulas, NAulas}};
+            for (const auto &[tabla, n] : tablas)
                 for (int i = 0; i < n; ++i)
                     (*tabla)[std::size_t(i)].N = 10 * (i + 1);
         }
