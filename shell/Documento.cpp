@@ -169,8 +169,13 @@ bool LeerArchivo(const QString &ruta)
         imposibleAbrir();
         return false;
     }
-    const QByteArray datos = archivo.readAll();
-    archivo.close();
+    // Mapped where the system allows it, so that nothing is copied first.
+    QByteArray leidos;
+    const qint64 tam = archivo.size();
+    const uchar *mapa = tam > 0 ? archivo.map(0, tam) : nullptr;
+    if (!mapa)
+        leidos = archivo.readAll();
+    const QByteArrayView datos = mapa ? QByteArrayView(mapa, qsizetype(tam)) : QByteArrayView(leidos);
     // The error list spoke of the document before.
     HayErrores = 0;
     serviciosDocumento().ActualizarHistoria();
@@ -180,6 +185,9 @@ bool LeerArchivo(const QString &ruta)
         const BusyStatus trabajando(trabajandoCon(RutaArchivo));
         resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
     }
+    const unsigned char letra = LetraDeDocumento(datos);
+    // Closing unmaps: datos is gone from here on.
+    archivo.close();
     if (resultado == LecturaDocumento::NoCabe) {
         avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
         return false;
@@ -188,7 +196,7 @@ bool LeerArchivo(const QString &ruta)
         avisar("SArchivNoComp", "Archivo incompatible.");
         return false;
     }
-    LetraVersion = char(LetraDeDocumento(datos));
+    LetraVersion = char(letra);
     anotarDepartamentos(DataMod->TablaDepart);
     anotarTextosCelda(DataMod->TablaTextosCelda);
     setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));

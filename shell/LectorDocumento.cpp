@@ -4,6 +4,7 @@
 #include "shell/LectorAntiguo.h"
 #include "shell/RegistrosAntiguos.h"
 
+#include "core/Anillos.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
@@ -15,7 +16,6 @@
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
 
-#include <QBuffer>
 #include <QByteArray>
 
 #include <algorithm>
@@ -73,14 +73,14 @@ bool esCifra(char c)
     return c >= '0' && c <= '9';
 }
 
-// The first blank-delimited token, as the signature is read. Empty when
-// there is none or it is longer than any signature could be.
-QByteArray leerFirma(QIODevice &d)
+} // namespace
+
+QByteArray LeerFirma(TextoCabecera &d)
 {
     constexpr qsizetype TamMaximo = 64;
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return {};
     } while (esBlanco(c));
     QByteArray firma;
@@ -88,24 +88,22 @@ QByteArray leerFirma(QIODevice &d)
         if (firma.size() == TamMaximo)
             return {};
         firma.append(c);
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return firma;
     }
-    d.ungetChar(c);
+    d.ungetChar();
     return firma;
 }
 
-// A decimal number after optional blanks, as the header holds them; false
-// when there is none or it does not fit 32 bits.
-bool leerEntero(QIODevice &d, std::int32_t &valor)
+bool LeerEntero(TextoCabecera &d, std::int32_t &valor)
 {
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return false;
     } while (esBlanco(c));
     const bool negativo = c == '-';
-    if ((c == '-' || c == '+') && !d.getChar(&c))
+    if ((c == '-' || c == '+') && !d.getChar(c))
         return false;
     if (!esCifra(c))
         return false;
@@ -114,10 +112,10 @@ bool leerEntero(QIODevice &d, std::int32_t &valor)
         n = n * 10 + (c - '0');
         if (n > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
             return false;
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             break;
         if (!esCifra(c)) {
-            d.ungetChar(c);
+            d.ungetChar();
             break;
         }
     }
@@ -128,13 +126,15 @@ bool leerEntero(QIODevice &d, std::int32_t &valor)
     return true;
 }
 
-bool esFirma(const QByteArray &firma)
+bool EsFirma(const QByteArray &firma)
 {
     return firma.size() > PosLetraVersion
         && firma.first(PosLetraVersion).compare(QByteArrayView(FirmaArchivo).first(PosLetraVersion),
                                                 Qt::CaseInsensitive)
         == 0;
 }
+
+namespace {
 
 // An index into a table of `limite` records, or one of the two sentinels.
 bool indiceOTope(std::int32_t v, int limite)
@@ -191,12 +191,8 @@ class Lector
 {
 public:
     Lector(QByteArrayView datos, QByteArrayView comentariosAntiguos)
-        : m_datos(QByteArray::fromRawData(datos.data(), datos.size())),
-          m_comentariosAntiguos(comentariosAntiguos),
-          m_in(m_buffer)
+        : m_datos(datos), m_comentariosAntiguos(comentariosAntiguos)
     {
-        m_buffer.setBuffer(&m_datos);
-        m_buffer.open(QIODevice::ReadOnly);
     }
 
     LecturaDocumento leer()
@@ -210,6 +206,7 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
+        AnotarAnillos();
         ReponerPiezas();
         return LecturaDocumento::Leido;
     }
@@ -237,18 +234,19 @@ private:
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
 
-    QByteArray m_datos;
+    QByteArrayView m_datos;
     QByteArrayView m_comentariosAntiguos;
-    QBuffer m_buffer;
-    BinaryReader m_in;
+    // The records after the header.
+    BinaryReader m_in{QByteArrayView()};
     unsigned char m_letra = 0;
     LecturaDocumento m_resultado = LecturaDocumento::Incompatible;
 };
 
 bool Lector::cabecera()
 {
-    const QByteArray firma = leerFirma(m_buffer);
-    if (!esFirma(firma))
+    TextoCabecera texto(m_datos);
+    const QByteArray firma = LeerFirma(texto);
+    if (!EsFirma(firma))
         return falla();
     m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
     if (m_letra < 'H')
@@ -256,12 +254,13 @@ bool Lector::cabecera()
 
     std::array<std::int32_t, ItemsCabecera> item{};
     for (std::int32_t &v : item)
-        if (!leerEntero(m_buffer, v))
+        if (!LeerEntero(texto, v))
             return falla();
     // The blank after the last number; the records start at the next byte.
     char blanco = 0;
-    if (!m_buffer.getChar(&blanco))
+    if (!texto.getChar(blanco))
         return falla();
+    m_in = BinaryReader(texto.resto());
 
     const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
     if (!en(item[0], 1, MaxDias) || !en(item[1], 1, MaxHoras))
@@ -374,8 +373,6 @@ bool Lector::leerAsigs()
             a.ID = a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
             a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
         }
-        const auto aulas = std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); });
-        a.Aula = aulas < 2 ? BuscarEntidad(Aulas, fieldBytes(a.AULA[0]), -1) : Indeterminado;
     }
     return true;
 }
@@ -458,7 +455,7 @@ bool Lector::leerConexiones()
         const std::size_t filas = std::size_t(c.Filas) + 1;
         const std::size_t tomadas = std::size_t(c.Columnas) + 1;
         // No grid is allocated for cells the file does not hold.
-        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_buffer.bytesAvailable()))
+        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_in.bytesAvailable()))
             return falla();
         // One cell past the last row: the extra cell each row is stored with.
         std::vector<CeldaConex> &rejilla = RejillasConex[n];
@@ -584,6 +581,7 @@ void DepurarCuad(Entidad &e, bool aula)
     std::replace_if(e.Cuad, e.Cuad + SlotsSemana(), [aula](char c) { return !codigoCuad(c, aula); }, '.');
 }
 
+// The undetermined rooms are the key assignment's to find, after the reading.
 void ForzarOpcionesDeDatos()
 {
     const auto conPref = [](const auto &tabla, int n) {
@@ -593,8 +591,6 @@ void ForzarOpcionesDeDatos()
         const Asig &a = Asigs[std::size_t(i)];
         if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
             AulasAlter = 1;
-        if (a.Aula == Indeterminado)
-            AulaIndet = 1;
         if (a.Prof == Indeterminado)
             ProfIndet = 1;
         if (a.NCONFLEX < Indeterminado)
@@ -653,11 +649,9 @@ void ReponerPiezas()
 
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
-    QByteArray bytes = QByteArray::fromRawData(datos.data(), datos.size());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray firma = leerFirma(buffer);
-    return esFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
+    TextoCabecera texto(datos);
+    const QByteArray firma = LeerFirma(texto);
+    return EsFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
 }
 
 LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos)
