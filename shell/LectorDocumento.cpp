@@ -73,31 +73,9 @@ bool esCifra(char c)
     return c >= '0' && c <= '9';
 }
 
-// The header's text, read a character at a time.
-class TextoCabecera
-{
-public:
-    explicit TextoCabecera(QByteArrayView datos) : m_datos(datos) {}
+} // namespace
 
-    bool getChar(char &c)
-    {
-        if (m_pos >= m_datos.size())
-            return false;
-        c = m_datos[m_pos++];
-        return true;
-    }
-    void ungetChar() { --m_pos; }
-    // What follows the characters read.
-    QByteArrayView resto() const { return m_datos.sliced(m_pos); }
-
-private:
-    QByteArrayView m_datos;
-    qsizetype m_pos = 0;
-};
-
-// The first blank-delimited token, as the signature is read. Empty when
-// there is none or it is longer than any signature could be.
-QByteArray leerFirma(TextoCabecera &d)
+QByteArray LeerFirma(TextoCabecera &d)
 {
     constexpr qsizetype TamMaximo = 64;
     char c = 0;
@@ -117,9 +95,7 @@ QByteArray leerFirma(TextoCabecera &d)
     return firma;
 }
 
-// A decimal number after optional blanks, as the header holds them; false
-// when there is none or it does not fit 32 bits.
-bool leerEntero(TextoCabecera &d, std::int32_t &valor)
+bool LeerEntero(TextoCabecera &d, std::int32_t &valor)
 {
     char c = 0;
     do {
@@ -150,13 +126,15 @@ bool leerEntero(TextoCabecera &d, std::int32_t &valor)
     return true;
 }
 
-bool esFirma(const QByteArray &firma)
+bool EsFirma(const QByteArray &firma)
 {
     return firma.size() > PosLetraVersion
         && firma.first(PosLetraVersion).compare(QByteArrayView(FirmaArchivo).first(PosLetraVersion),
                                                 Qt::CaseInsensitive)
         == 0;
 }
+
+namespace {
 
 // An index into a table of `limite` records, or one of the two sentinels.
 bool indiceOTope(std::int32_t v, int limite)
@@ -266,8 +244,8 @@ private:
 bool Lector::cabecera()
 {
     TextoCabecera texto(m_datos);
-    const QByteArray firma = leerFirma(texto);
-    if (!esFirma(firma))
+    const QByteArray firma = LeerFirma(texto);
+    if (!EsFirma(firma))
         return falla();
     m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
     if (m_letra < 'H')
@@ -275,7 +253,7 @@ bool Lector::cabecera()
 
     std::array<std::int32_t, ItemsCabecera> item{};
     for (std::int32_t &v : item)
-        if (!leerEntero(texto, v))
+        if (!LeerEntero(texto, v))
             return falla();
     // The blank after the last number; the records start at the next byte.
     char blanco = 0;
@@ -602,6 +580,7 @@ void DepurarCuad(Entidad &e, bool aula)
     std::replace_if(e.Cuad, e.Cuad + SlotsSemana(), [aula](char c) { return !codigoCuad(c, aula); }, '.');
 }
 
+// The undetermined rooms are the key assignment's to find, after the reading.
 void ForzarOpcionesDeDatos()
 {
     const auto conPref = [](const auto &tabla, int n) {
@@ -671,8 +650,8 @@ void ReponerPiezas()
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
     TextoCabecera texto(datos);
-    const QByteArray firma = leerFirma(texto);
-    return esFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
+    const QByteArray firma = LeerFirma(texto);
+    return EsFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
 }
 
 LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos)
