@@ -130,12 +130,14 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
     // Only what the program can do already is offered.
     EXPECT_TRUE(componente<QAction>(ventana, "MSalir0")->isEnabled());
     EXPECT_TRUE(componente<QAction>(ventana, "MAbrir0")->isEnabled());
+    EXPECT_TRUE(componente<QAction>(ventana, "MConfigurarplantillas0")->isEnabled());
     for (const char *orden : {"MNuevo0", "MImprimir0", "MAcercade0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
         EXPECT_FALSE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
     EXPECT_EQ(componente<QAction>(ventana, "MReorganizarAutomat")->isChecked(), ReorganizarAuto != 0);
 
     // The working tables were reset from reference copies made on the spot.
     EXPECT_TRUE(QDir(carpeta + QStringLiteral("/DBRefer")).exists());
+    EXPECT_TRUE(QDir(carpeta + QStringLiteral("/plantillas/general")).exists());
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/asig.dbf")));
     EXPECT_EQ(ArchivoAyuda, CarpetaPrograma + QStringLiteral("/zentowino18.chm"));
 
