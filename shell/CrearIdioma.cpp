@@ -3,6 +3,7 @@
 // The windows are built offscreen and never started.
 
 #include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 
@@ -46,6 +47,10 @@ int main(int argc, char *argv[])
     {
         TFormPref formPref(nullptr);
         anotarVentana(formPref);
+    }
+    {
+        TFormPrefAsist formPrefAsist(nullptr);
+        anotarVentana(formPrefAsist);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

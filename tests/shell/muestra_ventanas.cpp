@@ -1,7 +1,12 @@
 // Shows one window of the program on a small school, for a look at it as a
-// user sees it (scripts/screenshot-ventana.sh): muestra_ventanas pref
+// user sees it (scripts/screenshot-ventana.sh):
+//   muestra_ventanas pref | prefasist | pegaren
 
 #include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
+
+#include "database/Catalogo.h"
+#include "database/DataMod.h"
 
 #include "core/Estructura.h"
 #include "core/Patrones.h"
@@ -9,7 +14,13 @@
 
 #include "platform/Cp1252.h"
 
+#include "platform/dbase/Table.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <string>
@@ -65,19 +76,42 @@ void escuela()
     NAsigs = 1;
 }
 
+// The teachers' working table, for the lists that choose among them.
+void tablaProfes(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaProf;
+    datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    tabla.open();
+    const char *filas[][3] = {{"ANA", "Ana Ruiz Ortega", "Ciencias"},
+                              {"LUIS", "Luis Gil Prado", "Lengua"},
+                              {"MARTA", "Marta Sanz Vidal", "Ciencias"}};
+    for (const auto &fila : filas) {
+        tabla.append();
+        tabla.fieldByName("ABREV").setBytes(fila[0]);
+        tabla.fieldByName("NOMBRE").setBytes(fila[1]);
+        tabla.fieldByName("DEPART").setBytes(fila[2]);
+        tabla.post();
+    }
+    tabla.close();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2 || !ReservarTablas()) {
-        std::fprintf(stderr, "usage: muestra_ventanas pref\n");
+        std::fprintf(stderr, "usage: muestra_ventanas pref|prefasist|pegaren\n");
         return 2;
     }
     MacrosPref = 1;
     escuela();
     const QByteArray ventana = argv[1];
-    if (ventana == "pref") {
+    if (ventana == "pref" || ventana == "pegaren") {
+        QTemporaryDir carpeta;
+        TDataMod datos(carpeta.path());
+        DataMod = &datos;
+        tablaProfes(datos);
         TFormPref form(nullptr);
         form.resize(760, 640);
         form.show();
@@ -85,6 +119,20 @@ int main(int argc, char *argv[])
         form.activateWindow();
         form.gridPrefProf->setCurrentIndex(form.gridPrefProf->model()->index(1, 2));
         form.gridPrefProf->setFocus();
+        if (ventana == "pegaren") {
+            form.gridPrefEnter(PrefProf);
+            form.BCopiarClick();
+            QTimer::singleShot(0, &form, &TFormPref::BPegarEnClick);
+        }
+        return app.exec();
+    }
+    if (ventana == "prefasist") {
+        TFormPrefAsist asistente(nullptr);
+        asistente.EdMuestra->setText(QStringLiteral("x(0,1),Lo(2,3)"));
+        asistente.CBTodosDias->click();
+        asistente.CBMartes->click();
+        asistente.CBJueves->click();
+        asistente.show();
         return app.exec();
     }
     std::fprintf(stderr, "muestra_ventanas: no window %s\n", argv[1]);
