@@ -25,6 +25,7 @@ if [ "${CI:-}" = "true" ]; then
   rm -rf "$fuzz/semillas" "$fuzz/hallados"
   mkdir -p "$fuzz/hallados"
   "$fuzz/bin/semillas_documento" "$fuzz/semillas"
+  # The final stats give the inputs a second the reader reached.
   "$fuzz/bin/fuzz_documento" -max_total_time="${ZENTOS_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 \
-    "$fuzz/hallados" "$fuzz/semillas"
+    -print_final_stats=1 "$fuzz/hallados" "$fuzz/semillas"
 fi

@@ -1,6 +1,7 @@
 #include "core/Regenerar.h"
 
 #include "core/Ajustes.h"
+#include "core/Anillos.h"
 #include "core/Apila.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
@@ -646,6 +647,9 @@ int Regenerar()
         return 0;
     }
     PreguntarComprobaciones = 1;
+    // The old pieces' hand-made splits come back below: until the rings
+    // are closed, a question about them walks.
+    OlvidarAnillos();
 
     for (Sesion &s : std::span(Sesiones).first(std::size_t(UltimaSesion + 1)))
         s.MarcaRegenerar = 0;
@@ -657,6 +661,7 @@ int Regenerar()
     trasladar(2);
 
     cerrarAnillos();
+    AnotarAnillos();
     mostrarFase(" 3/4");
     quitarChoques();
     for (int i = 0; i <= UltimaSesion; ++i) {

@@ -6,11 +6,16 @@
 #include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
+#include "shell/ModifEstructHorario.h"
+#include "shell/ParaGen.h"
+
+#include "database/DataMod.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -45,6 +50,13 @@ int main(int argc, char *argv[])
         anotarVentana(mainForm);
     }
     {
+        // The general parameters make their working tables as they are built.
+        QTemporaryDir carpeta;
+        TDataMod datos(carpeta.path());
+        TFormParaGen paraGen(nullptr);
+        anotarVentana(paraGen);
+        TFormModifEstructHorario modifEstruct(nullptr);
+        anotarVentana(modifEstruct);
         TFormPref formPref(nullptr);
         anotarVentana(formPref);
     }

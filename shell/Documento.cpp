@@ -4,6 +4,7 @@
 #include "shell/EscritorDocumento.h"
 #include "shell/LectorDocumento.h"
 #include "shell/ServiciosDocumento.h"
+#include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
@@ -55,15 +56,6 @@ bool confirmarAnonimo(const QString &ruta)
     const QByteArray pregunta = TextoTraducido(
         "SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. \xBFSalvar?");
     return Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-QString carpetaDe(const QString &ruta)
-{
-    const PathParts partes = splitPath(ruta);
-    QString carpeta = partes.drive + partes.dir;
-    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
-        carpeta.chop(1);
-    return carpeta;
 }
 
 // The entity comments that older versions kept beside the document, in a
@@ -128,6 +120,15 @@ void anotarTextosCelda(dbase::Table &tabla)
 
 } // namespace
 
+QString CarpetaDe(const QString &ruta)
+{
+    const PathParts partes = splitPath(ruta);
+    QString carpeta = partes.drive + partes.dir;
+    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
+        carpeta.chop(1);
+    return carpeta;
+}
+
 bool SalvarArchivo(const QString &ruta)
 {
     const QString destino = ruta.isEmpty() ? RutaArchivo : ruta;
@@ -165,8 +166,13 @@ bool LeerArchivo(const QString &ruta)
         imposibleAbrir();
         return false;
     }
-    const QByteArray datos = archivo.readAll();
-    archivo.close();
+    // Mapped where the system allows it, so that nothing is copied first.
+    QByteArray leidos;
+    const qint64 tam = archivo.size();
+    const uchar *mapa = tam > 0 ? archivo.map(0, tam) : nullptr;
+    if (!mapa)
+        leidos = archivo.readAll();
+    const QByteArrayView datos = mapa ? QByteArrayView(mapa, qsizetype(tam)) : QByteArrayView(leidos);
     // The error list spoke of the document before.
     HayErrores = 0;
     serviciosDocumento().ActualizarHistoria();
@@ -176,6 +182,9 @@ bool LeerArchivo(const QString &ruta)
         const BusyStatus trabajando(trabajandoCon(RutaArchivo));
         resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
     }
+    const unsigned char letra = LetraDeDocumento(datos);
+    // Closing unmaps: datos is gone from here on.
+    archivo.close();
     if (resultado == LecturaDocumento::NoCabe) {
         avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
         return false;
@@ -184,10 +193,28 @@ bool LeerArchivo(const QString &ruta)
         avisar("SArchivNoComp", "Archivo incompatible.");
         return false;
     }
-    LetraVersion = char(LetraDeDocumento(datos));
+    LetraVersion = char(letra);
     anotarDepartamentos(DataMod->TablaDepart);
     anotarTextosCelda(DataMod->TablaTextosCelda);
-    setField(UltimaCarpeta, toCp1252(carpetaDe(RutaArchivo)));
+    setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
     serviciosDocumento().PonerTitulo();
     return true;
+}
+
+bool PreguntarSalvar(unsigned botones)
+{
+    if (!ArchivoModificado && !Modificado)
+        return true;
+    char pregunta[TamTextoIdioma];
+    FormatoIdioma(pregunta, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
+                  toCp1252(splitPath(RutaArchivo).name).constData());
+    switch (Mensaje(pregunta, TituloAdvertencia, botones | MB_ICONQUESTION)) {
+    case IDYES:
+        // A save that failed has told the user why.
+        return SalvarArchivo();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -3,6 +3,7 @@
 #include "shell/EscritorDocumento.h"
 #include "shell/RegistrosAntiguos.h"
 
+#include "core/Anillos.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
@@ -14,7 +15,6 @@
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
 
-#include <QBuffer>
 #include <QByteArray>
 
 #include <algorithm>
@@ -72,14 +72,36 @@ bool esCifra(char c)
     return c >= '0' && c <= '9';
 }
 
+// The header's text, read a character at a time.
+class TextoCabecera
+{
+public:
+    explicit TextoCabecera(QByteArrayView datos) : m_datos(datos) {}
+
+    bool getChar(char &c)
+    {
+        if (m_pos >= m_datos.size())
+            return false;
+        c = m_datos[m_pos++];
+        return true;
+    }
+    void ungetChar() { --m_pos; }
+    // What follows the characters read.
+    QByteArrayView resto() const { return m_datos.sliced(m_pos); }
+
+private:
+    QByteArrayView m_datos;
+    qsizetype m_pos = 0;
+};
+
 // The first blank-delimited token, as the signature is read. Empty when
 // there is none or it is longer than any signature could be.
-QByteArray leerFirma(QIODevice &d)
+QByteArray leerFirma(TextoCabecera &d)
 {
     constexpr qsizetype TamMaximo = 64;
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return {};
     } while (esBlanco(c));
     QByteArray firma;
@@ -87,24 +109,24 @@ QByteArray leerFirma(QIODevice &d)
         if (firma.size() == TamMaximo)
             return {};
         firma.append(c);
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return firma;
     }
-    d.ungetChar(c);
+    d.ungetChar();
     return firma;
 }
 
 // A decimal number after optional blanks, as the header holds them; false
 // when there is none or it does not fit 32 bits.
-bool leerEntero(QIODevice &d, std::int32_t &valor)
+bool leerEntero(TextoCabecera &d, std::int32_t &valor)
 {
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return false;
     } while (esBlanco(c));
     const bool negativo = c == '-';
-    if ((c == '-' || c == '+') && !d.getChar(&c))
+    if ((c == '-' || c == '+') && !d.getChar(c))
         return false;
     if (!esCifra(c))
         return false;
@@ -113,10 +135,10 @@ bool leerEntero(QIODevice &d, std::int32_t &valor)
         n = n * 10 + (c - '0');
         if (n > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
             return false;
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             break;
         if (!esCifra(c)) {
-            d.ungetChar(c);
+            d.ungetChar();
             break;
         }
     }
@@ -190,12 +212,8 @@ class Lector
 {
 public:
     Lector(QByteArrayView datos, QByteArrayView comentariosAntiguos)
-        : m_datos(QByteArray::fromRawData(datos.data(), datos.size())),
-          m_comentariosAntiguos(comentariosAntiguos),
-          m_in(m_buffer)
+        : m_datos(datos), m_comentariosAntiguos(comentariosAntiguos)
     {
-        m_buffer.setBuffer(&m_datos);
-        m_buffer.open(QIODevice::ReadOnly);
     }
 
     LecturaDocumento leer()
@@ -209,6 +227,7 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
+        AnotarAnillos();
         reponerPiezas();
         return LecturaDocumento::Leido;
     }
@@ -239,17 +258,18 @@ private:
     void departamentoPorDefecto();
     void reponerPiezas();
 
-    QByteArray m_datos;
+    QByteArrayView m_datos;
     QByteArrayView m_comentariosAntiguos;
-    QBuffer m_buffer;
-    BinaryReader m_in;
+    // The records after the header.
+    BinaryReader m_in{QByteArrayView()};
     unsigned char m_letra = 0;
     LecturaDocumento m_resultado = LecturaDocumento::Incompatible;
 };
 
 bool Lector::cabecera()
 {
-    const QByteArray firma = leerFirma(m_buffer);
+    TextoCabecera texto(m_datos);
+    const QByteArray firma = leerFirma(texto);
     if (!esFirma(firma))
         return falla();
     m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
@@ -258,12 +278,13 @@ bool Lector::cabecera()
 
     std::array<std::int32_t, ItemsCabecera> item{};
     for (std::int32_t &v : item)
-        if (!leerEntero(m_buffer, v))
+        if (!leerEntero(texto, v))
             return falla();
     // The blank after the last number; the records start at the next byte.
     char blanco = 0;
-    if (!m_buffer.getChar(&blanco))
+    if (!texto.getChar(blanco))
         return falla();
+    m_in = BinaryReader(texto.resto());
 
     const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
     if (!en(item[0], 1, MaxDias) || !en(item[1], 1, MaxHoras))
@@ -377,13 +398,12 @@ bool Lector::leerAsigs()
             a.ID = a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
             a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
         }
-        const auto aulas = std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); });
-        a.Aula = aulas < 2 ? BuscarEntidad(Aulas, fieldBytes(a.AULA[0]), -1) : Indeterminado;
     }
     return true;
 }
 
-// Options the data use are switched on whatever the header said.
+// Options the data use are switched on whatever the header said. The
+// undetermined rooms are the key assignment's to find, after the reading.
 void Lector::forzarOpciones()
 {
     const auto conPref = [](const auto &tabla, int n) {
@@ -393,8 +413,6 @@ void Lector::forzarOpciones()
         const Asig &a = Asigs[std::size_t(i)];
         if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
             AulasAlter = 1;
-        if (a.Aula == Indeterminado)
-            AulaIndet = 1;
         if (a.Prof == Indeterminado)
             ProfIndet = 1;
         if (a.NCONFLEX < Indeterminado)
@@ -484,7 +502,7 @@ bool Lector::leerConexiones()
         const std::size_t filas = std::size_t(c.Filas) + 1;
         const std::size_t tomadas = std::size_t(c.Columnas) + 1;
         // No grid is allocated for cells the file does not hold.
-        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_buffer.bytesAvailable()))
+        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_in.bytesAvailable()))
             return falla();
         // One cell past the last row: the extra cell each row is stored with.
         std::vector<CeldaConex> &rejilla = RejillasConex[n];
@@ -653,10 +671,8 @@ void vaciarNucleo()
 
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
-    QByteArray bytes = QByteArray::fromRawData(datos.data(), datos.size());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray firma = leerFirma(buffer);
+    TextoCabecera texto(datos);
+    const QByteArray firma = leerFirma(texto);
     return esFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
 }
 

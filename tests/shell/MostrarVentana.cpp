@@ -1,9 +1,12 @@
-// Shows one window of the program on a small school, for a look at it as a
-// user sees it (scripts/screenshot-ventana.sh):
-//   muestra_ventanas pref | prefasist | pegaren
+// Shows one window of the program on its own, for a picture of it as a user
+// sees it (scripts/screenshot-window.sh): MostrarVentana <window objectName>.
+// The working tables live in a folder of their own that goes with the
+// program; the windows that show a school's data get a small one.
 
+#include "shell/Config.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
+#include "shell/ParaGen.h"
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
@@ -23,6 +26,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,7 +43,9 @@ int entidad(std::vector<Entidad> &tabla, int &cuenta, const char *abrev, const c
     return cuenta++;
 }
 
-void escuela()
+// A teacher, a group and a room with conditions and cells of every kind, and
+// one class line between them.
+void escuelaPequena()
 {
     const int prof = entidad(Profes, NProfes, "ANA", "x(0,1),3p(4,6)");
     setField(Profes[std::size_t(prof)].NOMBRE, "Ana Ruiz Ortega");
@@ -100,41 +108,64 @@ void tablaProfes(TDataMod &datos)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc < 2 || !ReservarTablas()) {
-        std::fprintf(stderr, "usage: muestra_ventanas pref|prefasist|pegaren\n");
+    const QString nombre = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QTemporaryDir carpeta;
+    TDataMod datos(carpeta.path());
+    DataMod = &datos;
+    if (!ReservarTablas())
+        return 1;
+    LeerConfig(ConfigDefecto, {});
+
+    const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
+        {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("FormPref"),
+         [] {
+             MacrosPref = 1;
+             escuelaPequena();
+             auto form = std::make_unique<TFormPref>(nullptr);
+             form->resize(760, 640);
+             form->show();
+             form->ActualizarPref(PaginaPref::Asig, 0);
+             form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
+             form->gridPrefProf->setFocus();
+             return form;
+         }},
+        {QStringLiteral("FormPrefAsist"),
+         [] {
+             auto asistente = std::make_unique<TFormPrefAsist>(nullptr);
+             asistente->EdMuestra->setText(QStringLiteral("x(0,1),Lo(2,3)"));
+             asistente->CBMartes->click();
+             asistente->CBJueves->click();
+             return asistente;
+         }},
+        // Over the preference window, as "Pegar en" opens it for a teacher.
+        {QStringLiteral("wwLookupDialogProfes"),
+         [&datos] {
+             MacrosPref = 1;
+             escuelaPequena();
+             tablaProfes(datos);
+             auto form = std::make_unique<TFormPref>(nullptr);
+             form->resize(760, 640);
+             form->show();
+             form->ActualizarPref(PaginaPref::Asig, 0);
+             form->gridPrefEnter(PrefProf);
+             form->BCopiarClick();
+             QTimer::singleShot(0, form.get(), &TFormPref::BPegarEnClick);
+             return form;
+         }},
+    };
+    const auto it = ventanas.find(nombre);
+    if (it == ventanas.end()) {
+        std::fprintf(stderr, "usage: MostrarVentana <window>; windows:");
+        for (const auto &[n, crear] : ventanas)
+            std::fprintf(stderr, " %s", qPrintable(n));
+        std::fprintf(stderr, "\n");
         return 2;
     }
-    MacrosPref = 1;
-    escuela();
-    const QByteArray ventana = argv[1];
-    if (ventana == "pref" || ventana == "pegaren") {
-        QTemporaryDir carpeta;
-        TDataMod datos(carpeta.path());
-        DataMod = &datos;
-        tablaProfes(datos);
-        TFormPref form(nullptr);
-        form.resize(760, 640);
-        form.show();
-        form.ActualizarPref(PaginaPref::Asig, 0);
-        form.activateWindow();
-        form.gridPrefProf->setCurrentIndex(form.gridPrefProf->model()->index(1, 2));
-        form.gridPrefProf->setFocus();
-        if (ventana == "pegaren") {
-            form.gridPrefEnter(PrefProf);
-            form.BCopiarClick();
-            QTimer::singleShot(0, &form, &TFormPref::BPegarEnClick);
-        }
-        return app.exec();
-    }
-    if (ventana == "prefasist") {
-        TFormPrefAsist asistente(nullptr);
-        asistente.EdMuestra->setText(QStringLiteral("x(0,1),Lo(2,3)"));
-        asistente.CBTodosDias->click();
-        asistente.CBMartes->click();
-        asistente.CBJueves->click();
-        asistente.show();
-        return app.exec();
-    }
-    std::fprintf(stderr, "muestra_ventanas: no window %s\n", argv[1]);
-    return 2;
+    const std::unique_ptr<QWidget> ventana = it->second();
+    ventana->show();
+    ventana->activateWindow();
+    const int resultado = app.exec();
+    LiberarTablas();
+    return resultado;
 }
