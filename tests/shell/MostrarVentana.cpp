@@ -4,18 +4,24 @@
 // program; the windows that show a school's data get a small one.
 
 #include "shell/Config.h"
+#include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/report/Component.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreviewOnScreen.h"
 
 #include "platform/dbase/Table.h"
 
@@ -84,11 +90,12 @@ void escuelaPequena()
     NAsigs = 1;
 }
 
-// The teachers' working table, for the lists that choose among them.
+// Rows in the teachers' working table, for the lists that choose among them.
 void tablaProfes(TDataMod &datos)
 {
-    dbase::Table &tabla = datos.TablaProf;
-    datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    dbase::Table &tabla = datos.TablaProfList;
+    if (!datos.Database.tableExists(tabla.tableName()))
+        datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
     tabla.open();
     const char *filas[][3] = {{"ANA", "Ana Ruiz Ortega", "Ciencias"},
                               {"LUIS", "Luis Gil Prado", "Lengua"},
@@ -103,6 +110,42 @@ void tablaProfes(TDataMod &datos)
     tabla.close();
 }
 
+// The report preview over a timetable-sized page of framed rows; the window
+// under it only holds the report.
+class VistaPrevia : public QWidget
+{
+public:
+    VistaPrevia()
+    {
+        report::showReportsOnScreen();
+        m_report.setPaperSize(report::PaperSize::Custom);
+        m_report.setPageWidth(254);
+        m_report.setPageHeight(127);
+        m_report.setUnits(report::Units::Pixels);
+        report::Band &header = m_report.band(report::BandKind::PageHeader);
+        header.setHeight(84);
+        header.setLines(report::BandLines::frame());
+        report::Label &title = header.add<report::Label>();
+        title.setGeometry(80, 10, 400, 24);
+        title.setCaption(QStringLiteral("Horario de los profesores"));
+        report::Band &detail = m_report.band(report::BandKind::Detail);
+        detail.setHeight(20);
+        detail.setLines(report::BandLines::frame());
+        report::Label &row = detail.add<report::Label>();
+        row.setGeometry(4, 2, 300, 16);
+        m_report.beforePrint = [this](bool &) { m_row = 0; };
+        detail.needData = [this, &row](bool &more) {
+            more = ++m_row <= 40;
+            row.setCaption(QStringLiteral("Fila %1").arg(m_row));
+        };
+        QTimer::singleShot(0, this, [this] { m_report.preview(); });
+    }
+
+private:
+    report::Report m_report;
+    int m_row = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,9 +158,11 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    ReiniciarTablas(datos);
 
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
         {QStringLiteral("FormPref"),
          [] {
              MacrosPref = 1;
@@ -152,6 +197,14 @@ int main(int argc, char *argv[])
              form->BCopiarClick();
              QTimer::singleShot(0, form.get(), &TFormPref::BPegarEnClick);
              return form;
+         }},
+        {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormColor"),
+         [] {
+             auto color = std::make_unique<TFormColor>(nullptr);
+             color->ColorFondo = 0x80FFFF;
+             color->EstiloFondo = 6;
+             return color;
          }},
     };
     const auto it = ventanas.find(nombre);

@@ -158,7 +158,7 @@ protected:
         PrefPortapapeles::SetUp();
         datos = std::make_unique<TDataMod>(dir.path());
         DataMod = datos.get();
-        dbase::Table &tabla = datos->TablaProf;
+        dbase::Table &tabla = datos->TablaProfList;
         datos->Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
         tabla.open();
         for (const char *abrev : {"P4", "P2", "P3", "P1"}) {
