@@ -6,9 +6,11 @@
 #include "shell/Config.h"
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
 #include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
+#include "database/Catalogo.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
 
@@ -21,7 +23,11 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreviewOnScreen.h"
 
+#include "platform/dbase/Table.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -82,6 +88,26 @@ void escuelaPequena()
     std::string propias = "Alt";
     TextoAPref(a.Pref, propias.data());
     NAsigs = 1;
+}
+
+// Rows in the teachers' working table, for the lists that choose among them.
+void tablaProfes(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaProfList;
+    if (!datos.Database.tableExists(tabla.tableName()))
+        datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    tabla.open();
+    const char *filas[][3] = {{"ANA", "Ana Ruiz Ortega", "Ciencias"},
+                              {"LUIS", "Luis Gil Prado", "Lengua"},
+                              {"MARTA", "Marta Sanz Vidal", "Ciencias"}};
+    for (const auto &fila : filas) {
+        tabla.append();
+        tabla.fieldByName("ABREV").setBytes(fila[0]);
+        tabla.fieldByName("NOMBRE").setBytes(fila[1]);
+        tabla.fieldByName("DEPART").setBytes(fila[2]);
+        tabla.post();
+    }
+    tabla.close();
 }
 
 // The report preview over a timetable-sized page of framed rows; the window
@@ -147,6 +173,29 @@ int main(int argc, char *argv[])
              form->ActualizarPref(PaginaPref::Asig, 0);
              form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
              form->gridPrefProf->setFocus();
+             return form;
+         }},
+        {QStringLiteral("FormPrefAsist"),
+         [] {
+             auto asistente = std::make_unique<TFormPrefAsist>(nullptr);
+             asistente->EdMuestra->setText(QStringLiteral("x(0,1),Lo(2,3)"));
+             asistente->CBMartes->click();
+             asistente->CBJueves->click();
+             return asistente;
+         }},
+        // Over the preference window, as "Pegar en" opens it for a teacher.
+        {QStringLiteral("wwLookupDialogProfes"),
+         [&datos] {
+             MacrosPref = 1;
+             escuelaPequena();
+             tablaProfes(datos);
+             auto form = std::make_unique<TFormPref>(nullptr);
+             form->resize(760, 640);
+             form->show();
+             form->ActualizarPref(PaginaPref::Asig, 0);
+             form->gridPrefEnter(PrefProf);
+             form->BCopiarClick();
+             QTimer::singleShot(0, form.get(), &TFormPref::BPegarEnClick);
              return form;
          }},
         {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
