@@ -7,6 +7,8 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "transfertool/Clipper.h"
+#include "transfertool/Cursos.h"
+#include "transfertool/DialogoModal.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
@@ -51,7 +53,7 @@ Entrada::Entrada(TMForm &form) : m_form(form)
 
 void Entrada::BExportarClick()
 {
-    ejecutar({&Entrada::ImportarPeriodos, &Entrada::ImportarCatalogos});
+    ejecutar({&Entrada::ImportarPeriodos, &Entrada::ImportarCursos, &Entrada::ImportarCatalogos});
 }
 
 void Entrada::ejecutar(const QList<Paso> &pasos)
@@ -71,8 +73,15 @@ void Entrada::ejecutar(const QList<Paso> &pasos)
     m_documento = DocumentoXml::cargar(bytes);
     {
         RelojDeArena reloj;
-        for (const Paso &paso : pasos)
+        for (const Paso &paso : pasos) {
             paso(*this);
+            if (m_salidaForzada)
+                break;
+        }
+    }
+    if (m_salidaForzada) {
+        m_form.close();
+        return;
     }
     m_form.FinalizarTransferencia();
 }
@@ -115,6 +124,35 @@ void Entrada::ImportarPeriodos()
     periodos.fieldByName("F_INICIO").setBytes(inicio);
     periodos.fieldByName("F_FIN").setBytes(fin);
     periodos.post();
+}
+
+void Entrada::ImportarCursos()
+{
+    {
+        CrearTablaIntercambio(carpeta(), QStringLiteral("CURSOST"));
+        dbase::Table cursos(CarpetaIntercambio, QStringLiteral("CURSOST.DBF"));
+        cursos.open();
+        for (pugi::xml_node registro : m_documento->registros("CURSOS_DEL_CENTRO")) {
+            if (DocumentoXml::datos(registro).size() < 2)
+                continue;
+            cursos.append();
+            cursos.fieldByName("CLAVE").setBytes(AllTrim(DocumentoXml::valor(registro, 0)));
+            cursos.fieldByName("ESTUD").setBytes(AllTrim(DocumentoXml::valor(registro, 1)));
+            cursos.post();
+        }
+    }
+    // A new dialog for as long as some course lacks its level or course.
+    for (;;) {
+        TControlCursos dialogo(m_form);
+        EjecutarDialogo(dialogo);
+        dialogo.relanzarError();
+        if (dialogo.result) {
+            m_form.result = true;
+            continue;
+        }
+        m_salidaForzada = dialogo.result2 == QLatin1String("fuera");
+        return;
+    }
 }
 
 void Entrada::ImportarCatalogos()

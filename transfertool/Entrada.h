@@ -27,6 +27,7 @@ public:
 
     // Steps
     void ImportarPeriodos();
+    void ImportarCursos();
     void ImportarCatalogos();
 
     TMForm &form() { return m_form; }
@@ -40,6 +41,8 @@ private:
 
     TMForm &m_form;
     std::unique_ptr<DocumentoXml> m_documento;
+    // The user left the course dialog by the forced exit: no later step runs.
+    bool m_salidaForzada = false;
 };
 
 // The tool's two transfers: the intake above; the outlet comes later.

@@ -6,11 +6,16 @@
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
 #include "transfertool/Clipper.h"
+#include "transfertool/Cursos.h"
+#include "transfertool/DialogoModal.h"
+#include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -47,10 +52,16 @@ protected:
         qputenv("ZENTOS_ROOT", root.path().toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(ztemp()) && QDir().mkpath(datos()));
         form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
+        // Unless a test says otherwise, the course dialog is closed by its close box.
+        ejecutorAnterior = setEjecutorDialogo([](QDialog &d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        });
     }
 
     void TearDown() override
     {
+        setEjecutorDialogo(ejecutorAnterior);
         form.reset();
         qputenv("ZENTOS_ROOT", savedRoot);
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join(u'\n').toStdString();
@@ -111,6 +122,7 @@ protected:
     QByteArray savedRoot;
     ScriptedMessages mensajes;
     ScriptedFileDialogs dialogos;
+    EjecutorDialogo ejecutorAnterior;
     std::unique_ptr<TMForm> form;
     // The answer of the next file dialog: a path, or nothing for a cancel.
     std::optional<QString> respuesta;
@@ -328,6 +340,221 @@ TEST_F(EntradaTest, ADamagedDocumentEndsTheRunBeforeAnyTable)
         form->close();
         EXPECT_EQ(IniFile(programa.filePath(QStringLiteral("Zentowin.ini"))).readString("Transformadores", "Transformado", "x"),
                   "0");
+    }
+}
+
+// The course dialogs of one intake, answered in turn: each action gets the
+// shown dialog and fills or presses what a user would.
+class CursosTest : public EntradaTest
+{
+protected:
+    using Accion = std::function<void(TControlCursos &)>;
+
+    void SetUp() override
+    {
+        EntradaTest::SetUp();
+        setEjecutorDialogo([this](QDialog &d) {
+            auto &dialogo = static_cast<TControlCursos &>(d);
+            ++mostrados;
+            dialogo.show();
+            if (acciones.isEmpty()) {
+                ADD_FAILURE() << "an unexpected course dialog";
+            } else if (dialogo.isVisible()) {
+                acciones.takeFirst()(dialogo);
+            }
+            if (dialogo.isVisible())
+                dialogo.reject();
+            return d.result();
+        });
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(acciones.isEmpty()) << acciones.size() << " course dialogs never shown";
+        EntradaTest::TearDown();
+    }
+
+    static void escribirCelda(TControlCursos &d, int fila, const char *campo, const QByteArray &valor)
+    {
+        auto *grid = d.findChild<QTableView *>(QStringLiteral("CursosTDBGrid"));
+        auto *modelo = grid->model();
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            if (modelo->headerData(c, Qt::Horizontal).toString() == QString::fromLatin1(campo)) {
+                ASSERT_TRUE(modelo->setData(modelo->index(fila, c), QString::fromLatin1(valor)));
+            }
+        }
+    }
+
+    static void pulsar(TControlCursos &d, const char *boton)
+    {
+        d.findChild<QPushButton *>(QString::fromLatin1(boton))->click();
+    }
+
+    static QStringList columna(TControlCursos &d, const char *campo)
+    {
+        auto *modelo = d.findChild<QTableView *>(QStringLiteral("CursosTDBGrid"))->model();
+        QStringList valores;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            if (modelo->headerData(c, Qt::Horizontal).toString() != QString::fromLatin1(campo))
+                continue;
+            for (int r = 0; r < modelo->rowCount(); ++r)
+                valores.append(modelo->data(modelo->index(r, c)).toString().trimmed());
+        }
+        return valores;
+    }
+
+    void cursos2(const QList<QList<QByteArray>> &filas)
+    {
+        dbase::Database &db = dbase::Database::get(QStringLiteral("C:\\ZTEMP"));
+        db.createTable(QStringLiteral("CURSOST2.DBF"), {BuscarTablaIntercambio(QStringLiteral("CURSOST2"))->campos, {}});
+        dbase::Table t(QStringLiteral("C:\\ZTEMP"), QStringLiteral("CURSOST2"));
+        t.open();
+        for (const auto &f : filas) {
+            t.append();
+            t.fieldByName("CLAVE").setBytes(f[0]);
+            t.fieldByName("NIVEL").setBytes(f[1]);
+            t.fieldByName("CURSO").setBytes(f[2]);
+            t.post();
+        }
+    }
+
+    QByteArray documentoCursos() const
+    {
+        return documentoPrueba({{"CURSO", {"2018", "a", "b"}, {}},
+                                {"CURSOS_DEL_CENTRO", {}, {{"C1", "1 ESO"}, {"C2", "2 ESO"}, {"solo"}}},
+                                {"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}}});
+    }
+
+    QList<Accion> acciones;
+    int mostrados = 0;
+};
+
+TEST_F(CursosTest, CompleteAtTheFirstOkSavesTheCodings)
+{
+    cursos2({{"C1", "ESO", "1"}, {"C9", "BCH", "2"}});
+    mensajes.answer(IDOK); // recover the earlier codings
+    acciones = {[](TControlCursos &d) {
+        EXPECT_EQ(columna(d, "NIVEL"), (QStringList{QStringLiteral("ESO"), QString()})) << "NIVEL recovered for C1 only";
+        escribirCelda(d, 0, "NIVEL", "BAC");
+        escribirCelda(d, 1, "NIVEL", "ESO");
+        escribirCelda(d, 1, "CURSO", "2");
+        pulsar(d, "BitBtn1");
+    }};
+    correr(documentoCursos());
+    EXPECT_EQ(mostrados, 1);
+    EXPECT_EQ(mensajes.shown()[0].caption, QStringLiteral("Recuperaci\u00f3n de Niveles y Cursos importados anteriormente"));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(filas(QStringLiteral("CURSOST")),
+              (QStringList{QStringLiteral("||BAC|1|C1|1 ESO"), QStringLiteral("||ESO|2|C2|2 ESO")}));
+    EXPECT_EQ(filas(QStringLiteral("CURSOST2")),
+              (QStringList{QStringLiteral("||BAC|1|C1|"), QStringLiteral("||BCH|2|C9|"), QStringLiteral("||ESO|2|C2|2 ESO")}));
+    EXPECT_EQ(filas(QStringLiteral("ORIGENES_C")).size(), 1) << "the later steps ran";
+}
+
+TEST_F(CursosTest, AMissingLevelAsksAgainWithTheForcedExitShown)
+{
+    acciones = {[](TControlCursos &d) {
+                    EXPECT_FALSE(d.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isVisible());
+                    escribirCelda(d, 0, "NIVEL", "ESO");
+                    escribirCelda(d, 0, "CURSO", "1");
+                    escribirCelda(d, 1, "NIVEL", "   ");
+                    escribirCelda(d, 1, "CURSO", "2");
+                    pulsar(d, "BitBtn1");
+                },
+                [](TControlCursos &d) {
+                    auto *forzar = d.findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+                    auto *aviso = d.findChild<QLabel *>(QStringLiteral("LabelAtencion"));
+                    EXPECT_TRUE(forzar->isVisible() && aviso->isVisible());
+                    EXPECT_EQ(forzar->text(), QStringLiteral("Forzar Salida Sin Terminar Proceso "));
+                    auto *grid = d.findChild<QTableView *>(QStringLiteral("CursosTDBGrid"));
+                    grid->setCurrentIndex(grid->model()->index(1, 0));
+                    grid->setCurrentIndex(grid->model()->index(1, 3));
+                    EXPECT_FALSE(forzar->isVisible() || aviso->isVisible());
+                    escribirCelda(d, 1, "NIVEL", "ESO");
+                    pulsar(d, "BitBtn1");
+                }};
+    mensajes.answer(IDOK); // "¡Atención! Falta algún Dato"
+    correr(documentoCursos());
+    EXPECT_EQ(mostrados, 2);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("\u00a1Atenci\u00f3n! Falta alg\u00fan Dato"));
+    EXPECT_TRUE(form->result);
+    EXPECT_EQ(filas(QStringLiteral("CURSOST2")).size(), 2);
+}
+
+TEST_F(CursosTest, DecliningTheRecoveryDeletesTheEarlierCodings)
+{
+    cursos2({{"C1", "ESO", "1"}});
+    mensajes.answer(IDCANCEL);
+    acciones = {[](TControlCursos &d) {
+        EXPECT_EQ(columna(d, "NIVEL"), (QStringList{QString(), QString()}));
+        d.close();
+    }};
+    correr(documentoCursos());
+    EXPECT_FALSE(QFileInfo::exists(ztemp() + QStringLiteral("/CURSOST2.DBF")));
+}
+
+TEST_F(CursosTest, TheForcedExitEndsTheIntakeAndClosesTheTool)
+{
+    form = std::make_unique<TMForm>(QStringList{QStringLiteral("ayuda"), QStringLiteral("0")}, programa.path(),
+                                    std::make_unique<TransferenciasRaices>());
+    form->show();
+    acciones = {[](TControlCursos &d) {
+                    escribirCelda(d, 0, "NIVEL", "ESO");
+                    pulsar(d, "BitBtn1");
+                },
+                [](TControlCursos &d) { pulsar(d, "BitBtn2"); }};
+    correr(documentoCursos(), false); // its answer goes to "Falta algún Dato"
+    EXPECT_EQ(mostrados, 2);
+    EXPECT_FALSE(QFileInfo::exists(ztemp() + QStringLiteral("/ORIGENES_C.DBF")));
+    EXPECT_EQ(filas(QStringLiteral("CURSOST")).size(), 2);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->EstadoTransformado, 0);
+    EXPECT_EQ(IniFile(programa.filePath(QStringLiteral("Zentowin.ini"))).readString("Transformadores", "Transformado", "x"),
+              "0");
+}
+
+TEST_F(CursosTest, ADamagedCodingsTableEndsTheIntakeAndIsLeftAsItIs)
+{
+    const QString ruta = ztemp() + QStringLiteral("/CURSOST2.DBF");
+    const struct
+    {
+        const char *name;
+        std::function<void()> hacer;
+    } cases[] = {
+        {"truncated inside its header",
+         [&] {
+             cursos2({{"C1", "ESO", "1"}});
+             QByteArray b = leer(ruta);
+             escribir(ruta, b.left(40));
+         }},
+        {"without NIVEL",
+         [&] {
+             dbase::Database::get(QStringLiteral("C:\\ZTEMP"))
+                 .createTable(QStringLiteral("CURSOST2.DBF"),
+                              {{dbase::FieldDef::text("CLAVE", 10), dbase::FieldDef::text("CURSO", 3)}, {}});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hacer();
+        const QByteArray antes = leer(ruta);
+        form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
+        mensajes.answer(IDOK); // recover: the table cannot be read
+        acciones = {[](TControlCursos &) { ADD_FAILURE() << "the dialog stayed open"; }};
+        correr(documentoCursos(), false);
+        acciones.clear();
+        EXPECT_EQ(mensajes.shown().back().caption, QStringLiteral("TransZentosSeneca"));
+        EXPECT_EQ(mensajes.shown().back().flags & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_EQ(leer(ruta), antes);
+        EXPECT_FALSE(QFileInfo::exists(ztemp() + QStringLiteral("/ORIGENES_C.DBF")));
+        EXPECT_EQ(form->EstadoTransformado, 0);
+
+        // Declined at the next intake: the damaged table goes.
+        mensajes.answer(IDCANCEL);
+        acciones = {[](TControlCursos &d) { d.close(); }};
+        correr(documentoCursos());
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        QFile::remove(ztemp() + QStringLiteral("/ORIGENES_C.DBF"));
     }
 }
 
