@@ -59,6 +59,8 @@ TPlantillas::TPlantillas(TMForm &main, const DocumentoXml &documento) : QDialog(
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     rejilla->addWidget(ListBox1, 1, 2, 4, 1);
+    // The frame's name and dates stay together at the top beside the lists.
+    rejilla->setRowStretch(4, 1);
     layout->addLayout(rejilla, 1);
 
     BitBtnContinuar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Continuar"), this);
