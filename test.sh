@@ -26,7 +26,8 @@ if [ "${CI:-}" = "true" ]; then
     rm -rf "$fuzz/semillas_$target" "$fuzz/hallados_$target"
     mkdir -p "$fuzz/hallados_$target"
     "$fuzz/bin/semillas_$target" "$fuzz/semillas_$target"
+    # The final stats give the inputs a second each reader reached.
     "$fuzz/bin/fuzz_$target" -max_total_time="${ZENTOS_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 \
-      "$fuzz/hallados_$target" "$fuzz/semillas_$target"
+      -print_final_stats=1 "$fuzz/hallados_$target" "$fuzz/semillas_$target"
   done
 fi

@@ -25,6 +25,17 @@ QByteArray toCp1252(QStringView text);
 QByteArray utf8ToCp1252(QByteArrayView utf8);
 QByteArray cp1252ToUtf8(QByteArrayView bytes);
 
+// Converts text written in the DOS code page 850, as the oldest documents
+// stored it, into Windows-1252 in place, up to the first zero or size bytes;
+// a character Windows-1252 lacks becomes '?'. The length never changes.
+void oem850ToCp1252(char *text, std::size_t size);
+
+template <std::size_t N>
+void oem850ToCp1252(char (&field)[N])
+{
+    oem850ToCp1252(field, N);
+}
+
 // Fixed-size text fields of stored records: zero-terminated unless the text
 // fills the whole field.
 QByteArray fieldBytes(const char *field, std::size_t size);

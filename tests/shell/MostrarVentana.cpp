@@ -4,19 +4,26 @@
 // program; the windows that show a school's data get a small one.
 
 #include "shell/Config.h"
+#include "shell/FormColor.h"
 #include "shell/FormPref.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/report/Component.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreviewOnScreen.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -77,6 +84,42 @@ void escuelaPequena()
     NAsigs = 1;
 }
 
+// The report preview over a timetable-sized page of framed rows; the window
+// under it only holds the report.
+class VistaPrevia : public QWidget
+{
+public:
+    VistaPrevia()
+    {
+        report::showReportsOnScreen();
+        m_report.setPaperSize(report::PaperSize::Custom);
+        m_report.setPageWidth(254);
+        m_report.setPageHeight(127);
+        m_report.setUnits(report::Units::Pixels);
+        report::Band &header = m_report.band(report::BandKind::PageHeader);
+        header.setHeight(84);
+        header.setLines(report::BandLines::frame());
+        report::Label &title = header.add<report::Label>();
+        title.setGeometry(80, 10, 400, 24);
+        title.setCaption(QStringLiteral("Horario de los profesores"));
+        report::Band &detail = m_report.band(report::BandKind::Detail);
+        detail.setHeight(20);
+        detail.setLines(report::BandLines::frame());
+        report::Label &row = detail.add<report::Label>();
+        row.setGeometry(4, 2, 300, 16);
+        m_report.beforePrint = [this](bool &) { m_row = 0; };
+        detail.needData = [this, &row](bool &more) {
+            more = ++m_row <= 40;
+            row.setCaption(QStringLiteral("Fila %1").arg(m_row));
+        };
+        QTimer::singleShot(0, this, [this] { m_report.preview(); });
+    }
+
+private:
+    report::Report m_report;
+    int m_row = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,9 +132,11 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    ReiniciarTablas(datos);
 
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
         {QStringLiteral("FormPref"),
          [] {
              MacrosPref = 1;
@@ -103,6 +148,14 @@ int main(int argc, char *argv[])
              form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
              form->gridPrefProf->setFocus();
              return form;
+         }},
+        {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormColor"),
+         [] {
+             auto color = std::make_unique<TFormColor>(nullptr);
+             color->ColorFondo = 0x80FFFF;
+             color->EstiloFondo = 6;
+             return color;
          }},
     };
     const auto it = ventanas.find(nombre);
