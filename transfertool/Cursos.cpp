@@ -142,6 +142,7 @@ void TControlCursos::construir()
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     botones2->addWidget(m_atencion, 1);
+    botones2->addStretch();
     botones2->addWidget(BitBtn2);
     botones2->addWidget(BitBtn1);
     layout->addLayout(botones2);
