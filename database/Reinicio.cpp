@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/IndexCatalog.h"
+#include "platform/dbase/ProductionIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,18 +40,6 @@ void CompletarReferencias(const QString &carpetaPrograma)
     }
 }
 
-// A table travels with its list of index tags; a table without tags must not
-// keep the list of the file it replaces.
-void CopiarTabla(const QString &carpetaDestino, const QString &origen)
-{
-    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
-    CopiarArchivo(destino, origen);
-    const QString indicesOrigen = dbase::indexCatalogPath(origen);
-    if (QFileInfo::exists(indicesOrigen))
-        CopiarArchivo(dbase::indexCatalogPath(destino), indicesOrigen);
-    else
-        QFile::remove(dbase::indexCatalogPath(destino));
-}
 
 // The imports from administration systems start from these tables; files
 // already in the Import folder are the user's and stay.
@@ -87,6 +76,20 @@ void CompletarImport(const QString &carpetaPrograma)
 }
 
 } // namespace
+
+void CopiarTabla(const QString &carpetaDestino, const QString &origen)
+{
+    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
+    CopiarArchivo(destino, origen);
+    const auto acompanar = [&](const QString &deOrigen, const QString &deDestino) {
+        if (QFileInfo::exists(deOrigen))
+            CopiarArchivo(deDestino, deOrigen);
+        else
+            QFile::remove(deDestino);
+    };
+    acompanar(dbase::indexCatalogPath(origen), dbase::indexCatalogPath(destino));
+    acompanar(dbase::productionIndexPath(origen), dbase::productionIndexPath(destino));
+}
 
 int CopiarArchivo(const QString &destino, const QString &origen)
 {

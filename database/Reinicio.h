@@ -8,6 +8,12 @@ class TDataMod;
 // read or destino cannot be written, and destino then stays as it was.
 int CopiarArchivo(const QString &destino, const QString &origen);
 
+// Copies the table file origen into carpetaDestino under its name, with its
+// list of index tags and its production index (.MDX); those of the file it
+// replaces go when origen has none. A copy that cannot be made leaves that
+// file as it was.
+void CopiarTabla(const QString &carpetaDestino, const QString &origen);
+
 // Puts the working tables back into their empty state before a document: closes
 // the module's tables, copies every table of the folder DBRefer of the program
 // folder (made from the catalogue where a file is missing) over its working

@@ -1,11 +1,18 @@
 #include "database/VentanaDatos.h"
 
+#include "database/Comprobar.h"
+
 namespace {
 
 VentanaDatos sinVentana;
 VentanaDatos *instalada = nullptr;
 
 } // namespace
+
+int VentanaDatos::ComprobarTodo()
+{
+    return ComprobarDatos();
+}
 
 VentanaDatos &ventanaDatos()
 {

@@ -2,13 +2,27 @@
 
 #include <QString>
 
-// What the section checks ask of the data-entry window. The defaults stand
-// for no window: the class-line page showing TablaAsig sorted by subject,
-// with nothing to show or hide.
+// What the section checks, the main window and the generation launcher ask
+// of the data-entry window. The defaults stand for no window, or for its
+// empty placeholder: the class-line page showing TablaAsig sorted by
+// subject, nothing to show or hide, nothing to commit, and the full check
+// over the core alone.
 class VentanaDatos
 {
 public:
     virtual ~VentanaDatos() = default;
+
+    // The full check of the data (ComprobarDatos): HayErrores afterwards.
+    virtual int ComprobarTodo();
+    // Renumbers N of the table the current page shows, in display order.
+    virtual void Renumerar() {}
+    // The window's height, and the top of its error list under the pages:
+    // the list is closed while it is the height.
+    virtual int Alto() const { return 0; }
+    virtual int PosicionSplitErrores() const { return 0; }
+    virtual void SetPosicionSplitErrores(int /*posicion*/) {}
+    // Hides the find window when it is shown.
+    virtual void OcultarBuscar() {}
 
     // The class-line page shows TablaAsigEstruct rather than TablaAsig.
     virtual bool AsigEstructEnPagina() const { return false; }

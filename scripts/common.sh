@@ -12,6 +12,7 @@ ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
   fonts-liberation2
+  libdbd-xbase-perl
 )
 
 zentos_install_packages() {

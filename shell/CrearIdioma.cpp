@@ -2,13 +2,19 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/FormPref.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
+#include "shell/ModifEstructHorario.h"
+#include "shell/ParaGen.h"
+
+#include "database/DataMod.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -41,6 +47,17 @@ int main(int argc, char *argv[])
     {
         TMainForm mainForm;
         anotarVentana(mainForm);
+    }
+    {
+        // The general parameters make their working tables as they are built.
+        QTemporaryDir carpeta;
+        TDataMod datos(carpeta.path());
+        TFormParaGen paraGen(nullptr);
+        anotarVentana(paraGen);
+        TFormModifEstructHorario modifEstruct(nullptr);
+        anotarVentana(modifEstruct);
+        TFormPref formPref(nullptr);
+        anotarVentana(formPref);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

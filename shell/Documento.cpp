@@ -4,6 +4,7 @@
 #include "shell/EscritorDocumento.h"
 #include "shell/LectorDocumento.h"
 #include "shell/ServiciosDocumento.h"
+#include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
@@ -55,15 +56,6 @@ bool confirmarAnonimo(const QString &ruta)
     const QByteArray pregunta = TextoTraducido(
         "SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. \xBFSalvar?");
     return Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-QString carpetaDe(const QString &ruta)
-{
-    const PathParts partes = splitPath(ruta);
-    QString carpeta = partes.drive + partes.dir;
-    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
-        carpeta.chop(1);
-    return carpeta;
 }
 
 // The entity comments that older versions kept beside the document, in a
@@ -128,6 +120,15 @@ void anotarTextosCelda(dbase::Table &tabla)
 
 } // namespace
 
+QString CarpetaDe(const QString &ruta)
+{
+    const PathParts partes = splitPath(ruta);
+    QString carpeta = partes.drive + partes.dir;
+    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
+        carpeta.chop(1);
+    return carpeta;
+}
+
 bool SalvarArchivo(const QString &ruta)
 {
     const QString destino = ruta.isEmpty() ? RutaArchivo : ruta;
@@ -187,7 +188,25 @@ bool LeerArchivo(const QString &ruta)
     LetraVersion = char(LetraDeDocumento(datos));
     anotarDepartamentos(DataMod->TablaDepart);
     anotarTextosCelda(DataMod->TablaTextosCelda);
-    setField(UltimaCarpeta, toCp1252(carpetaDe(RutaArchivo)));
+    setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
     serviciosDocumento().PonerTitulo();
     return true;
+}
+
+bool PreguntarSalvar(unsigned botones)
+{
+    if (!ArchivoModificado && !Modificado)
+        return true;
+    char pregunta[TamTextoIdioma];
+    FormatoIdioma(pregunta, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
+                  toCp1252(splitPath(RutaArchivo).name).constData());
+    switch (Mensaje(pregunta, TituloAdvertencia, botones | MB_ICONQUESTION)) {
+    case IDYES:
+        // A save that failed has told the user why.
+        return SalvarArchivo();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }

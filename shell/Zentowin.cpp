@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     showMessagesOnScreen();
+    showFileDialogsOnScreen();
 
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
