@@ -25,6 +25,11 @@ public:
 
     // Where the run's incidents go.
     virtual SumideroIncidencias &incidencias() = 0;
+
+    // The group mini-map after a ring moved (RefrescarCuadritos).
+    virtual void RefrescarCuadritos() = 0;
+    // The count of combinations found so far (labCombEncontradas).
+    virtual void CombinacionesEncontradas(int cuenta) = 0;
 };
 
 // Keeps the window's controls as plain values, changed only where the
@@ -40,6 +45,8 @@ public:
 
     void AtenderMensajes() override;
     SumideroIncidencias &incidencias() override { return m_incidencias; }
+    void RefrescarCuadritos() override {}
+    void CombinacionesEncontradas(int cuenta) override { combinaciones = cuenta; }
 
     // What a user would set in the window.
     EstadoVentanaGenerar &ventana() { return m_ventana; }
@@ -48,6 +55,7 @@ public:
     // (press a button, move the clock).
     long long atenciones = 0;
     std::function<void()> alAtender;
+    int combinaciones = 0;
 
 private:
     EstadoVentanaGenerar m_ventana;
