@@ -253,6 +253,9 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 continue;
             int v = SesionesAMover(run, s, t, nivelPonderacion, nivelAlternancia, nivelContiguidad,
                                    nivelPreferencias, mover);
+            // A stop or a skip pressed meanwhile counts at once.
+            if (run.EstadoGeneracion != EstadoEnMarcha)
+                break;
             if (v >= 1 && v <= 10)
                 for (int i = 0; i < 10; ++i)
                     if (mover[std::size_t(i)] != -1 && EnArbol(run, mover[std::size_t(i)]))

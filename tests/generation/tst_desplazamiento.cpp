@@ -51,25 +51,8 @@ protected:
         return v;
     }
 
-    // A class line of its own group taught by ANA, whose grid permits only
-    // the slots given.
-    int lineaEn(std::initializer_list<int> permitidos)
-    {
-        const int g = grupo("G");
-        const int l = linea({.asig = "MAT", .prof = "ANA"});
-        Asigs[std::size_t(l)].Grupo = g;
-        std::memset(Asigs[std::size_t(l)].Cuad, 'z', TamCuad);
-        for (const int x : permitidos) {
-            Asigs[std::size_t(l)].Cuad[x] = '.';
-            Asigs[std::size_t(l)].Cuad[x + 1] = '.';
-        }
-        return l;
-    }
-
-    int anillo(int l)
-    {
-        return sesion({.asig = l, .grupo = Asigs[std::size_t(l)].Grupo, .prof = t});
-    }
+    int lineaEn(std::initializer_list<int> permitidos) { return EscuelaGeneracion::lineaEn(t, permitidos); }
+    int anillo(int l) { return anilloDe(l); }
 
     int desplazar(int s, int inicioAnterior, int profundidad)
     {
