@@ -196,7 +196,7 @@ bool ReservarTablas()
         reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
         reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
         TextosLibres.assign(MaxTextosLibres, TextoLibre{});
-        Combinaciones.assign(NumCombinaciones, Combinacion{});
+        Combinaciones.assign(RegistrosCombinaciones, Combinacion{});
         Conexiones.assign(MaxConexiones, Conex{});
         MiembrosConex.assign(MaxConexiones, {});
         RejillasConex.assign(MaxConexiones, {});
