@@ -2,6 +2,6 @@
 # Installs what is missing, builds and starts Zentowin from its program folder.
 source "$(dirname "$0")/scripts/common.sh"
 zentos_install_packages
-zentos_build "$ZENTOS_TOP/build"
+zentos_build_program "$ZENTOS_TOP/build"
 cd "$ZENTOS_TOP/build/bin"
 exec ./Zentowin "$@"
