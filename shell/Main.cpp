@@ -551,9 +551,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::AplicacionInactiva()
 {
-    if (ultimaInactividad.isValid() && ultimaInactividad.elapsed() < IntervaloInactividadMs)
+    const qint64 ahora = relojInactividad();
+    if (ultimaInactividad && ahora - *ultimaInactividad < IntervaloInactividadMs)
         return;
-    ultimaInactividad.start();
+    ultimaInactividad = ahora;
     emit Inactiva();
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IniFile;
 class QComboBox;
@@ -138,6 +139,11 @@ public:
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
 
+    // The milliseconds of a steady clock the idle signal is timed by; a
+    // test sets its own.
+    using RelojMs = std::function<qint64()>;
+    void setRelojInactividad(RelojMs reloj) { relojInactividad = std::move(reloj); }
+
 signals:
     // The event loop has nothing to do; at most once a second. The autosave
     // clock keeps its time on it.
@@ -196,7 +202,15 @@ private:
     bool ocupada = false;
     std::unique_ptr<IniFile> ficheroIdioma;
     std::unique_ptr<ServiciosDocumento> serviciosDocumento;
-    QElapsedTimer ultimaInactividad;
+    RelojMs relojInactividad = [] {
+        static const QElapsedTimer desdeInicio = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return desdeInicio.elapsed();
+    };
+    std::optional<qint64> ultimaInactividad;
 };
 
 extern TMainForm *MainForm;
