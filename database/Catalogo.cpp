@@ -1,5 +1,7 @@
 #include "database/Catalogo.h"
 
+#include "database/TablasMarcos.h"
+
 #include <initializer_list>
 
 using dbase::FieldDef;
@@ -192,6 +194,19 @@ TableDef aulasDisp()
     return def;
 }
 
+TableDef horasMarco()
+{
+    return {{texto("N", 4), texto("TEXTO", 20), texto("HORA", 10), texto("DURA", 10)}};
+}
+
+TableDef diasMarco()
+{
+    TableDef def{{texto("N", 4)}};
+    for (const char *dia : CamposDias)
+        def.fields.append(texto(dia, 20));
+    return def;
+}
+
 // The exchange export writes whole abbreviations and concert codes, as long as
 // the class-line fields they come from.
 TableDef soluc()
@@ -224,6 +239,11 @@ QList<ArchivoCatalogo> trabajo()
          {{entero16("N"), texto("NIVEL", 5), texto("CURSO", 3)}, indices({"NIVEL", "CURSO"})},
          false},
         {QStringLiteral("textocel.dbf"), {{texto("TEXTO", 25)}, indices({"TEXTO"})}},
+        // The general parameters make these four anew each time they open.
+        {QStringLiteral("horat1.DBF"), horasMarco(), false},
+        {QStringLiteral("horat2.DBF"), horasMarco(), false},
+        {QStringLiteral("diashoras1.DBF"), diasMarco(), false},
+        {QStringLiteral("diashoras2.DBF"), diasMarco(), false},
         {QStringLiteral("errores.dbf"), {{texto("TEXTO", 150), texto("TABLA", 20), numero("LINEA"), numero("ITEM")}}},
         // The generation wizard writes descriptions of up to 141 characters.
         {QStringLiteral("confgen.DBF"),

@@ -4,11 +4,16 @@
 
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
+#include "shell/ModifEstructHorario.h"
+#include "shell/ParaGen.h"
+
+#include "database/DataMod.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -41,6 +46,15 @@ int main(int argc, char *argv[])
     {
         TMainForm mainForm;
         anotarVentana(mainForm);
+    }
+    {
+        // The general parameters make their working tables as they are built.
+        QTemporaryDir carpeta;
+        TDataMod datos(carpeta.path());
+        TFormParaGen paraGen(nullptr);
+        anotarVentana(paraGen);
+        TFormModifEstructHorario modifEstruct(nullptr);
+        anotarVentana(modifEstruct);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

@@ -124,12 +124,16 @@ QMenuBar *barraMenu(QWidget *padre, const char *nombre)
     return barra;
 }
 
-QLabel *panelLineaEstado(QStatusBar *linea, int ancho)
+// A panel of ancho pixels; an elastic one takes the rest of the line.
+QLabel *panelLineaEstado(QStatusBar *linea, int ancho, bool elastico = false)
 {
     auto *panel = new QLabel(linea);
-    panel->setFixedWidth(ancho);
+    if (elastico)
+        panel->setMinimumWidth(ancho);
+    else
+        panel->setFixedWidth(ancho);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    linea->addWidget(panel);
+    linea->addWidget(panel, elastico ? 1 : 0);
     return panel;
 }
 
@@ -467,13 +471,14 @@ void TMainForm::crearLineaEstado()
     OvcMeter1->setRange(0, 1);
     OvcMeter1->setValue(0);
     StatusLine->addWidget(OvcMeter1);
-    QLabel *aviso = panelLineaEstado(StatusLine, 50);
-    QPalette rojo = aviso->palette();
+    // The session in hand reads in full: "Asig: MAT  Grup: 1A  Prof: ...".
+    panelSesion = panelLineaEstado(StatusLine, 50, true);
+    QPalette rojo = panelSesion->palette();
     rojo.setColor(QPalette::WindowText, Qt::red);
-    aviso->setPalette(rojo);
-    QFont negrita = aviso->font();
+    panelSesion->setPalette(rojo);
+    QFont negrita = panelSesion->font();
     negrita.setBold(true);
-    aviso->setFont(negrita);
+    panelSesion->setFont(negrita);
 }
 
 bool TMainForm::FormCreate(bool (*reservarTablas)())
@@ -610,6 +615,12 @@ void TMainForm::CBEstilosChange(int indice)
 void TMainForm::setStatusText(QByteArrayView text)
 {
     panelEstado->setText(fromCp1252(text));
+}
+
+void TMainForm::setSessionText(QByteArrayView text)
+{
+    panelSesion->setText(fromCp1252(text));
+    panelSesion->repaint();
 }
 
 void TMainForm::setBusy(bool busy)

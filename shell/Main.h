@@ -81,6 +81,7 @@ public:
     void PonerTitulo();
 
     void setStatusText(QByteArrayView text) override;
+    void setSessionText(QByteArrayView text) override;
     void setBusy(bool busy) override;
     void setProgress(int position, int maximum) override;
     void setUndoEnabled(bool enabled) override;
@@ -180,6 +181,7 @@ private:
     QWidget *PanelInfo = nullptr;
     QStatusBar *StatusLine = nullptr;
     QLabel *panelEstado = nullptr;
+    QLabel *panelSesion = nullptr;
     QProgressBar *OvcMeter1 = nullptr;
 
     int m_tag = 0;

@@ -280,6 +280,22 @@ TEST_F(VentanaPrincipal, SinMemoriaParaElNucleoAvisaYNoArranca)
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("/ZENTOWIN.CFG")));
 }
 
+TEST_F(VentanaPrincipal, LaSesionEnManoVaAlTercerPanelEnRojo)
+{
+    TMainForm &ventana = arrancarVisible();
+    const QList<QLabel *> paneles = ventana.findChild<QStatusBar *>(QStringLiteral("StatusLine"))->findChildren<QLabel *>();
+    ASSERT_EQ(paneles.size(), 2);
+    QLabel *panel2 = paneles[1];
+
+    mainWindowServices().setSessionText("Asig: MAT  Grup: 1A  Prof: P1  Aula: A1  Ses: 1\xBD  Tipo:  (Sin colocar)");
+    EXPECT_EQ(panel2->text(), QStringLiteral("Asig: MAT  Grup: 1A  Prof: P1  Aula: A1  Ses: 1\u00BD  Tipo:  (Sin colocar)"));
+    EXPECT_EQ(panel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(panel2->font().bold());
+    EXPECT_TRUE(paneles[0]->text().isEmpty());
+    mainWindowServices().setSessionText({});
+    EXPECT_TRUE(panel2->text().isEmpty());
+}
+
 TEST_F(VentanaPrincipal, LasSugerenciasYElTrabajoDelNucleoVanAlPrimerPanel)
 {
     TMainForm &ventana = arrancarVisible();
