@@ -17,6 +17,7 @@
 
 class IniFile;
 class QComboBox;
+class QDialog;
 class QFontComboBox;
 class QLabel;
 class QMenuBar;
@@ -127,7 +128,11 @@ public:
     // and, once r has loaded a document, opens its windows. False when the
     // command stopped on the way.
     bool ReemplazarDocumento(const Reemplazo &r);
+    void FileNew();
     void FileOpen();
+    void MParametrosGeneralesClick();
+    // A dialog of a command: translated, then shown modally; its result.
+    static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
 

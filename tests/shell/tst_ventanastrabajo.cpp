@@ -1,6 +1,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Main.h"
+#include "shell/ParaGen.h"
 
 #include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,35 @@ class FabricaFalsa : public FabricaMarcos
 public:
     QWidget *CrearMarcoDatos(QWidget &principal) override { return new DatosFalsos(&principal); }
     QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucFalsa(&principal); }
+};
+
+// Answers the general-parameters dialog each time it is shown, in order, and
+// notes whether it was the instance of the showing before.
+class RespuestasParaGen
+{
+public:
+    explicit RespuestasParaGen(std::vector<int> respuestas) : m_respuestas(std::move(respuestas))
+    {
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            auto *dialogo = dynamic_cast<TFormParaGen *>(QApplication::activeModalWidget());
+            if (!dialogo || m_respuestas.empty())
+                return;
+            mostrado += m_anterior == dialogo ? "misma " : "nueva ";
+            m_anterior = dialogo;
+            const int r = m_respuestas.front();
+            m_respuestas.erase(m_respuestas.begin());
+            dialogo->done(r);
+        });
+        m_reloj.start(0);
+    }
+    ~RespuestasParaGen() { EXPECT_TRUE(m_respuestas.empty()); }
+
+    std::string mostrado;
+
+private:
+    std::vector<int> m_respuestas;
+    QPointer<QDialog> m_anterior;
+    QTimer m_reloj;
 };
 
 QByteArray leer(const QString &ruta)
@@ -558,6 +589,109 @@ TEST_F(VentanasTrabajo, SalvarAnonimoPideNombreYLlevaLosComentariosAntiguosAlDoc
     ventana().MSalvarDatosClick();
     EXPECT_EQ(dialogos.shown().size(), 2u);
     EXPECT_FALSE(ArchivoModificado);
+}
+
+TEST_F(VentanasTrabajo, NuevoHorarioConLosValoresPorDefecto)
+{
+    QDir().mkpath(carpeta + QStringLiteral("/Otra"));
+    ASSERT_TRUE(writeIniString(RutaIniPrograma(), "Path", "Path", toCp1252(carpeta + QStringLiteral("/Otra"))));
+    escuela::crear();
+    NumDias = 7;
+    ProfIndet = UsarBandas = MediasHoras = 1;
+    setField(MarcosHorarios[1][39].HORA, "xx");
+    setField(DiasHoras[1][6][39], "x");
+    Modificado = 0;
+    ArchivoModificado = 0;
+    mensajes.answer(IDOK);
+    RespuestasParaGen parametros({ParametrosOtraVez, ParametrosOtraVez, ParametrosAceptados});
+
+    ventana().FileNew();
+
+    EXPECT_EQ(parametros.mostrado, "nueva misma misma ");
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Se ha habilitado espacio para un nuevo conjunto de datos. Su "
+                                                       "nombre es 'ANONIMO.DAT'"));
+    EXPECT_EQ(mensajes.shown()[0].caption, QStringLiteral("Información"));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(RutaArchivo, carpeta + QStringLiteral("/Otra/anonimo.dat"));
+    EXPECT_EQ(fieldText(UltimaCarpeta), carpeta + u'/');
+    EXPECT_EQ(ventana().windowTitle(), QStringLiteral("Zentowin  ") + (carpeta + QStringLiteral("/Otra/anonimo")).toLower());
+    EXPECT_EQ(NNomAsgs, 0);
+    EXPECT_EQ(NumDias, 5);
+    EXPECT_EQ(NumHoras, 6);
+    EXPECT_EQ(std::vector<int>(std::begin(Cortes), std::end(Cortes)), std::vector<int>(NumCortes, 0));
+    EXPECT_EQ(MaxHorasDia, 5);
+    EXPECT_EQ(MinHorasDia, 2);
+    EXPECT_FALSE(ProfIndet || UsarBandas || MediasHoras);
+    EXPECT_TRUE(HorarioAbierto && ClavesPendientes);
+    EXPECT_FALSE(SesionesCreadas || Modificado || SesionesAlDia || ArchivoModificado);
+
+    struct Fila
+    {
+        int marco, fila;
+        const char *n, *hora, *dura;
+    };
+    for (const Fila &f : {Fila{0, 0, "1", "00:00", "60"}, Fila{0, 1, "1\xBD", "00:30", "30"},
+                          Fila{1, 39, "20\xBD", "19:45", "30"}}) {
+        const FilaMarco &m = MarcosHorarios[f.marco][f.fila];
+        EXPECT_EQ(fieldBytes(m.N), f.n);
+        EXPECT_EQ(QByteArray(m.HORA, m.LongHora), f.hora);
+        EXPECT_EQ(m.LongHora, 5);
+        EXPECT_EQ(QByteArray(m.DURA, m.LongDura), f.dura);
+        EXPECT_EQ(m.LongDura, 2);
+    }
+    EXPECT_EQ(fieldBytes(DiasHoras[1][6][39]), "7-20\xBD");
+    EXPECT_EQ(fieldBytes(DiasHoras[0][0][1]), "1-1\xBD");
+
+    EXPECT_EQ(registro, "datos soluc ");
+    EXPECT_EQ(altoPanelSol(), 331);
+    EXPECT_EQ(componente<QWidget>("PanelInfo")->width(), 500);
+    EXPECT_FALSE(componente<QAbstractButton>("SpeedButtonUndo")->isEnabled());
+    EXPECT_TRUE(activo("MParametrosGenerales"));
+}
+
+TEST_F(VentanasTrabajo, NuevoHorarioSeDetieneAnteCancelarOUnaCopiaFallida)
+{
+    const QString viejo = guardarEscuela(QStringLiteral("Viejo.dat"));
+    abrir(viejo);
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla);
+        if (falla)
+            RutaArchivo = carpeta + QStringLiteral("/falta/Viejo.dat");
+        const QString ruta = RutaArchivo;
+        ArchivoModificado = 1;
+        mensajes.answer(falla ? IDYES : IDCANCEL);
+        if (falla)
+            mensajes.answer(IDOK); // "Imposible abrir archivo."
+        QPointer<QWidget> datos = MarcoDatos;
+
+        ventana().FileNew();
+
+        EXPECT_EQ(RutaArchivo, ruta);
+        EXPECT_EQ(MarcoDatos, datos);
+        EXPECT_EQ(NNomAsgs, 3);
+        EXPECT_EQ(registro, "");
+    }
+}
+
+TEST_F(VentanasTrabajo, ParametrosGeneralesOtraVezConUnaNuevaYAceptadosReabrenLasVentanas)
+{
+    abrir(guardarEscuela(QStringLiteral("Viejo.dat")));
+    {
+        RespuestasParaGen parametros({ParametrosOtraVez, ParametrosAceptados});
+        componente<QAction>("MParametrosGenerales")->trigger();
+        EXPECT_EQ(parametros.mostrado, "nueva nueva ");
+    }
+    EXPECT_EQ(registro, "datos soluc ");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    registro.clear();
+    QPointer<QWidget> datos = MarcoDatos;
+    {
+        RespuestasParaGen parametros({ParametrosCancelados});
+        ventana().MParametrosGeneralesClick();
+    }
+    EXPECT_EQ(registro, "");
+    EXPECT_EQ(MarcoDatos, datos);
 }
 
 } // namespace
