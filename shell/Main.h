@@ -128,6 +128,8 @@ public:
     // and, once r has loaded a document, opens its windows. False when the
     // command stopped on the way.
     bool ReemplazarDocumento(const Reemplazo &r);
+    void SpeedButtonUndoClick();
+    void SpeedButtonRedoClick();
     void FileNew();
     void FileOpen();
     void MParametrosGeneralesClick();
@@ -147,6 +149,7 @@ protected:
 
 private:
     void conectarOrdenes();
+    void conectarOrdenesEdicion();
     void SplitHorMoved();
     void SplitVertMoved();
     void PanelSolEnter();

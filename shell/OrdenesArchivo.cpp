@@ -78,6 +78,8 @@ void TMainForm::conectarOrdenes()
         connect(boton, &QAbstractButton::clicked, this, [this, nombre] { LayoutClick(nombre); });
     }
 
+    conectarOrdenesEdicion();
+
     connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
     connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {

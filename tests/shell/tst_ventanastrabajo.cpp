@@ -8,6 +8,8 @@
 
 #include "database/Error.h"
 
+#include "core/Colocacion.h"
+#include "core/Deshacer.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -51,6 +53,10 @@ public:
     int Alto() const override { return 400; }
     int PosicionSplitErrores() const override { return split; }
     void SetPosicionSplitErrores(int posicion) override { split = posicion; }
+    void Cortar() override { registro += "cortar "; }
+    void SuprimirLinea(bool preguntar) override { registro += preguntar ? "suprimir-preguntando " : "suprimir "; }
+    void DuplicarLinea() override { registro += "duplicar "; }
+    void ReplicarLinea(int en) override { registro += "replicar-" + std::to_string(en) + ' '; }
 
     int split = 400;
 };
@@ -67,7 +73,14 @@ public:
         registro += "soluc ";
     }
     void Refrescar() override { ++refrescos; }
+    int Vista() const override { return vista; }
+    void EditarCelda() override { registro += "editar-celda "; }
+    void EditarFila() override { registro += "editar-fila "; }
+    void CopiarHorarioClip() override { registro += "clip-uno "; }
+    void CopiarHorariosClip() override { registro += "clip-todos "; }
+
     int refrescos = 0;
+    int vista = 1;
 };
 
 class FabricaFalsa : public FabricaMarcos
@@ -589,6 +602,81 @@ TEST_F(VentanasTrabajo, SalvarAnonimoPideNombreYLlevaLosComentariosAntiguosAlDoc
     ventana().MSalvarDatosClick();
     EXPECT_EQ(dialogos.shown().size(), 2u);
     EXPECT_FALSE(ArchivoModificado);
+}
+
+TEST_F(VentanasTrabajo, LasOrdenesDeDatosSoloConSuBarraYLasDeSolucionConUnaVentanaActual)
+{
+    auto *barraDatos = componente<QWidget>("PanelSBDatos");
+    ventana().CrearMarcoDatos(0);
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    registro.clear();
+
+    barraDatos->hide();
+    QTest::keyClick(&ventana(), Qt::Key_X, Qt::ControlModifier);
+    componente<QAction>("MSuprimirLinea")->trigger();
+    // Duplicating and replicating need only the window.
+    componente<QAction>("MDuplicarLinea")->trigger();
+    componente<QAction>("MReplicarLineaGrupos")->trigger();
+    componente<QAction>("MReplicarLineaProfes")->trigger();
+    EXPECT_EQ(registro, "duplicar replicar-2 replicar-1 ");
+    registro.clear();
+    barraDatos->show();
+    QTest::keyClick(&ventana(), Qt::Key_X, Qt::ControlModifier);
+    componente<QAction>("MSuprimirLinea")->trigger();
+    EXPECT_EQ(registro, "cortar suprimir-preguntando ");
+
+    // No solution window: nothing.
+    registro.clear();
+    componente<QAbstractButton>("SpeedButtonEditar")->click();
+    EXPECT_EQ(registro, "");
+    ventana().CrearMarcoSoluc();
+    auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    registro.clear();
+    struct Caso
+    {
+        int vista;
+        const char *boton;
+        const char *orden;
+    };
+    for (const Caso &c : {Caso{5, "SpeedButtonEditar", "editar-celda "}, // TabGrupos
+                          Caso{0, "SpeedButtonEditar", "editar-fila "},  // a report tab
+                          Caso{3, "SpeedButtonCopiaClip", "clip-uno "},
+                          Caso{4, "SpeedButtonCopiaClip", "clip-todos "}}) {
+        soluc->vista = c.vista;
+        componente<QAbstractButton>(c.boton)->click();
+        EXPECT_EQ(registro, c.orden) << c.boton << ' ' << c.vista;
+        registro.clear();
+    }
+    soluc->close();
+    componente<QAbstractButton>("SpeedButtonEditar")->click();
+    EXPECT_EQ(registro, "");
+}
+
+TEST_F(VentanasTrabajo, DeshacerYRehacerRefrescanLaVentanaActual)
+{
+    ventana().CrearMarcoSoluc();
+    auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    auto *deshacer = componente<QAbstractButton>("SpeedButtonUndo");
+    auto *rehacer = componente<QAbstractButton>("SpeedButtonRedo");
+    escuela::crear();
+    ColocarAnillo(0, 0);
+    AnotarDeshacer(1, 0, -1, -1, 0);
+    ++NumPasos;
+    EXPECT_TRUE(deshacer->isEnabled());
+    EXPECT_FALSE(rehacer->isEnabled());
+    const int antes = soluc->refrescos;
+
+    deshacer->click();
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_FALSE(deshacer->isEnabled());
+    EXPECT_TRUE(rehacer->isEnabled());
+    rehacer->click();
+    EXPECT_EQ(Sesiones[0].Inicio, 0);
+    EXPECT_FALSE(rehacer->isEnabled());
+    EXPECT_EQ(soluc->refrescos, antes + 2);
+    VaciarSolucion(true);
+    EXPECT_FALSE(deshacer->isEnabled());
 }
 
 TEST_F(VentanasTrabajo, NuevoHorarioConLosValoresPorDefecto)
