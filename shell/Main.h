@@ -133,6 +133,11 @@ public:
     void FileNew();
     void FileOpen();
     void MParametrosGeneralesClick();
+    // The merge launcher, and its items of MenuInicio (at once) and
+    // MenuDatos (after the save question).
+    void CombinarHorarios();
+    void MAsistenteCombinarHorarios1Click();
+    void MAsistenteCombinarHorarios2Click();
     // A dialog of a command: translated, then shown modally; its result.
     static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();

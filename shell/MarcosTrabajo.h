@@ -53,12 +53,19 @@ public:
     virtual void CopiarHorariosClip() {}
 };
 
-// Makes the work windows. Each one is owned by principal, whose Tag the
-// data-entry window reads.
+// Makes the work windows, and the windows of the layers above the shell that
+// the main window's commands open. Each one is owned by principal, whose Tag
+// the data-entry window reads.
+class QDialog;
 class FabricaMarcos
 {
 public:
     virtual ~FabricaMarcos() = default;
+
+    // The wizard that merges two documents into the emptied core; its
+    // dynamic property "Tag" is 1 once it merged. Null while the program
+    // has none.
+    virtual QDialog *CrearAsistenteFundirHorarios(QWidget & /*principal*/) { return nullptr; }
 
     // A widget that is also a VentanaDatos. By default the empty placeholder.
     virtual QWidget *CrearMarcoDatos(QWidget &principal);

@@ -16,6 +16,7 @@
 #include "core/Ajustes.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/ModeloCelda.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -69,6 +71,9 @@ void TMainForm::conectarOrdenes()
     al("MSalvarDatosComo", &TMainForm::MSalvarDatosComoClick, false);
     al("MMarcoDatos", &TMainForm::MMarcoDatosClick);
     al("MParametrosGenerales", &TMainForm::MParametrosGeneralesClick, false);
+    // Until the merge wizard exists.
+    al("MAsistenteCombinarHorarios1", &TMainForm::MAsistenteCombinarHorarios1Click, false);
+    al("MAsistenteCombinarHorarios2", &TMainForm::MAsistenteCombinarHorarios2Click, false);
     // Until a solution window exists.
     al("MMarcoSoluciones", &TMainForm::CrearMarcoSoluc, false);
     findChild<QMenu *>(QStringLiteral("MSoluciones"))->setEnabled(false);
@@ -260,4 +265,72 @@ void TMainForm::MParametrosGeneralesClick()
     ComprobarActivo = 1;
     ReiniciarTablas(*DataMod);
     CrearMarcoSoluc();
+}
+
+void TMainForm::CombinarHorarios()
+{
+    CerrarVentanas();
+    ReiniciarTablas(*DataMod);
+    // The wizard empties the core before it reads; a merge that fails on the
+    // way leaves it emptied or half filled.
+    const auto recuento = [] { return std::array{NNomAsgs, NGrupos, NProfes, NAulas, NAsigs, UltimaSesion}; };
+    const auto antes = recuento();
+    int tag = 0;
+    if (std::unique_ptr<QDialog> asistente{fabricaMarcos().CrearAsistenteFundirHorarios(*this)}) {
+        DialogoModal(*asistente);
+        tag = asistente->property("Tag").toInt();
+    }
+    if (tag == 0) {
+        if (recuento() != antes) {
+            // Nothing may write the remains over the document they replaced.
+            HorarioAbierto = 0;
+            Modificado = 0;
+            ArchivoModificado = 0;
+            ordenesDocumento(false);
+        }
+        return;
+    }
+    HorarioAbierto = 1;
+    SesionesCreadas = 1;
+    Modificado = 1;
+    SesionesAlDia = 0;
+    ArchivoModificado = 1;
+    ClavesPendientes = 1;
+    for (auto &vista : ModelosCelda) {
+        vista[0].NumLineas = 1;
+        vista[0].HoraDesde = 1;
+        vista[0].HoraHasta = NumHoras;
+    }
+    ordenesDocumento(true);
+    CrearMarcoSoluc();
+
+    const QString actual = QDir::currentPath();
+    QString carpeta = fieldText(UltimaCarpeta);
+    if (carpeta.isEmpty()) {
+        carpeta = CarpetaDe(actual + u'/');
+        setField(UltimaCarpeta, toCp1252(carpeta));
+    }
+    while (carpeta.endsWith(u'/') || carpeta.endsWith(u'\\'))
+        carpeta.chop(1);
+    // The folder of UltimaCarpeta on the current directory's drive.
+    RutaArchivo = splitPath(actual).drive + splitPath(carpeta + u'/').dir + QStringLiteral("anonimo.dat");
+    PonerTitulo();
+    if (MarcoDatos)
+        MarcoDatos->setFocus();
+    MarcarReorganizarAuto();
+}
+
+void TMainForm::MAsistenteCombinarHorarios1Click()
+{
+    CombinarHorarios();
+}
+
+void TMainForm::MAsistenteCombinarHorarios2Click()
+{
+    if (!PreguntarSalvar(MB_YESNO))
+        return;
+    ComprobarActivo = 0;
+    CerrarVentanas();
+    ComprobarActivo = 1;
+    CombinarHorarios();
 }

@@ -36,14 +36,15 @@
 
 namespace {
 
-std::string registro; // what the fake windows were asked, in order
+std::string registro;   // what the fake windows were asked, in order
+std::string destruidas; // the fake data windows gone, in order
 
 class DatosFalsos : public QWidget, public VentanaDatos
 {
 public:
     explicit DatosFalsos(QWidget *parent) : QWidget(parent) { registro += "datos "; }
     // A real window may still read the core as it goes.
-    ~DatosFalsos() override { registro += NomAsgs.empty() ? "datos-sin-nucleo " : "datos-fuera "; }
+    ~DatosFalsos() override { destruidas += NomAsgs.empty() ? "sin-nucleo " : "con-nucleo "; }
     int ComprobarTodo() override
     {
         registro += "comprobar ";
@@ -83,9 +84,38 @@ public:
     int vista = 1;
 };
 
+// Merges as the wizard does: the core emptied, then filled with the school
+// when it succeeds.
+class FusionFalsa : public QDialog
+{
+public:
+    FusionFalsa(QWidget *parent, int tag) : QDialog(parent), m_tag(tag) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        VaciarTablas();
+        VaciarSolucion(true);
+        if (m_tag == 1)
+            escuela::crear();
+        setProperty("Tag", m_tag);
+        registro += "asistente ";
+        QTimer::singleShot(0, this, [this] { done(0); });
+    }
+
+private:
+    int m_tag;
+};
+
 class FabricaFalsa : public FabricaMarcos
 {
 public:
+    int tagFusion = 1;
+    QDialog *CrearAsistenteFundirHorarios(QWidget &principal) override
+    {
+        return new FusionFalsa(&principal, tagFusion);
+    }
     QWidget *CrearMarcoDatos(QWidget &principal) override { return new DatosFalsos(&principal); }
     QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucFalsa(&principal); }
 };
@@ -269,9 +299,9 @@ TEST_F(VentanasTrabajo, AlTerminarLasVentanasSeVanAntesQueElNucleo)
     ventana().CrearMarcoDatos(0);
     ventana().CerrarVentanas(); // one pending, one open
     ventana().CrearMarcoDatos(0);
-    registro.clear();
+    destruidas.clear();
     ventanas.reset();
-    EXPECT_EQ(registro, "datos-fuera datos-fuera ");
+    EXPECT_EQ(destruidas, "con-nucleo con-nucleo ");
 }
 
 TEST_F(VentanasTrabajo, LaVentanaActualCerradaNoSeUsaMas)
@@ -679,6 +709,58 @@ TEST_F(VentanasTrabajo, DeshacerYRehacerRefrescanLaVentanaActual)
     EXPECT_FALSE(deshacer->isEnabled());
 }
 
+TEST_F(VentanasTrabajo, CombinarTomaElResultadoDelAsistenteConElNombreAnonimo)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *ultimaCarpeta; // null: as the new document leaves it
+        QString ruta;
+    };
+    const QString actual = QDir::currentPath();
+    for (const Caso &c : {Caso{"VaciaLaCarpetaActual", "", actual + QStringLiteral("/anonimo.dat")},
+                          Caso{"TrasNuevoHorario", nullptr, actual + QStringLiteral("/anonimo.dat")},
+                          Caso{"OtraCarpeta", "/otra/sitio", QStringLiteral("/otra/sitio/anonimo.dat")}}) {
+        SCOPED_TRACE(c.nombre);
+        ArchivoModificado = Modificado = 0;
+        if (c.ultimaCarpeta) {
+            setField(UltimaCarpeta, c.ultimaCarpeta);
+        } else {
+            mensajes.answer(IDOK);
+            RespuestasParaGen parametros({ParametrosAceptados});
+            ventana().FileNew();
+        }
+        ArchivoModificado = Modificado = 0;
+        registro.clear();
+        ventana().MAsistenteCombinarHorarios1Click();
+
+        EXPECT_EQ(registro, "asistente datos soluc ");
+        EXPECT_EQ(RutaArchivo, c.ruta);
+        if (c.ultimaCarpeta && !*c.ultimaCarpeta)
+            EXPECT_EQ(fieldText(UltimaCarpeta), actual);
+        EXPECT_TRUE(HorarioAbierto && SesionesCreadas && Modificado && ArchivoModificado && ClavesPendientes);
+        EXPECT_FALSE(SesionesAlDia);
+        EXPECT_EQ(NNomAsgs, 3);
+        EXPECT_EQ(ModelosCelda[2][0].HoraHasta, NumHoras);
+        EXPECT_TRUE(activo("MSalvarDatos"));
+    }
+}
+
+TEST_F(VentanasTrabajo, UnaFusionFallidaNoDejaDocumentoQueSalvar)
+{
+    abrir(guardarEscuela(QStringLiteral("Viejo.dat")));
+    fabrica.tagFusion = 0;
+    ArchivoModificado = 1;
+    mensajes.answer(IDNO);
+    ventana().MAsistenteCombinarHorarios2Click();
+
+    EXPECT_EQ(registro, "asistente ");
+    EXPECT_FALSE(HorarioAbierto || ArchivoModificado || Modificado);
+    EXPECT_FALSE(activo("MSalvarDatos"));
+    EXPECT_FALSE(MarcoDatos);
+    EXPECT_TRUE(ventana().close());
+}
+
 TEST_F(VentanasTrabajo, NuevoHorarioConLosValoresPorDefecto)
 {
     QDir().mkpath(carpeta + QStringLiteral("/Otra"));
@@ -771,7 +853,6 @@ TEST_F(VentanasTrabajo, ParametrosGeneralesOtraVezConUnaNuevaYAceptadosReabrenLa
         EXPECT_EQ(parametros.mostrado, "nueva nueva ");
     }
     EXPECT_EQ(registro, "datos soluc ");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     registro.clear();
     QPointer<QWidget> datos = MarcoDatos;
     {
