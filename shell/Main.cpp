@@ -169,6 +169,8 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
+    // For a help viewer, as every dialog keeps its own.
+    setProperty("HelpContext", 1000);
     setWindowTitle(QLatin1String(TituloVentana));
     resize(1024, 700);
 

@@ -18,6 +18,7 @@
 
 class IniFile;
 class QComboBox;
+class QDialog;
 class QFontComboBox;
 class QLabel;
 class QMenuBar;
@@ -131,11 +132,22 @@ public:
     // and, once r has loaded a document, opens its windows. False when the
     // command stopped on the way.
     bool ReemplazarDocumento(const Reemplazo &r);
+    void SpeedButtonUndoClick();
+    void SpeedButtonRedoClick();
+    void FileNew();
     void FileOpen();
     // The solution of a document older than 'H': the user picks its file
     // <name>.R??, which is read over the data in hand into a new solution
     // window.
     void MAbrirSolClick();
+    void MParametrosGeneralesClick();
+    // The merge launcher, and its items of MenuInicio (at once) and
+    // MenuDatos (after the save question).
+    void CombinarHorarios();
+    void MAsistenteCombinarHorarios1Click();
+    void MAsistenteCombinarHorarios2Click();
+    // A dialog of a command: translated, then shown modally; its result.
+    static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
 
@@ -155,6 +167,7 @@ protected:
 
 private:
     void conectarOrdenes();
+    void conectarOrdenesEdicion();
     void SplitHorMoved();
     void SplitVertMoved();
     void PanelSolEnter();
