@@ -20,7 +20,6 @@
 #include <vector>
 
 int ConexARedistribuir = Ninguno;
-std::int32_t EstadoOtra[20] = {};
 int ContadorSerie = -1;
 
 namespace {

@@ -79,7 +79,3 @@ int RotarFilaConex(int conex, int fila);
 // chosen for it.
 void EnlazarAsigProf(int pieza);
 
-// The rotation counters with which the arrangements of a flexible
-// connection are stepped through, row by row (entry 0 unused); kept from one
-// call to the next, reset when a new walk starts.
-extern std::int32_t EstadoOtra[20];

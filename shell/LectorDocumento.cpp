@@ -208,7 +208,7 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        ReponerPiezas();
+        ReponerPiezas(m_pasoGuardado);
         return LecturaDocumento::Leido;
     }
 
@@ -232,7 +232,6 @@ private:
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
     bool comprobarAnillos() const;
-    int descolocarAnillosDesiguales();
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
@@ -573,8 +572,9 @@ bool Lector::comprobarAnillos() const
 }
 
 // A ring whose placed real pieces disagree on where it starts is taken out
-// whole; returns how many were.
-int Lector::descolocarAnillosDesiguales()
+// whole; returns how many were. paso is the slots a unit took when the
+// document was written.
+int descolocarAnillosDesiguales(int paso)
 {
     const int semana = SlotsSemana();
     int descolocados = 0;
@@ -588,7 +588,7 @@ int Lector::descolocarAnillosDesiguales()
             visto[std::size_t(k)] = 1;
             if (!esReal(s) || s.Inicio < 0 || s.Inicio >= semana)
                 return;
-            const int suyo = s.Inicio - (s.Desplazamiento + s.Pieza) * m_pasoGuardado;
+            const int suyo = s.Inicio - (s.Desplazamiento + s.Pieza) * paso;
             desigual = desigual || (inicio != -1 && suyo != inicio);
             inicio = suyo;
         });
@@ -698,7 +698,7 @@ void DepartamentoPorDefecto()
     }
 }
 
-void ReponerPiezas()
+void ReponerPiezas(int pasoGuardado)
 {
     AnotarAnillos();
     // The counters are raised again for every placed piece below.
@@ -707,7 +707,7 @@ void ReponerPiezas()
     for (int p = 0; p <= UltimaSesion; ++p)
         if (Sesiones[std::size_t(p)].Duracion == 1)
             MediasHoras = 1;
-    const int descolocados = descolocarAnillosDesiguales();
+    const int descolocados = descolocarAnillosDesiguales(pasoGuardado);
 
     const int semana = SlotsSemana();
     int mostrado = -1;
