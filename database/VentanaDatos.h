@@ -33,6 +33,9 @@ public:
     virtual void SetPosicionSplitErrores(int /*posicion*/) {}
     // Hides the find window when it is shown.
     virtual void OcultarBuscar() {}
+    // The language just changed: the grids' titles and the dialogs the
+    // window owns take its texts.
+    virtual void AplicarIdioma() {}
 
     // The class-line page shows TablaAsigEstruct rather than TablaAsig.
     virtual bool AsigEstructEnPagina() const { return false; }

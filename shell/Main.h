@@ -76,6 +76,9 @@ public:
 
     // Translates ventana from the language file in force, by component name.
     static void TraducirForm(QWidget &ventana);
+    // FicheroIdioma read again from the language file in force, after the
+    // file was written or another language chosen.
+    void AbrirFicheroIdioma();
 
     // The caption after RutaArchivo; sets NombreArchivo.
     void PonerTitulo();
@@ -96,6 +99,11 @@ public:
 
     // "Configurar plantillas": the templates window, modal.
     void MConfigurarplantillas0Click();
+    // The language editor, the terms of printed timetables and the about
+    // box, each modal.
+    void MCambioIdiomaClick();
+    void MCambioTextosImpHorariosClick();
+    void HelpAbout();
 
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
@@ -167,6 +175,8 @@ private:
     void FormActivate();
     void cargarEstilos();
     void AplicacionInactiva();
+    // The general font to the grids again, once the terms have changed.
+    void reaplicarFuenteGeneral();
 
     QWidget *SpeedBarInicio = nullptr;
     QWidget *PanelSBAbrir = nullptr;

@@ -24,6 +24,8 @@ public:
 
     // Its grids and status line drawn again from the core.
     virtual void Refrescar() = 0;
+    // The language just changed: the report tabs take its texts.
+    virtual void TraducirInformes() {}
 };
 
 // Makes the work windows. Each one is owned by principal, whose Tag the
