@@ -236,7 +236,8 @@ void TFormCambioIdioma2::listarSecciones()
     const IniFile idioma(RutaIdioma);
     for (const QByteArray &seccion : idioma.sectionNames())
         ComboBoxSecciones->addItem(fromCp1252(seccion));
-    ComboBoxSecciones->setCurrentIndex(ComboBoxSecciones->findText(SeccionActual, Qt::MatchFixedString));
+    // The grid is empty until a section is chosen.
+    ComboBoxSecciones->setCurrentIndex(-1);
 }
 
 void TFormCambioIdioma2::showEvent(QShowEvent *event)
