@@ -33,6 +33,9 @@ public:
     virtual void SetPosicionSplitErrores(int /*posicion*/) {}
     // Hides the find window when it is shown.
     virtual void OcultarBuscar() {}
+    // The language just changed: the grids' titles and the dialogs the
+    // window owns take its texts.
+    virtual void AplicarIdioma() {}
 
     // The editing commands the main window's menu and tool bar pass on.
     virtual void Cortar() {}

@@ -68,16 +68,29 @@ IniFile::IniFile(const QString &path)
         if (line.front() == '[') {
             section = sectionOf(line);
             reading = !sectionsSeen.contains(section);
+            if (reading) {
+                const qsizetype close = line.indexOf(']');
+                m_sectionNames.push_back((close < 0 ? line.sliced(1) : line.sliced(1, close - 1)).trimmed().toByteArray());
+                m_lines[section];
+            }
             sectionsSeen.insert(section);
             continue;
         }
         const qsizetype equals = line.indexOf('=');
         if (!reading || equals < 0)
             continue;
-        const QByteArray key = section + '\n' + upperCased(line.first(equals).trimmed());
+        const QByteArray name = line.first(equals).trimmed().toByteArray();
+        const QByteArray value = withoutQuotes(line.sliced(equals + 1).trimmed()).toByteArray();
+        m_lines[section].emplace_back(name, value);
+        const QByteArray key = section + '\n' + upperCased(name);
         if (!m_values.contains(key))
-            m_values.insert(key, withoutQuotes(line.sliced(equals + 1).trimmed()).toByteArray());
+            m_values.insert(key, value);
     }
+}
+
+std::vector<std::pair<QByteArray, QByteArray>> IniFile::sectionLines(QByteArrayView section) const
+{
+    return m_lines.value(upperCased(section.trimmed()));
 }
 
 QByteArray IniFile::readString(QByteArrayView section, QByteArrayView key,

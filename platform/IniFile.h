@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // An ini file read the way the Windows profile functions read it: sections
 // and keys are found without regard to case, only the first of several
 // sections with one name counts, lines starting with ';' are comments, and a
@@ -21,9 +24,18 @@ public:
     QByteArray readString(QByteArrayView section, QByteArrayView key,
                           QByteArrayView defaultValue) const;
 
+    // The sections as the file spells them, in file order, each once.
+    const std::vector<QByteArray> &sectionNames() const { return m_sectionNames; }
+    // Every key=value line of section, in file order, a line with an empty key
+    // too; each value as readString gives it. Empty for a missing section.
+    std::vector<std::pair<QByteArray, QByteArray>> sectionLines(QByteArrayView section) const;
+
 private:
     // Upper-cased section, '\n', upper-cased key.
     QHash<QByteArray, QByteArray> m_values;
+    std::vector<QByteArray> m_sectionNames;
+    // By upper-cased section name.
+    QHash<QByteArray, std::vector<std::pair<QByteArray, QByteArray>>> m_lines;
 };
 
 // Writes key=value into section the way the Windows profile functions do:

@@ -2,6 +2,8 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/Acercade.h"
+#include "shell/CambioIdioma.h"
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -50,6 +52,12 @@ int main(int argc, char *argv[])
     {
         TMainForm mainForm;
         anotarVentana(mainForm);
+        TFormCambioIdioma terminos(mainForm);
+        anotarVentana(terminos);
+        TFormCambioIdioma2 editor(mainForm);
+        anotarVentana(editor);
+        TFormAcercade acercade(&mainForm);
+        anotarVentana(acercade);
     }
     {
         // The windows over the working tables need the data module; the general

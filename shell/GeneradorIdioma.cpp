@@ -64,19 +64,6 @@ QByteArray literal(QByteArrayView cuerpo)
     return bytes;
 }
 
-QByteArray valorEscrito(QByteArray valor)
-{
-    valor.replace("\r", "");
-    valor.replace("\n", "\\n");
-    if (valor.isEmpty())
-        return valor;
-    const char primero = valor.front();
-    const char ultimo = valor.back();
-    const bool blancos = primero == ' ' || primero == '\t' || ultimo == ' ' || ultimo == '\t';
-    const bool comillas = valor.size() >= 2 && (primero == '"' || primero == '\'') && ultimo == primero;
-    return blancos || comillas ? '"' + valor + '"' : valor;
-}
-
 // True when the literal at inicio follows another literal and a comma: an
 // item of a list of texts, not a key.
 bool sigueALiteral(const QString &texto, qsizetype inicio)
@@ -137,7 +124,20 @@ QByteArray TextoArchivoIdioma(const std::vector<SeccionArchivoIdioma> &secciones
             archivo += "\r\n";
         archivo += '[' + seccion.nombre + "]\r\n";
         for (const auto &[clave, valor] : seccion.textos)
-            archivo += clave + '=' + valorEscrito(valor) + "\r\n";
+            archivo += clave + '=' + ValorArchivoIdioma(valor) + "\r\n";
     }
     return archivo;
+}
+
+QByteArray ValorArchivoIdioma(QByteArray valor)
+{
+    valor.replace("\r", "");
+    valor.replace("\n", "\\n");
+    if (valor.isEmpty())
+        return valor;
+    const char primero = valor.front();
+    const char ultimo = valor.back();
+    const bool blancos = primero == ' ' || primero == '\t' || ultimo == ' ' || ultimo == '\t';
+    const bool comillas = valor.size() >= 2 && (primero == '"' || primero == '\'') && ultimo == primero;
+    return blancos || comillas ? '"' + valor + '"' : valor;
 }

@@ -42,3 +42,7 @@ void ReunirMensajes(QByteArrayView fuente, std::map<QByteArray, QByteArray> &men
 // quotes, are written in double quotes so that the reader gives them back
 // whole; a line break is written as backslash and "n".
 QByteArray TextoArchivoIdioma(const std::vector<SeccionArchivoIdioma> &secciones);
+
+// A value as the file holds it: in double quotes when it begins or ends with
+// a blank or is enclosed in quotes, each line break as backslash and "n".
+QByteArray ValorArchivoIdioma(QByteArray valor);

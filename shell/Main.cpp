@@ -1,5 +1,7 @@
 #include "shell/Main.h"
 
+#include "shell/Acercade.h"
+#include "shell/CambioIdioma.h"
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/MarcoPlanti.h"
@@ -115,6 +117,13 @@ QAction *orden(QMenu *menu, const char *nombre, const char *titulo, const QKeySe
     accion->setShortcut(atajo);
     accion->setEnabled(false);
     return accion;
+}
+
+// A command of the program: enabled and running handler.
+void habilitar(QAction *accion, TMainForm *ventana, void (TMainForm::*handler)())
+{
+    accion->setEnabled(true);
+    QObject::connect(accion, &QAction::triggered, ventana, handler);
 }
 
 QMenuBar *barraMenu(QWidget *padre, const char *nombre)
@@ -322,8 +331,9 @@ void TMainForm::crearMenus()
         QMenu *utilidades = submenu(MenuInicio, "MUtilidades0", "&Utilidades");
         orden(utilidades, "MFuente0", "&Fuente");
         orden(utilidades, "MCopiaSeguridad0", "Copia de &Seguridad");
-        orden(utilidades, "MCambioIdioma0", "Cambio de &idioma");
-        orden(utilidades, "MCambioTextosImpHorarios0", "Cambio de textos en impresi\xF3n de &horarios");
+        habilitar(orden(utilidades, "MCambioIdioma0", "Cambio de &idioma"), this, &TMainForm::MCambioIdiomaClick);
+        habilitar(orden(utilidades, "MCambioTextosImpHorarios0", "Cambio de textos en impresi\xF3n de &horarios"),
+                  this, &TMainForm::MCambioTextosImpHorariosClick);
         QAction *plantillas = orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
         plantillas->setEnabled(true);
         connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
@@ -332,7 +342,7 @@ void TMainForm::crearMenus()
         orden(ayuda, "MContenidos0", "&Contenidos");
         orden(ayuda, "MComoUsarAyuda0", "Como usar la ayuda");
         ayuda->addSeparator();
-        orden(ayuda, "MAcercade0", "&Acerca de...");
+        habilitar(orden(ayuda, "MAcercade0", "&Acerca de..."), this, &TMainForm::HelpAbout);
     }
 
     MenuDatos = barraMenu(menus, "MenuDatos");
@@ -417,8 +427,9 @@ void TMainForm::crearMenus()
         QMenu *utilidades = submenu(MenuDatos, "MUtilidades", "&Utilidades");
         orden(utilidades, "MFuente", "&Fuente");
         orden(utilidades, "MCopiaSeguridad", "&Copia de Seguridad");
-        orden(utilidades, "MCambioIdioma", "Cambio de &idioma");
-        orden(utilidades, "MCambioTextosImpHorarios", "Cambio de textos en impresi\xF3n de &horarios");
+        habilitar(orden(utilidades, "MCambioIdioma", "Cambio de &idioma"), this, &TMainForm::MCambioIdiomaClick);
+        habilitar(orden(utilidades, "MCambioTextosImpHorarios", "Cambio de textos en impresi\xF3n de &horarios"),
+                  this, &TMainForm::MCambioTextosImpHorariosClick);
         QAction *plantillas = orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
         plantillas->setEnabled(true);
         connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
@@ -427,7 +438,7 @@ void TMainForm::crearMenus()
         orden(ayuda, "MContenidos", "&Contenidos");
         orden(ayuda, "MComoUsarAyuda", "&Como usar la ayuda");
         ayuda->addSeparator();
-        orden(ayuda, "MAcercade", "&Acerca de...");
+        habilitar(orden(ayuda, "MAcercade", "&Acerca de..."), this, &TMainForm::HelpAbout);
     }
 }
 
@@ -502,8 +513,7 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
 
     CarpetaPrograma = CarpetaProgramaDe(QDir::currentPath());
     LeerConfig(ConfigPrograma, {});
-    ficheroIdioma = std::make_unique<IniFile>(RutaArchivoIdioma());
-    FicheroIdioma = ficheroIdioma.get();
+    AbrirFicheroIdioma();
 
     SplitHor->setSizes({SplitHor->height(), PanelPlegado});
     SplitVert->setSizes({SplitVert->width(), PanelPlegado});
@@ -518,6 +528,13 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
     cargarEstilos();
     ArchivoAyuda = CarpetaPrograma + QStringLiteral("/zentowino18.chm");
     return true;
+}
+
+void TMainForm::AbrirFicheroIdioma()
+{
+    FicheroIdioma = nullptr;
+    ficheroIdioma = std::make_unique<IniFile>(RutaArchivoIdioma());
+    FicheroIdioma = ficheroIdioma.get();
 }
 
 void TMainForm::FormActivate()
@@ -577,6 +594,34 @@ void TMainForm::MConfigurarplantillas0Click()
     TMarcoPlanti plantillas(this);
     TraducirForm(plantillas);
     plantillas.exec();
+}
+
+void TMainForm::MCambioIdiomaClick()
+{
+    TFormCambioIdioma2 editor(*this);
+    TraducirForm(editor);
+    editor.exec();
+}
+
+void TMainForm::MCambioTextosImpHorariosClick()
+{
+    TFormCambioIdioma terminos(*this);
+    TraducirForm(terminos);
+    terminos.exec();
+    reaplicarFuenteGeneral();
+}
+
+void TMainForm::reaplicarFuenteGeneral()
+{
+    // The grids take the general font with the work windows' font command,
+    // which is not in the program yet.
+}
+
+void TMainForm::HelpAbout()
+{
+    TFormAcercade acercade(this);
+    TraducirForm(acercade);
+    acercade.exec();
 }
 
 void TMainForm::NuevaSolucClick()

@@ -78,6 +78,9 @@ public:
 
     // Translates ventana from the language file in force, by component name.
     static void TraducirForm(QWidget &ventana);
+    // FicheroIdioma read again from the language file in force, after the
+    // file was written or another language chosen.
+    void AbrirFicheroIdioma();
 
     // The caption after RutaArchivo; sets NombreArchivo.
     void PonerTitulo();
@@ -98,6 +101,11 @@ public:
 
     // "Configurar plantillas": the templates window, modal.
     void MConfigurarplantillas0Click();
+    // The language editor, the terms of printed timetables and the about
+    // box, each modal.
+    void MCambioIdiomaClick();
+    void MCambioTextosImpHorariosClick();
+    void HelpAbout();
 
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
@@ -186,6 +194,8 @@ private:
     void FormActivate();
     void cargarEstilos();
     void AplicacionInactiva();
+    // The general font to the grids again, once the terms have changed.
+    void reaplicarFuenteGeneral();
 
     QWidget *SpeedBarInicio = nullptr;
     QWidget *PanelSBAbrir = nullptr;

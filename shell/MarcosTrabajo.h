@@ -51,6 +51,8 @@ public:
     // clipboard.
     virtual void CopiarHorarioClip() {}
     virtual void CopiarHorariosClip() {}
+    // The language just changed: the report tabs take its texts.
+    virtual void TraducirInformes() {}
 };
 
 // Makes the work windows, and the windows of the layers above the shell that

@@ -58,6 +58,13 @@ void reunirComponentes(QObject &padre, std::vector<QObject *> &componentes)
     }
 }
 
+template <std::size_t N>
+void cargar(char (&campo)[N], const char *clave, const char *defecto)
+{
+    char buf[TamTextoIdioma];
+    setField(campo, TextoIdioma(clave, defecto, buf));
+}
+
 } // namespace
 
 QString RutaArchivoIdioma()
@@ -176,10 +183,6 @@ void TMainForm::TraducirForm(QWidget &ventana)
 
 void CargarTextosIdioma()
 {
-    char buf[TamTextoIdioma];
-    const auto cargar = [&buf](auto &campo, const char *clave, const char *defecto) {
-        setField(campo, TextoIdioma(clave, defecto, buf));
-    };
     cargar(TituloAtencion, "SAtencion", "Atenci\xF3n");
     cargar(TituloAdvertencia, "SAdvertencia", "Advertencia");
     cargar(TituloInformacion, "SInformacion", "Informaci\xF3n");
@@ -191,4 +194,12 @@ void CargarTextosIdioma()
     cargar(NombresDias[4], "SViernes", "Viernes");
     cargar(NombresDias[5], "SSabado", "Sabado");
     cargar(NombresDias[6], "SDomingo", "Domingo");
+}
+
+void CargarTerminosIdioma()
+{
+    cargar(TerminoHorario, "SHorario", "Horario");
+    cargar(TerminoProfe, "SProfe", "Profesor");
+    cargar(TerminoGrupo, "SGrupo", "Grupo");
+    cargar(TerminoAula, "SAula", "Aula");
 }

@@ -55,3 +55,6 @@ private:
 // The three captions and the seven day names from section "Otros" of the
 // language file open, each with its Spanish default.
 void CargarTextosIdioma();
+// The four terms of printed timetables likewise. The settings files keep
+// them too, so they are taken from the language only when it changes.
+void CargarTerminosIdioma();

@@ -78,6 +78,38 @@ TEST(IniFile, ReadsValuesTheWayTheProfileFunctionsDo)
     }
 }
 
+TEST(IniFile, ListsSectionsAndTheirLinesInFileOrder)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Ingles.IDI"));
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write("Suelta=fuera\r\n"
+                  "[ Menu ]\r\n"
+                  "MSalir=E&xit\r\n"
+                  "; comentario\r\n"
+                  "=Texto sin clave\r\n"
+                  "MAbrir = \"  Open  \"\r\n"
+                  "sin igual\r\n"
+                  "MSalir=repetida\r\n"
+                  "[Vacia]\r\n"
+                  "[MENU]\r\n"
+                  "MOtra=no cuenta\r\n"
+                  "[Otros]\n"
+                  "SLunes=Monday");
+    archivo.close();
+    const IniFile ini(ruta);
+
+    EXPECT_EQ(ini.sectionNames(), (std::vector<QByteArray>{"Menu", "Vacia", "Otros"}));
+    using Lineas = std::vector<std::pair<QByteArray, QByteArray>>;
+    EXPECT_EQ(ini.sectionLines("menu"),
+              (Lineas{{"MSalir", "E&xit"}, {"", "Texto sin clave"}, {"MAbrir", "  Open  "}, {"MSalir", "repetida"}}));
+    EXPECT_EQ(ini.sectionLines("Vacia"), Lineas{});
+    EXPECT_EQ(ini.sectionLines("Otros"), (Lineas{{"SLunes", "Monday"}}));
+    EXPECT_EQ(ini.sectionLines("Ninguna"), Lineas{});
+    EXPECT_TRUE(IniFile(dir.filePath(QStringLiteral("NoExiste.IDI"))).sectionNames().empty());
+}
+
 TEST(IniFile, MissingFileGivesTheDefault)
 {
     QTemporaryDir dir;

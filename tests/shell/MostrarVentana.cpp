@@ -3,10 +3,13 @@
 // The working tables live in a folder of their own that goes with the
 // program; the windows that show a school's data get a small one.
 
+#include "shell/Acercade.h"
+#include "shell/CambioIdioma.h"
 #include "shell/Config.h"
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
+#include "shell/Main.h"
 #include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
@@ -16,6 +19,7 @@
 
 #include "core/Estructura.h"
 #include "core/Patrones.h"
+#include "core/Programa.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -35,7 +39,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -213,7 +220,40 @@ int main(int argc, char *argv[])
         cursosDeEjemplo();
         return herramienta.get();
     };
+    // The language dialogs live over the program's main window and work on
+    // the language file the build put beside the program.
+    std::unique_ptr<TMainForm> mainForm;
+    const auto programa = [&] {
+        CarpetaPrograma = CarpetaProgramaDe(QDir::currentPath());
+        mainForm = std::make_unique<TMainForm>();
+        mainForm->AbrirFicheroIdioma();
+        return mainForm.get();
+    };
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
+        {QStringLiteral("FormCambioIdioma"), [&] {
+             auto terminos = std::make_unique<TFormCambioIdioma>(*programa());
+             TMainForm::TraducirForm(*terminos);
+             return terminos;
+         }},
+        {QStringLiteral("FormCambioIdioma2"), [&] {
+             auto editor = std::make_unique<TFormCambioIdioma2>(*programa());
+             TMainForm::TraducirForm(*editor);
+             editor->FormCreate();
+             const int menu = editor->ComboBoxSecciones->findText(QStringLiteral("Menu"));
+             editor->ComboBoxSecciones->setCurrentIndex(menu);
+             editor->ComboBoxSeccionesChange(menu);
+             editor->ValueListEditor1->setCurrentCell(2, 1);
+             return editor;
+         }},
+        // A school recorded by the installation.
+        {QStringLiteral("FormAcercade"), [&] {
+             QFile registro(carpeta.filePath(QStringLiteral("HKEY_LOCAL_MACHINE.ini")));
+             if (registro.open(QIODevice::WriteOnly))
+                 registro.write("[SOFTWARE\\Nolta17]\r\nNombreCentro=IES Ribera del Tajo\r\nIdCentroZC=28004512\r\n");
+             registro.close();
+             qputenv("ZENTOS_ROOT", QFile::encodeName(carpeta.path()));
+             return std::make_unique<TFormAcercade>(nullptr);
+         }},
         {QStringLiteral("MForm"), [&] {
              carpetaIntercambio(carpeta.path());
              return std::make_unique<TMForm>(QStringList{}, carpeta.path(), nullptr);
