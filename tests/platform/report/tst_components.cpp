@@ -324,7 +324,7 @@ TEST_F(Components, DamagedInputsLeaveTheImageEmptyOrEndThePass)
         file.open(QIODevice::WriteOnly);
         file.write(whole);
         file.close();
-        Image image(report.band(BandKind::Detail));
+        Image &image = report.band(BandKind::Detail).add<Image>();
         EXPECT_TRUE(image.load(file.fileName())); // by its contents, whatever its name
         EXPECT_FALSE(image.isEmpty());
     }
