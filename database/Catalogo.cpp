@@ -247,6 +247,8 @@ QList<ArchivoCatalogo> trabajo()
         {QStringLiteral("horat2.DBF"), horasMarco(), false},
         {QStringLiteral("diashoras1.DBF"), diasMarco(), false},
         {QStringLiteral("diashoras2.DBF"), diasMarco(), false},
+        // Written by the generation, which creates it when it is missing.
+        {QStringLiteral("Inciden.dbf"), {{numero("NASIG"), texto("TEXTO", 200)}, indices({"NASIG"})}, false},
         {QStringLiteral("errores.dbf"), {{texto("TEXTO", 150), texto("TABLA", 20), numero("LINEA"), numero("ITEM")}}},
         // The generation wizard writes descriptions of up to 141 characters.
         {QStringLiteral("confgen.DBF"),

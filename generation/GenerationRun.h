@@ -36,6 +36,8 @@ public:
     std::int32_t FaseRepaso = 0;  // review pass of the run, 0 none
     QByteArray ModoGeneracion;    // the keyword of the last launch
     std::int64_t MemoriaBusqueda = 0;
+    std::int32_t Colocando = 1;           // 1 in the placing modes, 0 in the moving ones
+    std::int32_t NivelMinimoSesiones = 0; // level of the hours-a-day test in the search in hand
     CacheGeneracion cache;
 
     // Per teacher, -1 until first asked: the class time with the
@@ -50,6 +52,17 @@ public:
     bool prepararLanzamiento();
     // After the sessions were rebuilt (Apila, Regenerar).
     void sesionesReconstruidas() { cache.reconstruirSesiones(); }
+
+    // The room and teacher notes of the ring being judged (the core's
+    // AuxAulas and AuxProfes). Judging one slot touches few of them, so each
+    // reset puts back only what was written since the last one.
+    void ponerProfAula(std::int32_t aula, std::int32_t prof);
+    void ponerPlazasAula(std::int32_t aula, std::int32_t plazas);
+    void ponerUsoAula(std::int32_t aula, std::int32_t uso);
+    void sumarAlumnos(std::int32_t prof, std::int32_t alumnos);
+    void borrarProfesAulas();  // every room's teacher Ninguno
+    void borrarUsosAulas();    // every room's places and use 30000
+    void borrarAlumnos();      // every teacher's pupils 0
 
     // Reads the window into the settings (TFormGenerar::LeerCondiciones).
     void LeerCondiciones();
@@ -66,6 +79,9 @@ public:
 
 private:
     EngineHost *m_host;
+    std::vector<std::int32_t> m_aulasConProf;
+    std::vector<std::int32_t> m_aulasConUso;
+    std::vector<std::int32_t> m_profesConAlumnos;
     std::mt19937_64 m_generador;
     std::uint64_t m_semilla = 0;
     std::function<std::uint64_t()> m_fuente;

@@ -13,6 +13,8 @@ ZENTOS_PACKAGES=(
   qt6-base-dev libgtest-dev
   fonts-liberation2 poppler-utils
   libdbd-xbase-perl
+  pkg-config libxcb1-dev xvfb
+  libpugixml-dev
 )
 
 zentos_install_packages() {

@@ -1,8 +1,10 @@
 #include "shell/LectorDocumento.h"
 
 #include "shell/EscritorDocumento.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/RegistrosAntiguos.h"
 
+#include "core/Anillos.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
@@ -14,7 +16,6 @@
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
 
-#include <QBuffer>
 #include <QByteArray>
 
 #include <algorithm>
@@ -72,14 +73,36 @@ bool esCifra(char c)
     return c >= '0' && c <= '9';
 }
 
+// The header's text, read a character at a time.
+class TextoCabecera
+{
+public:
+    explicit TextoCabecera(QByteArrayView datos) : m_datos(datos) {}
+
+    bool getChar(char &c)
+    {
+        if (m_pos >= m_datos.size())
+            return false;
+        c = m_datos[m_pos++];
+        return true;
+    }
+    void ungetChar() { --m_pos; }
+    // What follows the characters read.
+    QByteArrayView resto() const { return m_datos.sliced(m_pos); }
+
+private:
+    QByteArrayView m_datos;
+    qsizetype m_pos = 0;
+};
+
 // The first blank-delimited token, as the signature is read. Empty when
 // there is none or it is longer than any signature could be.
-QByteArray leerFirma(QIODevice &d)
+QByteArray leerFirma(TextoCabecera &d)
 {
     constexpr qsizetype TamMaximo = 64;
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return {};
     } while (esBlanco(c));
     QByteArray firma;
@@ -87,24 +110,24 @@ QByteArray leerFirma(QIODevice &d)
         if (firma.size() == TamMaximo)
             return {};
         firma.append(c);
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return firma;
     }
-    d.ungetChar(c);
+    d.ungetChar();
     return firma;
 }
 
 // A decimal number after optional blanks, as the header holds them; false
 // when there is none or it does not fit 32 bits.
-bool leerEntero(QIODevice &d, std::int32_t &valor)
+bool leerEntero(TextoCabecera &d, std::int32_t &valor)
 {
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return false;
     } while (esBlanco(c));
     const bool negativo = c == '-';
-    if ((c == '-' || c == '+') && !d.getChar(&c))
+    if ((c == '-' || c == '+') && !d.getChar(c))
         return false;
     if (!esCifra(c))
         return false;
@@ -113,10 +136,10 @@ bool leerEntero(QIODevice &d, std::int32_t &valor)
         n = n * 10 + (c - '0');
         if (n > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
             return false;
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             break;
         if (!esCifra(c)) {
-            d.ungetChar(c);
+            d.ungetChar();
             break;
         }
     }
@@ -190,12 +213,8 @@ class Lector
 {
 public:
     Lector(QByteArrayView datos, QByteArrayView comentariosAntiguos)
-        : m_datos(QByteArray::fromRawData(datos.data(), datos.size())),
-          m_comentariosAntiguos(comentariosAntiguos),
-          m_in(m_buffer)
+        : m_datos(datos), m_comentariosAntiguos(comentariosAntiguos)
     {
-        m_buffer.setBuffer(&m_datos);
-        m_buffer.open(QIODevice::ReadOnly);
     }
 
     LecturaDocumento leer()
@@ -204,12 +223,12 @@ public:
             return m_resultado;
         leerComentariosAntiguos();
         leerComentariosEntidades();
-        departamentoPorDefecto();
+        DepartamentoPorDefecto();
         // Its result is not looked at: a failure was shown, and the document
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        reponerPiezas();
+        ReponerPiezas();
         return LecturaDocumento::Leido;
     }
 
@@ -229,27 +248,25 @@ private:
     bool leerAsigProfs();
     bool leerAsigDeparts();
     bool leerConciertos();
-    void forzarOpciones();
     bool leerConexiones();
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
-    void departamentoPorDefecto();
-    void reponerPiezas();
 
-    QByteArray m_datos;
+    QByteArrayView m_datos;
     QByteArrayView m_comentariosAntiguos;
-    QBuffer m_buffer;
-    BinaryReader m_in;
+    // The records after the header.
+    BinaryReader m_in{QByteArrayView()};
     unsigned char m_letra = 0;
     LecturaDocumento m_resultado = LecturaDocumento::Incompatible;
 };
 
 bool Lector::cabecera()
 {
-    const QByteArray firma = leerFirma(m_buffer);
+    TextoCabecera texto(m_datos);
+    const QByteArray firma = leerFirma(texto);
     if (!esFirma(firma))
         return falla();
     m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
@@ -258,12 +275,13 @@ bool Lector::cabecera()
 
     std::array<std::int32_t, ItemsCabecera> item{};
     for (std::int32_t &v : item)
-        if (!leerEntero(m_buffer, v))
+        if (!leerEntero(texto, v))
             return falla();
     // The blank after the last number; the records start at the next byte.
     char blanco = 0;
-    if (!m_buffer.getChar(&blanco))
+    if (!texto.getChar(blanco))
         return falla();
+    m_in = BinaryReader(texto.resto());
 
     const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
     if (!en(item[0], 1, MaxDias) || !en(item[1], 1, MaxHoras))
@@ -349,12 +367,11 @@ bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool 
 {
     if (!leerTabla(tabla, n, LeerEntidad))
         return false;
-    const int semana = SlotsSemana();
     for (int i = 0; i < n; ++i) {
         Entidad &e = tabla[std::size_t(i)];
         if (!idValido(e.ID, limite) || (e.BANDAH != 0 && e.BANDAH != 1))
             return falla();
-        std::replace_if(e.Cuad, e.Cuad + semana, [aulas](char c) { return !codigoCuad(c, aulas); }, '.');
+        DepurarCuad(e, aulas);
     }
     return true;
 }
@@ -377,33 +394,8 @@ bool Lector::leerAsigs()
             a.ID = a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
             a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
         }
-        const auto aulas = std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); });
-        a.Aula = aulas < 2 ? BuscarEntidad(Aulas, fieldBytes(a.AULA[0]), -1) : Indeterminado;
     }
     return true;
-}
-
-// Options the data use are switched on whatever the header said.
-void Lector::forzarOpciones()
-{
-    const auto conPref = [](const auto &tabla, int n) {
-        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
-    };
-    for (int i = 0; i < NAsigs; ++i) {
-        const Asig &a = Asigs[std::size_t(i)];
-        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
-            AulasAlter = 1;
-        if (a.Aula == Indeterminado)
-            AulaIndet = 1;
-        if (a.Prof == Indeterminado)
-            ProfIndet = 1;
-        if (a.NCONFLEX < Indeterminado)
-            ConexFlex = 1;
-    }
-    if (UsoMediasHoras() != 0)
-        MediasHoras = 1;
-    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
-        MacrosPref = 1;
 }
 
 bool Lector::leerAsigProfs()
@@ -463,7 +455,7 @@ bool Lector::leerTablas()
     if (!leerEntidades(Grupos, NGrupos, MaxGrupos, false) || !leerEntidades(Profes, NProfes, MaxProfes, false)
         || !leerEntidades(Aulas, NAulas, MaxAulas, true) || !leerAsigs())
         return false;
-    forzarOpciones();
+    ForzarOpcionesDeDatos();
     return leerAsigProfs() && leerAsigDeparts() && leerConciertos();
 }
 
@@ -484,7 +476,7 @@ bool Lector::leerConexiones()
         const std::size_t filas = std::size_t(c.Filas) + 1;
         const std::size_t tomadas = std::size_t(c.Columnas) + 1;
         // No grid is allocated for cells the file does not hold.
-        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_buffer.bytesAvailable()))
+        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_in.bytesAvailable()))
             return falla();
         // One cell past the last row: the extra cell each row is stored with.
         std::vector<CeldaConex> &rejilla = RejillasConex[n];
@@ -595,8 +587,42 @@ void Lector::leerComentariosEntidades()
     }
 }
 
-// Every teacher belongs to a department, "-" when none was given.
-void Lector::departamentoPorDefecto()
+void vaciarNucleo()
+{
+    VaciarTablas();
+    VaciarSolucion(true);
+    HorarioAbierto = 0;
+    SesionesCreadas = 0;
+}
+
+} // namespace
+
+void DepurarCuad(Entidad &e, bool aula)
+{
+    std::replace_if(e.Cuad, e.Cuad + SlotsSemana(), [aula](char c) { return !codigoCuad(c, aula); }, '.');
+}
+
+void ForzarOpcionesDeDatos()
+{
+    const auto conPref = [](const auto &tabla, int n) {
+        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
+    };
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
+            AulasAlter = 1;
+        if (a.Prof == Indeterminado)
+            ProfIndet = 1;
+        if (a.NCONFLEX < Indeterminado)
+            ConexFlex = 1;
+    }
+    if (UsoMediasHoras() != 0)
+        MediasHoras = 1;
+    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
+        MacrosPref = 1;
+}
+
+void DepartamentoPorDefecto()
 {
     for (int i = 0; i < NProfes; ++i) {
         Entidad &p = Profes[std::size_t(i)];
@@ -605,8 +631,9 @@ void Lector::departamentoPorDefecto()
     }
 }
 
-void Lector::reponerPiezas()
+void ReponerPiezas()
 {
+    AnotarAnillos();
     // The counters are raised again for every placed piece below.
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
@@ -641,22 +668,10 @@ void Lector::reponerPiezas()
     mainWindowServices().setProgress(0, 0);
 }
 
-void vaciarNucleo()
-{
-    VaciarTablas();
-    VaciarSolucion(true);
-    HorarioAbierto = 0;
-    SesionesCreadas = 0;
-}
-
-} // namespace
-
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
-    QByteArray bytes = QByteArray::fromRawData(datos.data(), datos.size());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray firma = leerFirma(buffer);
+    TextoCabecera texto(datos);
+    const QByteArray firma = leerFirma(texto);
     return esFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
 }
 
@@ -670,8 +685,9 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
     UsarBandas = 0;
     vaciarNucleo();
 
-    Lector lector(datos, comentariosAntiguos);
-    const LecturaDocumento resultado = lector.leer();
+    const bool antiguo = EsLetraAntigua(LetraDeDocumento(datos));
+    const LecturaDocumento resultado =
+        antiguo ? LeerDatosAntiguos(datos) : Lector(datos, comentariosAntiguos).leer();
     if (resultado != LecturaDocumento::Leido) {
         previa.restaurar();
         ReconstruirBloques();
@@ -681,7 +697,8 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
         return resultado;
     }
     HorarioAbierto = 1;
-    SesionesCreadas = 1;
+    // An old document's solution lies in a file of its own.
+    SesionesCreadas = antiguo ? 0 : 1;
     Modificado = 0;
     SesionesAlDia = 0;
     ArchivoModificado = 0;

@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 #include "shell/Traduccion.h"
@@ -321,7 +322,9 @@ void TMainForm::crearMenus()
         orden(utilidades, "MCopiaSeguridad0", "Copia de &Seguridad");
         orden(utilidades, "MCambioIdioma0", "Cambio de &idioma");
         orden(utilidades, "MCambioTextosImpHorarios0", "Cambio de textos en impresi\xF3n de &horarios");
-        orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
+        QAction *plantillas = orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
+        plantillas->setEnabled(true);
+        connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
 
         QMenu *ayuda = submenu(MenuInicio, "MAyuda0", "A&yuda");
         orden(ayuda, "MContenidos0", "&Contenidos");
@@ -414,7 +417,9 @@ void TMainForm::crearMenus()
         orden(utilidades, "MCopiaSeguridad", "&Copia de Seguridad");
         orden(utilidades, "MCambioIdioma", "Cambio de &idioma");
         orden(utilidades, "MCambioTextosImpHorarios", "Cambio de textos en impresi\xF3n de &horarios");
-        orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
+        QAction *plantillas = orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
+        plantillas->setEnabled(true);
+        connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
 
         QMenu *ayuda = submenu(MenuDatos, "MAyuda", "A&yuda");
         orden(ayuda, "MContenidos", "&Contenidos");
@@ -562,6 +567,13 @@ void TMainForm::PonerTitulo()
 void TMainForm::MarcarReorganizarAuto()
 {
     MReorganizarAutomat->setChecked(ReorganizarAuto != 0);
+}
+
+void TMainForm::MConfigurarplantillas0Click()
+{
+    TMarcoPlanti plantillas(this);
+    TraducirForm(plantillas);
+    plantillas.exec();
 }
 
 void TMainForm::NuevaSolucClick()

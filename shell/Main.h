@@ -94,6 +94,9 @@ public:
     // MReorganizarAutomat ticked after ReorganizarAuto.
     void MarcarReorganizarAuto();
 
+    // "Configurar plantillas": the templates window, modal.
+    void MConfigurarplantillas0Click();
+
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
     void NuevaSolucClick();
@@ -128,6 +131,10 @@ public:
     // command stopped on the way.
     bool ReemplazarDocumento(const Reemplazo &r);
     void FileOpen();
+    // The solution of a document older than 'H': the user picks its file
+    // <name>.R??, which is read over the data in hand into a new solution
+    // window.
+    void MAbrirSolClick();
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
 

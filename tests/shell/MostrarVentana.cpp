@@ -4,10 +4,13 @@
 // program; the windows that show a school's data get a small one.
 
 #include "shell/Config.h"
+#include "shell/FormColor.h"
 #include "shell/FormPref.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include "core/Estructura.h"
 #include "core/Patrones.h"
@@ -129,6 +132,7 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    ReiniciarTablas(datos);
 
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
@@ -144,6 +148,14 @@ int main(int argc, char *argv[])
              form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
              form->gridPrefProf->setFocus();
              return form;
+         }},
+        {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormColor"),
+         [] {
+             auto color = std::make_unique<TFormColor>(nullptr);
+             color->ColorFondo = 0x80FFFF;
+             color->EstiloFondo = 6;
+             return color;
          }},
     };
     const auto it = ventanas.find(nombre);

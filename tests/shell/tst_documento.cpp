@@ -10,6 +10,7 @@
 #include "database/Error.h"
 
 #include "core/Estructura.h"
+#include "core/Nucleo.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -108,7 +109,7 @@ class DocumentoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ReservarTablas());
+        ASSERT_TRUE(ReiniciarNucleo());
         ASSERT_TRUE(dir.isValid());
         setServiciosDocumento(&servicios);
         RutaArchivo = ruta("HORARIO.DAT");
@@ -116,11 +117,7 @@ protected:
     void TearDown() override
     {
         setServiciosDocumento(nullptr);
-        LiberarTablas();
-        EstructuraPorDefecto();
-        MediasHoras = UsarBandas = 0;
-        VistaPrGrAs = ProfIndet = AulaIndet = AulasAlter = ConexFlex = MacrosPref = 0;
-        NoNuevosNomasgProfGrupAula = UsarNombresAsig = UsarConcierto = 0;
+        LiberarNucleo();
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
     }
 
@@ -481,7 +478,7 @@ qsizetype sesion(const QByteArray &doc, int p, int campo)
 const Danio danios[] = {
     {"Firma", [](const QByteArray &d) { return QByteArray("XENTOS-VU") + d.mid(9); }, Incompatible},
     {"FirmaLarga", [](const QByteArray &d) { return QByteArray(100, 'Z') + d; }, Incompatible},
-    {"LetraAntigua", [](const QByteArray &d) { return conItem(d, 0, "ZENTOS-VG.00E"); }, Incompatible},
+    {"LetraAnteriorADos", [](const QByteArray &d) { return conItem(d, 0, "ZENTOS-V1.00E"); }, Incompatible},
     {"SinDias", [](const QByteArray &d) { return conItem(d, 1, "0"); }, Incompatible},
     {"OchoDias", [](const QByteArray &d) { return conItem(d, 1, "8"); }, Incompatible},
     {"VeintiunaHoras", [](const QByteArray &d) { return conItem(d, 2, "21"); }, Incompatible},

@@ -2,38 +2,11 @@
 // plain reader of DbaseTestSupport.h.
 #include "DbaseTestSupport.h"
 
+#include "support/FileSizeLimit.h"
+
 #include "platform/dbase/DbError.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace dbase;
-
-namespace {
-
-// A full disk: past the file-size limit every write fails, for the superuser too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit limit = m_before;
-        limit.rlim_cur = rlim_t(bytes);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int);
-};
-
-} // namespace
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
 {
