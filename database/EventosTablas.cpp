@@ -39,6 +39,20 @@ int recuento(const std::vector<R> &tabla, int desde)
     return 0;
 }
 
+// NuevoRegistro holds the record a new row is being tied to, and is -1 again
+// however the event ends.
+class Vinculando
+{
+public:
+    Vinculando(TDataMod &datos, int registro) : m_datos(datos) { m_datos.NuevoRegistro = registro; }
+    ~Vinculando() { m_datos.NuevoRegistro = -1; }
+    Vinculando(const Vinculando &) = delete;
+    Vinculando &operator=(const Vinculando &) = delete;
+
+private:
+    TDataMod &m_datos;
+};
+
 // No free record: moving off the new row, into which nothing was written, drops it.
 void lleno(dbase::Table &tabla)
 {
@@ -156,17 +170,10 @@ int nuevoNumeroEntidad(const ClaseEntidad &c)
     return mayor + 10;
 }
 
-void nuevaEntidad(TDataMod &datos, dbase::Table &tabla, const ClaseEntidad &c)
+// The new row of a teacher, group or room, stored while it holds its record.
+void escribirEntidadNueva(TDataMod &datos, dbase::Table &tabla, const ClaseEntidad &c, int slot)
 {
-    if (datos.CargandoTablas)
-        return;
-    sinNombresNuevos();
-    const int slot = slotLibre(c.tabla, c.limite);
-    if (slot < 0 || tabla.recordCount() >= c.limite) {
-        lleno(tabla);
-        return;
-    }
-    datos.NuevoRegistro = slot;
+    const Vinculando vinculando(datos, slot);
     const int n = nuevoNumeroEntidad(c);
     tabla.fieldByName("N").setInt(n);
     tabla.fieldByName("ID").setInt(slot);
@@ -183,7 +190,19 @@ void nuevaEntidad(TDataMod &datos, dbase::Table &tabla, const ClaseEntidad &c)
         tabla.fieldByName("BANDAH").setInt(0);
     ventanaDatos().ActualizarPref();
     tabla.post();
-    datos.NuevoRegistro = -1;
+}
+
+void nuevaEntidad(TDataMod &datos, dbase::Table &tabla, const ClaseEntidad &c)
+{
+    if (datos.CargandoTablas)
+        return;
+    sinNombresNuevos();
+    const int slot = slotLibre(c.tabla, c.limite);
+    if (slot < 0 || tabla.recordCount() >= c.limite) {
+        lleno(tabla);
+        return;
+    }
+    escribirEntidadNueva(datos, tabla, c, slot);
     marcarCambios();
     (ventanaDatos().*c.aMemoria)(slot);
 }
@@ -343,7 +362,7 @@ void TDataMod::TablaNomAsgNewRecord(dbase::Table &tabla)
         lleno(tabla);
         return;
     }
-    NuevoRegistro = 1;
+    const Vinculando vinculando(*this, 1);
     NumeroNuevo = tabla.recordCount() + 1;
     tabla.fieldByName("N").setInt(NumeroNuevo);
     tabla.fieldByName("ID").setInt(slot);
@@ -351,7 +370,6 @@ void TDataMod::TablaNomAsgNewRecord(dbase::Table &tabla)
     tabla.fieldByName("COLORFONDO").setBytes(numeroTexto(ColorDefecto(NumeroNuevo)));
     tabla.fieldByName("ESTILOFOND").setInt(4);
     tabla.fieldByName("COLORFUENT").setBytes("0");
-    NuevoRegistro = -1;
     ventanaDatos().FilasCambiadas = 1;
 }
 
@@ -401,12 +419,11 @@ void TDataMod::TablaConciertoNewRecord(dbase::Table &tabla)
         lleno(tabla);
         return;
     }
-    NuevoRegistro = 1;
+    const Vinculando vinculando(*this, 1);
     NumeroNuevo = tabla.recordCount() + 1;
     tabla.fieldByName("N").setInt(NumeroNuevo);
     tabla.fieldByName("ID").setInt(slot);
     NConciertos = std::max(NConciertos, slot + 1);
-    NuevoRegistro = -1;
 }
 
 void TDataMod::TablaProfNewRecord(dbase::Table &tabla)
@@ -446,7 +463,7 @@ void TDataMod::TablaAsigNewRecord(dbase::Table &tabla)
     const int slot = slotLinea(tabla);
     if (slot < 0)
         return;
-    NuevoRegistro = slot;
+    const Vinculando vinculando(*this, slot);
     NumeroNuevo = tabla.recordCount() + 1;
     tabla.fieldByName("ID").setInt(slot);
     tabla.fieldByName("N").setInt(NumeroNuevo);
@@ -466,7 +483,6 @@ void TDataMod::TablaAsigNewRecord(dbase::Table &tabla)
 
     if (NumeroNuevo > 1)
         ordenarPorN(tabla);
-    NuevoRegistro = -1;
     marcarCambios();
 }
 
@@ -477,7 +493,7 @@ void TDataMod::TablaAsigEstructNewRecord(dbase::Table &tabla)
     const int slot = slotLinea(tabla);
     if (slot < 0)
         return;
-    NuevoRegistro = slot;
+    const Vinculando vinculando(*this, slot);
     tabla.disableControls();
     tabla.fieldByName("ID").setInt(slot);
     tabla.fieldByName("N").setInt(NumeroNuevo);
@@ -508,7 +524,6 @@ void TDataMod::TablaAsigEstructNewRecord(dbase::Table &tabla)
         break;
     }
     ordenarPorN(tabla);
-    NuevoRegistro = -1;
     tabla.enableControls();
     marcarCambios();
 }
@@ -533,12 +548,11 @@ void TDataMod::TablaAsigProfNewRecord(dbase::Table &tabla)
         lleno(tabla);
         return;
     }
-    NuevoRegistro = slot;
+    const Vinculando vinculando(*this, slot);
     NumeroNuevo = tabla.recordCount() + 1;
     tabla.fieldByName("ID").setInt(slot);
     tabla.fieldByName("N").setInt(NumeroNuevo);
     tabla.fieldByName("ASIG").setBytes(".");
-    NuevoRegistro = -1;
     marcarCambios();
 }
 
@@ -561,15 +575,17 @@ void TDataMod::TablaAsigDepartNewRecord(dbase::Table &tabla)
         lleno(tabla);
         return;
     }
-    NuevoRegistro = 1;
-    if (NumeroNuevo < 1)
-        NumeroNuevo = tabla.recordCount() + 1;
-    tabla.fieldByName("MARCA").setBool(true);
-    tabla.fieldByName("DEPART").setBytes(TablaDepart.fieldByName("DEP").asBytes());
-    tabla.fieldByName("ID").setInt(slot);
-    tabla.fieldByName("N").setInt(NumeroNuevo);
-    tabla.fieldByName("ASIG").setBytes(".");
-    NuevoRegistro = -1;
+    {
+        // Tied while it is filled; stored once NuevoRegistro is free again.
+        const Vinculando vinculando(*this, 1);
+        if (NumeroNuevo < 1)
+            NumeroNuevo = tabla.recordCount() + 1;
+        tabla.fieldByName("MARCA").setBool(true);
+        tabla.fieldByName("DEPART").setBytes(TablaDepart.fieldByName("DEP").asBytes());
+        tabla.fieldByName("ID").setInt(slot);
+        tabla.fieldByName("N").setInt(NumeroNuevo);
+        tabla.fieldByName("ASIG").setBytes(".");
+    }
     tabla.post();
     marcarCambios();
     tabla.edit();

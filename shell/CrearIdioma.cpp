@@ -4,6 +4,7 @@
 
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 #include "shell/MarcoPlanti.h"
@@ -69,6 +70,10 @@ int main(int argc, char *argv[])
             anotarVentana(color);
         }
         DataMod = nullptr;
+    }
+    {
+        TFormPrefAsist formPrefAsist(nullptr);
+        anotarVentana(formPrefAsist);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

@@ -2,6 +2,7 @@
 
 #include "shell/EscritorDocumento.h"
 
+#include "core/Anillos.h"
 #include "core/AsignaClav.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
@@ -15,75 +16,44 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
 
-// Reads an old file from its start: the blank-delimited head, then records
-// of fixed size. Every read past the end fails.
+// Reads an old file from its start: the blank-delimited head, its one
+// closing blank, then records of fixed size. Every read past the end fails.
 class Cursor
 {
 public:
-    explicit Cursor(QByteArrayView datos) : m_datos(datos) {}
+    explicit Cursor(QByteArrayView datos) : m_cabecera(datos) {}
 
-    // The next blank-delimited token; empty when there is none or it is
-    // longer than any signature could be.
-    QByteArray token()
+    QByteArray firma() { return LeerFirma(m_cabecera); }
+    bool entero(std::int32_t &valor) { return LeerEntero(m_cabecera, valor); }
+    // Skips the blank after the head; the records start behind it.
+    bool finCabecera()
     {
-        saltarBlancos();
-        const qsizetype desde = m_pos;
-        while (m_pos < m_datos.size() && !esBlanco(m_datos[m_pos]))
-            ++m_pos;
-        if (m_pos == desde || m_pos - desde > 64)
-            return {};
-        return m_datos.sliced(desde, m_pos - desde).toByteArray();
-    }
-
-    // A decimal number after blanks; false when there is none or it does not
-    // fit 32 bits.
-    bool entero(std::int32_t &valor)
-    {
-        saltarBlancos();
-        bool negativo = false;
-        if (m_pos < m_datos.size() && (m_datos[m_pos] == '-' || m_datos[m_pos] == '+'))
-            negativo = m_datos[m_pos++] == '-';
-        std::int64_t n = 0;
-        const qsizetype desde = m_pos;
-        while (m_pos < m_datos.size() && m_datos[m_pos] >= '0' && m_datos[m_pos] <= '9') {
-            n = n * 10 + (m_datos[m_pos++] - '0');
-            if (n > std::int64_t(std::numeric_limits<std::int32_t>::max()))
-                return false;
-        }
-        if (m_pos == desde)
+        char blanco = 0;
+        if (!m_cabecera.getChar(blanco))
             return false;
-        valor = std::int32_t(negativo ? -n : n);
+        m_registros = m_cabecera.resto();
         return true;
     }
 
     // The next n bytes; false when fewer are left.
     bool tomar(qsizetype n, QByteArrayView &bytes)
     {
-        if (n < 0 || m_datos.size() - m_pos < n)
+        if (n < 0 || m_registros.size() < n)
             return false;
-        bytes = m_datos.sliced(m_pos, n);
-        m_pos += n;
+        bytes = m_registros.first(n);
+        m_registros = m_registros.sliced(n);
         return true;
     }
 
-    qsizetype quedan() const { return m_datos.size() - m_pos; }
+    qsizetype quedan() const { return m_registros.size(); }
 
 private:
-    static bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-    void saltarBlancos()
-    {
-        while (m_pos < m_datos.size() && esBlanco(m_datos[m_pos]))
-            ++m_pos;
-    }
-
-    QByteArrayView m_datos;
-    qsizetype m_pos = 0;
+    TextoCabecera m_cabecera;
+    QByteArrayView m_registros;
 };
 
 // One record of an old layout; its fields are taken by offset.
@@ -128,14 +98,6 @@ bool antes(unsigned char letra, char otra)
     return letra < static_cast<unsigned char>(otra);
 }
 
-bool esFirma(const QByteArray &firma)
-{
-    return firma.size() > PosLetraVersion
-        && firma.first(PosLetraVersion).compare(QByteArrayView(FirmaArchivo).first(PosLetraVersion),
-                                                Qt::CaseInsensitive)
-        == 0;
-}
-
 unsigned char letraDe(const QByteArray &firma)
 {
     return static_cast<unsigned char>(firma[PosLetraVersion]);
@@ -169,7 +131,9 @@ public:
         if (antes(m_letra, 'B'))
             PasarOemAAnsi();
         if (antes(m_letra, 'C')) {
-            for (auto [tabla, n] : {std::pair{&Grupos, NGrupos}, std::pair{&Profes, NProfes}, std::pair{&Aulas, NAulas}})
+            const std::pair<std::vector<Entidad> *, int> tablas[] = {
+                {&Grupos, NGrupos}, {&Profes, NProfes}, {&Aulas, NAulas}};
+            for (const auto &[tabla, n] : tablas)
                 for (int i = 0; i < n; ++i)
                     (*tabla)[std::size_t(i)].N = 10 * (i + 1);
         }
@@ -201,8 +165,8 @@ private:
 
 bool LectorDatos::cabecera()
 {
-    const QByteArray firma = m_in.token();
-    if (!esFirma(firma))
+    const QByteArray firma = m_in.firma();
+    if (!EsFirma(firma))
         return falla(LecturaDocumento::Incompatible);
     m_letra = letraDe(firma);
     const qsizetype punto = firma.indexOf('.');
@@ -212,8 +176,7 @@ bool LectorDatos::cabecera()
     for (std::int32_t &v : item)
         if (!m_in.entero(v))
             return falla(LecturaDocumento::Incompatible);
-    QByteArrayView blanco;
-    if (!m_in.tomar(1, blanco))
+    if (!m_in.finCabecera())
         return falla(LecturaDocumento::Incompatible);
 
     const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
@@ -744,15 +707,14 @@ bool anillosCerrados()
 
 LecturaDocumento leerSolucion(Cursor &in)
 {
-    const QByteArray firma = in.token();
+    const QByteArray firma = in.firma();
     std::int32_t ultima = 0;
-    if (!esFirma(firma) || !antes('3', char(letraDe(firma))) || !in.entero(ultima) || ultima < -1)
+    if (!EsFirma(firma) || !antes('3', char(letraDe(firma))) || !in.entero(ultima) || ultima < -1)
         return LecturaDocumento::Incompatible;
     if (ultima >= MaxSesiones)
         return LecturaDocumento::NoCabe;
     const unsigned char letra = letraDe(firma);
-    QByteArrayView blanco;
-    if (!in.tomar(1, blanco))
+    if (!in.finCabecera())
         return LecturaDocumento::Incompatible;
     // Pieces are checked before any of them is read into the table.
     if (in.quedan() / tamPieza(letra) < qsizetype(ultima) + 1)
@@ -767,6 +729,7 @@ LecturaDocumento leerSolucion(Cursor &in)
     }
     if (!anillosCerrados())
         return LecturaDocumento::Incompatible;
+    AnotarAnillos();
     if (antes('3', char(letra))) {
         QByteArrayView comentario;
         if (!in.tomar(TamComentarioSoluc, comentario))
@@ -775,7 +738,7 @@ LecturaDocumento leerSolucion(Cursor &in)
         if (antes(letra, 'B'))
             oem850ToCp1252(ComentarioSoluc[0]);
     }
-    ReponerPiezas();
+    ReponerPiezas(PasoSlots());
     return LecturaDocumento::Leido;
 }
 
@@ -807,10 +770,9 @@ LecturaDocumento LeerSolucionAntigua(QByteArrayView datos)
 void LeerTextosAntiguos(QByteArrayView datos)
 {
     Cursor in(datos);
-    const QByteArray firma = in.token();
+    const QByteArray firma = in.firma();
     std::int32_t n = 0;
-    QByteArrayView blanco;
-    if (!esFirma(firma) || !in.entero(n) || !in.tomar(1, blanco))
+    if (!EsFirma(firma) || !in.entero(n) || !in.finCabecera())
         return;
     const unsigned char letra = letraDe(firma);
     // The oldest layouts name the owners by abbreviations of 11 bytes after

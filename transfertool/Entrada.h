@@ -27,6 +27,8 @@ public:
 
     // Steps
     void ImportarPeriodos();
+    void ImportarCursos();
+    void ImportarTramos();
     void ImportarCatalogos();
 
     TMForm &form() { return m_form; }
@@ -38,8 +40,14 @@ private:
     // put into the field of its position (integer fields converted).
     void llenarTabla(const QString &tabla, const std::vector<pugi::xml_node> &registros);
 
+    // The chosen frame codes: one text of 10 characters per frame.
+    QByteArray elegirMarcos(const std::vector<pugi::xml_node> &jornadas);
+
     TMForm &m_form;
+    QByteArray m_bytes; // the chosen file as the working copy was made from it
     std::unique_ptr<DocumentoXml> m_documento;
+    // The user left the course dialog by the forced exit: no later step runs.
+    bool m_salidaForzada = false;
 };
 
 // The tool's two transfers: the intake above; the outlet comes later.

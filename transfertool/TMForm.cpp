@@ -214,20 +214,20 @@ void TMForm::abrirAyuda(int context)
 
 void TMForm::BExportarClick()
 {
-    ejecutar(&Transferencias::Entrada);
+    if (m_transferencias)
+        EjecutarTransferencia([this] { m_transferencias->Entrada(*this); });
 }
 
 void TMForm::BImportarClick()
 {
-    ejecutar(&Transferencias::Salida);
+    if (m_transferencias)
+        EjecutarTransferencia([this] { m_transferencias->Salida(*this); });
 }
 
-void TMForm::ejecutar(void (Transferencias::*transferencia)(TMForm &))
+void TMForm::EjecutarTransferencia(const std::function<void()> &transferencia)
 {
-    if (!m_transferencias)
-        return;
     try {
-        (m_transferencias.get()->*transferencia)(*this);
+        transferencia();
     } catch (const dbase::DatabaseError &e) {
         MensajeTransferencia(e.message(), MB_ICONSTOP);
     } catch (const ConversionError &e) {

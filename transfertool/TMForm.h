@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -84,6 +85,9 @@ public:
     // The chosen file does not exist: "No existe archivo"; the wizard's tool
     // closes with status -1.
     void ArchivoNoExiste();
+    // Runs a transfer, or a part of one; an error escaping it is shown in the
+    // tool's error box and ends it there.
+    void EjecutarTransferencia(const std::function<void()> &transferencia);
     // The tool's message box: its caption, the given text and flags.
     static int MensajeTransferencia(const QString &text, unsigned flags);
 
@@ -95,8 +99,6 @@ private:
     void FormCreate();
     void construirVentana();
     void abrirAyuda(int context);
-    // Runs a transfer; an error escaping it is shown and ends it there.
-    void ejecutar(void (Transferencias::*transferencia)(TMForm &));
 
     QStringList m_arguments;
     QString m_carpetaPrograma;

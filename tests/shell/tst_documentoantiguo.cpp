@@ -544,8 +544,11 @@ TEST_F(DocumentoAntiguoTest, TheSolutionFileMustCarryTheDocumentsNameAndAnR)
         const char *archivo;
         const char *mensaje;
     };
-    for (const Caso &c : {Caso{"OTRO.R01", "El nombre del fichero 'soluci\xF3n', debe ser el mismo que el del fichero 'datos'."},
-                          Caso{"HORARIO.S01", "La primera letra de la extensi\xF3n debe ser 'R'"}}) {
+    const Caso casos[] = {
+        {"OTRO.R01", "El nombre del fichero 'soluci\xF3n', debe ser el mismo que el del fichero 'datos'."},
+        {"HORARIO.S01", "La primera letra de la extensi\xF3n debe ser 'R'"},
+    };
+    for (const Caso &c : casos) {
         mensajes.answer(IDOK);
         EXPECT_FALSE(AbrirSolucionAntigua(ruta(c.archivo))) << c.archivo;
         EXPECT_EQ(toCp1252(mensajes.shown().back().text), QByteArray(c.mensaje));
@@ -592,8 +595,9 @@ TEST_F(DocumentoAntiguoTest, AnOldSolutionIsSavedInPiecesThatOpenAgain)
     Datos d = conLetra('D');
     d.ncon = 0;
     abrir(d);
-    escribir(ruta("HORARIO.R00"), antiguo::legado::solucion('D', {Pieza{.inicio = 10, .longitud = 4, .ncon = 0},
-                                                                 Pieza{.siguiente = 1, .inicio = 26, .longitud = 4, .ncon = 0}}));
+    const Pieza primera{.inicio = 10, .longitud = 4, .ncon = 0};
+    const Pieza segunda{.siguiente = 1, .inicio = 26, .longitud = 4, .ncon = 0};
+    escribir(ruta("HORARIO.R00"), antiguo::legado::solucion('D', {primera, segunda}));
     ASSERT_TRUE(AbrirSolucionAntigua(ruta("HORARIO.R00")));
     ASSERT_TRUE(SalvarArchivo(ruta("NUEVO.DAT")));
     ASSERT_TRUE(LeerArchivo(ruta("NUEVO.DAT")));

@@ -277,7 +277,8 @@ inline QByteArray datos(const Datos &o)
         if (!desde(l, 'A')) {
             add(Registro(37).texto(0, nombre).texto(21, abrev).en<std::uint16_t>(26, h));
         } else if (!desde(l, 'C')) {
-            add(Registro(l == 'A' ? 98 : 100).texto(0, nombre).texto(41, abrev).en<std::uint16_t>(46, h).texto(49, pref));
+            add(Registro(l == 'A' ? 98 : 100).texto(0, nombre).texto(41, abrev).en<std::uint16_t>(46, h)
+                    .texto(49, pref));
         } else {
             add(Registro(144).en<std::int16_t>(0, 70).texto(2, nombre).texto(43, abrev).en<std::uint16_t>(48, h)
                     .texto(50, texto).texto(92, pref));
