@@ -124,10 +124,10 @@ TEST_F(Components, SubDetailFollowsTheIndexSwitchedByTheMaster)
 TEST_F(Components, AnEmptyMasterTableGivesNoPage)
 {
     fill("vacia", {FieldDef::text("ABREV", 4)}, {}, {});
-    dbase::Table table(QStringLiteral("Informe"), QStringLiteral("vacia"));
-    table.open();
+    dbase::Table table(QStringLiteral("Informe"), QStringLiteral("vacia")); // opened by the pass
     report.band(BandKind::Detail).setTable(&table);
     EXPECT_TRUE(report.prepare().pages.empty());
+    EXPECT_TRUE(table.isActive());
 }
 
 TEST_F(Components, AMemoFieldPrintsWhole)
@@ -301,6 +301,17 @@ TEST_F(Components, DamagedInputsLeaveTheImageEmptyOrEndThePass)
     };
     const QByteArray jpeg = encoded("JPG"), bmp = encoded("BMP");
     fill("grup", {FieldDef::text("TURNO", 4)}, {}, {{"M"}});
+    fill("memos", {FieldDef::text("ABREV", 4), FieldDef::memo("COMENT")}, {}, {{"P1", "comentario"}});
+    // The memo pointer of the first row points past the end of the memo file.
+    {
+        QFile dbf(dir.filePath("memos.dbf"));
+        ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
+        const QByteArray head = dbf.read(12);
+        const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+        dbf.seek(headerLength + 1 + 4);
+        dbf.write("      9999");
+    }
+    dbase::Table memos(QStringLiteral("Informe"), QStringLiteral("memos")); // opened by the pass
     enum Outcome { EmptyImage, TableError };
     struct Case
     {
@@ -335,6 +346,12 @@ TEST_F(Components, DamagedInputsLeaveTheImageEmptyOrEndThePass)
         {"a text file named logo1.jpg", imageFrom("no soy una imagen\n"), EmptyImage},
         {"a missing image", [&](Band &band) { EXPECT_FALSE(band.add<Image>().load(dir.filePath("logo9.jpg"))); },
          EmptyImage},
+        {"a memo pointer past the memo file",
+         [&](Band &band) {
+             band.setTable(&memos);
+             band.add<DatabaseText>().setField(memos, "COMENT");
+         },
+         TableError},
         {"an expression naming a field the table lacks",
          [&](Band &band) { band.add<ExpressionText>().setExpression(grup, "TURNO+' '+NIVEL"); }, TableError},
     };
