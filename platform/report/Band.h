@@ -71,7 +71,8 @@ public:
     const std::vector<std::unique_ptr<Component>> &components() const { return m_components; }
 
     // Detail and sub-detail fed by a table: one record per row, from the
-    // first to the last in its current index, range and filter.
+    // first to the last in its current index, range and filter. A closed
+    // table is opened by the pass that needs it.
     dbase::Table *table() const { return m_table; }
     void setTable(dbase::Table *table) { m_table = table; }
     // Sub-detail over a table: only the rows whose current index field

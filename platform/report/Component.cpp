@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -160,10 +161,42 @@ QString SystemData::text(const DrawContext &context) const
     return m_leading;
 }
 
+namespace {
+
+quint32 le32(const QByteArray &bytes, int at)
+{
+    return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8 | quint8(bytes[at + 2]) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+}
+
+// The decoders draw what they can of a file cut short and call it a picture:
+// a JPEG must end its last scan with the end-of-image marker (neither marker
+// can occur inside a scan's data), a BMP hold the length its header gives.
+bool isWhole(const QByteArray &bytes, const QByteArray &format)
+{
+    if (format == "jpeg") {
+        const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+        return lastScan >= 0 && bytes.indexOf("\xFF\xD9", lastScan) >= 0;
+    }
+    if (format == "bmp")
+        return bytes.size() >= 6 && quint64(bytes.size()) >= le32(bytes, 2);
+    return true;
+}
+
+} // namespace
+
 bool Image::load(const QString &path)
 {
-    QImageReader reader(path);
-    m_image = reader.read(); // null for a file that is missing, cut or no picture
+    m_image = QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!isWhole(bytes, reader.format()))
+        return false;
+    m_image = reader.read(); // null for a file that is no picture
     return !m_image.isNull();
 }
 

@@ -161,6 +161,8 @@ void ReportPass::printRecords(Band &band, const std::function<void()> &printOne)
 void ReportPass::printRows(Band &band, const std::function<void()> &printOne)
 {
     dbase::Table &table = *band.table();
+    if (!table.isActive())
+        table.open(); // a damaged file ends the pass here
     if (band.master() && !linkToMaster(table, *band.master(), band.masterField()))
         return;
     for (table.first(); !table.eof(); table.next())

@@ -124,10 +124,10 @@ TEST_F(Components, SubDetailFollowsTheIndexSwitchedByTheMaster)
 TEST_F(Components, AnEmptyMasterTableGivesNoPage)
 {
     fill("vacia", {FieldDef::text("ABREV", 4)}, {}, {});
-    dbase::Table table(QStringLiteral("Informe"), QStringLiteral("vacia"));
-    table.open();
+    dbase::Table table(QStringLiteral("Informe"), QStringLiteral("vacia")); // opened by the pass
     report.band(BandKind::Detail).setTable(&table);
     EXPECT_TRUE(report.prepare().pages.empty());
+    EXPECT_TRUE(table.isActive());
 }
 
 TEST_F(Components, AMemoFieldPrintsWhole)
@@ -287,15 +287,31 @@ TEST_F(Components, ComponentsMoveBetweenBandsAndKeepTheirOrder)
 
 TEST_F(Components, DamagedInputsLeaveTheImageEmptyOrEndThePass)
 {
-    QByteArray picture;
-    {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QBuffer buffer(&picture);
+    // Noise, so that the picture data are most of either file.
+    QImage noise(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    const auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-    }
+        noise.save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray jpeg = encoded("JPG"), bmp = encoded("BMP");
     fill("grup", {FieldDef::text("TURNO", 4)}, {}, {{"M"}});
+    fill("memos", {FieldDef::text("ABREV", 4), FieldDef::memo("COMENT")}, {}, {{"P1", "comentario"}});
+    // The memo pointer of the first row points past the end of the memo file.
+    {
+        QFile dbf(dir.filePath("memos.dbf"));
+        ASSERT_TRUE(dbf.open(QIODevice::ReadWrite));
+        const QByteArray head = dbf.read(12);
+        const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+        dbf.seek(headerLength + 1 + 4);
+        dbf.write("      9999");
+    }
+    dbase::Table memos(QStringLiteral("Informe"), QStringLiteral("memos")); // opened by the pass
     enum Outcome { EmptyImage, TableError };
     struct Case
     {
@@ -314,12 +330,28 @@ TEST_F(Components, DamagedInputsLeaveTheImageEmptyOrEndThePass)
             EXPECT_FALSE(band.add<Image>().load(dir.filePath("logo1.jpg")));
         };
     };
+    for (const QByteArray &whole : {jpeg, bmp}) {
+        QFile file(dir.filePath("logo2.jpg"));
+        file.open(QIODevice::WriteOnly);
+        file.write(whole);
+        file.close();
+        Image &image = report.band(BandKind::Detail).add<Image>();
+        EXPECT_TRUE(image.load(file.fileName())); // by its contents, whatever its name
+        EXPECT_FALSE(image.isEmpty());
+    }
     const Case cases[] = {
         {"an image of 0 bytes", imageFrom({}), EmptyImage},
-        {"an image cut in half", imageFrom(picture.left(picture.size() / 2)), EmptyImage},
+        {"a JPEG cut in half", imageFrom(jpeg.left(jpeg.size() / 2)), EmptyImage},
+        {"a BMP cut in half", imageFrom(bmp.left(bmp.size() / 2)), EmptyImage},
         {"a text file named logo1.jpg", imageFrom("no soy una imagen\n"), EmptyImage},
         {"a missing image", [&](Band &band) { EXPECT_FALSE(band.add<Image>().load(dir.filePath("logo9.jpg"))); },
          EmptyImage},
+        {"a memo pointer past the memo file",
+         [&](Band &band) {
+             band.setTable(&memos);
+             band.add<DatabaseText>().setField(memos, "COMENT");
+         },
+         TableError},
         {"an expression naming a field the table lacks",
          [&](Band &band) { band.add<ExpressionText>().setExpression(grup, "TURNO+' '+NIVEL"); }, TableError},
     };
