@@ -2,6 +2,7 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -74,6 +75,10 @@ int main(int argc, char *argv[])
     {
         TFormPrefAsist formPrefAsist(nullptr);
         anotarVentana(formPrefAsist);
+    }
+    {
+        TFormAsistenteFundirHorarios asistente(nullptr);
+        anotarVentana(asistente);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

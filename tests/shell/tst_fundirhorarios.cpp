@@ -1,5 +1,7 @@
+#include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/EscritorDocumento.h"
+#include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FundirHorarios.h"
 
 #include "support/EscuelaDocumento.h"
@@ -9,9 +11,13 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/DialogoArchivo.h"
 #include "platform/Mensaje.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -361,6 +367,83 @@ TEST_F(FundirHorariosTest, HoursOfADocumentForThePage)
     EXPECT_EQ(HorasDeHorario(bueno), 0);
     ASSERT_EQ(mensajes.shown().size(), 1u);
     EXPECT_EQ(toCp1252(mensajes.shown().back().text), QByteArray(Incompatible));
+}
+
+} // namespace
+
+namespace {
+
+class AsistenteFundirTest : public FundirHorariosTest
+{
+protected:
+    ScriptedFileDialogs dialogos;
+};
+
+TEST_F(AsistenteFundirTest, FilesAreChosenThroughTheOpenDialogIntoTheirOwnLabels)
+{
+    setField(UltimaCarpeta, "/datos/horarios");
+    TFormAsistenteFundirHorarios asistente(nullptr);
+    EXPECT_EQ(asistente.pagina(), 1);
+    EXPECT_TRUE(asistente.LHorario11->text().isEmpty());
+    dialogos.choose(QStringLiteral("/datos/horarios/TARDE.DAT"));
+    asistente.BHorario2->click();
+    dialogos.cancel();
+    asistente.BHorario1->click();
+    EXPECT_TRUE(asistente.LHorario11->text().isEmpty());
+    EXPECT_EQ(asistente.LHorario12->text(), QStringLiteral("/datos/horarios/TARDE.DAT"));
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_EQ(dialogos.shown()[0].folder, QStringLiteral("/datos/horarios"));
+    EXPECT_EQ(dialogos.shown()[0].filter, QStringLiteral("Archivos Zentos (*.dat)|*.dat"));
+    EXPECT_EQ(dialogos.shown()[0].kind, FileDialogRequest::Open);
+}
+
+TEST_F(AsistenteFundirTest, StartHoursAreCheckedAndTheDayFollowsThem)
+{
+    const QString r1 = documento("UNO.DAT");
+    const QString r2 = documento("DOS.DAT", {}, 4);
+    TFormAsistenteFundirHorarios asistente(nullptr);
+    asistente.LHorario11->setText(r1);
+    asistente.LHorario12->setText(r2);
+    asistente.BSiguiente->click();
+    ASSERT_EQ(asistente.pagina(), 2);
+    EXPECT_EQ(asistente.LHorario22->text(), QStringLiteral("DOS.DAT"));
+    EXPECT_EQ(asistente.LnHoras2->text(), QStringLiteral("4"));
+    EXPECT_EQ(asistente.EdCom2->text(), QStringLiteral("7"));
+    EXPECT_EQ(asistente.LFinHor->text(), QStringLiteral("10"));
+
+    struct Caso
+    {
+        const char *escrito, *queda, *primera, *ultima;
+    };
+    const Caso casos[] = {{"3", "3", "1", "6"}, {"0", "3", "1", "6"}, {"-2", "3", "1", "6"}, {"12", "12", "1", "15"}};
+    for (const Caso &c : casos) {
+        asistente.EdCom2->setText(QLatin1String(c.escrito));
+        asistente.EdComChange();
+        EXPECT_EQ(asistente.EdCom2->text(), QLatin1String(c.queda)) << c.escrito;
+        EXPECT_EQ(asistente.LComHor->text(), QLatin1String(c.primera)) << c.escrito;
+        EXPECT_EQ(asistente.LFinHor->text(), QLatin1String(c.ultima)) << c.escrito;
+    }
+
+    asistente.BSiguiente->click();
+    EXPECT_EQ(asistente.Tag, 1);
+    EXPECT_EQ(NumHoras, 15);
+    EXPECT_EQ(NAsigs, 8);
+}
+
+TEST_F(AsistenteFundirTest, AFileThatCannotBeMergedClosesTheWizard)
+{
+    const QString r1 = documento("UNO.DAT");
+    TFormAsistenteFundirHorarios asistente(nullptr);
+    asistente.show();
+    asistente.LHorario11->setText(r1);
+    asistente.LHorario12->setText(ruta("FALTA.DAT"));
+    mensajes.answer(IDOK);
+    asistente.BSiguiente->click();
+    EXPECT_FALSE(asistente.isVisible());
+    EXPECT_EQ(asistente.Tag, 0);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(toCp1252(mensajes.shown().back().text),
+              "Imposible abrir archivo. (" + toCp1252(ruta("FALTA.DAT")) + ")");
 }
 
 } // namespace
