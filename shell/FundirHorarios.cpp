@@ -232,7 +232,7 @@ private:
     template <class R>
     bool anadirRepartos(std::vector<R> &tabla, int &cuenta, int limite, const std::vector<R> &suyos,
                         Mapa *mapa);
-    void anadirConciertos(int n);
+    bool anadirConciertos(int n);
     bool anadirConexiones(int n);
     bool anadirSesiones(int n);
     bool anadirTextosLibres(int n);
@@ -319,8 +319,7 @@ bool Fusion::anadir(int n)
     if (!anadirRepartos(AsigProfs, NAsigProfs, MaxAsigProfs, h.asigProfs, &m.asigProfs)
         || !anadirRepartos(AsigDeparts, NAsigDeparts, MaxAsigDeparts, h.asigDeparts, nullptr))
         return false;
-    anadirConciertos(n);
-    if (!anadirConexiones(n) || !anadirSesiones(n) || !anadirTextosLibres(n))
+    if (!anadirConciertos(n) || !anadirConexiones(n) || !anadirSesiones(n) || !anadirTextosLibres(n))
         return false;
     const auto juntar = [](char (&destino)[TamComentarioSoluc], const QByteArray &otro) {
         setField(destino, (fieldBytes(destino) + otro).left(TamComentarioSoluc - 1));
@@ -466,19 +465,22 @@ bool Fusion::anadirRepartos(std::vector<R> &tabla, int &cuenta, int limite, cons
     return true;
 }
 
-void Fusion::anadirConciertos(int n)
+bool Fusion::anadirConciertos(int n)
 {
     for (const Concierto &c : m_horarios[std::size_t(n)]->conciertos) {
         const QByteArray codigo = texto(c.CODCONC);
-        if (c.ID == Ninguno || codigo.isEmpty() || NConciertos == MaxConciertos)
+        if (c.ID == Ninguno || codigo.isEmpty())
             continue;
         if (std::any_of(Conciertos.begin(), Conciertos.begin() + NConciertos,
                         [&codigo](const Concierto &d) { return texto(d.CODCONC) == codigo; }))
             continue;
+        if (NConciertos == MaxConciertos)
+            return false;
         Conciertos[std::size_t(NConciertos)] = c;
         Conciertos[std::size_t(NConciertos)].ID = NConciertos;
         ++NConciertos;
     }
+    return true;
 }
 
 // Each header with a kind or a grid goes to the number its connection took;

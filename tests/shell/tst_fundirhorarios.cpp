@@ -283,6 +283,44 @@ TEST_F(FundirHorariosTest, CollidingConnectionsOfTheSecondTakeTheLowestFreeNumbe
     }
 }
 
+TEST_F(FundirHorariosTest, ConnectionsOfTheSecondMoveWithTheirHeadersAndGrids)
+{
+    const auto flexible = [](int numero) {
+        return [numero] {
+            ConexFlex = 1;
+            for (int i : {0, 1}) {
+                Asigs[std::size_t(i)].NCONFLEX = std::int16_t(numero);
+                Asigs[std::size_t(i)].NIVELCON = 1;
+            }
+            Conexiones[std::size_t(numero)].Tipo = 1;
+        };
+    };
+    const QString r1 = documento("UNO.DAT", flexible(3));
+    const QString r2 = documento("DOS.DAT", [&] {
+        flexible(3)();
+        renombrar("x");
+    });
+    ASSERT_TRUE(FundirHorarios(r1, 1, r2, 7));
+    // The first school holds 3 (flexible) and 1 (its ordinary connection).
+    EXPECT_EQ(Asigs[0].NCONFLEX, 3);
+    EXPECT_EQ(Asigs[3].NCON, 1);
+    EXPECT_EQ(Asigs[4].NCONFLEX, 2);
+    EXPECT_EQ(Asigs[5].NCONFLEX, 2);
+    EXPECT_EQ(Asigs[7].NCON, 4);
+    EXPECT_EQ(Conexiones[3].Tipo, 1);
+    EXPECT_EQ(Conexiones[2].Tipo, 1);
+    const auto lineasDeRejilla = [](int n) {
+        std::set<int> lineas;
+        for (int fila = 0; fila < Conexiones[std::size_t(n)].Filas; ++fila)
+            for (int col = 0; col < Conexiones[std::size_t(n)].Columnas; ++col)
+                if (const CeldaConex *c = ObtenerCeldaConex(n, fila, col); c && IndiceValido(c->Asig))
+                    lineas.insert(c->Asig);
+        return lineas;
+    };
+    EXPECT_EQ(lineasDeRejilla(1), std::set<int>{3});
+    EXPECT_EQ(lineasDeRejilla(4), std::set<int>{7});
+}
+
 TEST_F(FundirHorariosTest, HoursPushedPastTheTwentiethAreLost)
 {
     const QString r1 = documento("UNO.DAT", {}, 12);
@@ -328,6 +366,15 @@ TEST_F(FundirHorariosTest, RefusedDocumentsLeaveTheCoreEmpty)
         }
         UltimaSesion = 10500;
     };
+    const auto conciertos = [](const char *prefijo) {
+        return [prefijo] {
+            for (int i = 0; i < 60; ++i) {
+                Conciertos[std::size_t(i)].ID = i;
+                setField(Conciertos[std::size_t(i)].CODCONC, prefijo + QByteArray::number(i));
+            }
+            NConciertos = 60;
+        };
+    };
     struct Caso
     {
         const char *nombre;
@@ -346,6 +393,8 @@ TEST_F(FundirHorariosTest, RefusedDocumentsLeaveTheCoreEmpty)
              UltimaSesion = 0;
          }), bueno, Incompatible},
         {"grid of 150 rows", bueno, bytes("REJILLA.DAT", [](QByteArray &d) { conFilas(d, 1, 150); }), NoCabe},
+        {"too many concert types", variante("CONC1.DAT", conciertos("A")), variante("CONC2.DAT", conciertos("B")),
+         NoCabe},
         {"too many pieces", variante("MUCHAS1.DAT", muchasPiezas), variante("MUCHAS2.DAT", muchasPiezas), NoCabe},
     };
     for (const Caso &c : casos) {
