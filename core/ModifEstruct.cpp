@@ -30,42 +30,6 @@ int nuevaPosicion(int posicion, int horasAntes, const Traslado &traslado)
     return nueva >= 0 && nueva < SlotsSemana() ? nueva : -1;
 }
 
-bool conRango(const CodigoPref &c)
-{
-    // A stretch code holds a count, and the alternation code no range.
-    return c.Tipo != 'B' && c.Dia != 'T';
-}
-
-// Every code with a range follows the period inserted or deleted; a code
-// whose range is left empty goes, and a window pair goes whole.
-void trasladarPref(char (&pref)[TamPref], const TrasladoRango &rango)
-{
-    const int n = NumCodigosPref(pref);
-    bool quitar[MaxCodigosPref] = {};
-    for (int i = 0; i < n; ++i) {
-        const CodigoPref c = CodigoDePref(pref, i);
-        if (!conRango(c))
-            continue;
-        const int desde = rango(c.Desde - '0', true);
-        const int hasta = rango(c.Hasta - '0', false);
-        pref[4 * i + 2] = char('0' + desde);
-        pref[4 * i + 3] = char('0' + hasta);
-        quitar[i] = desde >= hasta;
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        if (CodigoDePref(pref, i).Tipo == 'I' && CodigoDePref(pref, i + 1).Tipo == 'i')
-            quitar[i] = quitar[i + 1] = quitar[i] || quitar[i + 1];
-    }
-    char quedan[TamPref] = {};
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!quitar[i])
-            std::memcpy(quedan + 4 * k++, pref + 4 * i, 4);
-    }
-    if (k < n)
-        std::memcpy(pref, quedan, TamPref);
-}
-
 // A pattern moves cell by cell to the new week; new cells and cells past
 // the week are permitted. Its conditions follow a moved period.
 void trasladarPatron(char (&cuad)[TamCuad], char (&pref)[TamPref], int celdasAntes, int horasAntes,
@@ -80,7 +44,7 @@ void trasladarPatron(char (&cuad)[TamCuad], char (&pref)[TamPref], int celdasAnt
             cuad[nueva] = antes[x];
     }
     if (rango)
-        trasladarPref(pref, *rango);
+        TrasladarRangosPref(pref, *rango);
 }
 
 // The patterns of every group, teacher and room, and the class lines' own,

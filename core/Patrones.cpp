@@ -377,3 +377,33 @@ void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo)
             fundirLinea(*otra, grid, modo);
     }
 }
+
+void TrasladarRangosPref(char (&pref)[TamPref], const std::function<int(int bound, bool desde)> &rango)
+{
+    // A stretch code holds a count, and the alternation code no range.
+    const auto conRango = [](const CodigoPref &c) { return c.Tipo != 'B' && c.Dia != 'T'; };
+    const int n = NumCodigosPref(pref);
+    bool quitar[MaxCodigosPref] = {};
+    for (int i = 0; i < n; ++i) {
+        const CodigoPref c = CodigoDePref(pref, i);
+        if (!conRango(c))
+            continue;
+        const int desde = rango(c.Desde - '0', true);
+        const int hasta = rango(c.Hasta - '0', false);
+        pref[4 * i + 2] = char('0' + desde);
+        pref[4 * i + 3] = char('0' + hasta);
+        quitar[i] = desde >= hasta;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        if (CodigoDePref(pref, i).Tipo == 'I' && CodigoDePref(pref, i + 1).Tipo == 'i')
+            quitar[i] = quitar[i + 1] = quitar[i] || quitar[i + 1];
+    }
+    char quedan[TamPref] = {};
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!quitar[i])
+            std::memcpy(quedan + 4 * k++, pref + 4 * i, 4);
+    }
+    if (k < n)
+        std::memcpy(pref, quedan, TamPref);
+}

@@ -18,6 +18,7 @@
 #include "core/Registros.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 inline constexpr int TamPref = 41;
@@ -61,6 +62,12 @@ void PrefATexto(const char (&pref)[TamPref], char (&texto)[TamTextoPref]);
 // it cannot read. Only the first 80 characters count. The day letters it reads
 // are upper-cased in texto, so that the page shows them as stored.
 void TextoAPref(char (&pref)[TamPref], char *texto);
+
+// Every code with a range takes the new bounds rango gives (desde tells the
+// start from the end of the range); a code whose range is left empty goes,
+// a window pair goes whole, and the codes left are packed. Stretch codes hold
+// a count and the alternation code no range: they stay.
+void TrasladarRangosPref(char (&pref)[TamPref], const std::function<int(int bound, bool desde)> &rango);
 
 // Writes the kind of each code that names every day or one day of the week
 // into its range of cuad. The marks 'a', 'd' and 'o' only with todos.

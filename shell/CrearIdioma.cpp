@@ -4,6 +4,7 @@
 
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
+#include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -82,6 +83,10 @@ int main(int argc, char *argv[])
     {
         TFormPrefAsist formPrefAsist(nullptr);
         anotarVentana(formPrefAsist);
+    }
+    {
+        TFormAsistenteFundirHorarios asistente(nullptr);
+        anotarVentana(asistente);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

@@ -123,6 +123,12 @@ void anotarTextosCelda(dbase::Table &tabla)
 
 } // namespace
 
+void AnotarTablasDeTrabajo()
+{
+    anotarDepartamentos(DataMod->TablaDepart);
+    anotarTextosCelda(DataMod->TablaTextosCelda);
+}
+
 QString CarpetaDe(const QString &ruta)
 {
     const PathParts partes = splitPath(ruta);
@@ -197,8 +203,7 @@ bool LeerArchivo(const QString &ruta)
         return false;
     }
     LetraVersion = char(letra);
-    anotarDepartamentos(DataMod->TablaDepart);
-    anotarTextosCelda(DataMod->TablaTextosCelda);
+    AnotarTablasDeTrabajo();
     setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
     serviciosDocumento().PonerTitulo();
     return true;

@@ -27,6 +27,10 @@ bool SalvarArchivo(const QString &ruta = {});
 // a refusal the core is left empty and the working tables untouched.
 bool LeerArchivo(const QString &ruta = {});
 
+// The departments of the teachers in hand and the lines of the free texts
+// enter the working tables of DataMod, each once.
+void AnotarTablasDeTrabajo();
+
 // The save question of closing, of every command that replaces the document
 // in hand and of "Solución nueva", asked when its data or its solution
 // changed; botones is MB_YESNO or MB_YESNOCANCEL. True when the command may

@@ -7,6 +7,8 @@
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
 #include "shell/FormColor.h"
+#include "shell/EscritorDocumento.h"
+#include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
@@ -38,6 +40,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
@@ -276,6 +280,28 @@ int main(int argc, char *argv[])
              form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
              form->gridPrefProf->setFocus();
              return form;
+         }},
+        {QStringLiteral("FormAsistenteFundirHorarios"),
+         [] {
+             auto asistente = std::make_unique<TFormAsistenteFundirHorarios>(nullptr);
+             asistente->LHorario11->setText(QStringLiteral("/home/centro/horarios/MANANA.DAT"));
+             asistente->LHorario12->setText(QStringLiteral("/home/centro/horarios/TARDE.DAT"));
+             return asistente;
+         }},
+        // The start hours, for a school saved twice.
+        {QStringLiteral("FormAsistenteFundirHorarios2"),
+         [&carpeta] {
+             escuelaPequena();
+             const QString ruta = carpeta.filePath(QStringLiteral("MANANA.DAT"));
+             QFile archivo(ruta);
+             if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo))
+                 return std::unique_ptr<TFormAsistenteFundirHorarios>();
+             archivo.close();
+             auto asistente = std::make_unique<TFormAsistenteFundirHorarios>(nullptr);
+             asistente->LHorario11->setText(ruta);
+             asistente->LHorario12->setText(ruta);
+             asistente->BSiguienteClick();
+             return asistente;
          }},
         {QStringLiteral("FormPrefAsist"),
          [] {
