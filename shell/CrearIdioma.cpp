@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "shell/ModifEstructHorario.h"
 #include "shell/ParaGen.h"
+#include "shell/Respaldo.h"
 
 #include "database/DataMod.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
     {
         TMainForm mainForm;
         anotarVentana(mainForm);
+        TFormRespaldo respaldo(nullptr);
+        anotarVentana(respaldo);
     }
     {
         // The general parameters make their working tables as they are built.

@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Respaldo.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 #include "shell/Traduccion.h"
@@ -508,6 +509,8 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
 
     ReiniciarTablas(*DataMod);
 
+    IniciarRelojRespaldo(reloj);
+    connect(this, &TMainForm::Inactiva, this, [this] { ComprobarRespaldo(reloj); });
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::AplicacionInactiva);
     cargarEstilos();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/MarcosTrabajo.h"
+#include "shell/Respaldo.h"
 
 #include "database/Pruebas.h"
 #include "database/VentanaPrincipal.h"
@@ -130,6 +131,10 @@ public:
     bool ReemplazarDocumento(const Reemplazo &r);
     void SpeedButtonUndoClick();
     void SpeedButtonRedoClick();
+    // "Copia de seguridad": the name and interval of the autosave copy.
+    void MCopiaSeguridadClick();
+    // The autosave clock; a test may give it another time.
+    RelojRespaldo &Reloj() { return reloj; }
     void FileNew();
     void FileOpen();
     void MParametrosGeneralesClick();
@@ -198,6 +203,7 @@ private:
     QProgressBar *OvcMeter1 = nullptr;
 
     int m_tag = 0;
+    RelojRespaldo reloj;
     bool creada = false;
     bool ocupada = false;
     std::unique_ptr<IniFile> ficheroIdioma;

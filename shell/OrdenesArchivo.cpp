@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -71,6 +73,8 @@ void TMainForm::conectarOrdenes()
     al("MSalvarDatosComo", &TMainForm::MSalvarDatosComoClick, false);
     al("MMarcoDatos", &TMainForm::MMarcoDatosClick);
     al("MParametrosGenerales", &TMainForm::MParametrosGeneralesClick, false);
+    for (const char *nombre : {"MCopiaSeguridad0", "MCopiaSeguridad"})
+        al(nombre, &TMainForm::MCopiaSeguridadClick);
     // Until the merge wizard exists.
     al("MAsistenteCombinarHorarios1", &TMainForm::MAsistenteCombinarHorarios1Click, false);
     al("MAsistenteCombinarHorarios2", &TMainForm::MAsistenteCombinarHorarios2Click, false);
@@ -333,4 +337,17 @@ void TMainForm::MAsistenteCombinarHorarios2Click()
     CerrarVentanas();
     ComprobarActivo = 1;
     CombinarHorarios();
+}
+
+void TMainForm::MCopiaSeguridadClick()
+{
+    TFormRespaldo respaldo(this);
+    TraducirForm(respaldo);
+    respaldo.SpinIntervalo->setValue(int(IntervaloRespaldo));
+    respaldo.EdArchivo->setText(fieldText(NombreRespaldo));
+    if (respaldo.exec() != QDialog::Accepted)
+        return;
+    IntervaloRespaldo = respaldo.SpinIntervalo->value();
+    // At most 255 bytes; a character cp1252 lacks becomes '?'.
+    setField(NombreRespaldo, toCp1252(respaldo.EdArchivo->text()).left(int(sizeof NombreRespaldo) - 1));
 }

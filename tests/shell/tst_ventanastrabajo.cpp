@@ -2,15 +2,18 @@
 #include "shell/Documento.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
+#include "shell/Respaldo.h"
 
 #include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
 
 #include "database/Error.h"
 
+#include "core/Ajustes.h"
 #include "core/Colocacion.h"
 #include "core/Deshacer.h"
 #include "core/Estructura.h"
+#include "core/Programa.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -25,14 +28,17 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -175,6 +181,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(raiz.isValid());
+        std::memcpy(&marcos, &MarcosHorarios, sizeof marcos);
+        std::memcpy(&diasHoras, &DiasHoras, sizeof diasHoras);
+        std::memcpy(&dias, &NombresDias, sizeof dias);
         carpeta = QDir(raiz.path()).canonicalPath() + QStringLiteral("/Escuela");
         QDir().mkpath(carpeta);
         QDir::setCurrent(carpeta);
@@ -204,6 +213,14 @@ protected:
         RutaArchivo.clear();
         HayErrores = 0;
         HorarioAbierto = 0;
+        // What a new document or the school set, for the tests after.
+        std::memcpy(&MarcosHorarios, &marcos, sizeof marcos);
+        std::memcpy(&DiasHoras, &diasHoras, sizeof diasHoras);
+        std::memcpy(&NombresDias, &dias, sizeof dias);
+        EstructuraPorDefecto();
+        MediasHoras = UsarBandas = 0;
+        VistaPrGrAs = ProfIndet = AulaIndet = AulasAlter = ConexFlex = MacrosPref = 0;
+        ReconstruirBloques();
     }
 
     TMainForm &ventana() { return ventanas->principal(); }
@@ -224,7 +241,9 @@ protected:
     {
         escuela::crear();
         const QString ruta = carpeta + u'/' + nombre;
-        EXPECT_TRUE(SalvarArchivo(ruta));
+        const QString enMano = std::exchange(RutaArchivo, ruta);
+        EXPECT_TRUE(SalvarArchivo());
+        RutaArchivo = enMano;
         VaciarTablas();
         VaciarSolucion(true);
         return ruta;
@@ -245,6 +264,9 @@ protected:
     QTemporaryDir raiz;
     QString carpeta;
     const QString anterior = QDir::currentPath();
+    decltype(MarcosHorarios) marcos;
+    decltype(DiasHoras) diasHoras;
+    decltype(NombresDias) dias;
     FabricaFalsa fabrica;
     std::unique_ptr<VentanasPrograma> ventanas;
     ScriptedMessages mensajes;
@@ -861,6 +883,84 @@ TEST_F(VentanasTrabajo, ParametrosGeneralesOtraVezConUnaNuevaYAceptadosReabrenLa
     }
     EXPECT_EQ(registro, "");
     EXPECT_EQ(MarcoDatos, datos);
+}
+
+TEST_F(VentanasTrabajo, LaCopiaDeSeguridadLlegaPasadoElIntervaloYNoEsElDocumento)
+{
+    abrir(guardarEscuela(QStringLiteral("Centro.dat")));
+    qint64 ahora = 1000;
+    RelojRespaldo &reloj = ventana().Reloj();
+    reloj.ahora = [&ahora] { return ahora; };
+    IniciarRelojRespaldo(reloj);
+    IntervaloRespaldo = 1;
+    setField(NombreRespaldo, "copia");
+    const QString copia = QDir::currentPath() + QStringLiteral("/copia.DAT");
+    const QString documento = RutaArchivo;
+    ArchivoModificado = Modificado = 1;
+
+    ahora += 60;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+    // Two checks in one second count once: the document closed at the
+    // first, the second comes too soon to see it open.
+    ahora += 1;
+    HorarioAbierto = 0;
+    ComprobarRespaldo(reloj);
+    HorarioAbierto = 1;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+
+    // The idle signal checks, a second later.
+    ahora += 1;
+    emit ventana().Inactiva();
+    EXPECT_TRUE(QFile::exists(copia));
+    EXPECT_EQ(RutaArchivo, documento);
+    EXPECT_TRUE(ArchivoModificado && Modificado);
+    QFile::remove(copia);
+
+    // A generation window at expiry: no copy, and the next a whole interval on.
+    QObject generacion;
+    FormGenerar = &generacion;
+    ahora += 61;
+    ComprobarRespaldo(reloj);
+    FormGenerar = nullptr;
+    ahora += 60;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+    ahora += 1;
+    ComprobarRespaldo(reloj);
+    EXPECT_TRUE(QFile::exists(copia));
+    QFile::remove(copia);
+
+    // No document: never.
+    HorarioAbierto = 0;
+    ahora += 100000;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+    setField(NombreRespaldo, "RESPALDO");
+    IntervaloRespaldo = 10;
+}
+
+TEST_F(VentanasTrabajo, ElDialogoDeCopiaCambiaNombreEIntervaloSoloConOK)
+{
+    setField(NombreRespaldo, "RESPALDO");
+    IntervaloRespaldo = 10;
+    for (const bool acepta : {false, true}) {
+        QTimer::singleShot(0, [acepta] {
+            auto *d = dynamic_cast<TFormRespaldo *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->EdArchivo->text(), QStringLiteral("RESPALDO"));
+            EXPECT_EQ(d->SpinIntervalo->value(), 10);
+            d->EdArchivo->setText(QStringLiteral("copia\u20AC\u4E00"));
+            d->SpinIntervalo->setValue(25);
+            acepta ? d->accept() : d->reject();
+        });
+        componente<QAction>("MCopiaSeguridad0")->trigger();
+    }
+    EXPECT_EQ(fieldBytes(NombreRespaldo), "copia\x80?");
+    EXPECT_EQ(IntervaloRespaldo, 25);
+    setField(NombreRespaldo, "RESPALDO");
+    IntervaloRespaldo = 10;
 }
 
 } // namespace
