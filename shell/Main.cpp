@@ -153,6 +153,7 @@ public:
     void CrearMarcoDatos() override { m_ventana.CrearMarcoDatos(0); }
     void CrearMarcoSoluc() override { m_ventana.CrearMarcoSoluc(); }
     void ConfigLeida() override { m_ventana.AplicarConfig(); }
+    void ActualizarHistoria() override { m_ventana.ActualizarHistoria(); }
 
 private:
     TMainForm &m_ventana;
@@ -500,6 +501,7 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
     LeerConfig(ConfigPrograma, {});
     ficheroIdioma = std::make_unique<IniFile>(RutaArchivoIdioma());
     FicheroIdioma = ficheroIdioma.get();
+    ActualizarHistoria();
 
     SplitHor->setSizes({SplitHor->height(), PanelPlegado});
     SplitVert->setSizes({SplitVert->width(), PanelPlegado});

@@ -137,6 +137,11 @@ public:
     RelojRespaldo &Reloj() { return reloj; }
     void FileNew();
     void FileOpen();
+    // RutaArchivo into the recent documents, both "Historia" submenus
+    // rebuilt, UltimaCarpeta after it outside the cloud folder.
+    void ActualizarHistoria();
+    // Opens the recent document ruta.
+    void MHistClick(const QString &ruta);
     void MParametrosGeneralesClick();
     // The merge launcher, and its items of MenuInicio (at once) and
     // MenuDatos (after the save question).
@@ -159,6 +164,10 @@ protected:
 
 private:
     void conectarOrdenes();
+    // A ".DAT" ruta read into the core (the extension message otherwise);
+    // a read that failed leaves no document open.
+    bool LeerDocumentoDat(const QString &ruta);
+    bool LeerDocumento(const QString &ruta);
     void conectarOrdenesEdicion();
     void SplitHorMoved();
     void SplitVertMoved();

@@ -6,6 +6,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Historia.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
 
@@ -73,6 +74,12 @@ void TMainForm::conectarOrdenes()
     al("MSalvarDatosComo", &TMainForm::MSalvarDatosComoClick, false);
     al("MMarcoDatos", &TMainForm::MMarcoDatosClick);
     al("MParametrosGenerales", &TMainForm::MParametrosGeneralesClick, false);
+    for (const char *prefijo : {"MHist0", "MHist"})
+        for (int k = 1; k <= 5; ++k) {
+            auto *item = findChild<QAction *>(QLatin1String(prefijo) + QString::number(k));
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, [this, item] { MHistClick(item->data().toString()); });
+        }
     for (const char *nombre : {"MCopiaSeguridad0", "MCopiaSeguridad"})
         al(nombre, &TMainForm::MCopiaSeguridadClick);
     // Until the merge wizard exists.
@@ -127,6 +134,58 @@ bool TMainForm::ReemplazarDocumento(const Reemplazo &r)
     return true;
 }
 
+bool TMainForm::LeerDocumentoDat(const QString &ruta)
+{
+    // A refused name changes no path: the next save still writes the
+    // document in hand to its own file.
+    if (!extensionDat(ruta)) {
+        Mensaje(TextoTraducido("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'", TituloAtencion,
+                MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    RutaArchivo = ruta;
+    setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
+    return LeerDocumento(ruta);
+}
+
+bool TMainForm::LeerDocumento(const QString &ruta)
+{
+    if (LeerArchivo(ruta))
+        return true;
+    // Nothing may write the emptied core, or the one before, over the file
+    // that could not be read.
+    HorarioAbierto = 0;
+    Modificado = 0;
+    ArchivoModificado = 0;
+    ordenesDocumento(false);
+    PonerTitulo();
+    return false;
+}
+
+void TMainForm::ActualizarHistoria()
+{
+    AnotarEnHistoria(RutaArchivo);
+    const QStringList entradas = EntradasHistoria();
+    for (const char *prefijo : {"MHist0", "MHist"}) {
+        for (int k = 0; k < 5; ++k) {
+            auto *item = findChild<QAction *>(QLatin1String(prefijo) + QString::number(k + 1));
+            item->setVisible(k < entradas.size());
+            if (k >= entradas.size())
+                continue;
+            // The caption is the path, with its '&' shown as such.
+            item->setText(QString(entradas[k]).replace(u'&', QStringLiteral("&&")));
+            item->setData(entradas[k]);
+        }
+    }
+    if (FueraDeLaNube(RutaArchivo))
+        setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
+}
+
+void TMainForm::MHistClick(const QString &ruta)
+{
+    ReemplazarDocumento({MB_YESNO, [this, ruta] { return LeerDocumentoDat(ruta); }});
+}
+
 void TMainForm::FileOpen()
 {
     const auto cargar = [this] {
@@ -136,27 +195,8 @@ void TMainForm::FileOpen()
         dialogo.filter = fromCp1252(TextoTraducido("SArchiDatos", "Archivos de datos de Zentos")) + QStringLiteral("|*.dat");
         dialogo.defaultExt = QStringLiteral("dat");
         const QString elegido = DialogoArchivo(dialogo);
-        if (elegido.isEmpty())
+        if (elegido.isEmpty() || !LeerDocumentoDat(elegido))
             return false;
-        // A refused name changes no path: the next save still writes the
-        // document in hand to its own file.
-        if (!extensionDat(elegido)) {
-            Mensaje(TextoTraducido("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'", TituloAtencion,
-                    MB_OK | MB_ICONSTOP);
-            return false;
-        }
-        RutaArchivo = elegido;
-        setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
-        if (!LeerArchivo()) {
-            // Nothing may write the emptied core, or the one before, over
-            // the file that could not be read.
-            HorarioAbierto = 0;
-            Modificado = 0;
-            ArchivoModificado = 0;
-            ordenesDocumento(false);
-            PonerTitulo();
-            return false;
-        }
         GuardarUltimaCarpeta();
         return true;
     };

@@ -963,4 +963,106 @@ TEST_F(VentanasTrabajo, ElDialogoDeCopiaCambiaNombreEIntervaloSoloConOK)
     IntervaloRespaldo = 10;
 }
 
+class HistoriaReciente : public VentanasTrabajo
+{
+protected:
+    void SetUp() override
+    {
+        VentanasTrabajo::SetUp();
+        for (auto &entrada : Historia)
+            entrada[0] = '\0';
+    }
+
+    QStringList menu(const char *prefijo = "MHist")
+    {
+        QStringList titulos;
+        for (int k = 1; k <= 5; ++k) {
+            auto *item = componente<QAction>((prefijo + std::to_string(k)).c_str());
+            if (item->isVisible())
+                titulos << item->text();
+        }
+        return titulos;
+    }
+
+    void anotar(const QString &ruta)
+    {
+        RutaArchivo = ruta;
+        ventana().ActualizarHistoria();
+    }
+};
+
+TEST_F(HistoriaReciente, ElMasNuevoPrimeroSinRepetidos)
+{
+    for (const char *r : {"/h/A.dat", "/h/B.dat", "/h/C.dat", "/h/D.dat", "/h/E.dat"})
+        anotar(QLatin1String(r));
+    anotar(QStringLiteral("/h/F.dat"));
+    EXPECT_EQ(menu(), (QStringList{"/h/F.dat", "/h/E.dat", "/h/D.dat", "/h/C.dat", "/h/B.dat"}));
+    EXPECT_EQ(menu("MHist0"), menu());
+
+    for (auto &entrada : Historia)
+        entrada[0] = '\0';
+    for (const char *r : {"/h/A.dat", "/h/B.dat", "/h/C.dat", "/h/D.dat", "/h/E.dat"})
+        anotar(QLatin1String(r));
+    anotar(QStringLiteral("/h/D.dat"));
+    EXPECT_EQ(menu(), (QStringList{"/h/D.dat", "/h/E.dat", "/h/C.dat", "/h/B.dat"}));
+    anotar(QStringLiteral("/h/F.dat"));
+    EXPECT_EQ(menu(), (QStringList{"/h/F.dat", "/h/D.dat", "/h/E.dat", "/h/C.dat"}));
+}
+
+TEST_F(HistoriaReciente, SoloDocumentosQueLaEntradaGuardaTalCual)
+{
+    setField(UltimaCarpeta, "/antes");
+    struct Caso
+    {
+        QString ruta;
+        bool anotada;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("/x/a.dat"), true},
+        {QStringLiteral("/x/A.dat"), true}, // another file here
+        {QStringLiteral("/x/notas.txt"), false},
+        {QStringLiteral("/y/Nube/c.dat"), false},
+        // The settings file keeps 260 bytes, its zero included.
+        {QStringLiteral("/x/") + QString(253, u'n') + QStringLiteral(".dat"), false},
+        {QStringLiteral("/x/") + QString(252, u'n') + QStringLiteral(".dat"), true},
+        {QStringLiteral("/x/\u4E00.dat"), false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        const QStringList antes = menu();
+        anotar(c.ruta);
+        EXPECT_EQ(menu().value(0) == c.ruta && menu() != antes, c.anotada);
+    }
+    EXPECT_TRUE(menu().contains(QStringLiteral("/x/a.dat")));
+    // The cloud's document leaves the folder of the last one.
+    anotar(QStringLiteral("/y/Nube/c.dat"));
+    EXPECT_EQ(fieldText(UltimaCarpeta), QStringLiteral("/x"));
+}
+
+TEST_F(HistoriaReciente, UnaEntradaAbreLaRutaQueMuestra)
+{
+    QDir().mkpath(carpeta + QStringLiteral("/Horarios & Co"));
+    const QString centro = carpeta + QStringLiteral("/Horarios & Co/Centro.DAT");
+    ASSERT_TRUE(QFile::rename(guardarEscuela(QStringLiteral("c.dat")), centro));
+    abrir(centro);
+    abrir(guardarEscuela(QStringLiteral("otro.dat")));
+    setField(Historia[0], "/x/viejo.txt");
+    ventana().ActualizarHistoria();
+    ASSERT_EQ(menu().value(1), QString(centro).replace(u'&', QStringLiteral("&&")));
+
+    componente<QAction>("MHist2")->trigger();
+    EXPECT_EQ(RutaArchivo, centro);
+    EXPECT_EQ(registro, "datos soluc ");
+    EXPECT_EQ(NNomAsgs, 3);
+
+    // An entry of another kind: the extension message, nothing changed.
+    const qsizetype txt = menu().indexOf(QStringLiteral("/x/viejo.txt"));
+    ASSERT_GE(txt, 0);
+    mensajes.answer(IDOK);
+    componente<QAction>(("MHist" + std::to_string(txt + 1)).c_str())->trigger();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("La extensi\u00F3n debe ser  'DAT'"));
+    EXPECT_EQ(RutaArchivo, centro);
+}
+
 } // namespace
