@@ -2,6 +2,7 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/Estados.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 #include "shell/ModifEstructHorario.h"
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
         anotarVentana(mainForm);
         TFormRespaldo respaldo(nullptr);
         anotarVentana(respaldo);
+        TFormEstados estados(mainForm);
+        anotarVentana(estados);
     }
     {
         // The general parameters make their working tables as they are built.

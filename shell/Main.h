@@ -137,6 +137,11 @@ public:
     RelojRespaldo &Reloj() { return reloj; }
     void FileNew();
     void FileOpen();
+    // ruta read into the core; a read that failed leaves no document open.
+    bool LeerDocumento(const QString &ruta);
+    // The next free state of the open document; the dialog of the states.
+    void MSalvarestadoactualClick();
+    void MRecuperarEstadosAnterioresClick();
     // RutaArchivo into the recent documents, both "Historia" submenus
     // rebuilt, UltimaCarpeta after it outside the cloud folder.
     void ActualizarHistoria();
@@ -164,10 +169,8 @@ protected:
 
 private:
     void conectarOrdenes();
-    // A ".DAT" ruta read into the core (the extension message otherwise);
-    // a read that failed leaves no document open.
+    // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
-    bool LeerDocumento(const QString &ruta);
     void conectarOrdenesEdicion();
     void SplitHorMoved();
     void SplitVertMoved();

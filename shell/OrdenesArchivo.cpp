@@ -6,6 +6,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Estados.h"
 #include "shell/Historia.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
@@ -42,9 +43,10 @@
 namespace {
 
 // The commands that write the document in hand, and those that build on it.
-constexpr const char *OrdenesSalvar[] = {"MSalvarDatos", "SpeedButton3", "MSalvarDatosComo", "MNuevaSoluc",
-                                         "SpeedButton5", "MParametrosGenerales"};
-constexpr const char *OrdenesSobreDocumento[] = {"MSalvarestadoactual", "MMarcoSoluciones"};
+constexpr const char *OrdenesSalvar[] = {"MSalvarDatos",  "SpeedButton3",         "MSalvarDatosComo",
+                                         "MNuevaSoluc",   "SpeedButton5",         "MParametrosGenerales",
+                                         "MSalvarestadoactual"};
+constexpr const char *OrdenesSobreDocumento[] = {"MMarcoSoluciones"};
 
 bool extensionDat(const QString &ruta)
 {
@@ -80,6 +82,8 @@ void TMainForm::conectarOrdenes()
             item->setEnabled(true);
             connect(item, &QAction::triggered, this, [this, item] { MHistClick(item->data().toString()); });
         }
+    al("MSalvarestadoactual", &TMainForm::MSalvarestadoactualClick, false);
+    al("MRecuperarEstadosAnteriores", &TMainForm::MRecuperarEstadosAnterioresClick);
     for (const char *nombre : {"MCopiaSeguridad0", "MCopiaSeguridad"})
         al(nombre, &TMainForm::MCopiaSeguridadClick);
     // Until the merge wizard exists.
@@ -390,4 +394,31 @@ void TMainForm::MCopiaSeguridadClick()
     IntervaloRespaldo = respaldo.SpinIntervalo->value();
     // At most 255 bytes; a character cp1252 lacks becomes '?'.
     setField(NombreRespaldo, toCp1252(respaldo.EdArchivo->text()).left(int(sizeof NombreRespaldo) - 1));
+}
+
+void TMainForm::MSalvarestadoactualClick()
+{
+    if (!HorarioAbierto)
+        return;
+    const PathParts partes = splitPath(RutaArchivo);
+    if (!QDir(nativePath(partes.drive + partes.dir)).isReadable())
+        return;
+    std::array<bool, 100> ocupado{};
+    for (const EstadoGuardado &e : EstadosDe(RutaArchivo))
+        ocupado[std::size_t(e.numero)] = true;
+    for (int n = 1; n <= 99; ++n) {
+        if (ocupado[std::size_t(n)])
+            continue;
+        SalvarArchivo(partes.drive + partes.dir + partes.name + QStringLiteral(".Z%1").arg(n, 2, 10, QLatin1Char('0')));
+        return;
+    }
+    Mensaje(TextoTraducido("SLimiteEstados", "Se ha alcanzado el limite de estados \n"
+                                             "Deben ser borrados algunos de los existentes"),
+            TituloAtencion, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TMainForm::MRecuperarEstadosAnterioresClick()
+{
+    TFormEstados estados(*this);
+    DialogoModal(estados);
 }

@@ -1,5 +1,6 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Estados.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -1063,6 +1065,152 @@ TEST_F(HistoriaReciente, UnaEntradaAbreLaRutaQueMuestra)
     ASSERT_EQ(mensajes.shown().size(), 1u);
     EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("La extensi\u00F3n debe ser  'DAT'"));
     EXPECT_EQ(RutaArchivo, centro);
+}
+
+class EstadosGuardados : public VentanasTrabajo
+{
+protected:
+    void SetUp() override
+    {
+        VentanasTrabajo::SetUp();
+        documento = guardarEscuela(QStringLiteral("doc.dat"));
+        abrir(documento);
+    }
+
+    QString en(const char *nombre) const { return carpeta + u'/' + QLatin1String(nombre); }
+    void crear(const char *nombre) { escribir(en(nombre), "estado"); }
+
+    // The dialog of the states, acted on once it shows.
+    void conDialogo(std::function<void(TFormEstados &)> accion)
+    {
+        QTimer::singleShot(0, [accion = std::move(accion)] {
+            auto *d = dynamic_cast<TFormEstados *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            accion(*d);
+            if (d->isVisible())
+                d->reject();
+        });
+        componente<QAction>("MRecuperarEstadosAnteriores")->trigger();
+    }
+
+    static QStringList lineas(const TFormEstados &d)
+    {
+        QStringList todas;
+        for (int i = 0; i < d.ListBoxEstados->count(); ++i)
+            todas << d.ListBoxEstados->item(i)->text();
+        return todas;
+    }
+
+    static void elegir(TFormEstados &d, const QString &inicio)
+    {
+        const auto encontradas = d.ListBoxEstados->findItems(inicio, Qt::MatchStartsWith);
+        ASSERT_EQ(encontradas.size(), 1);
+        d.ListBoxEstados->setCurrentItem(encontradas[0]);
+    }
+
+    QString documento;
+};
+
+TEST_F(EstadosGuardados, ElSiguienteEsElPrimerNumeroLibreYNoEsElDocumento)
+{
+    for (const char *n : {"doc.Z01", "doc.Z02", "doc.Z04", "doc.ZOM", "otro.Z03"})
+        crear(n);
+    ArchivoModificado = Modificado = 1;
+    componente<QAction>("MSalvarestadoactual")->trigger();
+    EXPECT_TRUE(QFile::exists(en("doc.Z03")));
+    EXPECT_TRUE(ArchivoModificado && Modificado);
+    EXPECT_EQ(RutaArchivo, documento);
+
+    for (int n = 1; n <= 99; ++n)
+        escribir(carpeta + QStringLiteral("/doc.z%1").arg(n, 2, 10, QLatin1Char('0')), "estado");
+    mensajes.answer(IDOK);
+    const auto antes = QDir(carpeta).entryList().size();
+    ventana().MSalvarestadoactualClick();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text,
+              QStringLiteral("Se ha alcanzado el limite de estados \nDeben ser borrados algunos de los existentes"));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(QDir(carpeta).entryList().size(), antes);
+
+    // With no document open nothing is written.
+    QFile::remove(en("doc.z50"));
+    HorarioAbierto = 0;
+    ventana().MSalvarestadoactualClick();
+    EXPECT_FALSE(QFile::exists(en("doc.Z50")));
+}
+
+TEST_F(EstadosGuardados, LaListaEnOrdenDeEstadoConLaHoraDeCadaArchivo)
+{
+    for (const char *n : {"doc.Z12", "doc.z07", "doc.ZOM", "doc.Z100", "DOC.Z02"})
+        crear(n);
+    QFile siete(en("doc.z07"));
+    ASSERT_TRUE(siete.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(siete.setFileTime(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+    siete.close();
+
+    conDialogo([&](TFormEstados &d) {
+        const QStringList l = lineas(d);
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_TRUE(l[0].startsWith(QStringLiteral("02   ")));
+        EXPECT_EQ(l[1], QStringLiteral("07   2026-05-04  07:08:09"));
+        EXPECT_TRUE(l[2].startsWith(QStringLiteral("12   ")));
+
+        elegir(d, QStringLiteral("12"));
+        d.BBorrarClick();
+        EXPECT_EQ(lineas(d).size(), 2);
+        EXPECT_FALSE(QFile::exists(en("doc.Z12")));
+        EXPECT_TRUE(QFile::exists(en("doc.z07")));
+
+        d.BBorrartodosClick();
+        EXPECT_EQ(d.ListBoxEstados->count(), 0);
+        EXPECT_TRUE(d.isVisible());
+    });
+    QStringList quedan = QDir(carpeta).entryList({QStringLiteral("doc.*"), QStringLiteral("DOC.*")}, QDir::Files);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{"doc.CFG", "doc.Z100", "doc.ZOM", "doc.dat"}));
+}
+
+TEST_F(EstadosGuardados, UnEstadoRecuperadoEsElDocumento)
+{
+    setField(ComentarioSoluc[1], "Estado cinco");
+    const QString cinco = en("doc.Z05");
+    ASSERT_TRUE(SalvarArchivo(cinco));
+    escribir(en("doc.z07"), "estado");
+    ArchivoModificado = 1;
+    mensajes.answer(IDNO);
+
+    conDialogo([&](TFormEstados &d) {
+        elegir(d, QStringLiteral("05"));
+        d.BRecuperarClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+
+    EXPECT_EQ(RutaArchivo, cinco);
+    EXPECT_EQ(fieldBytes(ComentarioSoluc[1]), "Estado cinco");
+    EXPECT_EQ(ventana().windowTitle(), QStringLiteral("Zentowin  ") + (carpeta + QStringLiteral("/doc")).toLower());
+    EXPECT_EQ(registro, "datos soluc ");
+    // A plain save writes the state; the next state goes beside it, named
+    // after the document.
+    ArchivoModificado = 1;
+    setField(ComentarioSoluc[1], "Cambiado");
+    componente<QAction>("MSalvarDatos")->trigger();
+    EXPECT_FALSE(ArchivoModificado);
+    EXPECT_NE(leer(cinco).indexOf("Cambiado"), -1);
+    componente<QAction>("MSalvarestadoactual")->trigger();
+    EXPECT_TRUE(QFile::exists(en("doc.Z01")));
+}
+
+TEST_F(EstadosGuardados, UnEstadoQueYaNoEstaTerminaConLasVentanasCerradas)
+{
+    crear("doc.Z03");
+    conDialogo([&](TFormEstados &d) {
+        elegir(d, QStringLiteral("03"));
+        QFile::remove(en("doc.Z03"));
+        d.BRecuperarClick();
+    });
+    EXPECT_FALSE(MarcoDatos);
+    EXPECT_EQ(RutaArchivo, documento);
+    EXPECT_EQ(registro, "");
 }
 
 } // namespace
