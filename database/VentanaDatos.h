@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct FuenteGuardada;
+
 // What the section checks, the main window and the generation launcher ask
 // of the data-entry window. The defaults stand for no window, or for its
 // empty placeholder: the class-line page showing TablaAsig sorted by
@@ -23,6 +25,11 @@ public:
     virtual void SetPosicionSplitErrores(int /*posicion*/) {}
     // Hides the find window when it is shown.
     virtual void OcultarBuscar() {}
+
+    // The general font for its grids and the comments memo.
+    virtual void PonerFuente(const FuenteGuardada & /*fuente*/) {}
+    // The objectName of the page shown ("TabProfes", "TabGrupos", ...).
+    virtual QString Pagina() const { return {}; }
 
     // The editing commands the main window's menu and tool bar pass on.
     virtual void Cortar() {}

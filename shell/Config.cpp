@@ -483,6 +483,7 @@ void LeerConfig(int modo, const QString &rutaArchivo)
 
 bool SalvarConfig(int modo, const QString &rutaArchivo)
 {
+    serviciosDocumento().ConfigASalvar();
     QSaveFile archivo(rutaDeModo(modo, rutaArchivo));
     if (!archivo.open(QIODevice::WriteOnly))
         return false;

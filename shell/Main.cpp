@@ -154,6 +154,7 @@ public:
     void CrearMarcoSoluc() override { m_ventana.CrearMarcoSoluc(); }
     void ConfigLeida() override { m_ventana.AplicarConfig(); }
     void ActualizarHistoria() override { m_ventana.ActualizarHistoria(); }
+    void ConfigASalvar() override { m_ventana.TomarSincro(); }
 
 private:
     TMainForm &m_ventana;
@@ -251,20 +252,17 @@ void TMainForm::crearBarraHerramientas()
     botonRapido(PanelSBDatos, "SpeedButtonPega", "Pegar");
     botonRapido(PanelSBDatos, "SpeedButtonBusca", "Buscar");
     botonRapido(PanelSBDatos, "SpeedButtonFiltro", "Filtro");
-    auto *sincro = new QCheckBox(texto("Sincro"), PanelSBDatos);
-    sincro->setObjectName(QStringLiteral("CBSincro"));
-    sincro->setEnabled(false);
-    PanelSBDatos->layout()->addWidget(sincro);
+    CBSincro = new QCheckBox(texto("Sincro"), PanelSBDatos);
+    CBSincro->setObjectName(QStringLiteral("CBSincro"));
+    PanelSBDatos->layout()->addWidget(CBSincro);
     OvcFontComboBox = new QFontComboBox(PanelSBDatos);
     OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
-    OvcFontComboBox->setEnabled(false);
     PanelSBDatos->layout()->addWidget(OvcFontComboBox);
     OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
     OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
     OvcComboSizeFontBox->setEditable(true);
     for (int puntos : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         OvcComboSizeFontBox->addItem(QString::number(puntos));
-    OvcComboSizeFontBox->setEnabled(false);
     PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
 
     PanelSBSoluc = panelRapido(SpeedBarInicio, "PanelSBSoluc", false);
@@ -506,8 +504,7 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
     SplitHor->setSizes({SplitHor->height(), PanelPlegado});
     SplitVert->setSizes({SplitVert->width(), PanelPlegado});
     MarcarReorganizarAuto();
-    OvcFontComboBox->setCurrentText(fieldText(FuenteGeneral.Nombre));
-    OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
+    MostrarFuenteGeneral();
 
     ReiniciarTablas(*DataMod);
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 class IniFile;
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QFontComboBox;
@@ -137,6 +138,19 @@ public:
     RelojRespaldo &Reloj() { return reloj; }
     void FileNew();
     void FileOpen();
+    // The general font: to the data window's grids and the current solution
+    // window's; shown in the tool bar's combos; chosen there or in the font
+    // dialog.
+    void AplicarFuente();
+    void MostrarFuenteGeneral();
+    void OvcFontComboBoxChange(const QFont &fuente);
+    void OvcComboSizeFontBoxChange(const QString &texto);
+    void MFuenteClick();
+    // The current solution window on the teacher, group or room of the data
+    // window, while "Sincro" is ticked.
+    void SincronizarSoluc();
+    // Sincro := the tick of CBSincro.
+    void TomarSincro();
     // ruta read into the core; a read that failed leaves no document open.
     bool LeerDocumento(const QString &ruta);
     // The next free state of the open document; the dialog of the states.
@@ -172,6 +186,7 @@ private:
     // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();
+    void conectarFuenteYSincro();
     void SplitHorMoved();
     void SplitVertMoved();
     void PanelSolEnter();
@@ -199,6 +214,7 @@ private:
     QComboBox *CBEstilos = nullptr;
     QFontComboBox *OvcFontComboBox = nullptr;
     QComboBox *OvcComboSizeFontBox = nullptr;
+    QCheckBox *CBSincro = nullptr;
     QToolButton *SpeedButtonUndo = nullptr;
     QToolButton *SpeedButtonRedo = nullptr;
     QMenuBar *MenuInicio = nullptr;

@@ -11,6 +11,8 @@
 
 #include "database/VentanaDatos.h"
 
+#include "core/ModeloCelda.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -28,6 +30,15 @@ public:
     // The view kind of its page, 1 to 6 (one teacher, group or room; all
     // teachers, groups or rooms), 0 on a report page.
     virtual int Vista() const = 0;
+
+    // The general font for its report grids.
+    virtual void PonerFuente(const FuenteGuardada & /*fuente*/) {}
+    // The objectName of the page shown ("TabProfe", "TabGrupo", ...).
+    virtual QString Pagina() const { return {}; }
+    // Its own table of teachers, groups or rooms ("TablaProf", "TablaGrup",
+    // "TablaAula") on the row of abreviatura, searched by its index ABREV;
+    // where none has it, the table stays where it was.
+    virtual void SituarEn(const QString & /*tabla*/, const QByteArray & /*abreviatura*/) {}
 
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on

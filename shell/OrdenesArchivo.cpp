@@ -99,6 +99,7 @@ void TMainForm::conectarOrdenes()
     }
 
     conectarOrdenesEdicion();
+    conectarFuenteYSincro();
 
     connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
     connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);

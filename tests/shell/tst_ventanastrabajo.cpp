@@ -1,6 +1,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Estados.h"
+#include "shell/Fuentes.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
@@ -8,6 +9,7 @@
 #include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
 
+#include "database/DataMod.h"
 #include "database/Error.h"
 
 #include "core/Ajustes.h"
@@ -25,6 +27,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -66,8 +70,12 @@ public:
     void SuprimirLinea(bool preguntar) override { registro += preguntar ? "suprimir-preguntando " : "suprimir "; }
     void DuplicarLinea() override { registro += "duplicar "; }
     void ReplicarLinea(int en) override { registro += "replicar-" + std::to_string(en) + ' '; }
+    void PonerFuente(const FuenteGuardada &f) override { fuente = f; }
+    QString Pagina() const override { return pagina; }
 
     int split = 400;
+    FuenteGuardada fuente{};
+    QString pagina = QStringLiteral("TabNomAsg");
 };
 
 class SolucFalsa : public QWidget, public VentanaSoluc
@@ -87,9 +95,18 @@ public:
     void EditarFila() override { registro += "editar-fila "; }
     void CopiarHorarioClip() override { registro += "clip-uno "; }
     void CopiarHorariosClip() override { registro += "clip-todos "; }
+    void PonerFuente(const FuenteGuardada &f) override { fuente = f; }
+    QString Pagina() const override { return pagina; }
+    void SituarEn(const QString &tabla, const QByteArray &abreviatura) override
+    {
+        registro += tabla.toStdString() + '=' + abreviatura.trimmed().toStdString()
+            + (DataMod->Sincronizando ? " sincronizando " : " ");
+    }
 
     int refrescos = 0;
     int vista = 1;
+    FuenteGuardada fuente{};
+    QString pagina = QStringLiteral("TabProfe");
 };
 
 // Merges as the wizard does: the core emptied, then filled with the school
@@ -1211,6 +1228,89 @@ TEST_F(EstadosGuardados, UnEstadoQueYaNoEstaTerminaConLasVentanasCerradas)
     EXPECT_FALSE(MarcoDatos);
     EXPECT_EQ(RutaArchivo, documento);
     EXPECT_EQ(registro, "");
+}
+
+TEST_F(VentanasTrabajo, LaFuenteGeneralVaALosDatosYALaSolucionActual)
+{
+    ventana().CrearMarcoSoluc();
+    ventana().CrearMarcoSoluc();
+    auto *datos = static_cast<DatosFalsos *>(MarcoDatos.data());
+    auto *otra = static_cast<SolucFalsa *>(ListaMarcoSoluc[0].data());
+    auto *actual = static_cast<SolucFalsa *>(ListaMarcoSoluc[1].data());
+    auto *tamano = componente<QComboBox>("OvcComboSizeFontBox");
+    FuenteGeneral.Tamano = 10;
+
+    for (const char *texto : {"0", "abc"}) {
+        datos->fuente.Tamano = 0;
+        tamano->setCurrentText(QLatin1String(texto));
+        EXPECT_EQ(FuenteGeneral.Tamano, 10) << texto;
+        EXPECT_EQ(datos->fuente.Tamano, 10) << texto; // applied again
+    }
+    tamano->setCurrentText(QStringLiteral("14"));
+    EXPECT_EQ(datos->fuente.Tamano, 14);
+    EXPECT_EQ(actual->fuente.Tamano, 14);
+    EXPECT_EQ(otra->fuente.Tamano, 0);
+
+    QFont elegida = QFontDe(FuenteGeneral);
+    elegida.setPointSize(22);
+    elegida.setBold(true);
+    const PresentadorFuente anterior = setPresentadorFuente([&](const QFont &inicial) {
+        EXPECT_EQ(inicial.pointSize(), 14);
+        return elegida;
+    });
+    componente<QAction>("MFuente")->trigger();
+    setPresentadorFuente(anterior);
+    EXPECT_EQ(FuenteGeneral.Tamano, 22);
+    EXPECT_EQ(tamano->currentText(), QStringLiteral("22"));
+    EXPECT_EQ(actual->fuente.Tamano, 22);
+    EXPECT_NE(actual->fuente.Estilo, 0);
+    FuenteGeneral.Tamano = 10;
+    FuenteGeneral.Estilo = 0;
+}
+
+TEST_F(VentanasTrabajo, SincroSituaLaSolucionEnElProfesorDeLosDatos)
+{
+    ventana().CrearMarcoSoluc();
+    auto *datos = static_cast<DatosFalsos *>(MarcoDatos.data());
+    auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    dbase::Table &profes = DataMod->TablaProf;
+    profes.open();
+    for (const char *abrev : {"ANA", "LUIS"}) {
+        profes.append();
+        profes.fieldByName("ABREV").setBytes(abrev);
+        profes.post();
+    }
+    auto *sincro = componente<QCheckBox>("CBSincro");
+    sincro->setChecked(false);
+    datos->pagina = QStringLiteral("TabProfes");
+    registro.clear();
+
+    sincro->click();
+    EXPECT_EQ(registro, "TablaProf=LUIS sincronizando ");
+    EXPECT_EQ(DataMod->Sincronizando, 0);
+
+    registro.clear();
+    datos->pagina = QStringLiteral("TabGrupos"); // no pair with TabProfe
+    ventana().SincronizarSoluc();
+    datos->pagina = QStringLiteral("TabProfes");
+    HayErrores = 1;
+    ventana().SincronizarSoluc();
+    HayErrores = 0;
+    sincro->setChecked(false);
+    ventana().SincronizarSoluc();
+    EXPECT_EQ(registro, "");
+    soluc->pagina = QStringLiteral("TabComent");
+    profes.close();
+
+    // The tick goes with the document's settings.
+    const QString ajustes = carpeta + QStringLiteral("/doc.dat");
+    ASSERT_TRUE(SalvarConfig(ConfigHorario, ajustes));
+    EXPECT_EQ(Sincro, 0);
+    sincro->setChecked(true);
+    LeerConfig(ConfigHorario, ajustes);
+    EXPECT_FALSE(sincro->isChecked());
+    EXPECT_EQ(Sincro, 0);
+    sincro->setChecked(true);
 }
 
 } // namespace
