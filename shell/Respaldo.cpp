@@ -77,7 +77,7 @@ TFormRespaldo::TFormRespaldo(QWidget *owner)
     ok->setDefault(true);
     QPushButton *cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("BCancelar"));
-    botones->addButton(QDialogButtonBox::Help)->setObjectName(QStringLiteral("BAyuda"));
+    botones->addButton(QStringLiteral("Ayuda"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("BAyuda"));
     connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     columna->addWidget(botones);

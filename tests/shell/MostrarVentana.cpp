@@ -3,7 +3,10 @@
 // The working tables live in a folder of their own that goes with the program.
 
 #include "shell/Config.h"
+#include "shell/Estados.h"
+#include "shell/Main.h"
 #include "shell/ParaGen.h"
+#include "shell/Respaldo.h"
 
 #include "database/DataMod.h"
 
@@ -27,9 +30,13 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    // The owner of the dialogs that need the main window.
+    TMainForm principal;
 
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("FormRespaldo"), [] { return std::make_unique<TFormRespaldo>(nullptr); }},
+        {QStringLiteral("FormEstados"), [&principal] { return std::make_unique<TFormEstados>(principal); }},
     };
     const auto it = ventanas.find(nombre);
     if (it == ventanas.end()) {
