@@ -6,8 +6,10 @@
 // PanelInfo. The real windows live in the layers above the shell; the
 // program installs their maker, and tests install fakes.
 //
-// Every pointer here is guarded: it is null once its window is gone, and the
-// main window clears a solution window's slot as soon as the window closes.
+// Every pointer here is guarded: it is null once its window is gone. A
+// closed solution window frees itself when the event loop next runs; until
+// then the main window no longer counts it (TMainForm::SolucAbierta,
+// TMainForm::MarcoSolucActual).
 
 #include "database/VentanaDatos.h"
 
@@ -17,6 +19,8 @@
 #include <QWidget>
 
 #include <array>
+
+class QDialog;
 
 // What the main window asks of a solution window besides being a widget.
 class VentanaSoluc
@@ -67,7 +71,6 @@ public:
 // Makes the work windows, and the windows of the layers above the shell that
 // the main window's commands open. Each one is owned by principal, whose Tag
 // the data-entry window reads.
-class QDialog;
 class FabricaMarcos
 {
 public:
