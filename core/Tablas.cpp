@@ -1,5 +1,6 @@
 #include "core/Tablas.h"
 
+#include "core/Anillos.h"
 #include "core/Deshacer.h"
 #include "core/Preparacion.h"
 
@@ -83,14 +84,16 @@ void vaciarCuad(char (&cuad)[N])
 
 void vaciarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion)
 {
+    Entidad libre{};
+    libre.ID = Ninguno;
+    Entidad conRejilla = libre;
+    vaciarCuad(conRejilla.Cuad);
+    LlenarTabla(tabla, conRejilla);
     for (std::size_t i = 0; i < tabla.size(); ++i) {
-        Entidad &e = tabla[i];
-        e = Entidad{};
-        e.ID = Ninguno;
-        if (i < ocupacion.size() && ocupacion[i].capas() > 0) {
-            vaciarCuad(e.Cuad);
+        if (i < ocupacion.size() && ocupacion[i].capas() > 0)
             ocupacion[i].vaciar();
-        }
+        else
+            tabla[i] = libre;
     }
 }
 
@@ -194,7 +197,7 @@ bool ReservarTablas()
         reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
         reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
         TextosLibres.assign(MaxTextosLibres, TextoLibre{});
-        Combinaciones.assign(NumCombinaciones, Combinacion{});
+        Combinaciones.assign(RegistrosCombinaciones, Combinacion{});
         Conexiones.assign(MaxConexiones, Conex{});
         MiembrosConex.assign(MaxConexiones, {});
         RejillasConex.assign(MaxConexiones, {});
@@ -217,6 +220,7 @@ bool ReservarTablas()
 
 void LiberarTablas()
 {
+    OlvidarAnillos();
     liberar(Asigs);
     liberar(Sesiones);
     liberar(AsigProfs);
@@ -243,19 +247,19 @@ void LiberarTablas()
 
 void VaciarTablas()
 {
-    std::ranges::fill(NomAsgs, libre<NomAsg>());
+    LlenarTabla(NomAsgs, libre<NomAsg>());
     vaciarEntidades(Profes, OcupacionProfes);
     vaciarEntidades(Grupos, OcupacionGrupos);
     vaciarEntidades(Aulas, OcupacionAulas);
-    std::ranges::fill(AsigProfs, AsigProfVacia());
-    std::ranges::fill(AsigDeparts, AsigDepartVacia());
-    std::ranges::fill(Conciertos, libre<Concierto>());
+    LlenarTabla(AsigProfs, AsigProfVacia());
+    LlenarTabla(AsigDeparts, AsigDepartVacia());
+    LlenarTabla(Conciertos, libre<Concierto>());
     vaciarCuad(EntidadAux.Cuad);
-    std::ranges::fill(Asigs, AsigVacia());
+    LlenarTabla(Asigs, AsigVacia());
 
     for (auto &comentario : ComentarioSoluc)
         std::ranges::fill(comentario, '\0');
-    std::ranges::fill(ComentariosEnt, libre<ComentarioEnt>());
+    LlenarTabla(ComentariosEnt, libre<ComentarioEnt>());
 
     VaciarDeshacer();
 
@@ -286,12 +290,13 @@ void VaciarSolucion(bool conTextos)
     for (auto *ocupaciones : {&OcupacionProfes, &OcupacionGrupos, &OcupacionAulas})
         for (Ocupacion &o : *ocupaciones)
             o.vaciar();
-    std::ranges::fill(Sesiones, SesionVacia());
+    LlenarTabla(Sesiones, SesionVacia());
+    OlvidarAnillos();
     UltimaSesion = 0;
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
     if (conTextos) {
-        std::ranges::fill(TextosLibres, TextoLibreVacio());
+        LlenarTabla(TextosLibres, TextoLibreVacio());
         NTextosLibres = 0;
     }
     VaciarAuxAsigs();

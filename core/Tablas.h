@@ -14,6 +14,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 // In every identifier and index field: a value below Indeterminado is a
@@ -39,7 +41,7 @@ inline constexpr int MaxSesiones = 20000;
 inline constexpr int MaxTextosLibres = 3000;
 inline constexpr int MaxConexiones = 1000; // numbers 1..999; index = number
 inline constexpr int MaxComentariosEnt = MaxGrupos + MaxProfes + MaxAulas + 2;
-inline constexpr int NumCombinaciones = 205;
+inline constexpr int RegistrosCombinaciones = 205;
 inline constexpr int MaxPasosDeshacer = 1000;
 inline constexpr int CapasAula = 10; // simultaneous uses of a room
 inline constexpr int TamComentarioSoluc = 1200;
@@ -56,11 +58,18 @@ public:
 
     int capas() const { return int(m_celdas.size() / MaxSlots); }
 
-    void vaciar() { std::ranges::fill(m_celdas, -1); }
+    // Only the layers handed out for writing since the last emptying: a
+    // room seldom uses more than its first.
+    void vaciar()
+    {
+        std::fill_n(m_celdas.begin(), std::size_t(std::min(m_capasEscritas, capas())) * MaxSlots, -1);
+        m_capasEscritas = 0;
+    }
 
     std::int32_t &celda(int capa, int slot)
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
+        m_capasEscritas = std::max(m_capasEscritas, capa + 1);
         return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
     }
     std::int32_t celda(int capa, int slot) const
@@ -71,6 +80,7 @@ public:
 
 private:
     std::vector<std::int32_t> m_celdas;
+    int m_capasEscritas = 0;
 };
 
 extern std::vector<NomAsg> NomAsgs;
@@ -140,6 +150,22 @@ extern int SesionEditada;
 extern int SesionActual;
 extern int SesionAPoner;
 
+// Every record of tabla set to vacio in a few large copies: the first
+// record, then the filled part doubled.
+template <class R>
+void LlenarTabla(std::vector<R> &tabla, const R &vacio)
+{
+    static_assert(std::is_trivially_copyable_v<R>);
+    if (tabla.empty())
+        return;
+    tabla[0] = vacio;
+    for (std::size_t hecho = 1; hecho < tabla.size();) {
+        const std::size_t n = std::min(hecho, tabla.size() - hecho);
+        std::memcpy(tabla.data() + hecho, tabla.data(), n * sizeof(R));
+        hecho += n;
+    }
+}
+
 // Records in their empty form: identifier and index fields Ninguno, Cuad all
 // '.', a free text with slot -1, a session with no position in a grid.
 Asig AsigVacia();
@@ -199,18 +225,39 @@ inline bool PiezaReal(const Sesion &p)
     return p.Asig >= 0 && p.Asig < MaxAsigs;
 }
 
-// The group, teacher and room a piece really takes: the reassigned one when
-// valid, else the assigned one when valid, else (teachers and rooms) the one
-// the generation chose. Groups have no chosen value.
+// An entity a piece can be laid on: a valid index whose record is in use
+// and has a grid.
+inline bool EntidadConRejilla(const std::vector<Entidad> &tabla, const std::vector<Ocupacion> &rejillas,
+                              std::int32_t i)
+{
+    return IndiceValido(i) && std::size_t(i) < tabla.size() && std::size_t(i) < rejillas.size()
+        && tabla[std::size_t(i)].ID < Ninguno && rejillas[std::size_t(i)].capas() > 0;
+}
+
+// The group, teacher and room whose grids a piece takes, the same for
+// placing, removing and judging it: the reassigned one, else the assigned
+// one, else (teachers and rooms) the one the generation chose, passing over
+// any that cannot take it (a reassignment to an entity no longer in use
+// falls back to the assigned one). Ninguno when none can. Groups have no
+// chosen value.
 inline std::int32_t GrupoEfectivo(const Sesion &p)
 {
-    return IndiceValido(p.GrupoReasignado) ? p.GrupoReasignado : p.Grupo;
+    for (const std::int32_t i : {p.GrupoReasignado, p.Grupo})
+        if (EntidadConRejilla(Grupos, OcupacionGrupos, i))
+            return i;
+    return Ninguno;
 }
 inline std::int32_t ProfEfectivo(const Sesion &p)
 {
-    return IndiceValido(p.ProfReasignado) ? p.ProfReasignado : IndiceValido(p.Prof) ? p.Prof : p.ProfElegido;
+    for (const std::int32_t i : {p.ProfReasignado, p.Prof, p.ProfElegido})
+        if (EntidadConRejilla(Profes, OcupacionProfes, i))
+            return i;
+    return Ninguno;
 }
 inline std::int32_t AulaEfectiva(const Sesion &p)
 {
-    return IndiceValido(p.AulaReasignada) ? p.AulaReasignada : IndiceValido(p.Aula) ? p.Aula : p.AulaElegida;
+    for (const std::int32_t i : {p.AulaReasignada, p.Aula, p.AulaElegida})
+        if (EntidadConRejilla(Aulas, OcupacionAulas, i))
+            return i;
+    return Ninguno;
 }

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IniFile;
 class QCheckBox;
@@ -97,6 +98,9 @@ public:
     // MReorganizarAutomat ticked after ReorganizarAuto.
     void MarcarReorganizarAuto();
 
+    // "Configurar plantillas": the templates window, modal.
+    void MConfigurarplantillas0Click();
+
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
     void NuevaSolucClick();
@@ -161,6 +165,10 @@ public:
     void ActualizarHistoria();
     // Opens the recent document ruta.
     void MHistClick(const QString &ruta);
+    // The solution of a document older than 'H': the user picks its file
+    // <name>.R??, which is read over the data in hand into a new solution
+    // window.
+    void MAbrirSolClick();
     void MParametrosGeneralesClick();
     // The merge launcher, and its items of MenuInicio (at once) and
     // MenuDatos (after the save question).
@@ -171,6 +179,11 @@ public:
     static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
+
+    // The milliseconds of a steady clock the idle signal is timed by; a
+    // test sets its own.
+    using RelojMs = std::function<qint64()>;
+    void setRelojInactividad(RelojMs reloj) { relojInactividad = std::move(reloj); }
 
 signals:
     // The event loop has nothing to do; at most once a second. The autosave
@@ -236,7 +249,15 @@ private:
     bool ocupada = false;
     std::unique_ptr<IniFile> ficheroIdioma;
     std::unique_ptr<ServiciosDocumento> serviciosDocumento;
-    QElapsedTimer ultimaInactividad;
+    RelojMs relojInactividad = [] {
+        static const QElapsedTimer desdeInicio = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return desdeInicio.elapsed();
+    };
+    std::optional<qint64> ultimaInactividad;
 };
 
 extern TMainForm *MainForm;

@@ -8,6 +8,7 @@
 #include "shell/Documento.h"
 #include "shell/Estados.h"
 #include "shell/Historia.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
 
@@ -130,7 +131,11 @@ bool TMainForm::ReemplazarDocumento(const Reemplazo &r)
         return false;
     ordenesDocumento(true);
     CrearMarcoDatos(0);
-    CrearMarcoSoluc();
+    // An old document keeps its solution in a file of its own.
+    if (EsLetraAntigua(static_cast<unsigned char>(LetraVersion)))
+        MAbrirSolClick();
+    else
+        CrearMarcoSoluc();
     if (r.nuevaSolucion && !SesionesCreadas)
         NuevaSolucClick();
     PonerTitulo();
@@ -209,6 +214,20 @@ void TMainForm::FileOpen()
         setUndoEnabled(false);
         setRedoEnabled(false);
     }
+}
+
+void TMainForm::MAbrirSolClick()
+{
+    ComprobarActivo = 0;
+    CerrarMarcosSoluc();
+    ComprobarActivo = 1;
+    FileDialogRequest dialogo;
+    dialogo.folder = fieldText(UltimaCarpeta);
+    dialogo.filter = fromCp1252(TextoTraducido("SArchiSoluc", "Archivos de soluciones de Zentos"))
+        + QStringLiteral(" (%1.R??)|%1.R??").arg(NombreArchivo);
+    const QString elegido = DialogoArchivo(dialogo);
+    if (!elegido.isEmpty() && AbrirSolucionAntigua(elegido))
+        CrearMarcoSoluc();
 }
 
 void TMainForm::MSalvarDatosClick()

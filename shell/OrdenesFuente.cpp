@@ -89,7 +89,7 @@ void TMainForm::SincronizarSoluc()
         if (datos->Pagina() != QLatin1String(p.datos) || soluc->Pagina() != QLatin1String(p.soluc))
             continue;
         dbase::Table &trabajo = DataMod->*p.trabajo;
-        if (!trabajo.isActive() || trabajo.eof())
+        if (!trabajo.isActive() || trabajo.isEmpty())
             return;
         DataMod->Sincronizando = 1;
         soluc->SituarEn(QLatin1String(p.tabla), trabajo.fieldByName("ABREV").asBytes());

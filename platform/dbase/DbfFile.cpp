@@ -26,12 +26,12 @@ QString DbfFile::memoPath(const QString &dbfPath)
     return nativePath(info.path() + u'/' + info.completeBaseName() + (upper ? QStringLiteral(".DBT") : QStringLiteral(".dbt")));
 }
 
-void DbfFile::create(const QString &path, const DbfLayout &layout)
+void DbfFile::create(const QString &path, const DbfLayout &layout, bool productionIndex)
 {
     if (layout.hasMemo())
         MemoFile::create(memoPath(path));
     QSaveFile file(path);
-    QByteArray bytes = encodeHeader(layout, 0, QDate::currentDate());
+    QByteArray bytes = encodeHeader(layout, 0, QDate::currentDate(), productionIndex);
     bytes += EndOfFile;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw DatabaseError(QStringLiteral("Cannot create the table %1: %2").arg(path, file.errorString()));
@@ -52,20 +52,38 @@ DbfFile::Contents DbfFile::open(const QString &path)
         const DbfHeader header = readHeader(m_file, m_file.size());
         contents.layout = header.layout;
         contents.count = int(header.recordCount);
+        contents.productionIndex = header.productionIndex;
         m_headerLength = header.headerLength;
         const qint64 bytes = qint64(header.recordCount) * header.layout.recordLength();
         check(m_file.seek(m_headerLength), "read");
         contents.records = m_file.read(bytes);
         check(contents.records.size() == bytes, "read");
         if (contents.layout.hasMemo())
-            m_memo.open(memoPath(path));
+            m_memo.open(memoPath(path), lastMemoBlock(contents));
     } catch (const DatabaseError &e) {
         close();
         throw DatabaseError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     m_layout = contents.layout;
+    m_productionIndex = contents.productionIndex;
     m_stamp = FileStamp::of(path);
     return contents;
+}
+
+std::uint32_t DbfFile::lastMemoBlock(const Contents &contents)
+{
+    std::uint32_t last = 0;
+    const int length = contents.layout.recordLength();
+    for (int f = 0; f < contents.layout.fieldCount(); ++f) {
+        if (contents.layout.field(f).type != FieldType::Memo)
+            continue;
+        for (int row = 0; row < contents.count; ++row) {
+            const char *record = contents.records.constData() + qsizetype(row) * length;
+            // A damaged pointer is the row's fault, reported when it is read.
+            last = std::max(last, MemoFile::blockOf(contents.layout.raw(record, f)).value_or(0));
+        }
+    }
+    return last;
 }
 
 void DbfFile::close()
@@ -105,8 +123,16 @@ void DbfFile::appendRecord(int row, QByteArrayView record)
 
 void DbfFile::writeCount(int count)
 {
-    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate());
+    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex);
     check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
+    m_stamp = FileStamp::of(m_path);
+}
+
+void DbfFile::setProductionIndex(bool on)
+{
+    const char flag = on ? 1 : 0;
+    check(m_file.seek(ProductionIndexFlagOffset) && m_file.write(&flag, 1) == 1 && m_file.flush(), "write");
+    m_productionIndex = on;
     m_stamp = FileStamp::of(m_path);
 }
 
@@ -119,7 +145,7 @@ void DbfFile::zap()
     if (m_layout.hasMemo()) {
         m_memo.close();
         MemoFile::create(memoPath(m_path));
-        m_memo.open(memoPath(m_path));
+        m_memo.open(memoPath(m_path), 0);
     }
     m_stamp = FileStamp::of(m_path);
 }

@@ -78,6 +78,7 @@ std::map<QString, std::pair<QByteArray, QByteArray>> layouts()
         {"horat2.DBF", {"N/4 TEXTO/20 HORA/10 DURA/10", ""}},
         {"diashoras1.DBF", {"N/4 LUNES/20 MARTES/20 MIERCOLES/20 JUEVES/20 VIERNES/20 SABADO/20 DOMINGO/20", ""}},
         {"diashoras2.DBF", {"N/4 LUNES/20 MARTES/20 MIERCOLES/20 JUEVES/20 VIERNES/20 SABADO/20 DOMINGO/20", ""}},
+        {"Inciden.dbf", {"NASIG TEXTO/200", "NASIG"}},
         {"errores.dbf", {"TEXTO/150 TABLA/20 LINEA ITEM", ""}},
         {"confgen.DBF", {"DESCRIP/141 HUECOS PROHIB PREFER ALTER PONDER", ""}},
         {"soluc.DBF",

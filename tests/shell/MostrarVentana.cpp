@@ -1,24 +1,199 @@
-// Shows one dialog of the program over an empty timetable with the default
-// settings, for a picture of it: MostrarVentana <window objectName>.
-// The working tables live in a folder of their own that goes with the program.
+// Shows one window of the program on its own, for a picture of it as a user
+// sees it (scripts/screenshot-window.sh): MostrarVentana <window objectName>.
+// The working tables live in a folder of their own that goes with the
+// program; the windows that show a school's data get a small one.
 
 #include "shell/Config.h"
 #include "shell/Estados.h"
+#include "shell/FormColor.h"
+#include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "database/Catalogo.h"
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
+#include "core/Estructura.h"
+#include "core/Patrones.h"
 #include "core/Tablas.h"
 
+#include "platform/Cp1252.h"
+#include "platform/Xml.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/Table.h"
+#include "transfertool/Cursos.h"
+#include "transfertool/Plantihoras.h"
+#include "transfertool/TMForm.h"
+#include "transfertool/TablasIntercambio.h"
+#include "platform/report/Component.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreviewOnScreen.h"
+
+#include "platform/dbase/Table.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+
+namespace {
+
+int entidad(std::vector<Entidad> &tabla, int &cuenta, const char *abrev, const char *condiciones)
+{
+    Entidad &e = tabla[std::size_t(cuenta)];
+    e.ID = cuenta;
+    setField(e.ABREV, abrev);
+    std::string texto(condiciones);
+    TextoAPref(e.Pref, texto.data());
+    return cuenta++;
+}
+
+// A teacher, a group and a room with conditions and cells of every kind, and
+// one class line between them.
+void escuelaPequena()
+{
+    const int prof = entidad(Profes, NProfes, "ANA", "x(0,1),3p(4,6)");
+    setField(Profes[std::size_t(prof)].NOMBRE, "Ana Ruiz Ortega");
+    Entidad &p = Profes[std::size_t(prof)];
+    for (int c : {14, 15, 26, 27})
+        p.Cuad[c] = 'p';
+    p.Cuad[40] = p.Cuad[41] = 'z';
+    const int grup = entidad(Grupos, NGrupos, "1A", "Vo(2,3)");
+    setField(Grupos[std::size_t(grup)].DatosGrupo.NIVEL, "ESO");
+    setField(Grupos[std::size_t(grup)].DatosGrupo.CURSO, "1");
+    setField(Grupos[std::size_t(grup)].DatosGrupo.GRUPO, "A");
+    const int aula = entidad(Aulas, NAulas, "LAB", "");
+    setField(Aulas[std::size_t(aula)].NOMBRE, "Laboratorio");
+    for (int c = 0; c < 12; ++c)
+        Aulas[std::size_t(aula)].Cuad[c] = '2';
+    Aulas[std::size_t(aula)].Cuad[30] = Aulas[std::size_t(aula)].Cuad[31] = 'a';
+    Aulas[std::size_t(aula)].Cuad[32] = Aulas[std::size_t(aula)].Cuad[33] = 'd';
+
+    NomAsg &n = NomAsgs[0];
+    n.ID = 0;
+    setField(n.ABREV, "MAT");
+    setField(n.NOMBRE, "Matem\xE1ticas");
+    NNomAsgs = 1;
+    Asig &a = Asigs[0];
+    a.ID = 0;
+    setField(a.ASIG, "MAT");
+    setField(a.GRUP, "1A");
+    setField(a.PROF, "ANA");
+    setField(a.AULA[0], "LAB");
+    setField(a.NHORAS, "4");
+    a.Grupo = grup;
+    a.Prof = prof;
+    a.Aula = aula;
+    std::string propias = "Alt";
+    TextoAPref(a.Pref, propias.data());
+    NAsigs = 1;
+}
+
+// Rows in the teachers' working table, for the lists that choose among them.
+void tablaProfes(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaProfList;
+    if (!datos.Database.tableExists(tabla.tableName()))
+        datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    tabla.open();
+    const char *filas[][3] = {{"ANA", "Ana Ruiz Ortega", "Ciencias"},
+                              {"LUIS", "Luis Gil Prado", "Lengua"},
+                              {"MARTA", "Marta Sanz Vidal", "Ciencias"}};
+    for (const auto &fila : filas) {
+        tabla.append();
+        tabla.fieldByName("ABREV").setBytes(fila[0]);
+        tabla.fieldByName("NOMBRE").setBytes(fila[1]);
+        tabla.fieldByName("DEPART").setBytes(fila[2]);
+        tabla.post();
+    }
+    tabla.close();
+}
+
+// The report preview over a timetable-sized page of framed rows; the window
+// under it only holds the report.
+class VistaPrevia : public QWidget
+{
+public:
+    VistaPrevia()
+    {
+        report::showReportsOnScreen();
+        m_report.setPaperSize(report::PaperSize::Custom);
+        m_report.setPageWidth(254);
+        m_report.setPageHeight(127);
+        m_report.setUnits(report::Units::Pixels);
+        report::Band &header = m_report.band(report::BandKind::PageHeader);
+        header.setHeight(84);
+        header.setLines(report::BandLines::frame());
+        report::Label &title = header.add<report::Label>();
+        title.setGeometry(80, 10, 400, 24);
+        title.setCaption(QStringLiteral("Horario de los profesores"));
+        report::Band &detail = m_report.band(report::BandKind::Detail);
+        detail.setHeight(20);
+        detail.setLines(report::BandLines::frame());
+        report::Label &row = detail.add<report::Label>();
+        row.setGeometry(4, 2, 300, 16);
+        m_report.beforePrint = [this](bool &) { m_row = 0; };
+        detail.needData = [this, &row](bool &more) {
+            more = ++m_row <= 40;
+            row.setCaption(QStringLiteral("Fila %1").arg(m_row));
+        };
+        QTimer::singleShot(0, this, [this] { m_report.preview(); });
+    }
+
+private:
+    report::Report m_report;
+    int m_row = 0;
+};
+
+// The transfer tool's exchange folder under the viewer's own root.
+void carpetaIntercambio(const QString &raiz)
+{
+    qputenv("ZENTOS_ROOT", raiz.toLocal8Bit());
+    QDir().mkpath(raiz + QStringLiteral("/C/ZTEMP"));
+}
+
+// The courses of a small school for the course dialog (the tool's window
+// names the folder).
+void cursosDeEjemplo()
+{
+    CrearTablaIntercambio(dbase::Database::get(QStringLiteral("C:\\ZTEMP")), QStringLiteral("CURSOST"));
+    dbase::Table cursos(QStringLiteral("C:\\ZTEMP"), QStringLiteral("CURSOST"));
+    cursos.open();
+    const char *filas[][4] = {{"1001", "1\xBA Educaci\xF3n Secundaria Obligatoria", "ESO", "1"},
+                              {"1002", "2\xBA Educaci\xF3n Secundaria Obligatoria", "ESO", "2"},
+                              {"2001", "1\xBA Bachillerato de Ciencias", "", ""}};
+    for (const auto &f : filas) {
+        cursos.append();
+        cursos.fieldByName("CLAVE").setBytes(f[0]);
+        cursos.fieldByName("ESTUD").setBytes(f[1]);
+        cursos.fieldByName("NIVEL").setBytes(f[2]);
+        cursos.fieldByName("CURSO").setBytes(f[3]);
+        cursos.post();
+    }
+}
+
+const char *const DocumentoMarcos =
+    "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"JORNADAS_ESCOLARES\">"
+    "<grupo_datos><dato>M</dato><dato>Ma\xC3\xB1" "ana</dato><dato>01/09/2018</dato><dato>30/06/2019</dato></grupo_datos>"
+    "<grupo_datos><dato>T</dato><dato>Tarde</dato><dato>01/09/2018</dato><dato>30/06/2019</dato></grupo_datos>"
+    "</grupo_datos><grupo_datos seq=\"TRAMOS_HORARIOS\">"
+    "<grupo_datos><dato>1</dato><dato>1\xC2\xAA hora</dato><dato>480</dato><dato>535</dato><dato>M</dato></grupo_datos>"
+    "<grupo_datos><dato>2</dato><dato>2\xC2\xAA hora</dato><dato>535</dato><dato>590</dato><dato>M</dato></grupo_datos>"
+    "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -30,13 +205,76 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    ReiniciarTablas(datos);
     // The owner of the dialogs that need the main window.
-    TMainForm principal;
+    TMainForm ventanaPrincipal;
 
+    // The transfer tool's dialogs live over its main window.
+    std::unique_ptr<TMForm> herramienta;
+    std::unique_ptr<DocumentoXml> marcos;
+    const auto principal = [&] {
+        carpetaIntercambio(carpeta.path());
+        herramienta = std::make_unique<TMForm>(QStringList{}, carpeta.path(), nullptr);
+        cursosDeEjemplo();
+        return herramienta.get();
+    };
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
+        {QStringLiteral("MForm"), [&] {
+             carpetaIntercambio(carpeta.path());
+             return std::make_unique<TMForm>(QStringList{}, carpeta.path(), nullptr);
+         }},
+        {QStringLiteral("ControlCursos"), [&] { return std::make_unique<TControlCursos>(*principal()); }},
+        {QStringLiteral("Plantillas"), [&] {
+             marcos = DocumentoXml::cargar(DocumentoMarcos);
+             return std::make_unique<TPlantillas>(*principal(), *marcos);
+         }},
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
         {QStringLiteral("FormRespaldo"), [] { return std::make_unique<TFormRespaldo>(nullptr); }},
-        {QStringLiteral("FormEstados"), [&principal] { return std::make_unique<TFormEstados>(principal); }},
+        {QStringLiteral("FormEstados"), [&ventanaPrincipal] { return std::make_unique<TFormEstados>(ventanaPrincipal); }},
+        {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
+        {QStringLiteral("FormPref"),
+         [] {
+             MacrosPref = 1;
+             escuelaPequena();
+             auto form = std::make_unique<TFormPref>(nullptr);
+             form->resize(760, 640);
+             form->show();
+             form->ActualizarPref(PaginaPref::Asig, 0);
+             form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
+             form->gridPrefProf->setFocus();
+             return form;
+         }},
+        {QStringLiteral("FormPrefAsist"),
+         [] {
+             auto asistente = std::make_unique<TFormPrefAsist>(nullptr);
+             asistente->EdMuestra->setText(QStringLiteral("x(0,1),Lo(2,3)"));
+             asistente->CBMartes->click();
+             asistente->CBJueves->click();
+             return asistente;
+         }},
+        // Over the preference window, as "Pegar en" opens it for a teacher.
+        {QStringLiteral("wwLookupDialogProfes"),
+         [&datos] {
+             MacrosPref = 1;
+             escuelaPequena();
+             tablaProfes(datos);
+             auto form = std::make_unique<TFormPref>(nullptr);
+             form->resize(760, 640);
+             form->show();
+             form->ActualizarPref(PaginaPref::Asig, 0);
+             form->gridPrefEnter(PrefProf);
+             form->BCopiarClick();
+             QTimer::singleShot(0, form.get(), &TFormPref::BPegarEnClick);
+             return form;
+         }},
+        {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormColor"),
+         [] {
+             auto color = std::make_unique<TFormColor>(nullptr);
+             color->ColorFondo = 0x80FFFF;
+             color->EstiloFondo = 6;
+             return color;
+         }},
     };
     const auto it = ventanas.find(nombre);
     if (it == ventanas.end()) {
@@ -48,6 +286,7 @@ int main(int argc, char *argv[])
     }
     const std::unique_ptr<QWidget> ventana = it->second();
     ventana->show();
+    ventana->activateWindow();
     const int resultado = app.exec();
     LiberarTablas();
     return resultado;

@@ -7,6 +7,7 @@
 
 #include "core/Anillos.h"
 #include "core/Estructura.h"
+#include "core/Nucleo.h"
 #include "core/Numerar.h"
 #include "core/Tablas.h"
 
@@ -81,7 +82,7 @@ class SolucionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ReservarTablas());
+        ASSERT_TRUE(ReiniciarNucleo());
         setServiciosDocumento(&ventanas);
         RutaArchivo = dir.filePath("HORARIO.DAT");
     }
@@ -89,10 +90,7 @@ protected:
     {
         setComprobacionesPrevias(nullptr);
         setServiciosDocumento(nullptr);
-        LiberarTablas();
-        EstructuraPorDefecto();
-        MediasHoras = UsarBandas = 0;
-        VistaPrGrAs = ProfIndet = AulaIndet = AulasAlter = ConexFlex = MacrosPref = 0;
+        LiberarNucleo();
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
     }
 

@@ -6,6 +6,7 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "support/DocumentoAntiguo.h"
 #include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
 
@@ -571,6 +572,42 @@ TEST_F(VentanasTrabajo, OtraExtensionSeRechazaSinCambiarLaRuta)
     EXPECT_TRUE(activo("MSalvarDatos"));
 }
 
+// An old document keeps its solution beside it: the open command asks for
+// that file and reads it, or builds a new solution when the user declines.
+TEST_F(VentanasTrabajo, UnDocumentoAntiguoPideSuSolucionOHaceUnaNueva)
+{
+    antiguo::legado::Datos datos;
+    datos.letra = 'G';
+    const QString documento = carpeta + QStringLiteral("/HORARIO.DAT");
+    escribir(documento, antiguo::legado::datos(datos));
+    antiguo::legado::Pieza pieza;
+    pieza.inicio = 6;
+    escribir(carpeta + QStringLiteral("/horario.r01"), antiguo::legado::solucion('G', {pieza}));
+
+    dialogos.choose(documento);
+    dialogos.choose(carpeta + QStringLiteral("/horario.r01"));
+    ventana().FileOpen();
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_EQ(dialogos.shown()[1].filter,
+              QStringLiteral("Archivos de soluciones de Zentos (HORARIO.R??)|HORARIO.R??"));
+    EXPECT_EQ(registro, "datos soluc ");
+    EXPECT_TRUE(SesionesCreadas);
+    EXPECT_EQ(Sesiones[0].Inicio, 6);
+    EXPECT_EQ(RutaSolucion, carpeta + QStringLiteral("/horario.r01"));
+
+    // Declined: a new solution, after its question.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    registro.clear();
+    dialogos.choose(documento);
+    dialogos.cancel();
+    mensajes.answer(IDYES);
+    ventana().FileOpen();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("La soluci\u00F3n actual ser\u00E1 eliminada. \u00BF" "Continuar?"));
+    EXPECT_TRUE(SesionesCreadas);
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+}
+
 struct CasoIlegible
 {
     const char *nombre;
@@ -624,7 +661,7 @@ TEST_P(Ilegible, NoQuedaDocumentoQueSalvar)
 INSTANTIATE_TEST_SUITE_P(
     Casos, Ilegible,
     ::testing::Values(CasoIlegible{"Truncado", "Archivo incompatible.", true, 2000, 0, false},
-                      CasoIlegible{"LetraAntigua", "Archivo incompatible.", true, -1, 'G', false},
+                      CasoIlegible{"LetraAnteriorADos", "Archivo incompatible.", true, -1, '1', false},
                       CasoIlegible{"NoExiste", "Imposible abrir archivo.", false, -1, 0, true}),
     [](const auto &caso) { return std::string(caso.param.nombre); });
 
@@ -1273,13 +1310,20 @@ TEST_F(VentanasTrabajo, SincroSituaLaSolucionEnElProfesorDeLosDatos)
     ventana().CrearMarcoSoluc();
     auto *datos = static_cast<DatosFalsos *>(MarcoDatos.data());
     auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    {
+        // Written past the data module's row events, as a page holds them.
+        dbase::Table escritos(DataMod->Database.name(), QStringLiteral("PROF"));
+        escritos.open();
+        for (const char *abrev : {"ANA", "LUIS"}) {
+            escritos.append();
+            escritos.fieldByName("ABREV").setBytes(abrev);
+            escritos.post();
+        }
+        escritos.close();
+    }
     dbase::Table &profes = DataMod->TablaProf;
     profes.open();
-    for (const char *abrev : {"ANA", "LUIS"}) {
-        profes.append();
-        profes.fieldByName("ABREV").setBytes(abrev);
-        profes.post();
-    }
+    profes.last();
     auto *sincro = componente<QCheckBox>("CBSincro");
     sincro->setChecked(false);
     datos->pagina = QStringLiteral("TabProfes");

@@ -2,38 +2,11 @@
 // plain reader of DbaseTestSupport.h.
 #include "DbaseTestSupport.h"
 
+#include "support/FileSizeLimit.h"
+
 #include "platform/dbase/DbError.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace dbase;
-
-namespace {
-
-// A full disk: past the file-size limit every write fails, for the superuser too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit limit = m_before;
-        limit.rlim_cur = rlim_t(bytes);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int);
-};
-
-} // namespace
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
 {
@@ -186,6 +159,7 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
         {"record length wrong", patched(10, 3), "record length"},
         {"unknown field type", patched(32 + 11, 'Q'), "unsupported type"},
         {"field without name", patched(32, '\0'), "damaged"},
+        {"header length a byte short", patched(8, char(32 + 2 * 32)), "shorter than the 97 bytes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,11 +178,95 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+// Rows 1 and 2 point at memo blocks 1 and 2 of a three-block .dbt whose
+// header says block 3 is free next.
+class DamagedMemo : public DbaseTest
+{
+protected:
+    void SetUp() override
+    {
+        create(QStringLiteral("notas"), {FieldDef::numeric("N", 4), FieldDef::memo("NOTA")});
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        table.open();
+        addRows(table, "N,NOTA", {{"1", "lunes"}, {"2", "martes"}});
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+TEST_F(DamagedMemo, ANextFreeBlockThatDisagreesIsRefused)
+{
+    const QByteArray dbf = fileBytes(QStringLiteral("notas.dbf"));
+    const QByteArray dbt = fileBytes(QStringLiteral("notas.dbt"));
+    ASSERT_EQ(le32(dbt, 0), 3);
+    const struct
+    {
+        std::uint32_t next;
+        bool opens;
+    } cases[] = {
+        {0, false},          {1, false},         {2, false}, // over the rows' own memos
+        {3, true},           {4, true},          // one past the file's end may be free
+        {5, false},          {5000000, false},   {0x7FFFFFFF, false}, {0xFFFFFFFF, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.next);
+        QByteArray damaged = dbt;
+        for (int i = 0; i < 4; ++i)
+            damaged[i] = char(c.next >> (8 * i));
+        write(QStringLiteral("notas.dbf"), dbf);
+        write(QStringLiteral("notas.dbt"), damaged);
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        if (!c.opens) {
+            try {
+                table.open();
+                ADD_FAILURE() << "opened";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("next free block"))) << e.what();
+            }
+            EXPECT_FALSE(table.isActive());
+            EXPECT_EQ(fileBytes(QStringLiteral("notas.dbt")), damaged);
+            continue;
+        }
+        table.open();
+        table.append();
+        table.fieldByName("N").setInt(3);
+        table.fieldByName("NOTA").setBytes("miercoles");
+        table.post();
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", "martes", "miercoles"}));
+        EXPECT_LE(fileBytes(QStringLiteral("notas.dbt")).size(), 6 * 512);
+    }
+}
+
+// A memo pointer out of the range of block numbers reads as no memo; the
+// other rows keep theirs.
+TEST_F(DamagedMemo, APointerThatNamesNoBlockReadsAsNoMemo)
+{
+    const QByteArray dbf = fileBytes(QStringLiteral("notas.dbf"));
+    const int headerLength = le16(dbf, 8);
+    const int recordLength = le16(dbf, 10);
+    for (const QByteArray &pointer : {QByteArray("9999999999"), QByteArray("     1e300"), QByteArray("        -1"),
+                                      QByteArray("       1.5"), QByteArray("       nan")}) {
+        SCOPED_TRACE(pointer.toStdString());
+        QByteArray damaged = dbf;
+        damaged.replace(headerLength + recordLength + 1 + 4, 10, pointer);
+        write(QStringLiteral("notas.dbf"), damaged);
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        table.open();
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", ""}));
+    }
+}
+
 TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
 {
     const QList<QList<FieldDef>> bad{
         {},
-        {FieldDef::text("NOMBRELARGO", 10)},
+        // Names longer than 10 are kept as their first 10, so these two collide.
+        {FieldDef::text("NOMBRELARGO", 10), FieldDef::text("nombrelarga", 10)},
         {FieldDef::text("A", 255)},
         {FieldDef::text("A", 1), FieldDef::text("a", 1)},
         {FieldDef::numeric("N", 25)},
@@ -315,4 +373,22 @@ TEST_F(DbaseTest, FailedMemoWriteLeavesNothingForTheNextOne)
     reread.open();
     EXPECT_EQ(column(reread, "N"), QList<QByteArray>{"1"});
     EXPECT_EQ(column(reread, "DIA1"), QList<QByteArray>{"martes"});
+}
+
+// A header keeps 10 characters of a name; code may still ask by the whole name.
+TEST_F(DbaseTest, LongFieldNamesAreStoredAndFoundByTheirFirstTen)
+{
+    const TableDef def{{FieldDef::numeric("X_NIVCONPAGLEG", 11), FieldDef::text("OFERTAMATRI", 20)}};
+    const DbfLayout layout(def.fields);
+    for (const char *asked : {"X_NIVCONPAGLEG", "x_nivconpa", "X_NIVCONPAOTRO"})
+        EXPECT_EQ(layout.indexOf(asked), 0) << asked;
+    EXPECT_EQ(def.fieldIndex("ofertamatri"), 1);
+    EXPECT_EQ(layout.indexOf("X_NIVCONP"), -1);
+    EXPECT_EQ(def.fieldIndex("OFERTAMAT"), -1);
+
+    create(QStringLiteral("largo"), def.fields);
+    EXPECT_EQ(readPlain(fileBytes(QStringLiteral("largo.dbf"))).fields[1].name, "OFERTAMATR");
+    Table table(QStringLiteral("Escuela"), QStringLiteral("largo"));
+    table.open();
+    EXPECT_TRUE(sameStructure(table.tableDef(), def));
 }
