@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 QString CarpetaPrograma;
+QPointer<QObject> FormGenerar;
 
 QString CarpetaProgramaDe(const QString &directorioActual)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 // The program folder: the base of the settings files, the program ini, the
@@ -11,3 +13,7 @@ extern QString CarpetaPrograma;
 // build (matched without regard to case; the folder keeps its own case,
 // which names another folder on this system).
 QString CarpetaProgramaDe(const QString &directorioActual);
+
+// The generation window while one exists; the generation launcher sets it.
+// No backup copy is written meanwhile.
+extern QPointer<QObject> FormGenerar;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct FuenteGuardada;
+
 // The pages of the data-entry window that the row events tell apart.
 enum class PaginaDatos { Otra, TabProfes, TabGrupos, TabAulas, TabAsig, TabConex };
 
@@ -36,6 +38,11 @@ public:
     // The language just changed: the grids' titles and the dialogs the
     // window owns take its texts.
     virtual void AplicarIdioma() {}
+
+    // The general font for its grids and the comments memo.
+    virtual void PonerFuente(const FuenteGuardada & /*fuente*/) {}
+    // The objectName of the page shown ("TabProfes", "TabGrupos", ...).
+    virtual QString Pagina() const { return {}; }
 
     // The editing commands the main window's menu and tool bar pass on.
     virtual void Cortar() {}

@@ -8,7 +8,6 @@
 #include "core/Tablas.h"
 #include "platform/BinaryStream.h"
 #include "platform/Cp1252.h"
-#include "platform/Cp1252Case.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -240,22 +239,15 @@ void configPorDefecto()
         std::ranges::fill(entrada, '\0');
 }
 
-bool igualesSinMayusculas(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (toUpperCp1252(*a) != toUpperCp1252(*b))
-            return false;
-    return *a == *b;
-}
-
 // Entry 5 is the document in hand when the file was written; it drops out
 // of the older entries, which move down one place over the gaps they leave,
 // and repeated entries are emptied.
 void ordenarHistoria()
 {
     const char *actual = Historia[5];
+    // Exactly: two spellings of a path name two files.
     for (int j = 0; j < 5; ++j)
-        if (Historia[j][0] && igualesSinMayusculas(Historia[j], actual))
+        if (Historia[j][0] && std::strcmp(Historia[j], actual) == 0)
             Historia[j][0] = '\0';
     for (int j = 0; j < 5; ++j)
         if (Historia[j + 1][0])
@@ -491,6 +483,7 @@ void LeerConfig(int modo, const QString &rutaArchivo)
 
 bool SalvarConfig(int modo, const QString &rutaArchivo)
 {
+    serviciosDocumento().ConfigASalvar();
     QSaveFile archivo(rutaDeModo(modo, rutaArchivo));
     if (!archivo.open(QIODevice::WriteOnly))
         return false;

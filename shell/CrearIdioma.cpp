@@ -5,6 +5,7 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "shell/Estados.h"
 #include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -13,6 +14,7 @@
 #include "shell/MarcoPlanti.h"
 #include "shell/ModifEstructHorario.h"
 #include "shell/ParaGen.h"
+#include "shell/Respaldo.h"
 
 #include "database/DataMod.h"
 
@@ -59,6 +61,10 @@ int main(int argc, char *argv[])
         anotarVentana(editor);
         TFormAcercade acercade(&mainForm);
         anotarVentana(acercade);
+        TFormRespaldo respaldo(nullptr);
+        anotarVentana(respaldo);
+        TFormEstados estados(mainForm);
+        anotarVentana(estados);
     }
     {
         // The windows over the working tables need the data module; the general

@@ -156,8 +156,12 @@ bool SalvarArchivo(const QString &ruta)
             return false;
         }
     }
-    Modificado = 0;
-    ArchivoModificado = 0;
+    // A copy elsewhere (the backup, a saved state) is not the document: its
+    // changes still wait to be saved.
+    if (ruta.isEmpty() || nativePath(ruta) == nativePath(RutaArchivo)) {
+        Modificado = 0;
+        ArchivoModificado = 0;
+    }
     serviciosDocumento().ActualizarHistoria();
     // The settings belong to the document in hand, also when a copy of it
     // was written elsewhere.

@@ -16,8 +16,8 @@ QString CarpetaDe(const QString &ruta);
 
 // Writes the document in hand to ruta, or to RutaArchivo when ruta is
 // empty, through a temporary file in the same folder that replaces the
-// document only once it is whole. True when written; then both modified
-// flags clear. False when the user declined or anything failed: the old file
+// document only once it is whole. True when written; then, when the file
+// written is RutaArchivo, both modified flags clear. False when the user declined or anything failed: the old file
 // is untouched and the flags stay as they were.
 bool SalvarArchivo(const QString &ruta = {});
 

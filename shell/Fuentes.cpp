@@ -2,11 +2,14 @@
 
 #include "platform/Cp1252.h"
 
+#include <QApplication>
+#include <QFontDialog>
 #include <QStringList>
 
 #include <iterator>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -96,4 +99,28 @@ std::uint32_t ColorGuardado(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     return std::uint32_t(rgb.red()) | std::uint32_t(rgb.green()) << 8 | std::uint32_t(rgb.blue()) << 16;
+}
+
+namespace {
+
+PresentadorFuente &presentadorFuente()
+{
+    static PresentadorFuente instalado;
+    return instalado;
+}
+
+} // namespace
+
+QFont DialogoFuente(const QFont &inicial)
+{
+    if (presentadorFuente())
+        return presentadorFuente()(inicial);
+    bool elegida = false;
+    const QFont fuente = QFontDialog::getFont(&elegida, inicial, QApplication::activeWindow());
+    return elegida ? fuente : inicial;
+}
+
+PresentadorFuente setPresentadorFuente(PresentadorFuente presentador)
+{
+    return std::exchange(presentadorFuente(), std::move(presentador));
 }

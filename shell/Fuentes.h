@@ -9,6 +9,7 @@
 #include <QPalette>
 
 #include <cstdint>
+#include <functional>
 
 // The face name stays as stored; a face this system lacks is drawn with its
 // metric-compatible stand-in (see SustituirFuentesAusentes).
@@ -28,3 +29,10 @@ std::uint32_t ColorGuardado(const QColor &color);
 // Serif") are drawn with Liberation Sans, which keeps Arial's metrics. Safe
 // to call more than once; QFontDe calls it before building its first font.
 void SustituirFuentesAusentes();
+
+// The font dialog: the font chosen, or inicial when the user cancels.
+QFont DialogoFuente(const QFont &inicial);
+// Tests answer the dialog with presentador; it returns the one it replaces,
+// and an empty one goes back to the dialog on screen.
+using PresentadorFuente = std::function<QFont(const QFont &inicial)>;
+PresentadorFuente setPresentadorFuente(PresentadorFuente presentador);

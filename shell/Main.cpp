@@ -5,6 +5,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/MarcoPlanti.h"
+#include "shell/Respaldo.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 #include "shell/Traduccion.h"
@@ -162,6 +163,8 @@ public:
     void CrearMarcoDatos() override { m_ventana.CrearMarcoDatos(0); }
     void CrearMarcoSoluc() override { m_ventana.CrearMarcoSoluc(); }
     void ConfigLeida() override { m_ventana.AplicarConfig(); }
+    void ActualizarHistoria() override { m_ventana.ActualizarHistoria(); }
+    void ConfigASalvar() override { m_ventana.TomarSincro(); }
 
 private:
     TMainForm &m_ventana;
@@ -259,20 +262,17 @@ void TMainForm::crearBarraHerramientas()
     botonRapido(PanelSBDatos, "SpeedButtonPega", "Pegar");
     botonRapido(PanelSBDatos, "SpeedButtonBusca", "Buscar");
     botonRapido(PanelSBDatos, "SpeedButtonFiltro", "Filtro");
-    auto *sincro = new QCheckBox(texto("Sincro"), PanelSBDatos);
-    sincro->setObjectName(QStringLiteral("CBSincro"));
-    sincro->setEnabled(false);
-    PanelSBDatos->layout()->addWidget(sincro);
+    CBSincro = new QCheckBox(texto("Sincro"), PanelSBDatos);
+    CBSincro->setObjectName(QStringLiteral("CBSincro"));
+    PanelSBDatos->layout()->addWidget(CBSincro);
     OvcFontComboBox = new QFontComboBox(PanelSBDatos);
     OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
-    OvcFontComboBox->setEnabled(false);
     PanelSBDatos->layout()->addWidget(OvcFontComboBox);
     OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
     OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
     OvcComboSizeFontBox->setEditable(true);
     for (int puntos : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         OvcComboSizeFontBox->addItem(QString::number(puntos));
-    OvcComboSizeFontBox->setEnabled(false);
     PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
 
     PanelSBSoluc = panelRapido(SpeedBarInicio, "PanelSBSoluc", false);
@@ -514,15 +514,17 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
     CarpetaPrograma = CarpetaProgramaDe(QDir::currentPath());
     LeerConfig(ConfigPrograma, {});
     AbrirFicheroIdioma();
+    ActualizarHistoria();
 
     SplitHor->setSizes({SplitHor->height(), PanelPlegado});
     SplitVert->setSizes({SplitVert->width(), PanelPlegado});
     MarcarReorganizarAuto();
-    OvcFontComboBox->setCurrentText(fieldText(FuenteGeneral.Nombre));
-    OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
+    MostrarFuenteGeneral();
 
     ReiniciarTablas(*DataMod);
 
+    IniciarRelojRespaldo(reloj);
+    connect(this, &TMainForm::Inactiva, this, [this] { ComprobarRespaldo(reloj); });
     connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::AplicacionInactiva);
     cargarEstilos();
@@ -608,13 +610,8 @@ void TMainForm::MCambioTextosImpHorariosClick()
     TFormCambioIdioma terminos(*this);
     TraducirForm(terminos);
     terminos.exec();
-    reaplicarFuenteGeneral();
-}
-
-void TMainForm::reaplicarFuenteGeneral()
-{
-    // The grids take the general font with the work windows' font command,
-    // which is not in the program yet.
+    // The new terms reach the grids' headings with the general font.
+    AplicarFuente();
 }
 
 void TMainForm::HelpAbout()

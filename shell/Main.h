@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/MarcosTrabajo.h"
+#include "shell/Respaldo.h"
 
 #include "database/Pruebas.h"
 #include "database/VentanaPrincipal.h"
@@ -17,6 +18,7 @@
 #include <optional>
 
 class IniFile;
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QFontComboBox;
@@ -142,8 +144,35 @@ public:
     bool ReemplazarDocumento(const Reemplazo &r);
     void SpeedButtonUndoClick();
     void SpeedButtonRedoClick();
+    // "Copia de seguridad": the name and interval of the autosave copy.
+    void MCopiaSeguridadClick();
+    // The autosave clock; a test may give it another time.
+    RelojRespaldo &Reloj() { return reloj; }
     void FileNew();
     void FileOpen();
+    // The general font: to the data window's grids and the current solution
+    // window's; shown in the tool bar's combos; chosen there or in the font
+    // dialog.
+    void AplicarFuente();
+    void MostrarFuenteGeneral();
+    void OvcFontComboBoxChange(const QFont &fuente);
+    void OvcComboSizeFontBoxChange(const QString &texto);
+    void MFuenteClick();
+    // The current solution window on the teacher, group or room of the data
+    // window, while "Sincro" is ticked.
+    void SincronizarSoluc();
+    // Sincro := the tick of CBSincro.
+    void TomarSincro();
+    // ruta read into the core; a read that failed leaves no document open.
+    bool LeerDocumento(const QString &ruta);
+    // The next free state of the open document; the dialog of the states.
+    void MSalvarestadoactualClick();
+    void MRecuperarEstadosAnterioresClick();
+    // RutaArchivo into the recent documents, both "Historia" submenus
+    // rebuilt, UltimaCarpeta after it outside the cloud folder.
+    void ActualizarHistoria();
+    // Opens the recent document ruta.
+    void MHistClick(const QString &ruta);
     // The solution of a document older than 'H': the user picks its file
     // <name>.R??, which is read over the data in hand into a new solution
     // window.
@@ -175,7 +204,10 @@ protected:
 
 private:
     void conectarOrdenes();
+    // A ".DAT" ruta read into the core (the extension message otherwise).
+    bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();
+    void conectarFuenteYSincro();
     void SplitHorMoved();
     void SplitVertMoved();
     void PanelSolEnter();
@@ -194,8 +226,6 @@ private:
     void FormActivate();
     void cargarEstilos();
     void AplicacionInactiva();
-    // The general font to the grids again, once the terms have changed.
-    void reaplicarFuenteGeneral();
 
     QWidget *SpeedBarInicio = nullptr;
     QWidget *PanelSBAbrir = nullptr;
@@ -205,6 +235,7 @@ private:
     QComboBox *CBEstilos = nullptr;
     QFontComboBox *OvcFontComboBox = nullptr;
     QComboBox *OvcComboSizeFontBox = nullptr;
+    QCheckBox *CBSincro = nullptr;
     QToolButton *SpeedButtonUndo = nullptr;
     QToolButton *SpeedButtonRedo = nullptr;
     QMenuBar *MenuInicio = nullptr;
@@ -221,6 +252,7 @@ private:
     QProgressBar *OvcMeter1 = nullptr;
 
     int m_tag = 0;
+    RelojRespaldo reloj;
     bool creada = false;
     bool ocupada = false;
     std::unique_ptr<IniFile> ficheroIdioma;

@@ -6,15 +6,21 @@
 // PanelInfo. The real windows live in the layers above the shell; the
 // program installs their maker, and tests install fakes.
 //
-// Every pointer here is guarded: it is null once its window is gone, and the
-// main window clears a solution window's slot as soon as the window closes.
+// Every pointer here is guarded: it is null once its window is gone. A
+// closed solution window frees itself when the event loop next runs; until
+// then the main window no longer counts it (TMainForm::SolucAbierta,
+// TMainForm::MarcoSolucActual).
 
 #include "database/VentanaDatos.h"
+
+#include "core/ModeloCelda.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+
+class QDialog;
 
 // What the main window asks of a solution window besides being a widget.
 class VentanaSoluc
@@ -28,6 +34,15 @@ public:
     // The view kind of its page, 1 to 6 (one teacher, group or room; all
     // teachers, groups or rooms), 0 on a report page.
     virtual int Vista() const = 0;
+
+    // The general font for its report grids.
+    virtual void PonerFuente(const FuenteGuardada & /*fuente*/) {}
+    // The objectName of the page shown ("TabProfe", "TabGrupo", ...).
+    virtual QString Pagina() const { return {}; }
+    // Its own table of teachers, groups or rooms ("TablaProf", "TablaGrup",
+    // "TablaAula") on the row of abreviatura, searched by its index ABREV;
+    // where none has it, the table stays where it was.
+    virtual void SituarEn(const QString & /*tabla*/, const QByteArray & /*abreviatura*/) {}
 
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on
@@ -58,7 +73,6 @@ public:
 // Makes the work windows, and the windows of the layers above the shell that
 // the main window's commands open. Each one is owned by principal, whose Tag
 // the data-entry window reads.
-class QDialog;
 class FabricaMarcos
 {
 public:

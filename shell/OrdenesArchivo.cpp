@@ -6,6 +6,8 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Estados.h"
+#include "shell/Historia.h"
 #include "shell/LectorAntiguo.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
@@ -30,6 +32,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -40,9 +44,10 @@
 namespace {
 
 // The commands that write the document in hand, and those that build on it.
-constexpr const char *OrdenesSalvar[] = {"MSalvarDatos", "SpeedButton3", "MSalvarDatosComo", "MNuevaSoluc",
-                                         "SpeedButton5", "MParametrosGenerales"};
-constexpr const char *OrdenesSobreDocumento[] = {"MSalvarestadoactual", "MMarcoSoluciones"};
+constexpr const char *OrdenesSalvar[] = {"MSalvarDatos",  "SpeedButton3",         "MSalvarDatosComo",
+                                         "MNuevaSoluc",   "SpeedButton5",         "MParametrosGenerales",
+                                         "MSalvarestadoactual"};
+constexpr const char *OrdenesSobreDocumento[] = {"MMarcoSoluciones"};
 
 bool extensionDat(const QString &ruta)
 {
@@ -72,6 +77,16 @@ void TMainForm::conectarOrdenes()
     al("MSalvarDatosComo", &TMainForm::MSalvarDatosComoClick, false);
     al("MMarcoDatos", &TMainForm::MMarcoDatosClick);
     al("MParametrosGenerales", &TMainForm::MParametrosGeneralesClick, false);
+    for (const char *prefijo : {"MHist0", "MHist"})
+        for (int k = 1; k <= 5; ++k) {
+            auto *item = findChild<QAction *>(QLatin1String(prefijo) + QString::number(k));
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, [this, item] { MHistClick(item->data().toString()); });
+        }
+    al("MSalvarestadoactual", &TMainForm::MSalvarestadoactualClick, false);
+    al("MRecuperarEstadosAnteriores", &TMainForm::MRecuperarEstadosAnterioresClick);
+    for (const char *nombre : {"MCopiaSeguridad0", "MCopiaSeguridad"})
+        al(nombre, &TMainForm::MCopiaSeguridadClick);
     // Until the merge wizard exists.
     al("MAsistenteCombinarHorarios1", &TMainForm::MAsistenteCombinarHorarios1Click, false);
     al("MAsistenteCombinarHorarios2", &TMainForm::MAsistenteCombinarHorarios2Click, false);
@@ -85,6 +100,7 @@ void TMainForm::conectarOrdenes()
     }
 
     conectarOrdenesEdicion();
+    conectarFuenteYSincro();
 
     connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
     connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
@@ -128,6 +144,58 @@ bool TMainForm::ReemplazarDocumento(const Reemplazo &r)
     return true;
 }
 
+bool TMainForm::LeerDocumentoDat(const QString &ruta)
+{
+    // A refused name changes no path: the next save still writes the
+    // document in hand to its own file.
+    if (!extensionDat(ruta)) {
+        Mensaje(TextoTraducido("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'", TituloAtencion,
+                MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    RutaArchivo = ruta;
+    setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
+    return LeerDocumento(ruta);
+}
+
+bool TMainForm::LeerDocumento(const QString &ruta)
+{
+    if (LeerArchivo(ruta))
+        return true;
+    // Nothing may write the emptied core, or the one before, over the file
+    // that could not be read.
+    HorarioAbierto = 0;
+    Modificado = 0;
+    ArchivoModificado = 0;
+    ordenesDocumento(false);
+    PonerTitulo();
+    return false;
+}
+
+void TMainForm::ActualizarHistoria()
+{
+    AnotarEnHistoria(RutaArchivo);
+    const QStringList entradas = EntradasHistoria();
+    for (const char *prefijo : {"MHist0", "MHist"}) {
+        for (int k = 0; k < 5; ++k) {
+            auto *item = findChild<QAction *>(QLatin1String(prefijo) + QString::number(k + 1));
+            item->setVisible(k < entradas.size());
+            if (k >= entradas.size())
+                continue;
+            // The caption is the path, with its '&' shown as such.
+            item->setText(QString(entradas[k]).replace(u'&', QStringLiteral("&&")));
+            item->setData(entradas[k]);
+        }
+    }
+    if (FueraDeLaNube(RutaArchivo))
+        setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
+}
+
+void TMainForm::MHistClick(const QString &ruta)
+{
+    ReemplazarDocumento({MB_YESNO, [this, ruta] { return LeerDocumentoDat(ruta); }});
+}
+
 void TMainForm::FileOpen()
 {
     const auto cargar = [this] {
@@ -137,27 +205,8 @@ void TMainForm::FileOpen()
         dialogo.filter = fromCp1252(TextoTraducido("SArchiDatos", "Archivos de datos de Zentos")) + QStringLiteral("|*.dat");
         dialogo.defaultExt = QStringLiteral("dat");
         const QString elegido = DialogoArchivo(dialogo);
-        if (elegido.isEmpty())
+        if (elegido.isEmpty() || !LeerDocumentoDat(elegido))
             return false;
-        // A refused name changes no path: the next save still writes the
-        // document in hand to its own file.
-        if (!extensionDat(elegido)) {
-            Mensaje(TextoTraducido("SExtension", "La extensi\xF3n debe ser ") + " 'DAT'", TituloAtencion,
-                    MB_OK | MB_ICONSTOP);
-            return false;
-        }
-        RutaArchivo = elegido;
-        setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
-        if (!LeerArchivo()) {
-            // Nothing may write the emptied core, or the one before, over
-            // the file that could not be read.
-            HorarioAbierto = 0;
-            Modificado = 0;
-            ArchivoModificado = 0;
-            ordenesDocumento(false);
-            PonerTitulo();
-            return false;
-        }
         GuardarUltimaCarpeta();
         return true;
     };
@@ -352,4 +401,44 @@ void TMainForm::MAsistenteCombinarHorarios2Click()
     CerrarVentanas();
     ComprobarActivo = 1;
     CombinarHorarios();
+}
+
+void TMainForm::MCopiaSeguridadClick()
+{
+    TFormRespaldo respaldo(this);
+    TraducirForm(respaldo);
+    respaldo.SpinIntervalo->setValue(int(IntervaloRespaldo));
+    respaldo.EdArchivo->setText(fieldText(NombreRespaldo));
+    if (respaldo.exec() != QDialog::Accepted)
+        return;
+    IntervaloRespaldo = respaldo.SpinIntervalo->value();
+    // At most 255 bytes; a character cp1252 lacks becomes '?'.
+    setField(NombreRespaldo, toCp1252(respaldo.EdArchivo->text()).left(int(sizeof NombreRespaldo) - 1));
+}
+
+void TMainForm::MSalvarestadoactualClick()
+{
+    if (!HorarioAbierto)
+        return;
+    const PathParts partes = splitPath(RutaArchivo);
+    if (!QDir(nativePath(partes.drive + partes.dir)).isReadable())
+        return;
+    std::array<bool, 100> ocupado{};
+    for (const EstadoGuardado &e : EstadosDe(RutaArchivo))
+        ocupado[std::size_t(e.numero)] = true;
+    for (int n = 1; n <= 99; ++n) {
+        if (ocupado[std::size_t(n)])
+            continue;
+        SalvarArchivo(partes.drive + partes.dir + partes.name + QStringLiteral(".Z%1").arg(n, 2, 10, QLatin1Char('0')));
+        return;
+    }
+    Mensaje(TextoTraducido("SLimiteEstados", "Se ha alcanzado el limite de estados \n"
+                                             "Deben ser borrados algunos de los existentes"),
+            TituloAtencion, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TMainForm::MRecuperarEstadosAnterioresClick()
+{
+    TFormEstados estados(*this);
+    DialogoModal(estados);
 }

@@ -74,8 +74,9 @@ void TMainForm::conectarOrdenesEdicion()
     soluc("SpeedButtonMarcartodo", [](VentanaSoluc &v) { v.MarcarTodo(); });
     soluc("SpeedButtonPermutar", [](VentanaSoluc &v) { v.Permutar(); });
     soluc("SpeedButtonIntercambiar", [](VentanaSoluc &v) { v.Intercambiar(); });
-    soluc("SpeedButtonConfCelda", [](VentanaSoluc &v) {
+    soluc("SpeedButtonConfCelda", [this](VentanaSoluc &v) {
         v.ConfigurarCelda();
+        AplicarFuente();
         SalvarConfig(ConfigHorario, RutaArchivo);
     });
     soluc("SpeedButtonCopiaClip", [](VentanaSoluc &v) {

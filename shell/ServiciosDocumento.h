@@ -22,8 +22,11 @@ public:
     virtual void CrearMarcoDatos() = 0;
     // Opens one more solution window.
     virtual void CrearMarcoSoluc() = 0;
-    // A settings file was read: the window takes its panel sizes.
+    // A settings file was read: the window takes its panel sizes and the
+    // tick of "Sincro".
     virtual void ConfigLeida() = 0;
+    // A settings file is to be written: Sincro from the window's tick.
+    virtual void ConfigASalvar() = 0;
 };
 
 class ServiciosDocumentoNulos : public ServiciosDocumento
@@ -35,6 +38,7 @@ public:
     void CrearMarcoDatos() override {}
     void CrearMarcoSoluc() override {}
     void ConfigLeida() override {}
+    void ConfigASalvar() override {}
 };
 
 ServiciosDocumento &serviciosDocumento();

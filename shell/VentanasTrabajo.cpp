@@ -8,6 +8,7 @@
 
 #include "core/AsignaClav.h"
 
+#include <QCheckBox>
 #include <QLayout>
 #include <QMenuBar>
 #include <QSplitter>
@@ -178,6 +179,7 @@ void TMainForm::AjustarPaneles()
 
 void TMainForm::AplicarConfig()
 {
+    CBSincro->setChecked(Sincro != 0);
     ::AjustarPaneles(frameGeometry().width(), frameGeometry().height());
     ponerAnchoPanelInfo(AnchoPanelInfo);
     ponerAltoPanelSol(AltoPanelSol);

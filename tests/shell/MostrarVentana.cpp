@@ -6,6 +6,7 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
+#include "shell/Estados.h"
 #include "shell/FormColor.h"
 #include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
@@ -14,6 +15,7 @@
 #include "shell/Main.h"
 #include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
+#include "shell/Respaldo.h"
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
@@ -214,6 +216,8 @@ int main(int argc, char *argv[])
         return 1;
     LeerConfig(ConfigDefecto, {});
     ReiniciarTablas(datos);
+    // The owner of the dialogs that need the main window.
+    TMainForm ventanaPrincipal;
 
     // The transfer tool's dialogs live over its main window.
     std::unique_ptr<TMForm> herramienta;
@@ -268,6 +272,8 @@ int main(int argc, char *argv[])
              return std::make_unique<TPlantillas>(*principal(), *marcos);
          }},
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("FormRespaldo"), [] { return std::make_unique<TFormRespaldo>(nullptr); }},
+        {QStringLiteral("FormEstados"), [&ventanaPrincipal] { return std::make_unique<TFormEstados>(ventanaPrincipal); }},
         {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
         {QStringLiteral("FormPref"),
          [] {

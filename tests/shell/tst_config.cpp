@@ -348,8 +348,11 @@ TEST_F(Config, RecentFilesDropTheCurrentOneAndCloseUp)
     const Case cases[] = {
         {{"a", "b", "", "d", "e", "f"}, {"b", "", "d", "e", "f", "f"}},
         {{"a", "", "c", "d", "e", "f"}, {"a", "c", "d", "e", "f", "f"}},
+        // Compared exactly: another spelling names another file here.
         {{"c:\\x.dat", "c:\\y.dat", "C:\\Z.DAT", "c:\\w.dat", "c:\\y.dat", "c:\\z.dat"},
-         {"c:\\y.dat", "", "c:\\w.dat", "", "c:\\z.dat", "c:\\z.dat"}},
+         {"c:\\y.dat", "C:\\Z.DAT", "c:\\w.dat", "", "c:\\z.dat", "c:\\z.dat"}},
+        {{"", "", "", "/x/a.dat", "/x/A.dat", "/x/b.dat"},
+         {"", "", "/x/a.dat", "/x/A.dat", "/x/b.dat", "/x/b.dat"}},
     };
     for (const Case &c : cases) {
         for (int i = 0; i < NumHistoria; ++i)

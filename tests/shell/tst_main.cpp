@@ -130,7 +130,7 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
     EXPECT_TRUE(componente<QAction>(ventana, "MSalir0")->isEnabled());
     for (const char *orden : {"MNuevo0", "MAbrir0", "MConfigurarplantillas0", "MAcercade0"})
         EXPECT_TRUE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
-    for (const char *orden : {"MFuente0", "MImprimir0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
+    for (const char *orden : {"MImprimir0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
         EXPECT_FALSE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
     EXPECT_EQ(componente<QAction>(ventana, "MReorganizarAutomat")->isChecked(), ReorganizarAuto != 0);
 

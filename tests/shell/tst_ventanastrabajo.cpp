@@ -1,17 +1,23 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Estados.h"
+#include "shell/Fuentes.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
+#include "shell/Respaldo.h"
 
 #include "support/DocumentoAntiguo.h"
 #include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
 
+#include "database/DataMod.h"
 #include "database/Error.h"
 
+#include "core/Ajustes.h"
 #include "core/Colocacion.h"
 #include "core/Deshacer.h"
 #include "core/Estructura.h"
+#include "core/Programa.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -22,18 +28,24 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,8 +71,12 @@ public:
     void SuprimirLinea(bool preguntar) override { registro += preguntar ? "suprimir-preguntando " : "suprimir "; }
     void DuplicarLinea() override { registro += "duplicar "; }
     void ReplicarLinea(int en) override { registro += "replicar-" + std::to_string(en) + ' '; }
+    void PonerFuente(const FuenteGuardada &f) override { fuente = f; }
+    QString Pagina() const override { return pagina; }
 
     int split = 400;
+    FuenteGuardada fuente{};
+    QString pagina = QStringLiteral("TabNomAsg");
 };
 
 class SolucFalsa : public QWidget, public VentanaSoluc
@@ -80,9 +96,18 @@ public:
     void EditarFila() override { registro += "editar-fila "; }
     void CopiarHorarioClip() override { registro += "clip-uno "; }
     void CopiarHorariosClip() override { registro += "clip-todos "; }
+    void PonerFuente(const FuenteGuardada &f) override { fuente = f; }
+    QString Pagina() const override { return pagina; }
+    void SituarEn(const QString &tabla, const QByteArray &abreviatura) override
+    {
+        registro += tabla.toStdString() + '=' + abreviatura.trimmed().toStdString()
+            + (DataMod->Sincronizando ? " sincronizando " : " ");
+    }
 
     int refrescos = 0;
     int vista = 1;
+    FuenteGuardada fuente{};
+    QString pagina = QStringLiteral("TabProfe");
 };
 
 // Merges as the wizard does: the core emptied, then filled with the school
@@ -176,6 +201,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(raiz.isValid());
+        std::memcpy(&marcos, &MarcosHorarios, sizeof marcos);
+        std::memcpy(&diasHoras, &DiasHoras, sizeof diasHoras);
+        std::memcpy(&dias, &NombresDias, sizeof dias);
         carpeta = QDir(raiz.path()).canonicalPath() + QStringLiteral("/Escuela");
         QDir().mkpath(carpeta);
         QDir::setCurrent(carpeta);
@@ -205,6 +233,14 @@ protected:
         RutaArchivo.clear();
         HayErrores = 0;
         HorarioAbierto = 0;
+        // What a new document or the school set, for the tests after.
+        std::memcpy(&MarcosHorarios, &marcos, sizeof marcos);
+        std::memcpy(&DiasHoras, &diasHoras, sizeof diasHoras);
+        std::memcpy(&NombresDias, &dias, sizeof dias);
+        EstructuraPorDefecto();
+        MediasHoras = UsarBandas = 0;
+        VistaPrGrAs = ProfIndet = AulaIndet = AulasAlter = ConexFlex = MacrosPref = 0;
+        ReconstruirBloques();
     }
 
     TMainForm &ventana() { return ventanas->principal(); }
@@ -225,7 +261,9 @@ protected:
     {
         escuela::crear();
         const QString ruta = carpeta + u'/' + nombre;
-        EXPECT_TRUE(SalvarArchivo(ruta));
+        const QString enMano = std::exchange(RutaArchivo, ruta);
+        EXPECT_TRUE(SalvarArchivo());
+        RutaArchivo = enMano;
         VaciarTablas();
         VaciarSolucion(true);
         return ruta;
@@ -246,6 +284,9 @@ protected:
     QTemporaryDir raiz;
     QString carpeta;
     const QString anterior = QDir::currentPath();
+    decltype(MarcosHorarios) marcos;
+    decltype(DiasHoras) diasHoras;
+    decltype(NombresDias) dias;
     FabricaFalsa fabrica;
     std::unique_ptr<VentanasPrograma> ventanas;
     ScriptedMessages mensajes;
@@ -898,6 +939,422 @@ TEST_F(VentanasTrabajo, ParametrosGeneralesOtraVezConUnaNuevaYAceptadosReabrenLa
     }
     EXPECT_EQ(registro, "");
     EXPECT_EQ(MarcoDatos, datos);
+}
+
+TEST_F(VentanasTrabajo, LaCopiaDeSeguridadLlegaPasadoElIntervaloYNoEsElDocumento)
+{
+    abrir(guardarEscuela(QStringLiteral("Centro.dat")));
+    qint64 ahora = 1000;
+    RelojRespaldo &reloj = ventana().Reloj();
+    reloj.ahora = [&ahora] { return ahora; };
+    IniciarRelojRespaldo(reloj);
+    IntervaloRespaldo = 1;
+    setField(NombreRespaldo, "copia");
+    const QString copia = QDir::currentPath() + QStringLiteral("/copia.DAT");
+    const QString documento = RutaArchivo;
+    ArchivoModificado = Modificado = 1;
+
+    ahora += 60;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+    // Two checks in one second count once: the document closed at the
+    // first, the second comes too soon to see it open.
+    ahora += 1;
+    HorarioAbierto = 0;
+    ComprobarRespaldo(reloj);
+    HorarioAbierto = 1;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+
+    // The idle signal checks, a second later.
+    ahora += 1;
+    emit ventana().Inactiva();
+    EXPECT_TRUE(QFile::exists(copia));
+    EXPECT_EQ(RutaArchivo, documento);
+    EXPECT_TRUE(ArchivoModificado && Modificado);
+    QFile::remove(copia);
+
+    // A generation window at expiry: no copy, and the next a whole interval on.
+    QObject generacion;
+    FormGenerar = &generacion;
+    ahora += 61;
+    ComprobarRespaldo(reloj);
+    FormGenerar = nullptr;
+    ahora += 60;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+    ahora += 1;
+    ComprobarRespaldo(reloj);
+    EXPECT_TRUE(QFile::exists(copia));
+    QFile::remove(copia);
+
+    // No document: never.
+    HorarioAbierto = 0;
+    ahora += 100000;
+    ComprobarRespaldo(reloj);
+    EXPECT_FALSE(QFile::exists(copia));
+    setField(NombreRespaldo, "RESPALDO");
+    IntervaloRespaldo = 10;
+}
+
+TEST_F(VentanasTrabajo, ElDialogoDeCopiaCambiaNombreEIntervaloSoloConOK)
+{
+    setField(NombreRespaldo, "RESPALDO");
+    IntervaloRespaldo = 10;
+    for (const bool acepta : {false, true}) {
+        QTimer::singleShot(0, [acepta] {
+            auto *d = dynamic_cast<TFormRespaldo *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->EdArchivo->text(), QStringLiteral("RESPALDO"));
+            EXPECT_EQ(d->SpinIntervalo->value(), 10);
+            d->EdArchivo->setText(QStringLiteral("copia\u20AC\u4E00"));
+            d->SpinIntervalo->setValue(25);
+            acepta ? d->accept() : d->reject();
+        });
+        componente<QAction>("MCopiaSeguridad0")->trigger();
+    }
+    EXPECT_EQ(fieldBytes(NombreRespaldo), "copia\x80?");
+    EXPECT_EQ(IntervaloRespaldo, 25);
+    setField(NombreRespaldo, "RESPALDO");
+    IntervaloRespaldo = 10;
+}
+
+class HistoriaReciente : public VentanasTrabajo
+{
+protected:
+    void SetUp() override
+    {
+        VentanasTrabajo::SetUp();
+        for (auto &entrada : Historia)
+            entrada[0] = '\0';
+    }
+
+    QStringList menu(const char *prefijo = "MHist")
+    {
+        QStringList titulos;
+        for (int k = 1; k <= 5; ++k) {
+            auto *item = componente<QAction>((prefijo + std::to_string(k)).c_str());
+            if (item->isVisible())
+                titulos << item->text();
+        }
+        return titulos;
+    }
+
+    void anotar(const QString &ruta)
+    {
+        RutaArchivo = ruta;
+        ventana().ActualizarHistoria();
+    }
+};
+
+TEST_F(HistoriaReciente, ElMasNuevoPrimeroSinRepetidos)
+{
+    for (const char *r : {"/h/A.dat", "/h/B.dat", "/h/C.dat", "/h/D.dat", "/h/E.dat"})
+        anotar(QLatin1String(r));
+    anotar(QStringLiteral("/h/F.dat"));
+    EXPECT_EQ(menu(), (QStringList{"/h/F.dat", "/h/E.dat", "/h/D.dat", "/h/C.dat", "/h/B.dat"}));
+    EXPECT_EQ(menu("MHist0"), menu());
+
+    for (auto &entrada : Historia)
+        entrada[0] = '\0';
+    for (const char *r : {"/h/A.dat", "/h/B.dat", "/h/C.dat", "/h/D.dat", "/h/E.dat"})
+        anotar(QLatin1String(r));
+    anotar(QStringLiteral("/h/D.dat"));
+    EXPECT_EQ(menu(), (QStringList{"/h/D.dat", "/h/E.dat", "/h/C.dat", "/h/B.dat"}));
+    anotar(QStringLiteral("/h/F.dat"));
+    EXPECT_EQ(menu(), (QStringList{"/h/F.dat", "/h/D.dat", "/h/E.dat", "/h/C.dat"}));
+}
+
+TEST_F(HistoriaReciente, SoloDocumentosQueLaEntradaGuardaTalCual)
+{
+    setField(UltimaCarpeta, "/antes");
+    struct Caso
+    {
+        QString ruta;
+        bool anotada;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("/x/a.dat"), true},
+        {QStringLiteral("/x/A.dat"), true}, // another file here
+        {QStringLiteral("/x/notas.txt"), false},
+        {QStringLiteral("/y/Nube/c.dat"), false},
+        // The settings file keeps 260 bytes, its zero included.
+        {QStringLiteral("/x/") + QString(253, u'n') + QStringLiteral(".dat"), false},
+        {QStringLiteral("/x/") + QString(252, u'n') + QStringLiteral(".dat"), true},
+        {QStringLiteral("/x/\u4E00.dat"), false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        const QStringList antes = menu();
+        anotar(c.ruta);
+        EXPECT_EQ(menu().value(0) == c.ruta && menu() != antes, c.anotada);
+    }
+    EXPECT_TRUE(menu().contains(QStringLiteral("/x/a.dat")));
+    // The cloud's document leaves the folder of the last one.
+    anotar(QStringLiteral("/y/Nube/c.dat"));
+    EXPECT_EQ(fieldText(UltimaCarpeta), QStringLiteral("/x"));
+}
+
+TEST_F(HistoriaReciente, UnaEntradaAbreLaRutaQueMuestra)
+{
+    QDir().mkpath(carpeta + QStringLiteral("/Horarios & Co"));
+    const QString centro = carpeta + QStringLiteral("/Horarios & Co/Centro.DAT");
+    ASSERT_TRUE(QFile::rename(guardarEscuela(QStringLiteral("c.dat")), centro));
+    abrir(centro);
+    abrir(guardarEscuela(QStringLiteral("otro.dat")));
+    setField(Historia[0], "/x/viejo.txt");
+    ventana().ActualizarHistoria();
+    ASSERT_EQ(menu().value(1), QString(centro).replace(u'&', QStringLiteral("&&")));
+
+    componente<QAction>("MHist2")->trigger();
+    EXPECT_EQ(RutaArchivo, centro);
+    EXPECT_EQ(registro, "datos soluc ");
+    EXPECT_EQ(NNomAsgs, 3);
+
+    // An entry of another kind: the extension message, nothing changed.
+    const qsizetype txt = menu().indexOf(QStringLiteral("/x/viejo.txt"));
+    ASSERT_GE(txt, 0);
+    mensajes.answer(IDOK);
+    componente<QAction>(("MHist" + std::to_string(txt + 1)).c_str())->trigger();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("La extensi\u00F3n debe ser  'DAT'"));
+    EXPECT_EQ(RutaArchivo, centro);
+}
+
+class EstadosGuardados : public VentanasTrabajo
+{
+protected:
+    void SetUp() override
+    {
+        VentanasTrabajo::SetUp();
+        documento = guardarEscuela(QStringLiteral("doc.dat"));
+        abrir(documento);
+    }
+
+    QString en(const char *nombre) const { return carpeta + u'/' + QLatin1String(nombre); }
+    void crear(const char *nombre) { escribir(en(nombre), "estado"); }
+
+    // The dialog of the states, acted on once it shows.
+    void conDialogo(std::function<void(TFormEstados &)> accion)
+    {
+        QTimer::singleShot(0, [accion = std::move(accion)] {
+            auto *d = dynamic_cast<TFormEstados *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            accion(*d);
+            if (d->isVisible())
+                d->reject();
+        });
+        componente<QAction>("MRecuperarEstadosAnteriores")->trigger();
+    }
+
+    static QStringList lineas(const TFormEstados &d)
+    {
+        QStringList todas;
+        for (int i = 0; i < d.ListBoxEstados->count(); ++i)
+            todas << d.ListBoxEstados->item(i)->text();
+        return todas;
+    }
+
+    static void elegir(TFormEstados &d, const QString &inicio)
+    {
+        const auto encontradas = d.ListBoxEstados->findItems(inicio, Qt::MatchStartsWith);
+        ASSERT_EQ(encontradas.size(), 1);
+        d.ListBoxEstados->setCurrentItem(encontradas[0]);
+    }
+
+    QString documento;
+};
+
+TEST_F(EstadosGuardados, ElSiguienteEsElPrimerNumeroLibreYNoEsElDocumento)
+{
+    for (const char *n : {"doc.Z01", "doc.Z02", "doc.Z04", "doc.ZOM", "otro.Z03"})
+        crear(n);
+    ArchivoModificado = Modificado = 1;
+    componente<QAction>("MSalvarestadoactual")->trigger();
+    EXPECT_TRUE(QFile::exists(en("doc.Z03")));
+    EXPECT_TRUE(ArchivoModificado && Modificado);
+    EXPECT_EQ(RutaArchivo, documento);
+
+    for (int n = 1; n <= 99; ++n)
+        escribir(carpeta + QStringLiteral("/doc.z%1").arg(n, 2, 10, QLatin1Char('0')), "estado");
+    mensajes.answer(IDOK);
+    const auto antes = QDir(carpeta).entryList().size();
+    ventana().MSalvarestadoactualClick();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text,
+              QStringLiteral("Se ha alcanzado el limite de estados \nDeben ser borrados algunos de los existentes"));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(QDir(carpeta).entryList().size(), antes);
+
+    // With no document open nothing is written.
+    QFile::remove(en("doc.z50"));
+    HorarioAbierto = 0;
+    ventana().MSalvarestadoactualClick();
+    EXPECT_FALSE(QFile::exists(en("doc.Z50")));
+}
+
+TEST_F(EstadosGuardados, LaListaEnOrdenDeEstadoConLaHoraDeCadaArchivo)
+{
+    for (const char *n : {"doc.Z12", "doc.z07", "doc.ZOM", "doc.Z100", "DOC.Z02"})
+        crear(n);
+    QFile siete(en("doc.z07"));
+    ASSERT_TRUE(siete.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(siete.setFileTime(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+    siete.close();
+
+    conDialogo([&](TFormEstados &d) {
+        const QStringList l = lineas(d);
+        ASSERT_EQ(l.size(), 3);
+        EXPECT_TRUE(l[0].startsWith(QStringLiteral("02   ")));
+        EXPECT_EQ(l[1], QStringLiteral("07   2026-05-04  07:08:09"));
+        EXPECT_TRUE(l[2].startsWith(QStringLiteral("12   ")));
+
+        elegir(d, QStringLiteral("12"));
+        d.BBorrarClick();
+        EXPECT_EQ(lineas(d).size(), 2);
+        EXPECT_FALSE(QFile::exists(en("doc.Z12")));
+        EXPECT_TRUE(QFile::exists(en("doc.z07")));
+
+        d.BBorrartodosClick();
+        EXPECT_EQ(d.ListBoxEstados->count(), 0);
+        EXPECT_TRUE(d.isVisible());
+    });
+    QStringList quedan = QDir(carpeta).entryList({QStringLiteral("doc.*"), QStringLiteral("DOC.*")}, QDir::Files);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{"doc.CFG", "doc.Z100", "doc.ZOM", "doc.dat"}));
+}
+
+TEST_F(EstadosGuardados, UnEstadoRecuperadoEsElDocumento)
+{
+    setField(ComentarioSoluc[1], "Estado cinco");
+    const QString cinco = en("doc.Z05");
+    ASSERT_TRUE(SalvarArchivo(cinco));
+    escribir(en("doc.z07"), "estado");
+    ArchivoModificado = 1;
+    mensajes.answer(IDNO);
+
+    conDialogo([&](TFormEstados &d) {
+        elegir(d, QStringLiteral("05"));
+        d.BRecuperarClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+
+    EXPECT_EQ(RutaArchivo, cinco);
+    EXPECT_EQ(fieldBytes(ComentarioSoluc[1]), "Estado cinco");
+    EXPECT_EQ(ventana().windowTitle(), QStringLiteral("Zentowin  ") + (carpeta + QStringLiteral("/doc")).toLower());
+    EXPECT_EQ(registro, "datos soluc ");
+    // A plain save writes the state; the next state goes beside it, named
+    // after the document.
+    ArchivoModificado = 1;
+    setField(ComentarioSoluc[1], "Cambiado");
+    componente<QAction>("MSalvarDatos")->trigger();
+    EXPECT_FALSE(ArchivoModificado);
+    EXPECT_NE(leer(cinco).indexOf("Cambiado"), -1);
+    componente<QAction>("MSalvarestadoactual")->trigger();
+    EXPECT_TRUE(QFile::exists(en("doc.Z01")));
+}
+
+TEST_F(EstadosGuardados, UnEstadoQueYaNoEstaTerminaConLasVentanasCerradas)
+{
+    crear("doc.Z03");
+    conDialogo([&](TFormEstados &d) {
+        elegir(d, QStringLiteral("03"));
+        QFile::remove(en("doc.Z03"));
+        d.BRecuperarClick();
+    });
+    EXPECT_FALSE(MarcoDatos);
+    EXPECT_EQ(RutaArchivo, documento);
+    EXPECT_EQ(registro, "");
+}
+
+TEST_F(VentanasTrabajo, LaFuenteGeneralVaALosDatosYALaSolucionActual)
+{
+    ventana().CrearMarcoSoluc();
+    ventana().CrearMarcoSoluc();
+    auto *datos = static_cast<DatosFalsos *>(MarcoDatos.data());
+    auto *otra = static_cast<SolucFalsa *>(ListaMarcoSoluc[0].data());
+    auto *actual = static_cast<SolucFalsa *>(ListaMarcoSoluc[1].data());
+    auto *tamano = componente<QComboBox>("OvcComboSizeFontBox");
+    FuenteGeneral.Tamano = 10;
+
+    for (const char *texto : {"0", "abc"}) {
+        datos->fuente.Tamano = 0;
+        tamano->setCurrentText(QLatin1String(texto));
+        EXPECT_EQ(FuenteGeneral.Tamano, 10) << texto;
+        EXPECT_EQ(datos->fuente.Tamano, 10) << texto; // applied again
+    }
+    tamano->setCurrentText(QStringLiteral("14"));
+    EXPECT_EQ(datos->fuente.Tamano, 14);
+    EXPECT_EQ(actual->fuente.Tamano, 14);
+    EXPECT_EQ(otra->fuente.Tamano, 0);
+
+    QFont elegida = QFontDe(FuenteGeneral);
+    elegida.setPointSize(22);
+    elegida.setBold(true);
+    const PresentadorFuente anterior = setPresentadorFuente([&](const QFont &inicial) {
+        EXPECT_EQ(inicial.pointSize(), 14);
+        return elegida;
+    });
+    componente<QAction>("MFuente")->trigger();
+    setPresentadorFuente(anterior);
+    EXPECT_EQ(FuenteGeneral.Tamano, 22);
+    EXPECT_EQ(tamano->currentText(), QStringLiteral("22"));
+    EXPECT_EQ(actual->fuente.Tamano, 22);
+    EXPECT_NE(actual->fuente.Estilo, 0);
+    FuenteGeneral.Tamano = 10;
+    FuenteGeneral.Estilo = 0;
+}
+
+TEST_F(VentanasTrabajo, SincroSituaLaSolucionEnElProfesorDeLosDatos)
+{
+    ventana().CrearMarcoSoluc();
+    auto *datos = static_cast<DatosFalsos *>(MarcoDatos.data());
+    auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    {
+        // Written past the data module's row events, as a page holds them.
+        dbase::Table escritos(DataMod->Database.name(), QStringLiteral("PROF"));
+        escritos.open();
+        for (const char *abrev : {"ANA", "LUIS"}) {
+            escritos.append();
+            escritos.fieldByName("ABREV").setBytes(abrev);
+            escritos.post();
+        }
+        escritos.close();
+    }
+    dbase::Table &profes = DataMod->TablaProf;
+    profes.open();
+    profes.last();
+    auto *sincro = componente<QCheckBox>("CBSincro");
+    sincro->setChecked(false);
+    datos->pagina = QStringLiteral("TabProfes");
+    registro.clear();
+
+    sincro->click();
+    EXPECT_EQ(registro, "TablaProf=LUIS sincronizando ");
+    EXPECT_EQ(DataMod->Sincronizando, 0);
+
+    registro.clear();
+    datos->pagina = QStringLiteral("TabGrupos"); // no pair with TabProfe
+    ventana().SincronizarSoluc();
+    datos->pagina = QStringLiteral("TabProfes");
+    HayErrores = 1;
+    ventana().SincronizarSoluc();
+    HayErrores = 0;
+    sincro->setChecked(false);
+    ventana().SincronizarSoluc();
+    EXPECT_EQ(registro, "");
+    soluc->pagina = QStringLiteral("TabComent");
+    profes.close();
+
+    // The tick goes with the document's settings.
+    const QString ajustes = carpeta + QStringLiteral("/doc.dat");
+    ASSERT_TRUE(SalvarConfig(ConfigHorario, ajustes));
+    EXPECT_EQ(Sincro, 0);
+    sincro->setChecked(true);
+    LeerConfig(ConfigHorario, ajustes);
+    EXPECT_FALSE(sincro->isChecked());
+    EXPECT_EQ(Sincro, 0);
+    sincro->setChecked(true);
 }
 
 } // namespace
