@@ -133,6 +133,7 @@ NodoDesplazamiento *GenerationRun::tomarNodo()
             *nodo = NodoDesplazamiento{};
         }
         ++m_nodosEnUso;
+        ++m_nodosTomados;
         MemoriaBusqueda += MemoriaNodo;
         return nodo;
     } catch (const std::bad_alloc &) {
