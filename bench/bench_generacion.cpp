@@ -1,6 +1,7 @@
 // Speed and completeness of the timetable search on a real document.
 //
 //   bench_generacion generate IN.dat OUT.dat [--mode PonerTodas] [--seed S] [--seconds T]
+//   bench_generacion escuelas [--seed S] [--seconds T]
 //
 // opens IN as the program does, builds its sessions with the program's
 // checks and places them with the default settings, going on at once after
@@ -23,9 +24,11 @@
 #include "database/Reinicio.h"
 
 #include "core/Anillos.h"
+#include "core/Estructura.h"
 #include "core/Numerar.h"
 #include "core/Tablas.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 
 #include <QCoreApplication>
@@ -34,7 +37,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -141,7 +146,78 @@ int generar(const QString &entrada, const QString &salida, std::uint64_t semilla
     std::printf("combinations %d\n", run.NumCombinaciones);
     std::printf("total %.0f\n", double(Combinaciones[RegistroEstadisticas].Total));
     std::printf("peak_memory_kb %ld\n", memoriaMaximaKb());
+    std::fflush(stdout);
     return 0;
+}
+
+void entidades(std::vector<Entidad> &tabla, int &cuenta, int n, const char *prefijo)
+{
+    for (int i = 0; i < n; ++i) {
+        Entidad &e = tabla[std::size_t(i)];
+        e.ID = i;
+        setField(e.ABREV, QByteArray(prefijo) + QByteArray::number(i));
+        setField(e.NOMBRE, QByteArray(prefijo) + QByteArray::number(i));
+        std::memset(e.Cuad, '.', sizeof e.Cuad);
+    }
+    cuenta = n;
+}
+
+// A school of `grupos` groups of 25 one-hour sessions a week in six subjects,
+// each group in its own room, teachers taking about 18 hours each.
+void escuela(int grupos)
+{
+    VaciarTablas();
+    NumDias = 5;
+    NumHoras = 6;
+    ReconstruirBloques();
+    const int profes = std::clamp(grupos * 25 / 18, 1, MaxProfes);
+    entidades(Grupos, NGrupos, grupos, "G");
+    entidades(Profes, NProfes, profes, "P");
+    entidades(Aulas, NAulas, grupos, "A");
+    const int horas[] = {5, 5, 4, 4, 4, 3};
+    for (int m = 0; m < 6; ++m) {
+        NomAsg &n = NomAsgs[std::size_t(m)];
+        n.ID = m;
+        setField(n.ABREV, "S" + QByteArray::number(m));
+        setField(n.NOMBRE, "S" + QByteArray::number(m));
+    }
+    NNomAsgs = 6;
+    int linea = 0;
+    for (int g = 0; g < grupos; ++g)
+        for (int m = 0; m < 6; ++m, ++linea) {
+            Asig &a = Asigs[std::size_t(linea)];
+            a = AsigVacia();
+            a.ID = linea;
+            setField(a.ASIG, NomAsgs[std::size_t(m)].ABREV);
+            setField(a.GRUP, Grupos[std::size_t(g)].ABREV);
+            setField(a.PROF, Profes[std::size_t(linea % profes)].ABREV);
+            setField(a.AULA[0], Aulas[std::size_t(g)].ABREV);
+            setField(a.NHORAS, QByteArray::number(horas[m]));
+            setField(a.SESI, QByteArray(horas[m], '1'));
+        }
+    NAsigs = linea;
+    ClavesPendientes = 1;
+    ArchivoModificado = 1;
+}
+
+int escuelas(std::uint64_t semilla, double segundos)
+{
+    QTemporaryDir dir;
+    int resultado = 0;
+    for (const int grupos : {20, 80, 700}) {
+        escuela(grupos);
+        const QString documento = dir.filePath(QStringLiteral("ESCUELA%1.DAT").arg(grupos));
+        QSaveFile archivo(documento);
+        if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo) || !archivo.commit()) {
+            std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(documento));
+            return 1;
+        }
+        std::printf("school %d\n", grupos * 25);
+        std::fflush(stdout);
+        resultado = std::max(resultado, generar(documento, dir.filePath(QStringLiteral("SALIDA.DAT")), semilla,
+                                                 segundos));
+    }
+    return resultado;
 }
 
 } // namespace
@@ -152,8 +228,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     std::uint64_t semilla = std::uint64_t(QDateTime::currentSecsSinceEpoch());
     double segundos = 60;
-    bool valido = args.size() >= 3 && args[0] == QLatin1String("generate");
-    for (int i = 3; valido && i < args.size(); i += 2) {
+    const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
+    bool valido = lote || (args.size() >= 3 && args[0] == QLatin1String("generate"));
+    for (int i = lote ? 1 : 3; valido && i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             valido = false;
             break;
@@ -169,7 +246,7 @@ int main(int argc, char **argv)
     }
     if (!valido) {
         std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode PonerTodas] [--seed S] "
-                             "[--seconds T]\n");
+                             "[--seconds T] | escuelas [--seed S] [--seconds T]\n");
         return 2;
     }
     if (!ReservarTablas()) {
@@ -181,7 +258,7 @@ int main(int argc, char **argv)
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
-    const int resultado = generar(args[1], args[2], semilla, segundos);
+    const int resultado = lote ? escuelas(semilla, segundos) : generar(args[1], args[2], semilla, segundos);
     DataMod = nullptr;
     LiberarTablas();
     return resultado;
