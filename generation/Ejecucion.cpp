@@ -8,8 +8,12 @@
 #include "core/Apila.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
+#include "core/Idioma.h"
+#include "core/Medidas.h"
 #include "core/Numerar.h"
 #include "core/Tablas.h"
+
+#include <cstring>
 
 bool EmpezarPonerTodas(GenerationRun &run)
 {
@@ -39,22 +43,30 @@ bool EmpezarPonerTodas(GenerationRun &run)
     return true;
 }
 
-bool PonerTodas(GenerationRun &run)
+namespace {
+
+enum class Seleccion { Todas, NoColocadas, AsigMarcadas };
+
+// The placing walk of the three placing drivers; true when it reached the
+// bottom.
+bool caminarColocando(GenerationRun &run, Seleccion seleccion)
 {
     run.Colocando = 1;
     run.EstadoGeneracion = EstadoEnMarcha;
     for (;;) {
         while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
             --run.SesionEnCurso;
-        if (run.SesionEnCurso < 0) {
-            FinGeneracion(run);
+        if (run.SesionEnCurso < 0)
             return true;
-        }
         run.SesionReanudar = run.SesionEnCurso;
         const Sesion &p = Sesiones[std::size_t(run.SesionEnCurso)];
         const bool repetida = run.UltimaIntentada >= 0 && Sesiones[std::size_t(run.UltimaIntentada)].Inicio < 0
                            && run.UltimaIntentada != run.SesionEnCurso
                            && AnillosEquivalentes(run.SesionEnCurso, run.UltimaIntentada);
+        if (seleccion == Seleccion::AsigMarcadas && Asigs[std::size_t(p.Asig)].MARCA == 0) {
+            --run.SesionEnCurso;
+            continue;
+        }
         if ((p.Flags & FlagFijada) || p.Inicio >= 0 || repetida) {
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
             continue;
@@ -80,6 +92,68 @@ bool PonerTodas(GenerationRun &run)
             break;
         }
     }
+}
+
+QByteArray texto(const char *clave, const char *defecto)
+{
+    return TextoTraducido(clave, defecto);
+}
+
+QByteArray descripcion(int sesion)
+{
+    if (sesion < 0 || sesion >= int(Sesiones.size()))
+        return {};
+    char d[TamDescripcionSesion];
+    DescribirSesion(Sesiones[std::size_t(sesion)], d);
+    return QByteArray(d, qsizetype(strnlen(d, sizeof d)));
+}
+
+} // namespace
+
+bool PonerTodas(GenerationRun &run)
+{
+    if (!caminarColocando(run, Seleccion::Todas))
+        return false;
+    FinGeneracion(run);
+    return true;
+}
+
+bool PonerNoColocadas(GenerationRun &run)
+{
+    if (!caminarColocando(run, Seleccion::NoColocadas))
+        return false;
+    if (run.FaseRepaso != 1)
+        FinGeneracion(run);
+    return true;
+}
+
+bool PonerAsigMarcadas(GenerationRun &run)
+{
+    if (!caminarColocando(run, Seleccion::AsigMarcadas))
+        return false;
+    FinGeneracion(run);
+    return true;
+}
+
+QByteArray TextoProgreso(const GenerationRun &run, int sesion)
+{
+    QByteArray cabecera;
+    if (run.FaseRepaso == 1)
+        cabecera = texto("SRepasando1", "*\n * *   R E P A S A N D O   1  * *\n");
+    else if (run.FaseRepaso == 2)
+        cabecera = texto("SRepasando2", "*\n * *   R E P A S A N D O   2  * *\n");
+    else if (run.Regenerando)
+        cabecera = texto("SRegenerando", "*\n * *   R E G E N E R A N D O   * *\n");
+    else
+        cabecera = texto("Sgenerando", "*\n * *     G E N E R A N D O     * *\n");
+    return cabecera + "* " + descripcion(sesion) + "  *\n*";
+}
+
+QByteArray TextoFallo(const GenerationRun &run, int sesion)
+{
+    const QByteArray cabecera = run.Colocando ? texto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
+                                              : texto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
+    return cabecera + ' ' + descripcion(sesion) + " *\n*";
 }
 
 int SesionesSinColocar()

@@ -4,6 +4,8 @@
 // builds the sessions, and the walk that hands each ring to the search from
 // the top of the session table down, continuing where it stood after a stop.
 
+#include <QByteArray>
+
 class GenerationRun;
 
 // Builds the sessions afresh (key assignment, checks and order, session
@@ -12,6 +14,17 @@ bool EmpezarPonerTodas(GenerationRun &run);
 // The placing walk from SesionEnCurso down. Returns when the walk is done
 // (true) or stopped (false).
 bool PonerTodas(GenerationRun &run);
+// The placing walk over the unplaced rings, as after a rebuild. In review
+// phase 1 it returns at the bottom without ending the run.
+bool PonerNoColocadas(GenerationRun &run);
+// The placing walk over the unplaced rings of marked class lines.
+bool PonerAsigMarcadas(GenerationRun &run);
+
+// The window's texts: the heading and description of the ring in hand, and
+// the failure line of a ring that could not be placed or moved.
+QByteArray TextoProgreso(const GenerationRun &run, int sesion);
+QByteArray TextoFallo(const GenerationRun &run, int sesion);
+
 // The end of a completed run: unplaced rings forget their chosen teacher
 // and room; answers how many real pieces stay unplaced.
 int FinGeneracion(GenerationRun &run);

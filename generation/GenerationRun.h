@@ -46,6 +46,7 @@ public:
     std::int32_t SesionEnCurso = 0;       // the drivers' walk index; -111 ends the walk
     std::int32_t SesionReanudar = 0;      // where the next Generar goes on
     std::int32_t UltimaIntentada = -1;    // the last ring handed to the search
+    std::int32_t Regenerando = 0;         // 1 when the sessions were rebuilt keeping placements
     std::int32_t ParadaUsuario = 0;       // 1 once the run was stopped (no automatic restart)
     std::int32_t NumCombinaciones = 0;    // combinations found for the ring in hand
     NodoDesplazamiento *RaizDesplazamiento = nullptr; // root of the attempt under way

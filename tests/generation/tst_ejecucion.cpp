@@ -2,6 +2,8 @@
 
 #include "generation/Ejecucion.h"
 
+#include "core/Medidas.h"
+
 #include "platform/Mensaje.h"
 
 #include <random>
@@ -76,6 +78,60 @@ TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
         EXPECT_EQ(run.MemoriaBusqueda, 0);
         if (HasFailure())
             return;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, PlacingTheUnplacedWhenAllArePlacedStillEndsTheRun)
+{
+    std::mt19937 azar(1);
+    escuela(azar);
+    run.IniciarAzar(1);
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.LeerCondiciones();
+    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    host.finales.clear();
+    host.progreso.clear();
+
+    run.ModoGeneracion = "PonerNoColocadas";
+    run.SesionEnCurso = UltimaSesion;
+    EXPECT_TRUE(PonerNoColocadas(run));
+    EXPECT_TRUE(host.progreso.empty());
+    EXPECT_EQ(host.finales, (std::vector<int>{0}));
+    EXPECT_LT(run.SesionEnCurso, 0);
+
+    // Inside the review pass the walk only returns.
+    run.FaseRepaso = 1;
+    run.SesionEnCurso = UltimaSesion;
+    EXPECT_TRUE(PonerNoColocadas(run));
+    EXPECT_EQ(host.finales.size(), 1u);
+}
+
+TEST_F(EjecucionTest, TheWindowsTextsForProgressAndFailure)
+{
+    const int s = sesion({.asig = linea({.asig = "MAT", .grup = "1A"})});
+    char d[TamDescripcionSesion];
+    DescribirSesion(Sesiones[std::size_t(s)], d);
+    const QByteArray descripcion(d, qsizetype(strnlen(d, sizeof d)));
+    run.Colocando = 1;
+    EXPECT_EQ(TextoFallo(run, s), "*\n* NO PUEDO COLOCAR *\n*  " + descripcion + " *\n*");
+    run.Colocando = 0;
+    EXPECT_EQ(TextoFallo(run, s), "*\n* NO PUEDO MOVER *\n*  " + descripcion + " *\n*");
+    struct Caso
+    {
+        int fase, regenerando;
+        const char *cabecera;
+    };
+    for (const Caso &c : {Caso{0, 0, " * *     G E N E R A N D O     * *"}, {0, 1, " * *   R E G E N E R A N D O   * *"},
+                          {1, 1, " * *   R E P A S A N D O   1  * *"}, {2, 0, " * *   R E P A S A N D O   2  * *"}}) {
+        run.FaseRepaso = c.fase;
+        run.Regenerando = c.regenerando;
+        EXPECT_EQ(TextoProgreso(run, s), "*\n" + QByteArray(c.cabecera) + "\n* " + descripcion + "  *\n*");
     }
 }
 
