@@ -3,6 +3,7 @@
 #include "generation/Busqueda.h"
 #include "generation/Conflictos.h"
 #include "generation/GenerationRun.h"
+#include "generation/PruebasColocacion.h"
 
 #include "core/Anillos.h"
 #include "core/Apila.h"
@@ -74,6 +75,16 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
         run.UltimaIntentada = run.SesionEnCurso;
         run.host().MostrarProgreso(run.SesionEnCurso);
         ColocarAnilloGenerar(run, run.SesionEnCurso, -1);
+        if (run.FaseRepaso != 0) {
+            // Inside the review nothing stops it but Parar.
+            if (run.ParadaUsuario) {
+                run.ParadaUsuario = 0;
+                return false;
+            }
+            run.SesionEnCurso = AnilloAnterior(run.SesionReanudar);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            continue;
+        }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
             run.host().InformarFallo(run.UltimaIntentada);
@@ -86,6 +97,74 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
             if (run.SesionEnCurso > 0)
                 run.EstadoGeneracion = EstadoEnMarcha;
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        default:
+            run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        }
+    }
+}
+
+enum class Movidas { NoCondic, Marcadas };
+
+bool seleccionada(GenerationRun &run, const Sesion &p, Movidas cuales)
+{
+    if (cuales == Movidas::Marcadas)
+        return (p.Flags & FlagMarcada) != 0;
+    if (p.Inicio < 0 || (p.Flags & FlagFijada))
+        return false;
+    const AjustesGeneracion &a = run.ajustes;
+    const int slot = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+    if (CumplePreferencias(run, p, slot, a.PreferenciasInicial) == 2)
+        return false;
+    return a.GenAvanzada || CumplePonderacion(run, p, slot, a.PonderacionInicial) == 0
+        || ComprobarAlternancia(p, slot, a.AlternanciaMinima) < a.AlternanciaMinima
+        || CumpleContiguidad(run, p, slot, 100) == 0 || CumplePreferencias(run, p, slot, a.PreferenciasInicial) == 0
+        || CumpleHorasProfesor(run, -1, &p, slot, a.MinimoSesionesProf) == 0;
+}
+
+// The moving walk; true when it reached the bottom.
+bool caminarMoviendo(GenerationRun &run, Movidas cuales)
+{
+    run.Colocando = 0;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    for (;;) {
+        while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
+            --run.SesionEnCurso;
+        if (run.SesionEnCurso < 0)
+            return true;
+        run.SesionReanudar = run.SesionEnCurso;
+        if (!seleccionada(run, Sesiones[std::size_t(run.SesionEnCurso)], cuales)) {
+            --run.SesionEnCurso;
+            continue;
+        }
+        run.UltimaIntentada = run.SesionEnCurso;
+        run.host().MostrarProgreso(run.SesionEnCurso);
+        MoverAnillo(run, run.SesionEnCurso);
+        if (run.FaseRepaso != 0) {
+            if (run.ParadaUsuario) {
+                run.ParadaUsuario = 0;
+                return false;
+            }
+            run.SesionEnCurso = AnilloAnterior(run.SesionReanudar);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            continue;
+        }
+        switch (run.EstadoGeneracion) {
+        case EstadoParar:
+            run.host().InformarFallo(run.UltimaIntentada);
+            run.SesionEnCurso = run.SesionReanudar = AnilloAnterior(run.UltimaIntentada);
+            return false;
+        case EstadoTerminar:
+            run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
+            return false;
+        case EstadoSaltar:
+            if (run.SesionEnCurso > 0) {
+                run.SesionEnCurso = run.SesionReanudar = AnilloAnterior(run.SesionEnCurso);
+                run.EstadoGeneracion = EstadoEnMarcha;
+            } else {
+                run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            }
             break;
         default:
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
@@ -114,8 +193,84 @@ bool PonerTodas(GenerationRun &run)
 {
     if (!caminarColocando(run, Seleccion::Todas))
         return false;
+    Repasar(run);
     FinGeneracion(run);
     return true;
+}
+
+bool MoverAnillo(GenerationRun &run, int k)
+{
+    const Sesion &s = Sesiones[std::size_t(k)];
+    const int donde = s.Inicio - (s.Desplazamiento + s.Pieza) * PasoSlots();
+    const auto recorrer = [k](auto f) {
+        int i = k;
+        for (int paso = 0; paso <= MaxSesiones && i >= 0 && i < int(Sesiones.size()); ++paso) {
+            f(Sesiones[std::size_t(i)]);
+            i = Sesiones[std::size_t(i)].Siguiente;
+            if (i == k)
+                return;
+        }
+    };
+    recorrer([](Sesion &p) {
+        p.Prof2 = p.ProfElegido;
+        p.Aula2 = p.AulaElegida;
+    });
+    QuitarAnillo(k);
+    run.host().RefrescarCuadritos();
+    ColocarAnilloGenerar(run, k, donde);
+    if (Sesiones[std::size_t(k)].Inicio >= 0)
+        return true;
+    // A move that fails never loses a session.
+    recorrer([](Sesion &p) {
+        p.ProfElegido = p.Prof2;
+        p.AulaElegida = p.Aula2;
+    });
+    ColocarAnillo(k, donde);
+    run.host().RefrescarCuadritos();
+    return false;
+}
+
+bool MoverNoCondic(GenerationRun &run)
+{
+    if (!caminarMoviendo(run, Movidas::NoCondic))
+        return false;
+    if (run.FaseRepaso != 2)
+        FinGeneracion(run);
+    return true;
+}
+
+bool MoverMarcadas(GenerationRun &run)
+{
+    if (!caminarMoviendo(run, Movidas::Marcadas))
+        return false;
+    FinGeneracion(run);
+    return true;
+}
+
+bool HayRepaso()
+{
+    return SesionesSinColocar() <= UltimaSesion / 10;
+}
+
+void Repasar(GenerationRun &run)
+{
+    if (!HayRepaso())
+        return;
+    const AjustesGeneracion antes = run.ajustes;
+    run.SesionEnCurso = UltimaSesion;
+    run.FaseRepaso = 1;
+    PonerNoColocadas(run);
+    run.SesionEnCurso = UltimaSesion;
+    run.FaseRepaso = 2;
+    run.ModoGeneracion = "MoverNoCondic";
+    MoverNoCondic(run);
+    run.FaseRepaso = 0;
+    run.ModoGeneracion = "PonerTodas";
+    run.ajustes.ContiguidadInicial = antes.ContiguidadInicial;
+    run.ajustes.ContiguidadMinima = antes.ContiguidadMinima;
+    run.ajustes.GenAvanzada = antes.GenAvanzada;
+    run.Colocando = 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
 }
 
 bool PonerNoColocadas(GenerationRun &run)

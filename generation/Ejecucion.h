@@ -20,6 +20,21 @@ bool PonerNoColocadas(GenerationRun &run);
 // The placing walk over the unplaced rings of marked class lines.
 bool PonerAsigMarcadas(GenerationRun &run);
 
+// Takes the ring of sesion out and lets the search place it elsewhere; a
+// move that fails puts it back where it was with its chosen teacher and
+// room. True when it moved.
+bool MoverAnillo(GenerationRun &run, int sesion);
+// The moving walks over the placed rings that break a condition, and over
+// the marked ones. In review phase 2 MoverNoCondic returns at the bottom
+// without ending the run.
+bool MoverNoCondic(GenerationRun &run);
+bool MoverMarcadas(GenerationRun &run);
+// Whether a finished PonerTodas is reviewed: few enough rings left out.
+bool HayRepaso();
+// The review after PonerTodas: the unplaced once more, then the rings that
+// break a condition, at depth 0.
+void Repasar(GenerationRun &run);
+
 // The window's texts: the heading and description of the ring in hand, and
 // the failure line of a ring that could not be placed or moved.
 QByteArray TextoProgreso(const GenerationRun &run, int sesion);

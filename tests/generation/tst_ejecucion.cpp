@@ -136,3 +136,38 @@ TEST_F(EjecucionTest, TheWindowsTextsForProgressAndFailure)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, TheReviewFollowsOnlyWhenFewRingsAreLeftOut)
+{
+    const int l = linea({.asig = "MAT"});
+    for (int i = 0; i < 200; ++i)
+        sesion({.asig = l});
+    ASSERT_EQ(UltimaSesion, 199);
+    for (const auto &[sinColocar, repaso] : {std::pair{19, true}, {20, false}, {0, true}}) {
+        for (int i = 0; i < 200; ++i)
+            Sesiones[std::size_t(i)].Inicio = i < sinColocar ? -1 : 0;
+        EXPECT_EQ(HayRepaso(), repaso) << sinColocar;
+    }
+}
+
+TEST_F(EjecucionTest, AMoveTheSearchCannotMakeLeavesTheRingAsItWas)
+{
+    const int t = prof("ANA");
+    const int r = aula("A1");
+    const int l = lineaEn(t, {slot(1, 0)});
+    const int s = sesion({.asig = l, .grupo = Asigs[std::size_t(l)].Grupo, .prof = t, .aula = Indeterminado});
+    Sesiones[std::size_t(s)].AulaElegida = r;
+    ColocarAnillo(s, slot(1, 0));
+    ASSERT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(1, 0)), s);
+    ASSERT_TRUE(run.prepararLanzamiento());
+    EXPECT_FALSE(MoverAnillo(run, s)); // its only permitted slot is the one it leaves
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, slot(1, 0));
+    EXPECT_EQ(Sesiones[std::size_t(s)].AulaElegida, r);
+    EXPECT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(1, 0)), s);
+    EXPECT_EQ(OcupacionProfes[std::size_t(t)].celda(0, slot(1, 0)), s);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+}
+
+} // namespace
