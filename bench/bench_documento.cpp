@@ -9,6 +9,8 @@
 //                                             builds a new solution when asked
 //   bench_documento [limites]                 the same on a document at the
 //                                             limits of every table
+//   bench_documento ejemplo OUT.dat           writes a school of 2,000 pieces
+//                                             for `open`
 
 #include "shell/Documento.h"
 #include "shell/EscritorDocumento.h"
@@ -74,6 +76,12 @@ int idaYVuelta(const QString &entrada, const QString &salida)
     std::printf("%-12s %10.2f ms\n", "escritura", escritura);
     std::printf("%-12s %10.2f ms\n", "copia", copia);
     return 0;
+}
+
+int colocadas()
+{
+    return int(std::count_if(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1,
+                             [](const Sesion &s) { return s.Inicio >= 0; }));
 }
 
 int anillos()
@@ -167,31 +175,34 @@ void entidades(std::vector<Entidad> &tabla, int n, const char *prefijo)
     }
 }
 
-// Every table full: 1000 groups, teachers and rooms, 10,000 class lines and
-// 20,000 pieces in rings of two, nearly all of them placed.
-void escuelaAlLimite()
+// n groups, teachers and rooms, 10 n class lines and 20 n pieces in rings
+// of two, all of them placed; at n = 1000 every table is full.
+void escuela(int n)
 {
     NumDias = 5;
     NumHoras = 8;
     ReconstruirBloques();
-    entidades(Grupos, MaxGrupos, "G");
-    entidades(Profes, MaxProfes, "P");
-    entidades(Aulas, MaxAulas, "A");
-    NGrupos = MaxGrupos;
-    NProfes = MaxProfes;
-    NAulas = MaxAulas;
+    entidades(Grupos, n, "G");
+    entidades(Profes, n, "P");
+    entidades(Aulas, n, "A");
+    NGrupos = NProfes = NAulas = n;
     for (int i = 0; i < 100; ++i) {
         NomAsgs[std::size_t(i)].ID = i;
         setField(NomAsgs[std::size_t(i)].ABREV, "S" + QByteArray::number(i));
     }
     NNomAsgs = 100;
-    for (int i = 0; i < MaxAsigs; ++i) {
+    const int lineas = 10 * n;
+    for (int i = 0; i < lineas; ++i) {
         Asig &a = Asigs[std::size_t(i)];
         a.ID = i;
         a.NomAsg = i % 100;
         a.Grupo = i / 10;
-        a.Prof = (i * 7) % MaxProfes;
-        a.Aula = (i * 13) % MaxAulas;
+        // The k-th line of every group sits at the k-th place of the week:
+        // giving each teacher and room one line of each k keeps the week
+        // free of clashes.
+        const int k = i % 10;
+        a.Prof = (a.Grupo + n / 10 * k) % n;
+        a.Aula = (a.Grupo + n / 10 * k + 37) % n;
         setField(a.ASIG, NomAsgs[std::size_t(a.NomAsg)].ABREV);
         setField(a.GRUP, Grupos[std::size_t(a.Grupo)].ABREV);
         setField(a.PROF, Profes[std::size_t(a.Prof)].ABREV);
@@ -199,8 +210,8 @@ void escuelaAlLimite()
         setField(a.NHORAS, "2");
         setField(a.SESI, "2");
     }
-    NAsigs = MaxAsigs;
-    for (int i = 0; i < MaxSesiones; ++i) {
+    NAsigs = lineas;
+    for (int i = 0; i < 2 * lineas; ++i) {
         Sesion &s = Sesiones[std::size_t(i)];
         const Asig &a = Asigs[std::size_t(i / 2)];
         s.Asig = a.ID;
@@ -214,21 +225,43 @@ void escuelaAlLimite()
         s.Unidades = 2;
         s.Siguiente = i % 2 == 0 ? i + 1 : i - 1;
     }
-    UltimaSesion = MaxSesiones - 1;
+    UltimaSesion = 2 * lineas - 1;
+    AnotarAnillos();
     // Each group's ten lines one after another through its week.
-    for (int i = 0; i < MaxSesiones; i += 2)
+    for (int i = 0; i < 2 * lineas; i += 2)
         ColocarAnillo(i, ((i / 2) % 10) * 4);
+}
+
+bool escribir(const QString &documento, double &ms)
+{
+    // The document in hand, so that its settings file goes beside it.
+    RutaArchivo = documento;
+    bool salvado = false;
+    ms = medir([&] { salvado = SalvarArchivo(documento); });
+    return salvado;
+}
+
+// A school of 100 groups and 2,000 pieces for `open`.
+int ejemplo(const QString &salida)
+{
+    escuela(100);
+    double ms = 0;
+    if (!escribir(salida, ms)) {
+        std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
+        return 1;
+    }
+    std::printf("%-12s %10d\n", "colocadas", colocadas());
+    return 0;
 }
 
 int alLimite()
 {
     QTemporaryDir dir;
     const QString documento = dir.filePath(QStringLiteral("LIMITES.DAT"));
-    escuelaAlLimite();
-    // The document in hand, so that its settings file goes beside it.
-    RutaArchivo = documento;
-    bool salvado = false;
-    const double escritura = medir([&] { salvado = SalvarArchivo(documento); });
+    escuela(MaxGrupos);
+    const int antes = colocadas();
+    double escritura = 0;
+    const bool salvado = escribir(documento, escritura);
     bool leido = false;
     const double lectura = medir([&] { leido = LeerArchivo(documento); });
     if (!salvado || !leido) {
@@ -240,6 +273,8 @@ int alLimite()
     std::printf("%-12s %10.2f ms\n", "escritura", escritura);
     std::printf("%-12s %10.2f ms\n", "lectura", lectura);
     std::printf("%-12s %10.2f ms\n", "copia", copia);
+    std::printf("%-12s %10d\n", "colocadas", antes);
+    std::printf("%-12s %10d\n", "releidas", colocadas());
     return 0;
 }
 
@@ -264,11 +299,14 @@ int main(int argc, char **argv)
     else if ((args.size() == 2 || (args.size() == 3 && args[2] == QLatin1String("--new-solution")))
              && args[0] == QLatin1String("open"))
         resultado = abrir(args[1], args.size() == 3, reinicio);
+    else if (args.size() == 2 && args[0] == QLatin1String("ejemplo"))
+        resultado = ejemplo(args[1]);
     else if (args.isEmpty() || (args.size() == 1 && args[0] == QLatin1String("limites")))
         resultado = alLimite();
     else
         std::fprintf(stderr,
-                     "uso: bench_documento [limites | roundtrip IN.dat OUT.dat | open IN.dat [--new-solution]]\n");
+                     "uso: bench_documento [limites | roundtrip IN.dat OUT.dat | open IN.dat [--new-solution]"
+                     " | ejemplo OUT.dat]\n");
     DataMod = nullptr;
     LiberarTablas();
     return resultado;

@@ -2,6 +2,16 @@
 
 #include "core/Tablas.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// By piece: the lowest piece of its closed ring, or -1.
+std::vector<std::int32_t> anillos;
+
+} // namespace
+
 int AnilloAnterior(int n)
 {
     if (n < 0)
@@ -75,4 +85,43 @@ int UltimaPiezaAnillo(int s)
             ultima = pieza;
     });
     return ultima;
+}
+
+void AnotarAnillos()
+{
+    // Every piece a walk may reach, the same bound as the placement's.
+    const int n = int(std::min<std::size_t>(Sesiones.size(), MaxSesiones));
+    constexpr std::int32_t SinVer = -2;
+    constexpr std::int32_t EnCamino = -3;
+    anillos.assign(std::size_t(n), SinVer);
+    std::vector<int> camino;
+    for (int i = 0; i < n; ++i) {
+        // Follows the links from i until they leave the table or meet a
+        // piece seen before: a piece of this very walk closes a ring.
+        camino.clear();
+        int k = i;
+        while (k >= 0 && k < n && anillos[std::size_t(k)] == SinVer) {
+            anillos[std::size_t(k)] = EnCamino;
+            camino.push_back(k);
+            k = Sesiones[std::size_t(k)].Siguiente;
+        }
+        std::size_t cerrado = camino.size();
+        int menor = k;
+        if (k >= 0 && k < n && anillos[std::size_t(k)] == EnCamino) {
+            cerrado = std::size_t(std::ranges::find(camino, k) - camino.begin());
+            menor = *std::min_element(camino.begin() + std::ptrdiff_t(cerrado), camino.end());
+        }
+        for (std::size_t c = 0; c < camino.size(); ++c)
+            anillos[std::size_t(camino[c])] = c < cerrado ? -1 : menor;
+    }
+}
+
+void OlvidarAnillos()
+{
+    std::vector<std::int32_t>().swap(anillos);
+}
+
+int AnilloNotado(int pieza)
+{
+    return pieza >= 0 && std::size_t(pieza) < anillos.size() ? anillos[std::size_t(pieza)] : -1;
 }

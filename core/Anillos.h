@@ -15,3 +15,13 @@ int AnilloAnterior(int n);
 // when s is not a piece of the table.
 int PrimeraPiezaAnillo(int s);
 int UltimaPiezaAnillo(int s);
+
+// Each piece's ring, noted from the links so that MismoAnillo need not walk
+// it; in memory only, never stored. Whatever builds, splits, joins or reads
+// rings notes them again once its links are final; emptying the sessions
+// forgets them, and a piece not noted is answered by walking.
+void AnotarAnillos();
+void OlvidarAnillos();
+// The noted ring of pieza: the same number for every piece of one closed
+// ring. -1 when nothing is noted for it, or it lies on no closed ring.
+int AnilloNotado(int pieza);

@@ -1,5 +1,6 @@
 #include "core/Apila.h"
 
+#include "core/Anillos.h"
 #include "core/Conexiones.h"
 #include "core/Duraciones.h"
 #include "core/Numerar.h"
@@ -272,6 +273,7 @@ int Apila()
     }
     --UltimaSesion;
     std::vector<DificultadAsig>().swap(Dificultades);
+    AnotarAnillos();
 
     VaciarOcupaciones();
     SesionesCreadas = 1;

@@ -62,13 +62,22 @@ int marcoDe(const Entidad &grupo)
     return grupo.BANDAH == 1 ? 1 : 0;
 }
 
-void resolverClaves(Asig &a)
+// The tables every class line looks its abbreviations up in.
+struct Indices
 {
-    a.NomAsg = BuscarNomAsg(QByteArrayView(a.ASIG), -1);
-    a.Grupo = BuscarEntidad(Grupos, QByteArrayView(a.GRUP), -1);
-    a.Prof = BuscarEntidad(Profes, QByteArrayView(a.PROF), -1);
+    IndiceAbreviaturas nomAsgs{NomAsgs};
+    IndiceAbreviaturas grupos{Grupos};
+    IndiceAbreviaturas profes{Profes};
+    IndiceAbreviaturas aulas{Aulas};
+};
+
+void resolverClaves(Asig &a, const Indices &indices)
+{
+    a.NomAsg = indices.nomAsgs.primera(QByteArrayView(a.ASIG), -1);
+    a.Grupo = indices.grupos.buscar(QByteArrayView(a.GRUP), -1);
+    a.Prof = indices.profes.buscar(QByteArrayView(a.PROF), -1);
     const auto aulas = std::ranges::count_if(a.AULA, [](const char(&aula)[11]) { return aula[0] != '\0'; });
-    a.Aula = aulas > 1 ? Indeterminado : BuscarEntidad(Aulas, QByteArrayView(a.AULA[0]), -1);
+    a.Aula = aulas > 1 ? Indeterminado : indices.aulas.buscar(QByteArrayView(a.AULA[0]), -1);
 
     if (aulas > 1)
         AulasAlter = 1;
@@ -354,7 +363,10 @@ int AsignaClav()
         }
     }
 
-    paraCadaLinea([](int, Asig &a) { resolverClaves(a); });
+    {
+        const Indices indices;
+        paraCadaLinea([&indices](int, Asig &a) { resolverClaves(a, indices); });
+    }
     paraCadaLinea([](int i, const Asig &a) { prepararAuxAsig(AuxAsigs[std::size_t(i)], a); });
 
     // Counted before anything of the previous call is touched, so that a

@@ -453,6 +453,8 @@ bool MismoAnillo(int a, int b)
     const Sesion *pb = piezaEn(b);
     if (!pa || !pb || pa->Siguiente == a || pb->Siguiente == b)
         return false;
+    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
+        return anilloA == anilloB;
     bool hallada = false;
     recorrerAnillo(a, [&](int i, const Sesion &) {
         hallada = i == b;

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <new>
 #include <numeric>
 #include <vector>
 
 int ConexARedistribuir = Ninguno;
-std::int32_t EstadoOtra[20] = {};
 int ContadorSerie = -1;
 
 namespace {
@@ -832,4 +832,208 @@ void EnlazarAsigProf(int pieza)
             break;
         }
     }
+}
+
+// --- Other arrangements of a flexible connection
+
+std::int32_t ColumnaMovible[MaxSlots] = {};
+std::int32_t EstadoOtra[MaxFilasOtra] = {};
+
+namespace {
+
+// A cell the user fixed to a slot keeps the piece's start in its first reserved int32.
+bool celdaFijada(const CeldaConex &celda)
+{
+    return celda.Reservado[0] >= 0;
+}
+
+bool tieneSerie(const CeldaConex &celda)
+{
+    return celda.Serie >= 0 && celda.Serie != Ninguno;
+}
+
+// One past the last column in which some row holds a class line.
+int columnasUsadas(const VistaRejilla<CeldaConex> &rejilla)
+{
+    int usadas = 0;
+    for (int k = 0; k < rejilla.columnas; ++k)
+        for (int f = 0; f < rejilla.filas; ++f)
+            if (rejilla.linea(f, k))
+                usadas = k + 1;
+    return usadas;
+}
+
+// The ordinary connection of a cell's class line, 0 when it has none.
+int conexionOrdinaria(const VistaRejilla<CeldaConex> &rejilla, int fila, int columna)
+{
+    const Asig *a = rejilla.linea(fila, columna);
+    return a && a->NCON >= 1 && a->NCON < MaxConexiones ? a->NCON : 0;
+}
+
+// The rows that rotate with row a: those whose class lines share an ordinary
+// connection with one of a's in the same column, a among them; empty when none.
+std::vector<int> filasAtadas(const VistaRejilla<CeldaConex> &rejilla, int a, int g)
+{
+    std::vector<int> atadas;
+    for (int h = 0; h < rejilla.filas; ++h)
+        for (int k = 0; k < g; ++k) {
+            const int ncon = ColumnaMovible[k] ? conexionOrdinaria(rejilla, a, k) : 0;
+            if (ncon != 0 && conexionOrdinaria(rejilla, h, k) == ncon) {
+                atadas.push_back(h);
+                break;
+            }
+        }
+    return atadas;
+}
+
+// One step to the left over the movable columns below g, the first cell going last.
+void rotarFila(const VistaRejilla<CeldaConex> &rejilla, int fila, int g)
+{
+    std::vector<int> movibles;
+    for (int k = 0; k < g; ++k)
+        if (ColumnaMovible[k])
+            movibles.push_back(k);
+    if (movibles.size() < 2)
+        return;
+    const CeldaConex primera = rejilla(fila, movibles.front());
+    for (std::size_t i = 0; i + 1 < movibles.size(); ++i)
+        rejilla(fila, movibles[i]) = rejilla(fila, movibles[i + 1]);
+    rejilla(fila, movibles.back()) = primera;
+}
+
+// The pieces of a session stay in order, side by side, and within the grid.
+bool sesionesEnteras(const VistaRejilla<CeldaConex> &rejilla, int a, const std::vector<int> &moviles, int g)
+{
+    for (int k = 0; k + 1 < g; ++k) {
+        if (!rejilla.linea(a, k))
+            continue;
+        for (const int h : moviles) {
+            const CeldaConex &esta = rejilla(h, k);
+            const CeldaConex &siguiente = rejilla(h, k + 1);
+            if (!rejilla.linea(h, k) || !rejilla.linea(h, k + 1) || (esta.Longitud == 1 && siguiente.Longitud == 1))
+                continue;
+            if (esta.Pieza > 0 && k == 0)
+                return false;
+            if (siguiente.Pieza < siguiente.Longitud - 1 && k == g - 2)
+                return false;
+            if (tieneSerie(esta) && siguiente.Serie == esta.Serie && siguiente.Pieza != esta.Pieza + 1)
+                return false;
+            if (tieneSerie(esta) && siguiente.Serie != esta.Serie && esta.Pieza < esta.Longitud - 1)
+                return false;
+            if (celdaFijada(esta))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool sinChoques(int conex, const VistaRejilla<CeldaConex> &rejilla, const std::vector<int> &moviles, int g)
+{
+    for (const int h : moviles)
+        for (int k = 0; k < g; ++k)
+            if (rejilla.linea(h, k) && ChocaEnColumna(conex, rejilla(h, k).Asig, k))
+                return false;
+    return true;
+}
+
+// No row starts the same class line twice within one block of columns.
+bool unInicioPorBloque(int conex, const VistaRejilla<CeldaConex> &rejilla, int g)
+{
+    AgruparColumnasConex(conex);
+    for (int f = 0; f < rejilla.filas; ++f)
+        for (int x = 0; x < g; ++x) {
+            const std::int32_t linea = rejilla(f, x).Asig;
+            if (!rejilla.linea(f, x))
+                continue;
+            int inicios = 0;
+            for (int k = 0; k < g; ++k)
+                if (rejilla(rejilla.filas, k).Unidad == rejilla(rejilla.filas, x).Unidad && rejilla(f, k).Asig == linea
+                    && rejilla(f, k).Pieza == 0)
+                    ++inicios;
+            if (inicios >= 2)
+                return false;
+        }
+    return true;
+}
+
+void numerarBloques(const VistaRejilla<CeldaConex> &rejilla)
+{
+    int bloque = 1;
+    for (int m = 0; m < rejilla.columnas; ++m) {
+        rejilla(rejilla.filas, m).Unidad = std::uint8_t(bloque);
+        bool continua = false;
+        for (int f = 0; f < rejilla.filas; ++f)
+            continua = continua || (rejilla.linea(f, m) && rejilla(f, m).Pieza < rejilla(f, m).Longitud - 1);
+        if (!continua)
+            ++bloque;
+    }
+}
+
+} // namespace
+
+int RotarFilaConex(int conex, int fila)
+{
+    if (!conexValida(conex))
+        return 0;
+    const VistaRejilla<CeldaConex> rejilla = rejillaDe(conex);
+    if (!rejilla || fila < 0 || fila >= rejilla.filas)
+        return 0;
+    const int g = columnasUsadas(rejilla);
+    std::vector<int> moviles = filasAtadas(rejilla, fila, g);
+    // A row tied to one above it moves only with that one.
+    if (!moviles.empty() && moviles.front() < fila)
+        return g;
+    if (moviles.empty())
+        moviles.push_back(fila);
+    for (int pasos = 1;; ++pasos) {
+        for (const int h : moviles)
+            rotarFila(rejilla, h, g);
+        if (pasos >= g)
+            return g;
+        if (sesionesEnteras(rejilla, fila, moviles, g) && sinChoques(conex, rejilla, moviles, g)
+            && unInicioPorBloque(conex, rejilla, g))
+            return pasos;
+    }
+}
+
+int OtraDistribucionConex(int conex)
+{
+    if (!conexValida(conex) || Conexiones[std::size_t(conex)].Tipo == 0)
+        return 0;
+    const VistaRejilla<CeldaConex> rejilla = rejillaDe(conex);
+    if (!rejilla)
+        return 0;
+    std::ranges::fill(ColumnaMovible, 1);
+    const int n = columnasUsadas(rejilla);
+    int movibles = n;
+    for (int k = 0; k < n; ++k)
+        for (int f = 0; f < rejilla.filas; ++f)
+            if (rejilla.linea(f, k) && celdaFijada(rejilla(f, k))) {
+                ColumnaMovible[k] = 0;
+                --movibles;
+                break;
+            }
+
+    const int filas = std::min(rejilla.filas, MaxFilasOtra);
+    std::int32_t contador[MaxFilasOtra] = {};
+    // The odometer: row r turns once each time the rows below it have come round.
+    const std::function<bool(int)> girar = [&](int r) {
+        for (contador[r] = EstadoOtra[r]; contador[r] < movibles;) {
+            if (r + 1 < filas && girar(r + 1))
+                return true;
+            const int a = RotarFilaConex(conex, r);
+            contador[r] += a;
+            if (r + 1 < filas && contador[r + 1] >= movibles)
+                std::fill(contador + r + 1, contador + filas, 0);
+            if (a > 0 && a < movibles)
+                return true;
+            ++contador[r];
+        }
+        return false;
+    };
+    const bool otra = filas >= 2 && girar(1);
+
+    numerarBloques(rejilla);
+    std::copy(contador + 1, contador + MaxFilasOtra, EstadoOtra + 1);
+    return otra ? 1 : 0;
 }

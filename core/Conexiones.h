@@ -4,6 +4,7 @@
 // which column. A column is one unit of time (an hour, or a half-hour in
 // half-hour mode); the cells of one block of columns become one ring.
 
+#include "core/Estructura.h"
 #include "core/Registros.h"
 
 #include <cstdint>
@@ -49,12 +50,32 @@ std::uint32_t Factorial(int n);
 // Class lines in the connection's member list, at most 100.
 float NAsigsEnConex(int conex);
 
+// Other arrangements of a flexible connection: the cells of the level rows
+// (row 0 never moves) rotate over the grid's movable columns, row by row
+// like the digits of an odometer, until an arrangement keeps every session
+// whole and in order, clashes with nothing and starts no line twice in one
+// block. A row whose lines share an ordinary connection with lines of
+// another row moves with it, never alone below it.
+inline constexpr int MaxFilasOtra = 20;
+// 0 for a column in which some row holds a fixed cell, 1 otherwise.
+extern std::int32_t ColumnaMovible[MaxSlots];
+// The odometer's counters of rows 1..19, kept from one call to the next for
+// the connection being distributed; whoever starts on another connection sets
+// them to 0.
+extern std::int32_t EstadoOtra[MaxFilasOtra];
+
+// Turns the odometer to the next accepted arrangement of conex's grid and
+// renumbers its blocks: 1 when the grid holds one, 0 for an ordinary
+// connection, a grid of fewer than two rows, and once the odometer has come
+// round.
+int OtraDistribucionConex(int conex);
+// Rotates row fila (and the rows tied to it) one column at a time until an
+// arrangement passes; the steps done. As many steps as columns used means
+// none passed, or the row is tied to one above it; 0 for no such row.
+int RotarFilaConex(int conex, int fila);
+
 // Gives a placed piece whose teacher is still to be chosen the teacher
 // distribution row of its class line, and counts the group for the teacher
 // chosen for it.
 void EnlazarAsigProf(int pieza);
 
-// The rotation counters with which the arrangements of a flexible
-// connection are stepped through, row by row (entry 0 unused); kept from one
-// call to the next, reset when a new walk starts.
-extern std::int32_t EstadoOtra[20];

@@ -1,5 +1,6 @@
 #include "core/Disgregar.h"
 
+#include "core/Anillos.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -66,5 +67,6 @@ void DisgregarSesion(int pieza)
             k = siguiente;
         }
     }
+    AnotarAnillos();
     Modificado = 1;
 }

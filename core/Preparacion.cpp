@@ -19,7 +19,7 @@ AuxAsig *ObtenerAuxAsig(int indice)
 
 void VaciarAuxAsigs()
 {
-    std::ranges::fill(AuxAsigs, AuxAsig{});
+    LlenarTabla(AuxAsigs, AuxAsig{});
 }
 
 void LiberarAuxAsigs()

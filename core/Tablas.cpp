@@ -1,5 +1,7 @@
 #include "core/Tablas.h"
 
+#include "core/Anillos.h"
+#include "core/Deshacer.h"
 #include "core/Preparacion.h"
 
 #include "platform/MainWindowServices.h"
@@ -82,14 +84,16 @@ void vaciarCuad(char (&cuad)[N])
 
 void vaciarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion)
 {
+    Entidad libre{};
+    libre.ID = Ninguno;
+    Entidad conRejilla = libre;
+    vaciarCuad(conRejilla.Cuad);
+    LlenarTabla(tabla, conRejilla);
     for (std::size_t i = 0; i < tabla.size(); ++i) {
-        Entidad &e = tabla[i];
-        e = Entidad{};
-        e.ID = Ninguno;
-        if (i < ocupacion.size() && ocupacion[i].capas() > 0) {
-            vaciarCuad(e.Cuad);
+        if (i < ocupacion.size() && ocupacion[i].capas() > 0)
             ocupacion[i].vaciar();
-        }
+        else
+            tabla[i] = libre;
     }
 }
 
@@ -216,6 +220,7 @@ bool ReservarTablas()
 
 void LiberarTablas()
 {
+    OlvidarAnillos();
     liberar(Asigs);
     liberar(Sesiones);
     liberar(AsigProfs);
@@ -242,27 +247,21 @@ void LiberarTablas()
 
 void VaciarTablas()
 {
-    std::ranges::fill(NomAsgs, libre<NomAsg>());
+    LlenarTabla(NomAsgs, libre<NomAsg>());
     vaciarEntidades(Profes, OcupacionProfes);
     vaciarEntidades(Grupos, OcupacionGrupos);
     vaciarEntidades(Aulas, OcupacionAulas);
-    std::ranges::fill(AsigProfs, AsigProfVacia());
-    std::ranges::fill(AsigDeparts, AsigDepartVacia());
-    std::ranges::fill(Conciertos, libre<Concierto>());
+    LlenarTabla(AsigProfs, AsigProfVacia());
+    LlenarTabla(AsigDeparts, AsigDepartVacia());
+    LlenarTabla(Conciertos, libre<Concierto>());
     vaciarCuad(EntidadAux.Cuad);
-    std::ranges::fill(Asigs, AsigVacia());
+    LlenarTabla(Asigs, AsigVacia());
 
     for (auto &comentario : ComentarioSoluc)
         std::ranges::fill(comentario, '\0');
-    std::ranges::fill(ComentariosEnt, libre<ComentarioEnt>());
+    LlenarTabla(ComentariosEnt, libre<ComentarioEnt>());
 
-    PasoDeshacer pasoLibre{};
-    pasoLibre.Paso = -1;
-    std::ranges::fill(ListaDeshacer, pasoLibre);
-    NumPasos = 0;
-    PasoActual = 0;
-    mainWindowServices().setUndoEnabled(false);
-    mainWindowServices().setRedoEnabled(false);
+    VaciarDeshacer();
 
     for (std::size_t n = 0; n < Conexiones.size(); ++n) {
         liberar(MiembrosConex[n]);
@@ -291,18 +290,21 @@ void VaciarSolucion(bool conTextos)
     for (auto *ocupaciones : {&OcupacionProfes, &OcupacionGrupos, &OcupacionAulas})
         for (Ocupacion &o : *ocupaciones)
             o.vaciar();
-    std::ranges::fill(Sesiones, SesionVacia());
+    LlenarTabla(Sesiones, SesionVacia());
+    OlvidarAnillos();
     UltimaSesion = 0;
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
     if (conTextos) {
-        std::ranges::fill(TextosLibres, TextoLibreVacio());
+        LlenarTabla(TextosLibres, TextoLibreVacio());
         NTextosLibres = 0;
     }
     VaciarAuxAsigs();
     SesionEditada = -1;
     SesionActual = -1;
     SesionAPoner = -1;
+    // The log names sessions by their index, which the next pieces reuse.
+    VaciarDeshacer();
 }
 
 void DepurarTextosLibres()

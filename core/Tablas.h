@@ -14,6 +14,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 // In every identifier and index field: a value below Indeterminado is a
@@ -56,11 +58,18 @@ public:
 
     int capas() const { return int(m_celdas.size() / MaxSlots); }
 
-    void vaciar() { std::ranges::fill(m_celdas, -1); }
+    // Only the layers handed out for writing since the last emptying: a
+    // room seldom uses more than its first.
+    void vaciar()
+    {
+        std::fill_n(m_celdas.begin(), std::size_t(std::min(m_capasEscritas, capas())) * MaxSlots, -1);
+        m_capasEscritas = 0;
+    }
 
     std::int32_t &celda(int capa, int slot)
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
+        m_capasEscritas = std::max(m_capasEscritas, capa + 1);
         return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
     }
     std::int32_t celda(int capa, int slot) const
@@ -71,6 +80,7 @@ public:
 
 private:
     std::vector<std::int32_t> m_celdas;
+    int m_capasEscritas = 0;
 };
 
 extern std::vector<NomAsg> NomAsgs;
@@ -139,6 +149,22 @@ extern ConfiguracionEmail ConfigEmail;
 extern int SesionEditada;
 extern int SesionActual;
 extern int SesionAPoner;
+
+// Every record of tabla set to vacio in a few large copies: the first
+// record, then the filled part doubled.
+template <class R>
+void LlenarTabla(std::vector<R> &tabla, const R &vacio)
+{
+    static_assert(std::is_trivially_copyable_v<R>);
+    if (tabla.empty())
+        return;
+    tabla[0] = vacio;
+    for (std::size_t hecho = 1; hecho < tabla.size();) {
+        const std::size_t n = std::min(hecho, tabla.size() - hecho);
+        std::memcpy(tabla.data() + hecho, tabla.data(), n * sizeof(R));
+        hecho += n;
+    }
+}
 
 // Records in their empty form: identifier and index fields Ninguno, Cuad all
 // '.', a free text with slot -1, a session with no position in a grid.

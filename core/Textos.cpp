@@ -80,6 +80,29 @@ int cuentaDe(const std::vector<Entidad> &tabla)
     return std::clamp(cuenta, 0, int(tabla.size()));
 }
 
+constexpr qsizetype LargoPatron = 127;
+
+// abrev as CoincideComodin reads a pattern: cut at 127 characters and at
+// its first NUL.
+QByteArrayView comoPatron(QByteArrayView abrev)
+{
+    abrev = abrev.first(std::min(abrev.size(), LargoPatron));
+    const qsizetype nul = abrev.indexOf('\0');
+    return nul < 0 ? abrev : abrev.first(nul);
+}
+
+// CoincideComodin(patron, suya, false) for a pattern comoPatron gave: a
+// pattern without '*' only matches itself.
+bool coincide(QByteArrayView patron, bool comodin, QByteArrayView suya)
+{
+    return comodin ? CoincideComodin(patron, suya, false) != 0 : suya.first(std::min(suya.size(), LargoPatron)) == patron;
+}
+
+std::string_view vista(QByteArrayView v)
+{
+    return {v.data(), std::size_t(v.size())};
+}
+
 } // namespace
 
 char *QuitarBlancosDer(std::span<char> s)
@@ -192,18 +215,77 @@ int BuscarEntidad(const std::vector<Entidad> &tabla, QByteArrayView abrev, int s
 {
     if (abrev.isEmpty())
         return Ninguno;
+    const QByteArrayView patron = comoPatron(abrev);
+    const bool comodin = patron.contains('*');
     const int n = cuentaDe(tabla);
-    int comodin = Ninguno;
+    int hallada = Ninguno;
     for (int i = 0; i < n; ++i) {
         if (i == saltar)
             continue;
         const QByteArrayView suya(tabla[std::size_t(i)].ABREV);
         if (suya == abrev)
             return i;
-        if (comodin == Ninguno && CoincideComodin(abrev, suya, false))
-            comodin = Indeterminado;
+        if (hallada == Ninguno && coincide(patron, comodin, suya))
+            hallada = Indeterminado;
     }
-    return comodin;
+    return hallada;
+}
+
+IndiceAbreviaturas::IndiceAbreviaturas(const std::vector<Entidad> &tabla)
+{
+    anotar(tabla, cuentaDe(tabla));
+}
+
+IndiceAbreviaturas::IndiceAbreviaturas(const std::vector<NomAsg> &tabla)
+{
+    anotar(tabla, std::clamp(NNomAsgs, 0, int(tabla.size())));
+}
+
+template <class R>
+void IndiceAbreviaturas::anotar(const std::vector<R> &tabla, int n)
+{
+    m_abrevs.reserve(std::size_t(n));
+    m_primeras.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const std::string_view abrev = vista(QByteArrayView(tabla[std::size_t(i)].ABREV));
+        m_abrevs.push_back(abrev);
+        Primeras &p = m_primeras[abrev];
+        if (p.una == Ninguno)
+            p.una = i;
+        else if (p.otra == Ninguno)
+            p.otra = i;
+    }
+}
+
+int IndiceAbreviaturas::primera(QByteArrayView abrev, int saltar) const
+{
+    return abrev.isEmpty() ? Ninguno : conAbrev(abrev, saltar);
+}
+
+int IndiceAbreviaturas::conAbrev(QByteArrayView abrev, int saltar) const
+{
+    const auto p = m_primeras.find(vista(abrev));
+    if (p == m_primeras.end())
+        return Ninguno;
+    return p->second.una != saltar ? p->second.una : p->second.otra;
+}
+
+int IndiceAbreviaturas::buscar(QByteArrayView abrev, int saltar) const
+{
+    if (abrev.isEmpty())
+        return Ninguno;
+    if (const int i = conAbrev(abrev, saltar); i != Ninguno)
+        return i;
+    const QByteArrayView patron = comoPatron(abrev);
+    if (patron.contains('*')) {
+        for (std::size_t i = 0; i < m_abrevs.size(); ++i)
+            if (int(i) != saltar && CoincideComodin(patron, QByteArrayView(m_abrevs[i]), false))
+                return Indeterminado;
+        return Ninguno;
+    }
+    // Without a wildcard a pattern matches only itself: only one cut
+    // shorter than abrev can still match.
+    return patron.size() < abrev.size() && conAbrev(patron, saltar) != Ninguno ? Indeterminado : Ninguno;
 }
 
 int BuscarNomAsg(QByteArrayView abrev, int saltar)

@@ -5,6 +5,7 @@
 // whole buffer; every function stays inside the buffer it is given.
 
 #include "core/Registros.h"
+#include "core/Tablas.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 char *QuitarBlancosDer(std::span<char> s);
@@ -54,6 +57,38 @@ void OrdenarShell(int n, const std::function<int(int, int)> &compara,
 // whose ABREV is abrev; else Indeterminado when abrev, as a wildcard pattern,
 // matches some ABREV; else Ninguno. An empty abrev gives Ninguno.
 int BuscarEntidad(const std::vector<Entidad> &tabla, QByteArrayView abrev, int saltar);
+// BuscarEntidad and BuscarNomAsg for many lookups in a row: the
+// abbreviations of a table hashed once, each to the first two records that
+// carry it. It holds views into the table: valid while the table's
+// abbreviations and count stay as they were.
+class IndiceAbreviaturas
+{
+public:
+    // The records in use as BuscarEntidad counts them.
+    explicit IndiceAbreviaturas(const std::vector<Entidad> &tabla);
+    // The first NNomAsgs subject names.
+    explicit IndiceAbreviaturas(const std::vector<NomAsg> &tabla);
+
+    // As BuscarEntidad on the table.
+    int buscar(QByteArrayView abrev, int saltar) const;
+    // The first record other than saltar whose ABREV is abrev, else
+    // Ninguno: BuscarNomAsg on the subject names.
+    int primera(QByteArrayView abrev, int saltar) const;
+
+private:
+    template <class R>
+    void anotar(const std::vector<R> &tabla, int n);
+    int conAbrev(QByteArrayView abrev, int saltar) const;
+
+    struct Primeras
+    {
+        int una = Ninguno;
+        int otra = Ninguno;
+    };
+    std::vector<std::string_view> m_abrevs;
+    std::unordered_map<std::string_view, Primeras> m_primeras;
+};
+
 // The index of the first subject name other than saltar whose ABREV is abrev;
 // Ninguno when none or abrev is empty.
 int BuscarNomAsg(QByteArrayView abrev, int saltar);

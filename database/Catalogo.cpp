@@ -242,13 +242,13 @@ QList<ArchivoCatalogo> trabajo()
          {{entero16("N"), texto("NIVEL", 5), texto("CURSO", 3)}, indices({"NIVEL", "CURSO"})},
          false},
         {QStringLiteral("textocel.dbf"), {{texto("TEXTO", 25)}, indices({"TEXTO"})}},
-        // Written by the generation, which creates it when it is missing.
-        {QStringLiteral("Inciden.dbf"), {{numero("NASIG"), texto("TEXTO", 200)}, indices({"NASIG"})}, false},
         // The general parameters make these four anew each time they open.
         {QStringLiteral("horat1.DBF"), horasMarco(), false},
         {QStringLiteral("horat2.DBF"), horasMarco(), false},
         {QStringLiteral("diashoras1.DBF"), diasMarco(), false},
         {QStringLiteral("diashoras2.DBF"), diasMarco(), false},
+        // Written by the generation, which creates it when it is missing.
+        {QStringLiteral("Inciden.dbf"), {{numero("NASIG"), texto("TEXTO", 200)}, indices({"NASIG"})}, false},
         {QStringLiteral("errores.dbf"), {{texto("TEXTO", 150), texto("TABLA", 20), numero("LINEA"), numero("ITEM")}}},
         // The generation wizard writes descriptions of up to 141 characters.
         {QStringLiteral("confgen.DBF"),

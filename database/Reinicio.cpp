@@ -2,6 +2,7 @@
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
+#include "database/Plantillas.h"
 #include "platform/Paths.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/IndexCatalog.h"
@@ -17,6 +18,7 @@ namespace {
 // Aliases of our own for folders the module does not name.
 const QString AliasReferencia = QStringLiteral("ZentosDBRefer");
 const QString AliasImport = QStringLiteral("ZentosImport");
+const QString AliasPlantilla = QStringLiteral("ZentosPlantillaVacia");
 
 QString carpetaReferencia(const QString &carpetaPrograma)
 {
@@ -40,6 +42,23 @@ void CompletarReferencias(const QString &carpetaPrograma)
     }
 }
 
+// The base set of the templates and the template "general" ship empty.
+// Files the user has filled stay as they are.
+void CompletarPlantillas(const QString &carpetaPrograma)
+{
+    const QString base = CarpetaPlantillas(carpetaPrograma);
+    for (const QString &carpeta : {base, nativePath(base + QStringLiteral("/general"))}) {
+        QDir().mkpath(carpeta);
+        dbase::Database plantilla(AliasPlantilla, carpeta);
+        for (const ArchivoCatalogo &archivo : CatalogoPlantilla()) {
+            try {
+                if (!plantilla.tableExists(archivo.nombre))
+                    plantilla.createTable(archivo.nombre, archivo.definicion);
+            } catch (const dbase::DatabaseError &) {
+            }
+        }
+    }
+}
 
 // The imports from administration systems start from these tables; files
 // already in the Import folder are the user's and stay.
@@ -124,6 +143,7 @@ void ReiniciarTablas(TDataMod &datos)
         CopiarTabla(carpetaPrograma, referencia.filePath(nombre));
 
     CompletarImport(carpetaPrograma);
+    CompletarPlantillas(carpetaPrograma);
 }
 
 void CrearTablaAsig(TDataMod &datos)

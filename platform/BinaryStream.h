@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 
 #include <bit>
@@ -10,7 +12,9 @@
 // Little-endian reading and writing of fixed-size records, field by field.
 // The first short read or failed write puts the stream in a failed state:
 // every later call does nothing and returns false, so a caller may write a
-// whole record and test ok() once at the end.
+// whole record and test ok() once at the end. Either stream works on a
+// device or on bytes in memory; in memory a record costs a copy, not a
+// device call per field.
 
 template <class T>
 concept RecordScalar = std::is_integral_v<T> || std::is_same_v<T, float>;
@@ -45,9 +49,13 @@ void encode(T value, unsigned char *bytes)
 class BinaryReader
 {
 public:
-    explicit BinaryReader(QIODevice &device) : m_device(device) {}
+    explicit BinaryReader(QIODevice &device) : m_device(&device) {}
+    // Reads from bytes, which must outlive the reader; never past their end.
+    explicit BinaryReader(QByteArrayView bytes) : m_bytes(bytes) {}
 
     bool ok() const { return m_ok; }
+    // The bytes not read yet: of the memory, or what the device has available.
+    qint64 bytesAvailable() const;
 
     template <RecordScalar T>
     bool read(T &value);
@@ -68,14 +76,18 @@ public:
     bool readBytes(void *data, std::size_t size);
 
 private:
-    QIODevice &m_device;
+    QIODevice *m_device = nullptr;
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
     bool m_ok = true;
 };
 
 class BinaryWriter
 {
 public:
-    explicit BinaryWriter(QIODevice &device) : m_device(device) {}
+    explicit BinaryWriter(QIODevice &device) : m_device(&device) {}
+    // Appends to bytes, which must outlive the writer.
+    explicit BinaryWriter(QByteArray &bytes) : m_bytes(&bytes) {}
 
     bool ok() const { return m_ok; }
 
@@ -98,7 +110,8 @@ public:
     bool writeBytes(const void *data, std::size_t size);
 
 private:
-    QIODevice &m_device;
+    QIODevice *m_device = nullptr;
+    QByteArray *m_bytes = nullptr;
     bool m_ok = true;
 };
 

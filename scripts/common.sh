@@ -11,8 +11,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
-  fonts-liberation2
+  fonts-liberation2 poppler-utils
   libdbd-xbase-perl
+  pkg-config libxcb1-dev xvfb
+  libpugixml-dev
 )
 
 zentos_install_packages() {
@@ -43,4 +45,12 @@ zentos_build() {
   shift
   cmake -S "$ZENTOS_TOP" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# zentos_build_program BUILD_DIR: only what starting Zentowin needs, the
+# program and its language file.
+zentos_build_program() {
+  local dir=$1
+  cmake -S "$ZENTOS_TOP" -B "$dir" -G Ninja >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)" --target Zentowin ArchivoIdioma
 }

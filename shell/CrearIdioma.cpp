@@ -2,9 +2,12 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/FormColor.h"
 #include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ModifEstructHorario.h"
 #include "shell/ParaGen.h"
 
@@ -49,15 +52,28 @@ int main(int argc, char *argv[])
         anotarVentana(mainForm);
     }
     {
-        // The general parameters make their working tables as they are built.
+        // The windows over the working tables need the data module; the general
+        // parameters make their tables as they are built.
         QTemporaryDir carpeta;
         TDataMod datos(carpeta.path());
-        TFormParaGen paraGen(nullptr);
-        anotarVentana(paraGen);
-        TFormModifEstructHorario modifEstruct(nullptr);
-        anotarVentana(modifEstruct);
-        TFormPref formPref(nullptr);
-        anotarVentana(formPref);
+        DataMod = &datos;
+        {
+            TFormParaGen paraGen(nullptr);
+            anotarVentana(paraGen);
+            TFormModifEstructHorario modifEstruct(nullptr);
+            anotarVentana(modifEstruct);
+            TFormPref formPref(nullptr);
+            anotarVentana(formPref);
+            TMarcoPlanti plantillas(nullptr);
+            anotarVentana(plantillas);
+            TFormColor color(nullptr);
+            anotarVentana(color);
+        }
+        DataMod = nullptr;
+    }
+    {
+        TFormPrefAsist formPrefAsist(nullptr);
+        anotarVentana(formPrefAsist);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

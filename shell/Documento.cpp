@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/EscritorDocumento.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/LectorDocumento.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
@@ -11,6 +12,7 @@
 
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/Regenerar.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -23,6 +25,7 @@
 #include <QSaveFile>
 
 QString RutaArchivo;
+QString RutaSolucion;
 
 namespace {
 
@@ -166,8 +169,13 @@ bool LeerArchivo(const QString &ruta)
         imposibleAbrir();
         return false;
     }
-    const QByteArray datos = archivo.readAll();
-    archivo.close();
+    // Mapped where the system allows it, so that nothing is copied first.
+    QByteArray leidos;
+    const qint64 tam = archivo.size();
+    const uchar *mapa = tam > 0 ? archivo.map(0, tam) : nullptr;
+    if (!mapa)
+        leidos = archivo.readAll();
+    const QByteArrayView datos = mapa ? QByteArrayView(mapa, qsizetype(tam)) : QByteArrayView(leidos);
     // The error list spoke of the document before.
     HayErrores = 0;
     serviciosDocumento().ActualizarHistoria();
@@ -177,6 +185,9 @@ bool LeerArchivo(const QString &ruta)
         const BusyStatus trabajando(trabajandoCon(RutaArchivo));
         resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
     }
+    const unsigned char letra = LetraDeDocumento(datos);
+    // Closing unmaps: datos is gone from here on.
+    archivo.close();
     if (resultado == LecturaDocumento::NoCabe) {
         avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
         return false;
@@ -185,7 +196,7 @@ bool LeerArchivo(const QString &ruta)
         avisar("SArchivNoComp", "Archivo incompatible.");
         return false;
     }
-    LetraVersion = char(LetraDeDocumento(datos));
+    LetraVersion = char(letra);
     anotarDepartamentos(DataMod->TablaDepart);
     anotarTextosCelda(DataMod->TablaTextosCelda);
     setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
@@ -209,4 +220,76 @@ bool PreguntarSalvar(unsigned botones)
     default:
         return false;
     }
+}
+
+namespace {
+
+// The free-text file beside an old solution file: the first letter of its
+// extension becomes 'T' ('L' for an 'S'), found in any case.
+QString rutaTextosAntiguos(const QString &solucion)
+{
+    const PathParts partes = splitPath(solucion);
+    if (partes.ext.size() < 2)
+        return {};
+    const QChar primera = partes.ext[1].toUpper() == QLatin1Char('S') ? QLatin1Char('L') : QLatin1Char('T');
+    return partes.drive + partes.dir + partes.name + QLatin1Char('.') + primera + partes.ext.mid(2);
+}
+
+} // namespace
+
+bool LeerSolucion(const QString &ruta)
+{
+    if (!ruta.isEmpty())
+        RutaSolucion = ruta;
+    QFile archivo(nativePath(RutaSolucion));
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        imposibleAbrir();
+        return false;
+    }
+    const QByteArray datos = archivo.readAll();
+    archivo.close();
+
+    LecturaDocumento resultado = LecturaDocumento::Incompatible;
+    {
+        const BusyStatus trabajando(trabajandoCon(RutaSolucion));
+        resultado = LeerSolucionAntigua(datos);
+    }
+    if (resultado == LecturaDocumento::NoCabe) {
+        avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
+        return false;
+    }
+    if (resultado != LecturaDocumento::Leido) {
+        avisar("SArchivNoComp", "Archivo incompatible.");
+        return false;
+    }
+    QFile textos(nativePath(rutaTextosAntiguos(RutaSolucion)));
+    if (textos.exists()) {
+        if (!textos.open(QIODevice::ReadOnly)) {
+            imposibleAbrir();
+            return false;
+        }
+        LeerTextosAntiguos(textos.readAll());
+        anotarTextosCelda(DataMod->TablaTextosCelda);
+    }
+    // Before 'E' a piece stood for a whole session, a length no current
+    // document may hold: a copy saved so would not open again. The sessions
+    // are built from the data at once and take the old placements over.
+    if (LetraVersion < 'E')
+        Regenerar();
+    serviciosDocumento().PonerTitulo();
+    return true;
+}
+
+bool AbrirSolucionAntigua(const QString &elegida)
+{
+    const PathParts partes = splitPath(elegida);
+    if (partes.name.compare(splitPath(RutaArchivo).name, Qt::CaseInsensitive) != 0) {
+        avisar("SIgualNombre", "El nombre del fichero 'soluci\xF3n', debe ser el mismo que el del fichero 'datos'.");
+        return false;
+    }
+    if (!partes.ext.startsWith(QStringLiteral(".R"), Qt::CaseInsensitive)) {
+        avisar("SPriLetraR", "La primera letra de la extensi\xF3n debe ser 'R'");
+        return false;
+    }
+    return LeerSolucion(elegida);
 }

@@ -33,3 +33,17 @@ bool LeerArchivo(const QString &ruta = {});
 // go on: nothing to ask, No, or Yes and the document saved. Cancel, and a
 // save that failed or was declined, stop it with nothing changed.
 bool PreguntarSalvar(unsigned botones);
+
+// The solution file of an old document (version '2' to 'G'), <name>.R??.
+extern QString RutaSolucion;
+
+// Reads the old solution file at ruta (which becomes RutaSolucion), or at
+// RutaSolucion, with the free-text file beside it (<name>.T??) when there
+// is one; the lines of the free texts enter the working tables of DataMod.
+// True when read; a refused file leaves the solution empty.
+bool LeerSolucion(const QString &ruta = {});
+
+// The solution file the user chose for the document in hand: it must carry
+// the document's name and an extension starting with 'R' (either case), or
+// it is refused unread with a message. True when it was read.
+bool AbrirSolucionAntigua(const QString &elegida);

@@ -149,11 +149,15 @@ int ColumnasRejillaConex()
 bool EscribirDocumento(QIODevice &destino)
 {
     NTextosLibres = int(std::ranges::count_if(TextosLibres, [](const TextoLibre &t) { return t.Slot != -1; }));
-    BinaryWriter out(destino);
-    const QByteArray texto = cabecera();
-    out.writeBytes(texto.constData(), std::size_t(texto.size()));
+    // Built in memory and handed over in one write; the large tables are
+    // reserved for at once.
+    QByteArray documento = cabecera();
+    documento.reserve(documento.size() + qsizetype(sizeof(Asig)) * NAsigs + qsizetype(sizeof(Sesion)) * (UltimaSesion + 1)
+                      + qsizetype(sizeof(Entidad) + sizeof(ComentarioEnt)) * (NGrupos + NProfes + NAulas)
+                      + qsizetype(sizeof(NomAsg)) * NNomAsgs + qsizetype(sizeof(AsigProf)) * NAsigProfs);
+    BinaryWriter out(documento);
     const int comentarios = NGrupos + NProfes + NAulas;
-    return out.ok() && escribirTabla(out, NomAsgs, NNomAsgs, MaxNomAsgs)
+    const bool escrito = escribirTabla(out, NomAsgs, NNomAsgs, MaxNomAsgs)
         && escribirTabla(out, Grupos, NGrupos, MaxGrupos) && escribirTabla(out, Profes, NProfes, MaxProfes)
         && escribirTabla(out, Aulas, NAulas, MaxAulas) && escribirTabla(out, Asigs, NAsigs, MaxAsigs)
         && escribirTabla(out, AsigProfs, NAsigProfs, MaxAsigProfs)
@@ -161,4 +165,5 @@ bool EscribirDocumento(QIODevice &destino)
         && escribirTabla(out, Conciertos, NConciertos, MaxConciertos) && escribirConexiones(out)
         && out.write(ComentarioSoluc[1]) && escribirSesiones(out) && out.write(ComentarioSoluc[0])
         && escribirTextosLibres(out) && escribirTabla(out, ComentariosEnt, comentarios, MaxComentariosEnt);
+    return escrito && destino.write(documento) == documento.size();
 }

@@ -506,3 +506,72 @@ void GuardarCondiciones(EstadoPref &estado)
     }
     MostrarFila(estado);
 }
+
+void CopiarPref(EstadoPref &estado)
+{
+    estado.PortapapelesLleno = 1;
+    const int p = PropietarioDeTipo(estado.TipoActivo);
+    if (p < 0)
+        return;
+    std::copy_n(estado.Patron[p], TamCuad, estado.CuadPortapapeles);
+    std::copy_n(estado.Texto[p], TamTextoCondiciones, estado.TextoPortapapeles);
+    estado.Botones.Pegar = true;
+    estado.Botones.PegarEn = p != PrefAsig;
+}
+
+void CortarPref(EstadoPref &estado)
+{
+    CopiarPref(estado);
+    const int p = PropietarioDeTipo(estado.TipoActivo);
+    if (p < 0)
+        return;
+    std::fill(std::begin(estado.Patron[p]), std::end(estado.Patron[p]), '.');
+    std::fill(std::begin(estado.Texto[p]), std::end(estado.Texto[p]), '\0');
+    GuardarCondiciones(estado);
+    escribirPatron(estado, PropietarioPref(p));
+    ArchivoModificado = 1;
+    MostrarFila(estado);
+}
+
+void PegarPref(EstadoPref &estado)
+{
+    const int p = PropietarioDeTipo(estado.TipoActivo);
+    if (p < 0)
+        return;
+    std::copy_n(estado.CuadPortapapeles, TamCuad, estado.Patron[p]);
+    std::copy_n(estado.TextoPortapapeles, TamTextoCondiciones, estado.Texto[p]);
+    GuardarCondiciones(estado);
+    escribirPatron(estado, PropietarioPref(p));
+    ArchivoModificado = 1;
+    MostrarFila(estado);
+}
+
+void PegarEnPref(const EstadoPref &estado, PropietarioPref propietario, const std::vector<QByteArray> &abreviaturas)
+{
+    for (const QByteArray &abrev : abreviaturas) {
+        Entidad *e = entidadPorAbrev(propietario, abrev);
+        if (!e)
+            continue;
+        char texto[TamTextoCondiciones];
+        std::copy_n(estado.TextoPortapapeles, TamTextoCondiciones, texto);
+        TextoAPref(e->Pref, texto);
+        std::copy_n(estado.CuadPortapapeles, celdasSemana(), e->Cuad);
+        ArchivoModificado = 1;
+    }
+}
+
+QString MuestraAsistente(const EstadoPref &estado)
+{
+    const int p = PropietarioDeTipo(estado.TipoActivo);
+    // The sample is one line; a comma parts the conditions as a line break does.
+    return p < 0 ? QString() : TextoEdicionPref(estado.Texto[p]).replace(u'\n', u',');
+}
+
+void AceptarAsistente(EstadoPref &estado, const QString &muestra)
+{
+    const int p = PropietarioDeTipo(estado.TipoActivo);
+    if (p < 0)
+        return;
+    CopiarAnsi(estado.Texto[p], muestra);
+    GuardarCondiciones(estado);
+}

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // The owners in the order of the grids; each is told by its kind letter.
 enum PropietarioPref { PrefAsig, PrefGrup, PrefProf, PrefAula, NumPropietariosPref };
@@ -178,3 +179,31 @@ void SalirCondiciones(EstadoPref &estado, const QString &texto);
 // a room the capacity items; the text takes its normal form and the row is
 // shown again. Nothing without an active owner.
 void GuardarCondiciones(EstadoPref &estado);
+
+// --- The window's clipboard ------------------------------------------------
+// It holds one pattern with its condition text and no owner kind: what is
+// copied from a teacher can go to a group, a room or a class line. The
+// pattern of a class line is its own, never the merged one its grid shows.
+
+void CopiarPref(EstadoPref &estado);
+// Copies, then clears the active owner's pattern and conditions in the
+// window and in the record.
+void CortarPref(EstadoPref &estado);
+// The clipboard's pattern and conditions into the active owner, through the
+// rules of its condition edit.
+void PegarPref(EstadoPref &estado);
+// The clipboard into every teacher, group or room (by propietario) named in
+// abreviaturas, in that order; its text is read as it is, alternation and
+// capacities included. One not found outright is passed over. The grids on
+// show are left as they are.
+void PegarEnPref(const EstadoPref &estado, PropietarioPref propietario, const std::vector<QByteArray> &abreviaturas);
+
+// --- The condition wizard ----------------------------------------------------
+
+// The sample the wizard starts from: the active owner's condition text on
+// one line; empty without an active owner.
+QString MuestraAsistente(const EstadoPref &estado);
+// The wizard's sample accepted: it becomes the active owner's condition text
+// (cp1252, at most 99 characters) and is stored as a left condition edit is,
+// also when it equals the text before. Nothing without an active owner.
+void AceptarAsistente(EstadoPref &estado, const QString &muestra);

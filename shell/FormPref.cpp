@@ -1,5 +1,7 @@
 #include "shell/FormPref.h"
 
+#include "shell/DialogoLista.h"
+#include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
 
 #include "database/DataMod.h"
@@ -32,6 +34,39 @@ constexpr int AnchoColumna = 22;
 constexpr int AltoFila = 18;
 constexpr int AnchoCabeceraFilas = 24;
 constexpr int AltoLeyenda = 16;
+
+// The lists in which paste-into chooses its teachers, groups or rooms.
+struct ListaPegarEn
+{
+    const char *nombre;
+    const char *titulo;
+    dbase::Table TDataMod::*tabla;
+    std::span<const ColumnaLista> columnas;
+};
+constexpr ColumnaLista ColumnasProfes[] = {{"ABREV", 10, "Abrev"}, {"NOMBRE", 60, "Nombre"}, {"DEPART", 30, "Departamento"}};
+constexpr ColumnaLista ColumnasGrupos[] = {
+    {"ABREV", 10, "Abrev"}, {"TURNO", 1, "Turno"}, {"NIVEL", 5, "Nivel"}, {"CURSO", 3, "Curso"}, {"GRUPO", 1, "Grupo"}};
+constexpr ColumnaLista ColumnasAulas[] = {{"ABREV", 10, "Abrev"}, {"NOMBRE", 80, "Nombre"}};
+
+const ListaPegarEn *listaPegarEn(PropietarioPref propietario)
+{
+    static const ListaPegarEn grupos{"wwLookupDialogGrupos", "Lista de grupos", &TDataMod::TablaGrupList,
+                                     ColumnasGrupos};
+    static const ListaPegarEn profes{"wwLookupDialogProfes", "Lista de profesores", &TDataMod::TablaProfList,
+                                     ColumnasProfes};
+    static const ListaPegarEn aulas{"wwLookupDialogAulas", "Lista de aulas", &TDataMod::TablaAulaList,
+                                    ColumnasAulas};
+    switch (propietario) {
+    case PrefGrup:
+        return &grupos;
+    case PrefProf:
+        return &profes;
+    case PrefAula:
+        return &aulas;
+    default:
+        return nullptr;
+    }
+}
 
 template <class W>
 W *componente(QWidget *padre, const char *nombre, const QString &texto = {})
@@ -278,6 +313,11 @@ TFormPref::TFormPref(QWidget *owner) : QDialog(owner)
         (*boton)->setFocusPolicy(Qt::NoFocus);
         botones->addWidget(*boton, 0, columna++);
     }
+    connect(BCortar, &QPushButton::clicked, this, &TFormPref::BCortarClick);
+    connect(BCopiar, &QPushButton::clicked, this, &TFormPref::BCopiarClick);
+    connect(BPegar, &QPushButton::clicked, this, &TFormPref::BPegarClick);
+    connect(BPegarEn, &QPushButton::clicked, this, &TFormPref::BPegarEnClick);
+    connect(BAsistente, &QPushButton::clicked, this, &TFormPref::BAsistenteClick);
     ImagePref = componente<QLabel>(PanelTop, "ImagePref");
     ImagePref->setPixmap(dibujarLeyenda());
     ImagePref->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -523,6 +563,47 @@ void TFormPref::EditPrefExit()
     const QString texto = p >= 0 ? m_propietarios[std::size_t(p)].edicion->toPlainText() : QString();
     SalirCondiciones(m_estado, texto);
     MostrarFila();
+}
+
+void TFormPref::BCortarClick()
+{
+    CortarPref(m_estado);
+    MostrarFila();
+}
+
+void TFormPref::BCopiarClick()
+{
+    CopiarPref(m_estado);
+    mostrarBotones();
+}
+
+void TFormPref::BPegarClick()
+{
+    PegarPref(m_estado);
+    MostrarFila();
+}
+
+void TFormPref::BPegarEnClick()
+{
+    const int p = PropietarioDeTipo(m_estado.TipoActivo);
+    const ListaPegarEn *lista = p < 0 ? nullptr : listaPegarEn(PropietarioPref(p));
+    if (!lista || !DataMod)
+        return;
+    DialogoLista dialogo(this, lista->nombre, QString::fromUtf8(lista->titulo), DataMod->*lista->tabla,
+                         lista->columnas);
+    if (dialogo.exec() == QDialog::Accepted)
+        PegarEnPref(m_estado, PropietarioPref(p), dialogo.Elegidas("ABREV"));
+}
+
+void TFormPref::BAsistenteClick()
+{
+    TFormPrefAsist asistente(this);
+    TMainForm::TraducirForm(asistente);
+    asistente.EdMuestra->setText(MuestraAsistente(m_estado));
+    if (asistente.exec() == QDialog::Accepted) {
+        AceptarAsistente(m_estado, asistente.EdMuestra->text());
+        MostrarFila();
+    }
 }
 
 PropietarioPref TFormPref::propietarioDeEdicion(const QObject *edicion) const

@@ -107,6 +107,16 @@ public:
     void EditPrefEnter(PropietarioPref propietario);
     void EditPrefExit();
 
+    // The buttons: the window's clipboard and the condition wizard, on the
+    // active owner.
+    void BCortarClick();
+    void BCopiarClick();
+    void BPegarClick();
+    // Opens the list of teachers, groups or rooms of the active owner's kind
+    // and pastes into the rows chosen there.
+    void BPegarEnClick();
+    void BAsistenteClick();
+
     QWidget *PanelTop;
     QWidget *fcButtonGroup1;
     QPushButton *BCortar;

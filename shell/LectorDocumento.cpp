@@ -1,20 +1,23 @@
 #include "shell/LectorDocumento.h"
 
 #include "shell/EscritorDocumento.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/RegistrosAntiguos.h"
 
+#include "core/Anillos.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
 #include "core/Estructura.h"
+#include "core/Idioma.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
 
 #include "platform/BinaryStream.h"
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
 
-#include <QBuffer>
 #include <QByteArray>
 
 #include <algorithm>
@@ -72,14 +75,14 @@ bool esCifra(char c)
     return c >= '0' && c <= '9';
 }
 
-// The first blank-delimited token, as the signature is read. Empty when
-// there is none or it is longer than any signature could be.
-QByteArray leerFirma(QIODevice &d)
+} // namespace
+
+QByteArray LeerFirma(TextoCabecera &d)
 {
     constexpr qsizetype TamMaximo = 64;
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return {};
     } while (esBlanco(c));
     QByteArray firma;
@@ -87,24 +90,22 @@ QByteArray leerFirma(QIODevice &d)
         if (firma.size() == TamMaximo)
             return {};
         firma.append(c);
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return firma;
     }
-    d.ungetChar(c);
+    d.ungetChar();
     return firma;
 }
 
-// A decimal number after optional blanks, as the header holds them; false
-// when there is none or it does not fit 32 bits.
-bool leerEntero(QIODevice &d, std::int32_t &valor)
+bool LeerEntero(TextoCabecera &d, std::int32_t &valor)
 {
     char c = 0;
     do {
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             return false;
     } while (esBlanco(c));
     const bool negativo = c == '-';
-    if ((c == '-' || c == '+') && !d.getChar(&c))
+    if ((c == '-' || c == '+') && !d.getChar(c))
         return false;
     if (!esCifra(c))
         return false;
@@ -113,10 +114,10 @@ bool leerEntero(QIODevice &d, std::int32_t &valor)
         n = n * 10 + (c - '0');
         if (n > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
             return false;
-        if (!d.getChar(&c))
+        if (!d.getChar(c))
             break;
         if (!esCifra(c)) {
-            d.ungetChar(c);
+            d.ungetChar();
             break;
         }
     }
@@ -127,13 +128,15 @@ bool leerEntero(QIODevice &d, std::int32_t &valor)
     return true;
 }
 
-bool esFirma(const QByteArray &firma)
+bool EsFirma(const QByteArray &firma)
 {
     return firma.size() > PosLetraVersion
         && firma.first(PosLetraVersion).compare(QByteArrayView(FirmaArchivo).first(PosLetraVersion),
                                                 Qt::CaseInsensitive)
         == 0;
 }
+
+namespace {
 
 // An index into a table of `limite` records, or one of the two sentinels.
 bool indiceOTope(std::int32_t v, int limite)
@@ -190,12 +193,8 @@ class Lector
 {
 public:
     Lector(QByteArrayView datos, QByteArrayView comentariosAntiguos)
-        : m_datos(QByteArray::fromRawData(datos.data(), datos.size())),
-          m_comentariosAntiguos(comentariosAntiguos),
-          m_in(m_buffer)
+        : m_datos(datos), m_comentariosAntiguos(comentariosAntiguos)
     {
-        m_buffer.setBuffer(&m_datos);
-        m_buffer.open(QIODevice::ReadOnly);
     }
 
     LecturaDocumento leer()
@@ -204,12 +203,12 @@ public:
             return m_resultado;
         leerComentariosAntiguos();
         leerComentariosEntidades();
-        departamentoPorDefecto();
+        DepartamentoPorDefecto();
         // Its result is not looked at: a failure was shown, and the document
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        reponerPiezas();
+        ReponerPiezas(m_pasoGuardado);
         return LecturaDocumento::Leido;
     }
 
@@ -229,28 +228,30 @@ private:
     bool leerAsigProfs();
     bool leerAsigDeparts();
     bool leerConciertos();
-    void forzarOpciones();
     bool leerConexiones();
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
+    bool comprobarAnillos() const;
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
-    void departamentoPorDefecto();
-    void reponerPiezas();
 
-    QByteArray m_datos;
+    QByteArrayView m_datos;
     QByteArrayView m_comentariosAntiguos;
-    QBuffer m_buffer;
-    BinaryReader m_in;
+    // The records after the header.
+    BinaryReader m_in{QByteArrayView()};
     unsigned char m_letra = 0;
+    // The slots a unit took when the document was written: the options the
+    // data force on later may change it.
+    int m_pasoGuardado = 2;
     LecturaDocumento m_resultado = LecturaDocumento::Incompatible;
 };
 
 bool Lector::cabecera()
 {
-    const QByteArray firma = leerFirma(m_buffer);
-    if (!esFirma(firma))
+    TextoCabecera texto(m_datos);
+    const QByteArray firma = LeerFirma(texto);
+    if (!EsFirma(firma))
         return falla();
     m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
     if (m_letra < 'H')
@@ -258,12 +259,13 @@ bool Lector::cabecera()
 
     std::array<std::int32_t, ItemsCabecera> item{};
     for (std::int32_t &v : item)
-        if (!leerEntero(m_buffer, v))
+        if (!LeerEntero(texto, v))
             return falla();
     // The blank after the last number; the records start at the next byte.
     char blanco = 0;
-    if (!m_buffer.getChar(&blanco))
+    if (!texto.getChar(blanco))
         return falla();
+    m_in = BinaryReader(texto.resto());
 
     const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
     if (!en(item[0], 1, MaxDias) || !en(item[1], 1, MaxHoras))
@@ -311,6 +313,7 @@ bool Lector::cabecera()
     MaxHorasDia = std::clamp(item[16], 0, MaxHoras);
     MinHorasDia = std::clamp(item[17], 0, MaxHoras);
     MediasHoras = opcion(item[18]);
+    m_pasoGuardado = PasoSlots();
     SesionesMitadHora = opcion(item[19]);
     VistaPrGrAs = opcion(item[20]);
     ProfIndet = opcion(item[21]);
@@ -349,12 +352,11 @@ bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool 
 {
     if (!leerTabla(tabla, n, LeerEntidad))
         return false;
-    const int semana = SlotsSemana();
     for (int i = 0; i < n; ++i) {
         Entidad &e = tabla[std::size_t(i)];
         if (!idValido(e.ID, limite) || (e.BANDAH != 0 && e.BANDAH != 1))
             return falla();
-        std::replace_if(e.Cuad, e.Cuad + semana, [aulas](char c) { return !codigoCuad(c, aulas); }, '.');
+        DepurarCuad(e, aulas);
     }
     return true;
 }
@@ -377,33 +379,8 @@ bool Lector::leerAsigs()
             a.ID = a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
             a.NCON = a.NCONFLEX = a.NIVELCON = Ninguno;
         }
-        const auto aulas = std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); });
-        a.Aula = aulas < 2 ? BuscarEntidad(Aulas, fieldBytes(a.AULA[0]), -1) : Indeterminado;
     }
     return true;
-}
-
-// Options the data use are switched on whatever the header said.
-void Lector::forzarOpciones()
-{
-    const auto conPref = [](const auto &tabla, int n) {
-        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
-    };
-    for (int i = 0; i < NAsigs; ++i) {
-        const Asig &a = Asigs[std::size_t(i)];
-        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
-            AulasAlter = 1;
-        if (a.Aula == Indeterminado)
-            AulaIndet = 1;
-        if (a.Prof == Indeterminado)
-            ProfIndet = 1;
-        if (a.NCONFLEX < Indeterminado)
-            ConexFlex = 1;
-    }
-    if (UsoMediasHoras() != 0)
-        MediasHoras = 1;
-    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
-        MacrosPref = 1;
 }
 
 bool Lector::leerAsigProfs()
@@ -463,7 +440,7 @@ bool Lector::leerTablas()
     if (!leerEntidades(Grupos, NGrupos, MaxGrupos, false) || !leerEntidades(Profes, NProfes, MaxProfes, false)
         || !leerEntidades(Aulas, NAulas, MaxAulas, true) || !leerAsigs())
         return false;
-    forzarOpciones();
+    ForzarOpcionesDeDatos();
     return leerAsigProfs() && leerAsigDeparts() && leerConciertos();
 }
 
@@ -484,7 +461,7 @@ bool Lector::leerConexiones()
         const std::size_t filas = std::size_t(c.Filas) + 1;
         const std::size_t tomadas = std::size_t(c.Columnas) + 1;
         // No grid is allocated for cells the file does not hold.
-        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_buffer.bytesAvailable()))
+        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_in.bytesAvailable()))
             return falla();
         // One cell past the last row: the extra cell each row is stored with.
         std::vector<CeldaConex> &rejilla = RejillasConex[n];
@@ -542,7 +519,88 @@ bool Lector::leerSolucion()
     if (!m_in.read(ComentarioSoluc[0]))
         return falla();
     ComentarioSoluc[0][TamComentarioSoluc - 1] = '\0';
+    return comprobarAnillos() || falla();
+}
+
+// Calls visitar on every piece of the ring of p. The links were checked to
+// form closed rings, so the walk comes back to p.
+template <class F>
+void recorrerAnillo(int p, F &&visitar)
+{
+    int k = p;
+    do {
+        visitar(k, Sesiones[std::size_t(k)]);
+        k = Sesiones[std::size_t(k)].Siguiente;
+    } while (k != p);
+}
+
+// The real pieces of a ring are of one class line or of one connection;
+// each is a piece of its session and lies inside the widest grid of the
+// week.
+bool Lector::comprobarAnillos() const
+{
+    const int columnas = 2 * NumDias * NumHoras;
+    std::vector<std::uint8_t> visto(std::size_t(UltimaSesion + 1), 0);
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        if (visto[std::size_t(p)])
+            continue;
+        const Sesion *primera = nullptr;
+        bool mismaLinea = true;
+        bool mismaConex = true;
+        bool mismaFlexible = true;
+        bool piezasValidas = true;
+        recorrerAnillo(p, [&](int k, const Sesion &s) {
+            visto[std::size_t(k)] = 1;
+            if (!esReal(s))
+                return;
+            piezasValidas = piezasValidas && s.Pieza >= 0 && s.Pieza < s.Unidades && s.Desplazamiento >= 0
+                && s.Desplazamiento < columnas;
+            if (!primera) {
+                primera = &s;
+                mismaConex = s.NCON != Ninguno;
+                mismaFlexible = s.NCONFLEX != Ninguno;
+                return;
+            }
+            mismaLinea = mismaLinea && s.Asig == primera->Asig;
+            mismaConex = mismaConex && s.NCON == primera->NCON;
+            mismaFlexible = mismaFlexible && s.NCONFLEX == primera->NCONFLEX;
+        });
+        if (!piezasValidas || !(mismaLinea || mismaConex || mismaFlexible))
+            return false;
+    }
     return true;
+}
+
+// A ring whose placed real pieces disagree on where it starts is taken out
+// whole; returns how many were. paso is the slots a unit took when the
+// document was written.
+int descolocarAnillosDesiguales(int paso)
+{
+    const int semana = SlotsSemana();
+    int descolocados = 0;
+    std::vector<std::uint8_t> visto(std::size_t(UltimaSesion + 1), 0);
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        if (visto[std::size_t(p)])
+            continue;
+        int inicio = -1;
+        bool desigual = false;
+        recorrerAnillo(p, [&](int k, const Sesion &s) {
+            visto[std::size_t(k)] = 1;
+            if (!esReal(s) || s.Inicio < 0 || s.Inicio >= semana)
+                return;
+            const int suyo = s.Inicio - (s.Desplazamiento + s.Pieza) * paso;
+            desigual = desigual || (inicio != -1 && suyo != inicio);
+            inicio = suyo;
+        });
+        if (!desigual)
+            continue;
+        recorrerAnillo(p, [](int, Sesion &s) {
+            s.Inicio = -1;
+            s.Flags = 0;
+        });
+        ++descolocados;
+    }
+    return descolocados;
 }
 
 bool Lector::leerTextosLibres()
@@ -595,8 +653,43 @@ void Lector::leerComentariosEntidades()
     }
 }
 
-// Every teacher belongs to a department, "-" when none was given.
-void Lector::departamentoPorDefecto()
+void vaciarNucleo()
+{
+    VaciarTablas();
+    VaciarSolucion(true);
+    HorarioAbierto = 0;
+    SesionesCreadas = 0;
+}
+
+} // namespace
+
+void DepurarCuad(Entidad &e, bool aula)
+{
+    std::replace_if(e.Cuad, e.Cuad + SlotsSemana(), [aula](char c) { return !codigoCuad(c, aula); }, '.');
+}
+
+// The undetermined rooms are the key assignment's to find, after the reading.
+void ForzarOpcionesDeDatos()
+{
+    const auto conPref = [](const auto &tabla, int n) {
+        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
+    };
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
+            AulasAlter = 1;
+        if (a.Prof == Indeterminado)
+            ProfIndet = 1;
+        if (a.NCONFLEX < Indeterminado)
+            ConexFlex = 1;
+    }
+    if (UsoMediasHoras() != 0)
+        MediasHoras = 1;
+    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
+        MacrosPref = 1;
+}
+
+void DepartamentoPorDefecto()
 {
     for (int i = 0; i < NProfes; ++i) {
         Entidad &p = Profes[std::size_t(i)];
@@ -605,14 +698,16 @@ void Lector::departamentoPorDefecto()
     }
 }
 
-void Lector::reponerPiezas()
+void ReponerPiezas(int pasoGuardado)
 {
+    AnotarAnillos();
     // The counters are raised again for every placed piece below.
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
     for (int p = 0; p <= UltimaSesion; ++p)
         if (Sesiones[std::size_t(p)].Duracion == 1)
             MediasHoras = 1;
+    const int descolocados = descolocarAnillosDesiguales(pasoGuardado);
 
     const int semana = SlotsSemana();
     int mostrado = -1;
@@ -639,25 +734,20 @@ void Lector::reponerPiezas()
             ColocarPieza(s, p, inicioAnillo, false);
     }
     mainWindowServices().setProgress(0, 0);
+    if (descolocados > 0) {
+        char texto[TamTextoIdioma];
+        FormatoIdioma(texto, "SAnillosDescolocados",
+                      "%d sesiones se abren sin colocar: sus piezas no estaban en su sitio.", descolocados);
+        char titulo[TamTextoIdioma];
+        Mensaje(texto, TextoIdioma("SAtencion", "Atenci\xF3n", titulo), MB_OK | MB_ICONWARNING);
+    }
 }
-
-void vaciarNucleo()
-{
-    VaciarTablas();
-    VaciarSolucion(true);
-    HorarioAbierto = 0;
-    SesionesCreadas = 0;
-}
-
-} // namespace
 
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
-    QByteArray bytes = QByteArray::fromRawData(datos.data(), datos.size());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray firma = leerFirma(buffer);
-    return esFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
+    TextoCabecera texto(datos);
+    const QByteArray firma = LeerFirma(texto);
+    return EsFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
 }
 
 LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos)
@@ -670,8 +760,9 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
     UsarBandas = 0;
     vaciarNucleo();
 
-    Lector lector(datos, comentariosAntiguos);
-    const LecturaDocumento resultado = lector.leer();
+    const bool antiguo = EsLetraAntigua(LetraDeDocumento(datos));
+    const LecturaDocumento resultado =
+        antiguo ? LeerDatosAntiguos(datos) : Lector(datos, comentariosAntiguos).leer();
     if (resultado != LecturaDocumento::Leido) {
         previa.restaurar();
         ReconstruirBloques();
@@ -681,7 +772,8 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
         return resultado;
     }
     HorarioAbierto = 1;
-    SesionesCreadas = 1;
+    // An old document's solution lies in a file of its own.
+    SesionesCreadas = antiguo ? 0 : 1;
     Modificado = 0;
     SesionesAlDia = 0;
     ArchivoModificado = 0;

@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 #include "shell/Traduccion.h"
@@ -168,6 +169,8 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
+    // For a help viewer, as every dialog keeps its own.
+    setProperty("HelpContext", 1000);
     setWindowTitle(QLatin1String(TituloVentana));
     resize(1024, 700);
 
@@ -321,7 +324,9 @@ void TMainForm::crearMenus()
         orden(utilidades, "MCopiaSeguridad0", "Copia de &Seguridad");
         orden(utilidades, "MCambioIdioma0", "Cambio de &idioma");
         orden(utilidades, "MCambioTextosImpHorarios0", "Cambio de textos en impresi\xF3n de &horarios");
-        orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
+        QAction *plantillas = orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
+        plantillas->setEnabled(true);
+        connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
 
         QMenu *ayuda = submenu(MenuInicio, "MAyuda0", "A&yuda");
         orden(ayuda, "MContenidos0", "&Contenidos");
@@ -414,7 +419,9 @@ void TMainForm::crearMenus()
         orden(utilidades, "MCopiaSeguridad", "&Copia de Seguridad");
         orden(utilidades, "MCambioIdioma", "Cambio de &idioma");
         orden(utilidades, "MCambioTextosImpHorarios", "Cambio de textos en impresi\xF3n de &horarios");
-        orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
+        QAction *plantillas = orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
+        plantillas->setEnabled(true);
+        connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
 
         QMenu *ayuda = submenu(MenuDatos, "MAyuda", "A&yuda");
         orden(ayuda, "MContenidos", "&Contenidos");
@@ -546,9 +553,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::AplicacionInactiva()
 {
-    if (ultimaInactividad.isValid() && ultimaInactividad.elapsed() < IntervaloInactividadMs)
+    const qint64 ahora = relojInactividad();
+    if (ultimaInactividad && ahora - *ultimaInactividad < IntervaloInactividadMs)
         return;
-    ultimaInactividad.start();
+    ultimaInactividad = ahora;
     emit Inactiva();
 }
 
@@ -562,6 +570,13 @@ void TMainForm::PonerTitulo()
 void TMainForm::MarcarReorganizarAuto()
 {
     MReorganizarAutomat->setChecked(ReorganizarAuto != 0);
+}
+
+void TMainForm::MConfigurarplantillas0Click()
+{
+    TMarcoPlanti plantillas(this);
+    TraducirForm(plantillas);
+    plantillas.exec();
 }
 
 void TMainForm::NuevaSolucClick()

@@ -2,6 +2,7 @@
 
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
+#include "platform/report/ReportPreviewOnScreen.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     showMessagesOnScreen();
     showFileDialogsOnScreen();
+    report::showReportsOnScreen();
 
     VentanasPrograma ventanas;
     if (!ventanas.creadas())

@@ -249,7 +249,8 @@ void CargarCamposSesion(int s)
         + ": " + grup + "  " + TextoTraducido("SProf", "Prof") + ": " + prof + "  "
         + TextoTraducido("SAula", "Aula") + ": " + aula + "  " + TextoTraducido("SSes", "Ses") + ": " + duracion
         + "  " + TextoTraducido("STipo", "Tipo") + ": " + tipo + " (" + cuando + ")";
-    const QByteArray info = asig + " " + grup + " " + prof + " " + aula + "  " + duracion + "  " + tipo + "  \n" + cuando;
+    const QByteArray info =
+        asig + " " + grup + " " + prof + " " + aula + "  " + duracion + "  " + tipo + "  \n" + cuando;
     mostrar(estado, info);
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/ProductionIndex.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 using dbase::FieldDef;
 
@@ -85,13 +89,23 @@ const TablaIntercambio *BuscarTablaIntercambio(const QString &nombre)
     return nullptr;
 }
 
+void BorrarTablaIntercambio(dbase::Database &carpeta, const QString &nombre)
+{
+    const QString archivo = nombre + QStringLiteral(".DBF");
+    if (carpeta.tableExists(archivo))
+        carpeta.deleteTable(archivo);
+    // An index left without its table goes too: the next table of the name
+    // must not meet it.
+    const QString indice = dbase::productionIndexPath(carpeta.filePath(archivo));
+    if (QFileInfo::exists(indice) && !QFile::remove(indice))
+        throw dbase::DatabaseError(QStringLiteral("Cannot delete the index file %1.").arg(indice));
+}
+
 void CrearTablaIntercambio(dbase::Database &carpeta, const QString &nombre)
 {
     const TablaIntercambio *tabla = BuscarTablaIntercambio(nombre);
     if (!tabla)
         throw dbase::DatabaseError(QStringLiteral("Unknown exchange table %1.").arg(nombre));
-    const QString archivo = tabla->nombre + QStringLiteral(".DBF");
-    if (carpeta.tableExists(archivo))
-        carpeta.deleteTable(archivo);
-    carpeta.createTable(archivo, {tabla->campos, {}});
+    BorrarTablaIntercambio(carpeta, tabla->nombre);
+    carpeta.createTable(tabla->nombre + QStringLiteral(".DBF"), {tabla->campos, {}});
 }

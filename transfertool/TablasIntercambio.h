@@ -22,6 +22,9 @@ const QList<TablaIntercambio> &TablasIntercambio();
 // Null for a name not among them (compared without regard to case).
 const TablaIntercambio *BuscarTablaIntercambio(const QString &nombre);
 
+// Deletes the table's .DBF and .MDX (in any case) when they exist.
+void BorrarTablaIntercambio(dbase::Database &carpeta, const QString &nombre);
+
 // Makes the table anew, empty and without index: deletes its .DBF and .MDX
 // (in any case) when they exist and creates NOMBRE.DBF. Throws
 // dbase::DatabaseError, as for a missing folder, and for an unknown name.

@@ -6,6 +6,7 @@
 #include "core/AsignaClav.h"
 #include "core/Conexiones.h"
 #include "core/Estructura.h"
+#include "core/Nucleo.h"
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
 
@@ -33,24 +34,13 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(ReservarTablas());
-        MediasHoras = 0;
-        UsarBandas = 0;
-        AulasAlter = AulaIndet = ProfIndet = ConexFlex = 0;
-        ConexARedistribuir = Ninguno;
-        ClavesPendientes = 1;
+        ASSERT_TRUE(ReiniciarNucleo());
         materia("MAT");
     }
 
     void TearDown() override
     {
-        LiberarAuxAsigs();
-        LiberarTablas();
-        EstructuraPorDefecto();
-        MediasHoras = 0;
-        UsarBandas = 0;
-        ClavesPendientes = 0;
-        ConexARedistribuir = Ninguno;
+        LiberarNucleo();
     }
 
     template <std::size_t N>

@@ -1,11 +1,15 @@
 #include "EscuelaPrueba.h"
 
+#include "core/Anillos.h"
 #include "core/Apila.h"
 #include "core/Colocacion.h"
+#include "core/Disgregar.h"
 #include "core/Numerar.h"
 #include "core/Regenerar.h"
 
 #include "platform/Mensaje.h"
+
+#include <random>
 
 
 namespace {
@@ -218,3 +222,76 @@ TEST_F(RegenerarTest, TheDroppedListShowsUnderItsTitles)
 }
 
 } // namespace
+
+namespace {
+
+// Whether walking the links from a reaches b, as the placement first asked.
+bool porElAnillo(int a, int b)
+{
+    const int n = int(std::min<std::size_t>(Sesiones.size(), MaxSesiones));
+    if (a < 0 || b < 0)
+        return false;
+    if (a == b)
+        return true;
+    if (a >= n || b >= n || Sesiones[std::size_t(a)].Siguiente == a || Sesiones[std::size_t(b)].Siguiente == b)
+        return false;
+    int k = a;
+    for (int paso = 0; paso < n; ++paso) {
+        k = Sesiones[std::size_t(k)].Siguiente;
+        if (k == b)
+            return true;
+        if (k == a || k < 0 || k >= n)
+            return false;
+    }
+    return false;
+}
+
+// The noted rings answer as the walk does, and every real piece has one,
+// so that the answers really came from the notes.
+void compararConElCamino()
+{
+    for (int a = 0; a <= UltimaSesion; ++a) {
+        const Sesion &s = Sesiones[std::size_t(a)];
+        if (s.Asig >= 0 && s.Asig < MaxAsigs) {
+            ASSERT_GE(AnilloNotado(a), 0) << "pieza " << a;
+        }
+        for (int b = -1; b <= UltimaSesion + 1; ++b)
+            ASSERT_EQ(MismoAnillo(a, b), porElAnillo(a, b)) << a << " y " << b;
+    }
+}
+
+} // namespace
+
+TEST_F(RegenerarTest, NotedRingsAnswerAsTheWalkAfterBuildsSplitsAndRegenerations)
+{
+    const char *sesiones[] = {"1", "2", "21", "12", "3", "111", "22", "31"};
+    std::mt19937 azar(19);
+    for (int ronda = 0; ronda < 12; ++ronda) {
+        SCOPED_TRACE(ronda);
+        SetUp();
+        const char *grupos[] = {"1A", "1B"};
+        const char *profes[] = {"ANA", "LUIS"};
+        const char *aulas[] = {"A1", "A2"};
+        const char *materias[] = {"MAT", "LEN"};
+        const int lineas = 2 + int(azar() % 4);
+        for (int l = 0; l < lineas; ++l) {
+            const bool conectada = azar() % 3 == 0;
+            linea({.asig = materias[azar() % 2], .grup = grupos[l % 2], .prof = profes[l % 2],
+                   .aula = aulas[l % 2], .sesi = sesiones[azar() % 8], .sesicon = conectada ? "1" : "",
+                   .ncon = conectada ? 5 : Ninguno});
+        }
+        construir();
+        compararConElCamino();
+        colocarTodo();
+        for (int k = int(azar() % 3); k > 0; --k) {
+            DisgregarSesion(int(azar() % std::uint32_t(UltimaSesion + 1)));
+            compararConElCamino();
+        }
+        ScriptedMessages mensajes;
+        poner(Asigs[std::size_t(azar() % std::uint32_t(lineas))].SESI, sesiones[azar() % 8]);
+        ASSERT_EQ(Regenerar(), 1);
+        compararConElCamino();
+        TearDown();
+    }
+    SetUp();
+}

@@ -1,6 +1,10 @@
+#include "core/Nucleo.h"
 #include "core/Tablas.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -20,6 +24,72 @@ TEST(Ocupacion, EveryLayerAndSlotIsItsOwnCell)
     for (int capa = 0; capa < CapasAula; ++capa)
         for (int slot = 0; slot < MaxSlots; ++slot)
             ASSERT_EQ(leida.celda(capa, slot), capa * 1000 + slot);
+}
+
+// Emptying skips the layers nobody wrote to: whatever was written, in
+// whatever order of layers, reads as empty afterwards.
+TEST(Ocupacion, EmptyingClearsEveryCellWrittenOnRandomUse)
+{
+    std::mt19937 azar(18);
+    Ocupacion aula(CapasAula);
+    for (int ronda = 0; ronda < 50; ++ronda) {
+        for (int k = int(azar() % 20); k > 0; --k)
+            aula.celda(int(azar() % CapasAula), int(azar() % MaxSlots)) = int(azar() % 1000);
+        aula.vaciar();
+        for (int capa = 0; capa < CapasAula; ++capa)
+            for (int slot = 0; slot < MaxSlots; ++slot)
+                ASSERT_EQ(std::as_const(aula).celda(capa, slot), -1) << ronda << " " << capa << " " << slot;
+    }
+}
+
+template <class R>
+bool mismosBytes(const std::vector<R> &a, const std::vector<R> &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(R)) == 0;
+}
+
+std::vector<std::int32_t> celdas(const std::vector<Ocupacion> &rejillas)
+{
+    std::vector<std::int32_t> todas;
+    for (const Ocupacion &o : rejillas)
+        for (int capa = 0; capa < o.capas(); ++capa)
+            for (int slot = 0; slot < MaxSlots; ++slot)
+                todas.push_back(o.celda(capa, slot));
+    return todas;
+}
+
+// The emptied tables and grids equal freshly allocated ones, whatever
+// records and cells a document or a placement used.
+TEST(VaciarTablas, LeavesWhatAFreshAllocationHasAfterRandomUse)
+{
+    ASSERT_TRUE(ReiniciarNucleo());
+    const auto grupos = Grupos;
+    const auto aulas = Aulas;
+    const auto asigs = Asigs;
+    const auto sesiones = Sesiones;
+    const auto rejillasAulas = celdas(OcupacionAulas);
+    const auto rejillasGrupos = celdas(OcupacionGrupos);
+
+    std::mt19937 azar(18);
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        for (int k = 0; k < 300; ++k) {
+            Grupos[azar() % Grupos.size()].Cuad[azar() % MaxSlots] = 'x';
+            Aulas[azar() % Aulas.size()].ID = 3;
+            Asigs[azar() % Asigs.size()].Grupo = 7;
+            Sesiones[azar() % Sesiones.size()].Inicio = 9;
+            OcupacionAulas[azar() % OcupacionAulas.size()].celda(int(azar() % CapasAula), int(azar() % MaxSlots)) = 5;
+            OcupacionGrupos[azar() % OcupacionGrupos.size()].celda(int(azar() % NumMarcos), int(azar() % MaxSlots)) = 5;
+        }
+        VaciarTablas();
+        VaciarSolucion(true);
+        EXPECT_TRUE(mismosBytes(Grupos, grupos));
+        EXPECT_TRUE(mismosBytes(Aulas, aulas));
+        EXPECT_TRUE(mismosBytes(Asigs, asigs));
+        EXPECT_TRUE(mismosBytes(Sesiones, sesiones));
+        EXPECT_EQ(celdas(OcupacionAulas), rejillasAulas);
+        EXPECT_EQ(celdas(OcupacionGrupos), rejillasGrupos);
+    }
+    LiberarNucleo();
 }
 
 } // namespace

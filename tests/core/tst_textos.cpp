@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 
@@ -358,6 +359,71 @@ TEST_F(Busquedas, BuscarEntidad)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.abrev) + " skip " + std::to_string(c.saltar));
         EXPECT_EQ(BuscarEntidad(*c.tabla, c.abrev, c.saltar), c.esperado);
+        EXPECT_EQ(IndiceAbreviaturas(*c.tabla).buscar(c.abrev, c.saltar), c.esperado);
+    }
+}
+
+// The lookup as it first was, one wildcard comparison per record: the
+// hashed index and the quicker walk must answer as it does.
+int buscarComoAntes(const std::vector<Entidad> &tabla, int n, QByteArrayView abrev, int saltar)
+{
+    if (abrev.isEmpty())
+        return Ninguno;
+    int comodin = Ninguno;
+    for (int i = 0; i < n; ++i) {
+        if (i == saltar)
+            continue;
+        const QByteArrayView suya(tabla[std::size_t(i)].ABREV);
+        if (suya == abrev)
+            return i;
+        if (comodin == Ninguno && CoincideComodin(abrev, suya, false))
+            comodin = Indeterminado;
+    }
+    return comodin;
+}
+
+TEST_F(Busquedas, IndiceAbreviaturasAnswersAsTheWalkOnRandomTables)
+{
+    // Few letters, so that abbreviations repeat and prefixes meet; a NUL
+    // inside a searched text and texts longer than a pattern's 127
+    // characters are the odd cases.
+    const char piezas[] = {'A', 'B', '1', '*'};
+    std::mt19937 azar(18);
+    const auto texto = [&](int largo, bool conEstrella) {
+        QByteArray t;
+        for (int k = 0; k < largo; ++k)
+            t.append(piezas[azar() % (conEstrella ? 4 : 3)]);
+        return t;
+    };
+    for (int ronda = 0; ronda < 200; ++ronda) {
+        const int n = int(azar() % 12);
+        Grupos.assign(std::size_t(n) + 2, Entidad{});
+        for (int i = 0; i < n + 2; ++i)
+            setField(Grupos[std::size_t(i)].ABREV, texto(int(azar() % 4), false));
+        NGrupos = n;
+        const IndiceAbreviaturas indice(Grupos);
+        for (int consulta = 0; consulta < 40; ++consulta) {
+            QByteArray abrev = texto(int(azar() % 4), true);
+            switch (azar() % 8) {
+            case 0:
+                abrev = QByteArray(Grupos[azar() % Grupos.size()].ABREV);
+                break;
+            case 1:
+                abrev.insert(qsizetype(azar() % (abrev.size() + 1)), '\0');
+                break;
+            case 2:
+                abrev = QByteArray(Grupos[azar() % Grupos.size()].ABREV) + QByteArray(130, 'B');
+                abrev.insert(127 - qsizetype(azar() % 3), QByteArray(Grupos[azar() % Grupos.size()].ABREV));
+                break;
+            default:
+                break;
+            }
+            const int saltar = int(azar() % (n + 2)) - 1;
+            const int esperado = buscarComoAntes(Grupos, n, abrev, saltar);
+            SCOPED_TRACE(abrev.toHex().toStdString() + " skip " + std::to_string(saltar));
+            ASSERT_EQ(BuscarEntidad(Grupos, abrev, saltar), esperado);
+            ASSERT_EQ(indice.buscar(abrev, saltar), esperado);
+        }
     }
 }
 
@@ -387,6 +453,7 @@ TEST_F(Busquedas, BuscarNomAsg)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.abrev) + " skip " + std::to_string(c.saltar));
         EXPECT_EQ(BuscarNomAsg(c.abrev, c.saltar), c.esperado);
+        EXPECT_EQ(IndiceAbreviaturas(NomAsgs).primera(c.abrev, c.saltar), c.esperado);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/AsignaClav.h"
 #include "core/Conexiones.h"
 #include "core/Estructura.h"
+#include "core/Nucleo.h"
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
 
@@ -67,13 +68,8 @@ protected:
         ProgramFolderTest::SetUp();
         ReiniciarTablas(datos);
         DataMod = &datos;
-        ASSERT_TRUE(ReservarTablas());
-        EstructuraPorDefecto();
-        ComprobarActivo = 1;
-        MediasHoras = UsarBandas = 0;
-        AulasAlter = AulaIndet = ProfIndet = ConexFlex = 0;
+        ASSERT_TRUE(ReiniciarNucleo());
         HayErrores = ErroresAsig = 0;
-        ConexARedistribuir = Ninguno;
         for (dbase::Table *t : paginas()) {
             t->open();
             t->setIndexName(QStringLiteral("N"));
@@ -86,13 +82,7 @@ protected:
         for (dbase::Table *t : datos.Tablas())
             t->close();
         DataMod = nullptr;
-        LiberarAuxAsigs();
-        LiberarTablas();
-        EstructuraPorDefecto();
-        MediasHoras = UsarBandas = 0;
-        AulasAlter = AulaIndet = ProfIndet = ConexFlex = 0;
-        ClavesPendientes = 0;
-        ComprobarActivo = 1;
+        LiberarNucleo();
         HayErrores = ErroresAsig = 0;
     }
 
@@ -109,11 +99,14 @@ protected:
         std::memcpy(campo, texto.data(), std::min(texto.size(), N - 1));
     }
 
-    // A row of the page with N and ID, the other fields as given.
+    // A row of the page with N and ID, the other fields as given, written as
+    // the data-entry window fills its pages: the row events stand aside.
     static void fila(dbase::Table &tabla, int id, std::initializer_list<std::pair<const char *, QByteArray>> campos = {})
     {
         const int n = tabla.recordCount() + 1;
+        ++DataMod->CargandoTablas;
         tabla.append();
+        --DataMod->CargandoTablas;
         tabla.fieldByName("N").setInt(n);
         tabla.fieldByName("ID").setInt(id);
         for (const auto &[campo, valor] : campos)

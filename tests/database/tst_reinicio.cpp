@@ -24,6 +24,7 @@ void addRow(dbase::Table &tabla, const QByteArray &campo, const QByteArray &valo
 TEST_F(ProgramFolderTest, ResetPutsTheWorkingTablesBackToTheReferenceCopies)
 {
     ReiniciarTablas(datos);
+    datos.CargandoTablas = 1; // rows as a page filling writes them, without the row events
     datos.TablaProf.open();
     addRow(datos.TablaProf, "ABREV", "ANA");
     datos.TablaErrores.open();
@@ -182,6 +183,7 @@ TEST_F(ProgramFolderTest, CrearTablaAsigMakesTheClassLineTableEmptyWithItsDefini
 TEST_F(ProgramFolderTest, TwoTablesOnOneFileSeeTheSameRowsAndAreEmptiedTogether)
 {
     ReiniciarTablas(datos);
+    datos.CargandoTablas = 1; // rows as a page filling writes them, without the row events
     datos.TablaProf.open();
     datos.TablaProfList.open();
     addRow(datos.TablaProf, "ABREV", "ZOE");

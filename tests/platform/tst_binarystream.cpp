@@ -37,6 +37,16 @@ void expectRoundTrip(T value, const QByteArray &expected)
     EXPECT_TRUE(reader.read(back));
     EXPECT_EQ(back, value);
     EXPECT_TRUE(in.atEnd());
+
+    QByteArray memoria;
+    BinaryWriter enMemoria(memoria);
+    EXPECT_TRUE(enMemoria.write(value));
+    EXPECT_EQ(memoria, expected);
+    BinaryReader deMemoria{QByteArrayView(memoria)};
+    T otra{};
+    EXPECT_TRUE(deMemoria.read(otra));
+    EXPECT_EQ(otra, value);
+    EXPECT_EQ(deMemoria.bytesAvailable(), 0);
 }
 
 } // namespace
@@ -68,6 +78,24 @@ TEST(BinaryStream, ShortReadFailsAndStaysFailed)
     // Even with bytes available again the reader refuses, so a record read
     // field by field cannot resume in the middle.
     in.seek(0);
+    std::int8_t small = 0;
+    EXPECT_FALSE(reader.read(small));
+    EXPECT_EQ(small, 0);
+    EXPECT_FALSE(reader.ok());
+}
+
+// Bytes in memory end where the view ends: a field that would run past it
+// fails without copying anything, and later fields that would fit fail too.
+TEST(BinaryStream, ReadingFromMemoryStopsAtTheEndOfTheBytes)
+{
+    const QByteArray stored = bytes({0x01, 0x02, 0x03, 0x04, 0x05});
+    BinaryReader reader{QByteArrayView(stored).first(3)};
+    std::int16_t first = 0;
+    EXPECT_TRUE(reader.read(first));
+    EXPECT_EQ(first, 0x0201);
+    std::int16_t second = 7;
+    EXPECT_FALSE(reader.read(second));
+    EXPECT_EQ(second, 7);
     std::int8_t small = 0;
     EXPECT_FALSE(reader.read(small));
     EXPECT_EQ(small, 0);

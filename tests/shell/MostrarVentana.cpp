@@ -4,19 +4,40 @@
 // program; the windows that show a school's data get a small one.
 
 #include "shell/Config.h"
+#include "shell/FormColor.h"
 #include "shell/FormPref.h"
+#include "shell/FormPrefAsist.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 
+#include "database/Catalogo.h"
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Xml.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/Table.h"
+#include "transfertool/Cursos.h"
+#include "transfertool/Plantihoras.h"
+#include "transfertool/TMForm.h"
+#include "transfertool/TablasIntercambio.h"
+#include "platform/report/Component.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreviewOnScreen.h"
+
+#include "platform/dbase/Table.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -77,6 +98,98 @@ void escuelaPequena()
     NAsigs = 1;
 }
 
+// Rows in the teachers' working table, for the lists that choose among them.
+void tablaProfes(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaProfList;
+    if (!datos.Database.tableExists(tabla.tableName()))
+        datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    tabla.open();
+    const char *filas[][3] = {{"ANA", "Ana Ruiz Ortega", "Ciencias"},
+                              {"LUIS", "Luis Gil Prado", "Lengua"},
+                              {"MARTA", "Marta Sanz Vidal", "Ciencias"}};
+    for (const auto &fila : filas) {
+        tabla.append();
+        tabla.fieldByName("ABREV").setBytes(fila[0]);
+        tabla.fieldByName("NOMBRE").setBytes(fila[1]);
+        tabla.fieldByName("DEPART").setBytes(fila[2]);
+        tabla.post();
+    }
+    tabla.close();
+}
+
+// The report preview over a timetable-sized page of framed rows; the window
+// under it only holds the report.
+class VistaPrevia : public QWidget
+{
+public:
+    VistaPrevia()
+    {
+        report::showReportsOnScreen();
+        m_report.setPaperSize(report::PaperSize::Custom);
+        m_report.setPageWidth(254);
+        m_report.setPageHeight(127);
+        m_report.setUnits(report::Units::Pixels);
+        report::Band &header = m_report.band(report::BandKind::PageHeader);
+        header.setHeight(84);
+        header.setLines(report::BandLines::frame());
+        report::Label &title = header.add<report::Label>();
+        title.setGeometry(80, 10, 400, 24);
+        title.setCaption(QStringLiteral("Horario de los profesores"));
+        report::Band &detail = m_report.band(report::BandKind::Detail);
+        detail.setHeight(20);
+        detail.setLines(report::BandLines::frame());
+        report::Label &row = detail.add<report::Label>();
+        row.setGeometry(4, 2, 300, 16);
+        m_report.beforePrint = [this](bool &) { m_row = 0; };
+        detail.needData = [this, &row](bool &more) {
+            more = ++m_row <= 40;
+            row.setCaption(QStringLiteral("Fila %1").arg(m_row));
+        };
+        QTimer::singleShot(0, this, [this] { m_report.preview(); });
+    }
+
+private:
+    report::Report m_report;
+    int m_row = 0;
+};
+
+// The transfer tool's exchange folder under the viewer's own root.
+void carpetaIntercambio(const QString &raiz)
+{
+    qputenv("ZENTOS_ROOT", raiz.toLocal8Bit());
+    QDir().mkpath(raiz + QStringLiteral("/C/ZTEMP"));
+}
+
+// The courses of a small school for the course dialog (the tool's window
+// names the folder).
+void cursosDeEjemplo()
+{
+    CrearTablaIntercambio(dbase::Database::get(QStringLiteral("C:\\ZTEMP")), QStringLiteral("CURSOST"));
+    dbase::Table cursos(QStringLiteral("C:\\ZTEMP"), QStringLiteral("CURSOST"));
+    cursos.open();
+    const char *filas[][4] = {{"1001", "1\xBA Educaci\xF3n Secundaria Obligatoria", "ESO", "1"},
+                              {"1002", "2\xBA Educaci\xF3n Secundaria Obligatoria", "ESO", "2"},
+                              {"2001", "1\xBA Bachillerato de Ciencias", "", ""}};
+    for (const auto &f : filas) {
+        cursos.append();
+        cursos.fieldByName("CLAVE").setBytes(f[0]);
+        cursos.fieldByName("ESTUD").setBytes(f[1]);
+        cursos.fieldByName("NIVEL").setBytes(f[2]);
+        cursos.fieldByName("CURSO").setBytes(f[3]);
+        cursos.post();
+    }
+}
+
+const char *const DocumentoMarcos =
+    "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"JORNADAS_ESCOLARES\">"
+    "<grupo_datos><dato>M</dato><dato>Ma\xC3\xB1" "ana</dato><dato>01/09/2018</dato><dato>30/06/2019</dato></grupo_datos>"
+    "<grupo_datos><dato>T</dato><dato>Tarde</dato><dato>01/09/2018</dato><dato>30/06/2019</dato></grupo_datos>"
+    "</grupo_datos><grupo_datos seq=\"TRAMOS_HORARIOS\">"
+    "<grupo_datos><dato>1</dato><dato>1\xC2\xAA hora</dato><dato>480</dato><dato>535</dato><dato>M</dato></grupo_datos>"
+    "<grupo_datos><dato>2</dato><dato>2\xC2\xAA hora</dato><dato>535</dato><dato>590</dato><dato>M</dato></grupo_datos>"
+    "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,9 +202,29 @@ int main(int argc, char *argv[])
     if (!ReservarTablas())
         return 1;
     LeerConfig(ConfigDefecto, {});
+    ReiniciarTablas(datos);
 
+    // The transfer tool's dialogs live over its main window.
+    std::unique_ptr<TMForm> herramienta;
+    std::unique_ptr<DocumentoXml> marcos;
+    const auto principal = [&] {
+        carpetaIntercambio(carpeta.path());
+        herramienta = std::make_unique<TMForm>(QStringList{}, carpeta.path(), nullptr);
+        cursosDeEjemplo();
+        return herramienta.get();
+    };
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
+        {QStringLiteral("MForm"), [&] {
+             carpetaIntercambio(carpeta.path());
+             return std::make_unique<TMForm>(QStringList{}, carpeta.path(), nullptr);
+         }},
+        {QStringLiteral("ControlCursos"), [&] { return std::make_unique<TControlCursos>(*principal()); }},
+        {QStringLiteral("Plantillas"), [&] {
+             marcos = DocumentoXml::cargar(DocumentoMarcos);
+             return std::make_unique<TPlantillas>(*principal(), *marcos);
+         }},
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
+        {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
         {QStringLiteral("FormPref"),
          [] {
              MacrosPref = 1;
@@ -103,6 +236,37 @@ int main(int argc, char *argv[])
              form->gridPrefProf->setCurrentIndex(form->gridPrefProf->model()->index(1, 2));
              form->gridPrefProf->setFocus();
              return form;
+         }},
+        {QStringLiteral("FormPrefAsist"),
+         [] {
+             auto asistente = std::make_unique<TFormPrefAsist>(nullptr);
+             asistente->EdMuestra->setText(QStringLiteral("x(0,1),Lo(2,3)"));
+             asistente->CBMartes->click();
+             asistente->CBJueves->click();
+             return asistente;
+         }},
+        // Over the preference window, as "Pegar en" opens it for a teacher.
+        {QStringLiteral("wwLookupDialogProfes"),
+         [&datos] {
+             MacrosPref = 1;
+             escuelaPequena();
+             tablaProfes(datos);
+             auto form = std::make_unique<TFormPref>(nullptr);
+             form->resize(760, 640);
+             form->show();
+             form->ActualizarPref(PaginaPref::Asig, 0);
+             form->gridPrefEnter(PrefProf);
+             form->BCopiarClick();
+             QTimer::singleShot(0, form.get(), &TFormPref::BPegarEnClick);
+             return form;
+         }},
+        {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormColor"),
+         [] {
+             auto color = std::make_unique<TFormColor>(nullptr);
+             color->ColorFondo = 0x80FFFF;
+             color->EstiloFondo = 6;
+             return color;
          }},
     };
     const auto it = ventanas.find(nombre);

@@ -7,6 +7,7 @@
 
 #include "core/Anillos.h"
 #include "core/Estructura.h"
+#include "core/Nucleo.h"
 #include "core/Numerar.h"
 #include "core/Tablas.h"
 
@@ -81,7 +82,7 @@ class SolucionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ReservarTablas());
+        ASSERT_TRUE(ReiniciarNucleo());
         setServiciosDocumento(&ventanas);
         RutaArchivo = dir.filePath("HORARIO.DAT");
     }
@@ -89,10 +90,7 @@ protected:
     {
         setComprobacionesPrevias(nullptr);
         setServiciosDocumento(nullptr);
-        LiberarTablas();
-        EstructuraPorDefecto();
-        MediasHoras = UsarBandas = 0;
-        VistaPrGrAs = ProfIndet = AulaIndet = AulasAlter = ConexFlex = MacrosPref = 0;
+        LiberarNucleo();
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
     }
 
@@ -136,10 +134,16 @@ TEST_F(SolucionTest, ThrowsThePlacedSolutionAway)
 {
     abrir({});
     ASSERT_EQ(OcupacionGrupos[0].celda(0, 0), 0);
+    // A hand move of the solution thrown away: the new pieces reuse its
+    // session's index.
+    ListaDeshacer[0] = {0, 1, 0, -1, 4, 0};
+    NumPasos = PasoActual = 1;
     mensajes.answer(IDYES);
     ASSERT_TRUE(NuevaSolucion());
     EXPECT_EQ(OcupacionGrupos[0].celda(0, 0), -1);
     EXPECT_EQ(UltimaSesion, 7);
+    EXPECT_EQ(ListaDeshacer[0].Paso, -1);
+    EXPECT_EQ(NumPasos, 0);
 }
 
 struct CasoPreguntas

@@ -413,3 +413,34 @@ TEST_F(ForeignIndexTest, DamagedIndexIsRefusedNamingTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A tag that lists only some rows: those follow in its order, the others in
+// physical order after them; a deleted row is skipped wherever it stands.
+TEST_F(DbaseTest, ForeignTagOrderWithRowsItLacksAndDeletedRows)
+{
+    db.createTable(QStringLiteral("CONEX.DBF"), {{FieldDef::text("TNCCON", 4), FieldDef::numeric("NCON", 11)}});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("CONEX"));
+        table.open();
+        addRows(table, "TNCCON", {{"E"}, {"D"}, {"C"}, {"B"}, {"A"}, {"F"}});
+    }
+    writeAll(dir.filePath(QStringLiteral("CONEX.MDX")),
+             mdx::write("CONEX", {{"TNCCON", "TNCCON", 4, {{"A", 5}, {"C", 3}, {"E", 1}}}}, 2));
+    QByteArray dbf = fileBytes(QStringLiteral("CONEX.DBF"));
+    dbf[FlagByte] = 1;
+    writeAll(dir.filePath(QStringLiteral("CONEX.DBF")), dbf);
+
+    Table table(QStringLiteral("Escuela"), QStringLiteral("CONEX"));
+    table.setIndexName(QStringLiteral("TNCCON"));
+    table.open();
+    EXPECT_EQ(column(table, "TNCCON"), (QList<QByteArray>{"A", "C", "E", "D", "B", "F"}));
+    ASSERT_TRUE(table.locate(QStringLiteral("TNCCON"), {"C"}));
+    table.remove();
+    ASSERT_TRUE(table.locate(QStringLiteral("TNCCON"), {"B"}));
+    table.remove();
+    EXPECT_EQ(column(table, "TNCCON"), (QList<QByteArray>{"A", "E", "D", "F"}));
+}
+
+} // namespace

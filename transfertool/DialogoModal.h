@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+// The transfers show their dialogs through here: the program runs them
+// modally; tests install a function that fills the dialog and presses its
+// buttons, with no timer and no event loop of its own.
+using EjecutorDialogo = std::function<int(QDialog &)>;
+
+// Installs the runner and returns the one it replaces; an empty one puts
+// QDialog::exec back.
+EjecutorDialogo setEjecutorDialogo(EjecutorDialogo ejecutor);
+
+// The dialog's result (QDialog::Accepted or Rejected).
+int EjecutarDialogo(QDialog &dialogo);
