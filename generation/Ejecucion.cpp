@@ -14,6 +14,8 @@
 #include "core/Numerar.h"
 #include "core/Tablas.h"
 
+#include "platform/Mensaje.h"
+
 #include <cstring>
 
 bool EmpezarPonerTodas(GenerationRun &run)
@@ -336,4 +338,67 @@ int FinGeneracion(GenerationRun &run)
     Modificado = 1;
     run.host().FinGeneracion(sinColocar);
     return sinColocar;
+}
+
+namespace {
+
+void avisar(GenerationRun &run, const char *clave, const char *defecto)
+{
+    Mensaje(TextoTraducido(clave, defecto), TextoTraducido("SAtencion", "Atenci\xF3n"), MB_OK | MB_ICONEXCLAMATION);
+    BPararClick(run);
+}
+
+// After the single ring: a failure or a skip that left it where it was ends
+// on the failure path, with no automatic restart.
+bool terminarEditada(GenerationRun &run, int k, bool hecho)
+{
+    if (run.EstadoGeneracion == EstadoParar || (run.EstadoGeneracion == EstadoSaltar && !hecho)) {
+        run.ParadaUsuario = 1;
+        run.host().InformarFallo(k);
+        return false;
+    }
+    FinGeneracion(run);
+    return true;
+}
+
+} // namespace
+
+bool PonerEditada(GenerationRun &run, int k)
+{
+    run.Colocando = 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    if (k < 0 || k > UltimaSesion) {
+        avisar(run, "SNoSesEdit", "No hay sesi\xF3n editada");
+        return false;
+    }
+    if (Sesiones[std::size_t(k)].Inicio >= 0)
+        for (const std::int32_t i : run.cache.sesionesAsig(Sesiones[std::size_t(k)].Asig))
+            if (Sesiones[std::size_t(i)].Inicio < 0) {
+                k = i;
+                break;
+            }
+    if (Sesiones[std::size_t(k)].Inicio >= 0) {
+        avisar(run, "SSesEditColoc", "La sesi\xF3n editada ya est\xE1 colocada");
+        return false;
+    }
+    run.host().MostrarProgreso(k);
+    ColocarAnilloGenerar(run, k, -1);
+    return terminarEditada(run, k, Sesiones[std::size_t(k)].Inicio >= 0);
+}
+
+bool MoverEditada(GenerationRun &run, int k)
+{
+    run.Colocando = 0;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    if (k < 0 || k > UltimaSesion) {
+        avisar(run, "SNoSesEdit", "No hay sesi\xF3n editada");
+        return false;
+    }
+    if (Sesiones[std::size_t(k)].Inicio < 0) {
+        avisar(run, "SSesEditnoColoc", "La sesi\xF3n editada no est\xE1 colocada");
+        return false;
+    }
+    run.host().MostrarProgreso(k);
+    const bool movida = MoverAnillo(run, k);
+    return terminarEditada(run, k, movida);
 }

@@ -29,6 +29,12 @@ bool MoverAnillo(GenerationRun &run, int sesion);
 // without ending the run.
 bool MoverNoCondic(GenerationRun &run);
 bool MoverMarcadas(GenerationRun &run);
+// The single-ring drivers over the window's copy of SesionEditada: place it
+// (or an unplaced session of its class line), or move it. A ring skipped or
+// not placed ends the run on the failure path, never as a finished run.
+bool PonerEditada(GenerationRun &run, int editada);
+bool MoverEditada(GenerationRun &run, int editada);
+
 // Whether a finished PonerTodas is reviewed: few enough rings left out.
 bool HayRepaso();
 // The review after PonerTodas: the unplaced once more, then the rings that

@@ -171,3 +171,55 @@ TEST_F(EjecucionTest, AMoveTheSearchCannotMakeLeavesTheRingAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, TheEditedRingFailsOnTheFailurePathAndIsPlacedOnceThereIsRoom)
+{
+    const int t = prof("ANA");
+    const int a = slot(2, 0);
+    const int bloqueo = anilloDe(lineaEn(t, {a}));
+    ColocarAnillo(bloqueo, a);
+    Sesiones[std::size_t(bloqueo)].Flags = FlagFijada;
+    const int s = anilloDe(lineaEn(t, {a}));
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.ModoGeneracion = "PonerEditada";
+
+    EXPECT_FALSE(PonerEditada(run, s));
+    EXPECT_EQ(host.fallos, (std::vector<int>{s}));
+    EXPECT_TRUE(host.finales.empty());
+    EXPECT_EQ(run.ParadaUsuario, 1);
+
+    // A skip pressed during the search ends the same way.
+    host.fallos.clear();
+    host.alAtender = [&] { run.EstadoGeneracion = EstadoSaltar; };
+    EXPECT_FALSE(PonerEditada(run, s));
+    EXPECT_EQ(host.fallos, (std::vector<int>{s}));
+    EXPECT_TRUE(host.finales.empty());
+
+    // Room made for it: the next Generar starts afresh and places it.
+    host.alAtender = nullptr;
+    QuitarAnillo(bloqueo);
+    EXPECT_TRUE(PonerEditada(run, s));
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, a);
+    EXPECT_EQ(host.finales.size(), 1u);
+}
+
+TEST_F(EjecucionTest, NoEditedRingOrOneInTheWrongStateIsRefused)
+{
+    const int s = anilloDe(lineaEn(prof("ANA"), {slot(1, 0)}));
+    ASSERT_TRUE(run.prepararLanzamiento());
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK);
+    mensajes.answer(IDOK);
+    EXPECT_FALSE(PonerEditada(run, -1));
+    EXPECT_FALSE(MoverEditada(run, s)); // not placed
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("No hay sesi\u00f3n editada"));
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("La sesi\u00f3n editada no est\u00e1 colocada"));
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, -1);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+}
+
+} // namespace
