@@ -50,6 +50,10 @@ public:
     virtual int VerCambios(int modo) = 0;
     // Closes the window (BSalirClick).
     virtual void BSalirClick() = 0;
+    // A ring the run could not place or move (the failure report).
+    virtual void InformarFallo(int sesion) = 0;
+    // The run ended with sinColocar real pieces unplaced (sounds, save).
+    virtual void FinGeneracion(int sinColocar) = 0;
 };
 
 // Keeps the window's controls as plain values, changed only where the
@@ -73,6 +77,8 @@ public:
     void MostrarProgreso(int sesion) override { progreso.push_back(sesion); }
     int VerCambios(int modo) override;
     void BSalirClick() override { ++salidas; }
+    void InformarFallo(int sesion) override { fallos.push_back(sesion); }
+    void FinGeneracion(int sinColocar) override { finales.push_back(sinColocar); }
 
     // What a user would set in the window.
     EstadoVentanaGenerar &ventana() { return m_ventana; }
@@ -92,6 +98,8 @@ public:
     std::deque<int> respuestasVerCambios;
     std::function<void()> alVerCambios; // what happens while the preview shows
     int salidas = 0;
+    std::vector<int> fallos;
+    std::vector<int> finales;
 
 private:
     EstadoVentanaGenerar m_ventana;

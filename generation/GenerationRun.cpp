@@ -2,6 +2,7 @@
 
 #include "generation/Desplazamiento.h"
 
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Numerar.h"
 #include "core/Tablas.h"
@@ -133,6 +134,7 @@ NodoDesplazamiento *GenerationRun::tomarNodo()
             *nodo = NodoDesplazamiento{};
         }
         ++m_nodosEnUso;
+        ++m_nodosTomados;
         MemoriaBusqueda += MemoriaNodo;
         return nodo;
     } catch (const std::bad_alloc &) {
@@ -179,7 +181,10 @@ NodoDesplazamiento *GenerationRun::nuevaRaiz(int sesion, int inicioAnterior)
 
 int GenerationRun::claveAnillo(int sesion) const
 {
-    // The lowest index of the ring names it whichever piece is given.
+    // The lowest index of the ring names it whichever piece is given; rings
+    // noted by the core answer without a walk.
+    if (const int notado = AnilloNotado(sesion); notado >= 0)
+        return notado;
     int menor = sesion;
     int i = Sesiones[std::size_t(sesion)].Siguiente;
     for (int paso = 0; paso < MaxSesiones && i >= 0 && i < int(Sesiones.size()) && i != sesion; ++paso) {

@@ -44,6 +44,9 @@ public:
     std::int64_t MemoriaBusqueda = 0;
     std::int32_t Colocando = 1;           // 1 in the placing modes, 0 in the moving ones
     std::int32_t SesionEnCurso = 0;       // the drivers' walk index; -111 ends the walk
+    std::int32_t SesionReanudar = 0;      // where the next Generar goes on
+    std::int32_t UltimaIntentada = -1;    // the last ring handed to the search
+    std::int32_t Regenerando = 0;         // 1 when the sessions were rebuilt keeping placements
     std::int32_t ParadaUsuario = 0;       // 1 once the run was stopped (no automatic restart)
     std::int32_t NumCombinaciones = 0;    // combinations found for the ring in hand
     NodoDesplazamiento *RaizDesplazamiento = nullptr; // root of the attempt under way
@@ -87,6 +90,8 @@ public:
     void ponerSesion(EntradaDesplazamiento &entrada, int sesion);
     bool enArbol(int sesion) const;
     int limiteNodos = -1;
+    // Nodes handed out since the run object was made.
+    std::int64_t nodosTomados() const { return m_nodosTomados; }
 
     // The pieces the search marked (FlagMovida) since the last attempt.
     void anotarMovida(int sesion) { m_movidas.push_back(sesion); }
@@ -122,6 +127,7 @@ private:
     std::deque<NodoDesplazamiento> m_nodos; // stable addresses
     std::vector<NodoDesplazamiento *> m_nodosLibres;
     int m_nodosEnUso = 0;
+    std::int64_t m_nodosTomados = 0;
     std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it
     std::vector<std::int32_t> m_movidas;
     std::deque<std::vector<std::int32_t>> m_listas;

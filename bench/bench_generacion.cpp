@@ -1,0 +1,265 @@
+// Speed and completeness of the timetable search on a real document.
+//
+//   bench_generacion generate IN.dat OUT.dat [--mode PonerTodas] [--seed S] [--seconds T]
+//   bench_generacion escuelas [--seed S] [--seconds T]
+//
+// opens IN as the program does, builds its sessions with the program's
+// checks and places them with the default settings, going on at once after
+// a failure as the window's timer would, until the run ends or T seconds
+// (default 60) pass; then writes the timetable to OUT and prints
+// "name value" lines. Exit 0 when OUT was written, 1 when IN or OUT failed
+// or the checks found an error, 2 on wrong arguments.
+
+#include "shell/Documento.h"
+#include "shell/EscritorDocumento.h"
+
+#include "generation/Busqueda.h"
+#include "generation/Combinaciones.h"
+#include "generation/Ejecucion.h"
+#include "generation/EngineHost.h"
+#include "generation/GenerationRun.h"
+
+#include "database/DataMod.h"
+#include "database/Pruebas.h"
+#include "database/Reinicio.h"
+
+#include "core/Anillos.h"
+#include "core/Estructura.h"
+#include "core/Numerar.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+// The answers a user running the whole school would give; anything else
+// goes to stderr and gets the most harmless button.
+int responder(const ShownMessage &m)
+{
+    const QString texto = m.text.trimmed();
+    if (texto.startsWith(QStringLiteral("Soluci\u00f3n actual han sido modificada")))
+        return IDNO;
+    if (texto.startsWith(QStringLiteral("Esta soluci\u00f3n contiene textos libres")))
+        return IDYES;
+    if (texto.contains(QStringLiteral("HACER COMPROBACIONES")))
+        return IDNO;
+    if (texto.contains(QStringLiteral("ANONIMO")))
+        return IDYES;
+    std::fprintf(stderr, "%s\n", qPrintable(m.text));
+    switch (m.flags & MB_TYPEMASK) {
+    case MB_OK:
+        return IDOK;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+        return IDCANCEL;
+    default:
+        return IDNO;
+    }
+}
+
+long memoriaMaximaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+int generar(const QString &entrada, const QString &salida, std::uint64_t semilla, double segundos)
+{
+    if (!LeerArchivo(entrada)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+        return 1;
+    }
+    PruebasDatos pruebas;
+    setComprobacionesPrevias(&pruebas);
+
+    HeadlessHost host;
+    GenerationRun run(host);
+    QElapsedTimer reloj;
+    reloj.start();
+    std::int64_t memoriaPico = 0;
+    host.alAtender = [&] {
+        memoriaPico = std::max(memoriaPico, run.MemoriaBusqueda);
+        if (reloj.elapsed() > qint64(segundos * 1000) && run.EstadoGeneracion == EstadoEnMarcha)
+            BPararClick(run);
+    };
+    run.IniciarAzar(semilla);
+    run.ModoGeneracion = "PonerTodas";
+    PreguntarComprobaciones = 1;
+    host.incidencias().empezar();
+    if (!run.prepararLanzamiento())
+        return 1;
+
+    int reinicios = 0;
+    if (!EmpezarPonerTodas(run)) {
+        setComprobacionesPrevias(nullptr);
+        std::fprintf(stderr, "no se pudieron construir las sesiones\n");
+        return 1;
+    }
+    // A failure goes on at once, from the ring that failed, until the time is up.
+    while (host.finales.empty() && run.ParadaUsuario == 0 && reloj.elapsed() < qint64(segundos * 1000)) {
+        ++reinicios;
+        run.SesionEnCurso = run.SesionReanudar;
+        PonerTodas(run);
+    }
+    const double transcurrido = double(reloj.elapsed()) / 1000.0;
+    setComprobacionesPrevias(nullptr);
+    host.incidencias().informarError();
+
+    QSaveFile archivo(salida);
+    if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo) || !archivo.commit()) {
+        std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
+        return 1;
+    }
+
+    EvaluarSolucion(run);
+    int anillos = 0;
+    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s))
+        ++anillos;
+    const int sinColocar = SesionesSinColocar();
+    int reales = 0;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        reales += PiezaReal(Sesiones[std::size_t(s)]);
+    std::printf("seed %llu\n", static_cast<unsigned long long>(semilla));
+    std::printf("mode %s\n", run.ModoGeneracion.constData());
+    std::printf("sessions %d\n", reales);
+    std::printf("placed %d\n", reales - sinColocar);
+    std::printf("unplaced %d\n", sinColocar);
+    std::printf("seconds %.3f\n", transcurrido);
+    std::printf("restarts %d\n", reinicios);
+    std::printf("rings %d\n", anillos);
+    std::printf("candidates %lld\n", host.atenciones);
+    std::printf("nodes %lld\n", static_cast<long long>(run.nodosTomados()));
+    std::printf("peak_search_memory %lld\n", static_cast<long long>(memoriaPico));
+    std::printf("combinations %d\n", run.NumCombinaciones);
+    std::printf("total %.0f\n", double(Combinaciones[RegistroEstadisticas].Total));
+    std::printf("peak_memory_kb %ld\n", memoriaMaximaKb());
+    std::fflush(stdout);
+    return 0;
+}
+
+void entidades(std::vector<Entidad> &tabla, int &cuenta, int n, const char *prefijo)
+{
+    for (int i = 0; i < n; ++i) {
+        Entidad &e = tabla[std::size_t(i)];
+        e.ID = i;
+        setField(e.ABREV, QByteArray(prefijo) + QByteArray::number(i));
+        setField(e.NOMBRE, QByteArray(prefijo) + QByteArray::number(i));
+        std::memset(e.Cuad, '.', sizeof e.Cuad);
+    }
+    cuenta = n;
+}
+
+// A school of `grupos` groups of 25 one-hour sessions a week in six subjects,
+// each group in its own room, teachers taking about 18 hours each.
+void escuela(int grupos)
+{
+    VaciarTablas();
+    NumDias = 5;
+    NumHoras = 6;
+    ReconstruirBloques();
+    const int profes = std::clamp(grupos * 25 / 18, 1, MaxProfes);
+    entidades(Grupos, NGrupos, grupos, "G");
+    entidades(Profes, NProfes, profes, "P");
+    entidades(Aulas, NAulas, grupos, "A");
+    const int horas[] = {5, 5, 4, 4, 4, 3};
+    for (int m = 0; m < 6; ++m) {
+        NomAsg &n = NomAsgs[std::size_t(m)];
+        n.ID = m;
+        setField(n.ABREV, "S" + QByteArray::number(m));
+        setField(n.NOMBRE, "S" + QByteArray::number(m));
+    }
+    NNomAsgs = 6;
+    int linea = 0;
+    for (int g = 0; g < grupos; ++g)
+        for (int m = 0; m < 6; ++m, ++linea) {
+            Asig &a = Asigs[std::size_t(linea)];
+            a = AsigVacia();
+            a.ID = linea;
+            setField(a.ASIG, NomAsgs[std::size_t(m)].ABREV);
+            setField(a.GRUP, Grupos[std::size_t(g)].ABREV);
+            setField(a.PROF, Profes[std::size_t(linea % profes)].ABREV);
+            setField(a.AULA[0], Aulas[std::size_t(g)].ABREV);
+            setField(a.NHORAS, QByteArray::number(horas[m]));
+            setField(a.SESI, QByteArray(horas[m], '1'));
+        }
+    NAsigs = linea;
+    ClavesPendientes = 1;
+    ArchivoModificado = 1;
+}
+
+int escuelas(std::uint64_t semilla, double segundos)
+{
+    QTemporaryDir dir;
+    int resultado = 0;
+    for (const int grupos : {20, 80, 700}) {
+        escuela(grupos);
+        const QString documento = dir.filePath(QStringLiteral("ESCUELA%1.DAT").arg(grupos));
+        QSaveFile archivo(documento);
+        if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo) || !archivo.commit()) {
+            std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(documento));
+            return 1;
+        }
+        std::printf("school %d\n", grupos * 25);
+        std::fflush(stdout);
+        resultado = std::max(resultado, generar(documento, dir.filePath(QStringLiteral("SALIDA.DAT")), semilla,
+                                                 segundos));
+    }
+    return resultado;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    std::uint64_t semilla = std::uint64_t(QDateTime::currentSecsSinceEpoch());
+    double segundos = 60;
+    const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
+    bool valido = lote || (args.size() >= 3 && args[0] == QLatin1String("generate"));
+    for (int i = lote ? 1 : 3; valido && i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            valido = false;
+            break;
+        }
+        bool ok = false;
+        if (args[i] == QLatin1String("--seed"))
+            semilla = args[i + 1].toULongLong(&ok);
+        else if (args[i] == QLatin1String("--seconds"))
+            segundos = args[i + 1].toDouble(&ok);
+        else if (args[i] == QLatin1String("--mode"))
+            ok = args[i + 1] == QLatin1String("PonerTodas"); // the only mode run without a window yet
+        valido = ok;
+    }
+    if (!valido) {
+        std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode PonerTodas] [--seed S] "
+                             "[--seconds T] | escuelas [--seed S] [--seconds T]\n");
+        return 2;
+    }
+    if (!ReservarTablas()) {
+        std::fprintf(stderr, "sin memoria para las tablas\n");
+        return 1;
+    }
+    setMessagePresenter(responder);
+    QTemporaryDir programa;
+    TDataMod datos(programa.path());
+    DataMod = &datos;
+    ReiniciarTablas(datos);
+    const int resultado = lote ? escuelas(semilla, segundos) : generar(args[1], args[2], semilla, segundos);
+    DataMod = nullptr;
+    LiberarTablas();
+    return resultado;
+}

@@ -1,0 +1,404 @@
+#include "generation/Ejecucion.h"
+
+#include "generation/Busqueda.h"
+#include "generation/Conflictos.h"
+#include "generation/GenerationRun.h"
+#include "generation/PruebasColocacion.h"
+
+#include "core/Anillos.h"
+#include "core/Apila.h"
+#include "core/AsignaClav.h"
+#include "core/Colocacion.h"
+#include "core/Idioma.h"
+#include "core/Medidas.h"
+#include "core/Numerar.h"
+#include "core/Tablas.h"
+
+#include "platform/Mensaje.h"
+
+#include <cstring>
+
+bool EmpezarPonerTodas(GenerationRun &run)
+{
+    run.FaseRepaso = 0;
+    SesionesCreadas = 1;
+    if (MediasHoras) {
+        run.ajustes.ContiguidadInicial = 2;
+        run.ajustes.ContiguidadMinima = 0;
+    }
+    ClavesPendientes = 1;
+    VaciarSolucion(true);
+    if (!AsignaClav())
+        return false;
+    ClavesPendientes = 0;
+    if (!Numerar() || !Apila()) {
+        ClavesPendientes = 1;
+        return false;
+    }
+    SesionesAlDia = 1;
+    run.sesionesReconstruidas();
+    RecontarCeldasUsadasAulas();
+    run.prepararBusqueda();
+    run.SesionEnCurso = UltimaSesion;
+    run.UltimaIntentada = -1;
+    PonerTodas(run);
+    ClavesPendientes = 1;
+    return true;
+}
+
+namespace {
+
+enum class Seleccion { Todas, NoColocadas, AsigMarcadas };
+
+// The placing walk of the three placing drivers; true when it reached the
+// bottom.
+bool caminarColocando(GenerationRun &run, Seleccion seleccion)
+{
+    run.Colocando = 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    for (;;) {
+        while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
+            --run.SesionEnCurso;
+        if (run.SesionEnCurso < 0)
+            return true;
+        run.SesionReanudar = run.SesionEnCurso;
+        const Sesion &p = Sesiones[std::size_t(run.SesionEnCurso)];
+        const bool repetida = run.UltimaIntentada >= 0 && Sesiones[std::size_t(run.UltimaIntentada)].Inicio < 0
+                           && run.UltimaIntentada != run.SesionEnCurso
+                           && AnillosEquivalentes(run.SesionEnCurso, run.UltimaIntentada);
+        if (seleccion == Seleccion::AsigMarcadas && Asigs[std::size_t(p.Asig)].MARCA == 0) {
+            --run.SesionEnCurso;
+            continue;
+        }
+        if ((p.Flags & FlagFijada) || p.Inicio >= 0 || repetida) {
+            run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            continue;
+        }
+        run.UltimaIntentada = run.SesionEnCurso;
+        run.host().MostrarProgreso(run.SesionEnCurso);
+        ColocarAnilloGenerar(run, run.SesionEnCurso, -1);
+        if (run.FaseRepaso != 0) {
+            // Inside the review nothing stops it but Parar.
+            if (run.ParadaUsuario) {
+                run.ParadaUsuario = 0;
+                return false;
+            }
+            run.SesionEnCurso = AnilloAnterior(run.SesionReanudar);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            continue;
+        }
+        switch (run.EstadoGeneracion) {
+        case EstadoParar:
+            run.host().InformarFallo(run.UltimaIntentada);
+            run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
+            return false;
+        case EstadoTerminar:
+            run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
+            return false;
+        case EstadoSaltar:
+            if (run.SesionEnCurso > 0)
+                run.EstadoGeneracion = EstadoEnMarcha;
+            run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        default:
+            run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        }
+    }
+}
+
+enum class Movidas { NoCondic, Marcadas };
+
+bool seleccionada(GenerationRun &run, const Sesion &p, Movidas cuales)
+{
+    if (cuales == Movidas::Marcadas)
+        return (p.Flags & FlagMarcada) != 0;
+    if (p.Inicio < 0 || (p.Flags & FlagFijada))
+        return false;
+    const AjustesGeneracion &a = run.ajustes;
+    const int slot = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+    if (CumplePreferencias(run, p, slot, a.PreferenciasInicial) == 2)
+        return false;
+    return a.GenAvanzada || CumplePonderacion(run, p, slot, a.PonderacionInicial) == 0
+        || ComprobarAlternancia(p, slot, a.AlternanciaMinima) < a.AlternanciaMinima
+        || CumpleContiguidad(run, p, slot, 100) == 0 || CumplePreferencias(run, p, slot, a.PreferenciasInicial) == 0
+        || CumpleHorasProfesor(run, -1, &p, slot, a.MinimoSesionesProf) == 0;
+}
+
+// The moving walk; true when it reached the bottom.
+bool caminarMoviendo(GenerationRun &run, Movidas cuales)
+{
+    run.Colocando = 0;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    for (;;) {
+        while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
+            --run.SesionEnCurso;
+        if (run.SesionEnCurso < 0)
+            return true;
+        run.SesionReanudar = run.SesionEnCurso;
+        if (!seleccionada(run, Sesiones[std::size_t(run.SesionEnCurso)], cuales)) {
+            --run.SesionEnCurso;
+            continue;
+        }
+        run.UltimaIntentada = run.SesionEnCurso;
+        run.host().MostrarProgreso(run.SesionEnCurso);
+        MoverAnillo(run, run.SesionEnCurso);
+        if (run.FaseRepaso != 0) {
+            if (run.ParadaUsuario) {
+                run.ParadaUsuario = 0;
+                return false;
+            }
+            run.SesionEnCurso = AnilloAnterior(run.SesionReanudar);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            continue;
+        }
+        switch (run.EstadoGeneracion) {
+        case EstadoParar:
+            run.host().InformarFallo(run.UltimaIntentada);
+            run.SesionEnCurso = run.SesionReanudar = AnilloAnterior(run.UltimaIntentada);
+            return false;
+        case EstadoTerminar:
+            run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
+            return false;
+        case EstadoSaltar:
+            if (run.SesionEnCurso > 0) {
+                run.SesionEnCurso = run.SesionReanudar = AnilloAnterior(run.SesionEnCurso);
+                run.EstadoGeneracion = EstadoEnMarcha;
+            } else {
+                run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            }
+            break;
+        default:
+            run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        }
+    }
+}
+
+QByteArray texto(const char *clave, const char *defecto)
+{
+    return TextoTraducido(clave, defecto);
+}
+
+QByteArray descripcion(int sesion)
+{
+    if (sesion < 0 || sesion >= int(Sesiones.size()))
+        return {};
+    char d[TamDescripcionSesion];
+    DescribirSesion(Sesiones[std::size_t(sesion)], d);
+    return QByteArray(d, qsizetype(strnlen(d, sizeof d)));
+}
+
+} // namespace
+
+bool PonerTodas(GenerationRun &run)
+{
+    if (!caminarColocando(run, Seleccion::Todas))
+        return false;
+    Repasar(run);
+    FinGeneracion(run);
+    return true;
+}
+
+bool MoverAnillo(GenerationRun &run, int k)
+{
+    const Sesion &s = Sesiones[std::size_t(k)];
+    const int donde = s.Inicio - (s.Desplazamiento + s.Pieza) * PasoSlots();
+    const auto recorrer = [k](auto f) {
+        int i = k;
+        for (int paso = 0; paso <= MaxSesiones && i >= 0 && i < int(Sesiones.size()); ++paso) {
+            f(Sesiones[std::size_t(i)]);
+            i = Sesiones[std::size_t(i)].Siguiente;
+            if (i == k)
+                return;
+        }
+    };
+    recorrer([](Sesion &p) {
+        p.Prof2 = p.ProfElegido;
+        p.Aula2 = p.AulaElegida;
+    });
+    QuitarAnillo(k);
+    run.host().RefrescarCuadritos();
+    ColocarAnilloGenerar(run, k, donde);
+    if (Sesiones[std::size_t(k)].Inicio >= 0)
+        return true;
+    // A move that fails never loses a session.
+    recorrer([](Sesion &p) {
+        p.ProfElegido = p.Prof2;
+        p.AulaElegida = p.Aula2;
+    });
+    ColocarAnillo(k, donde);
+    run.host().RefrescarCuadritos();
+    return false;
+}
+
+bool MoverNoCondic(GenerationRun &run)
+{
+    if (!caminarMoviendo(run, Movidas::NoCondic))
+        return false;
+    if (run.FaseRepaso != 2)
+        FinGeneracion(run);
+    return true;
+}
+
+bool MoverMarcadas(GenerationRun &run)
+{
+    if (!caminarMoviendo(run, Movidas::Marcadas))
+        return false;
+    FinGeneracion(run);
+    return true;
+}
+
+bool HayRepaso()
+{
+    return SesionesSinColocar() <= UltimaSesion / 10;
+}
+
+void Repasar(GenerationRun &run)
+{
+    if (!HayRepaso())
+        return;
+    const AjustesGeneracion antes = run.ajustes;
+    run.SesionEnCurso = UltimaSesion;
+    run.FaseRepaso = 1;
+    PonerNoColocadas(run);
+    run.SesionEnCurso = UltimaSesion;
+    run.FaseRepaso = 2;
+    run.ModoGeneracion = "MoverNoCondic";
+    MoverNoCondic(run);
+    run.FaseRepaso = 0;
+    run.ModoGeneracion = "PonerTodas";
+    run.ajustes.ContiguidadInicial = antes.ContiguidadInicial;
+    run.ajustes.ContiguidadMinima = antes.ContiguidadMinima;
+    run.ajustes.GenAvanzada = antes.GenAvanzada;
+    run.Colocando = 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
+}
+
+bool PonerNoColocadas(GenerationRun &run)
+{
+    if (!caminarColocando(run, Seleccion::NoColocadas))
+        return false;
+    if (run.FaseRepaso != 1)
+        FinGeneracion(run);
+    return true;
+}
+
+bool PonerAsigMarcadas(GenerationRun &run)
+{
+    if (!caminarColocando(run, Seleccion::AsigMarcadas))
+        return false;
+    FinGeneracion(run);
+    return true;
+}
+
+QByteArray TextoProgreso(const GenerationRun &run, int sesion)
+{
+    QByteArray cabecera;
+    if (run.FaseRepaso == 1)
+        cabecera = texto("SRepasando1", "*\n * *   R E P A S A N D O   1  * *\n");
+    else if (run.FaseRepaso == 2)
+        cabecera = texto("SRepasando2", "*\n * *   R E P A S A N D O   2  * *\n");
+    else if (run.Regenerando)
+        cabecera = texto("SRegenerando", "*\n * *   R E G E N E R A N D O   * *\n");
+    else
+        cabecera = texto("Sgenerando", "*\n * *     G E N E R A N D O     * *\n");
+    return cabecera + "* " + descripcion(sesion) + "  *\n*";
+}
+
+QByteArray TextoFallo(const GenerationRun &run, int sesion)
+{
+    const QByteArray cabecera = run.Colocando ? texto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
+                                              : texto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
+    return cabecera + ' ' + descripcion(sesion) + " *\n*";
+}
+
+int SesionesSinColocar()
+{
+    int n = 0;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        n += PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0;
+    return n;
+}
+
+int FinGeneracion(GenerationRun &run)
+{
+    int sinColocar = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        Sesion &p = Sesiones[std::size_t(s)];
+        if (!PiezaReal(p) || p.Inicio >= 0)
+            continue;
+        ++sinColocar;
+        if (p.Aula == Indeterminado)
+            p.AulaElegida = Ninguno;
+        if (p.Prof == Indeterminado)
+            p.ProfElegido = Ninguno;
+    }
+    SesionesCreadas = 1;
+    Modificado = 1;
+    run.host().FinGeneracion(sinColocar);
+    return sinColocar;
+}
+
+namespace {
+
+void avisar(GenerationRun &run, const char *clave, const char *defecto)
+{
+    Mensaje(TextoTraducido(clave, defecto), TextoTraducido("SAtencion", "Atenci\xF3n"), MB_OK | MB_ICONEXCLAMATION);
+    BPararClick(run);
+}
+
+// After the single ring: a failure or a skip that left it where it was ends
+// on the failure path, with no automatic restart.
+bool terminarEditada(GenerationRun &run, int k, bool hecho)
+{
+    if (run.EstadoGeneracion == EstadoParar || (run.EstadoGeneracion == EstadoSaltar && !hecho)) {
+        run.ParadaUsuario = 1;
+        run.host().InformarFallo(k);
+        return false;
+    }
+    FinGeneracion(run);
+    return true;
+}
+
+} // namespace
+
+bool PonerEditada(GenerationRun &run, int k)
+{
+    run.Colocando = 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    if (k < 0 || k > UltimaSesion) {
+        avisar(run, "SNoSesEdit", "No hay sesi\xF3n editada");
+        return false;
+    }
+    if (Sesiones[std::size_t(k)].Inicio >= 0)
+        for (const std::int32_t i : run.cache.sesionesAsig(Sesiones[std::size_t(k)].Asig))
+            if (Sesiones[std::size_t(i)].Inicio < 0) {
+                k = i;
+                break;
+            }
+    if (Sesiones[std::size_t(k)].Inicio >= 0) {
+        avisar(run, "SSesEditColoc", "La sesi\xF3n editada ya est\xE1 colocada");
+        return false;
+    }
+    run.host().MostrarProgreso(k);
+    ColocarAnilloGenerar(run, k, -1);
+    return terminarEditada(run, k, Sesiones[std::size_t(k)].Inicio >= 0);
+}
+
+bool MoverEditada(GenerationRun &run, int k)
+{
+    run.Colocando = 0;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    if (k < 0 || k > UltimaSesion) {
+        avisar(run, "SNoSesEdit", "No hay sesi\xF3n editada");
+        return false;
+    }
+    if (Sesiones[std::size_t(k)].Inicio < 0) {
+        avisar(run, "SSesEditnoColoc", "La sesi\xF3n editada no est\xE1 colocada");
+        return false;
+    }
+    run.host().MostrarProgreso(k);
+    const bool movida = MoverAnillo(run, k);
+    return terminarEditada(run, k, movida);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The run of "PonerTodas" as a function of the run: the fresh start that
+// builds the sessions, and the walk that hands each ring to the search from
+// the top of the session table down, continuing where it stood after a stop.
+
+#include <QByteArray>
+
+class GenerationRun;
+
+// Builds the sessions afresh (key assignment, checks and order, session
+// building) and walks them. False when the sessions could not be built.
+bool EmpezarPonerTodas(GenerationRun &run);
+// The placing walk from SesionEnCurso down. Returns when the walk is done
+// (true) or stopped (false).
+bool PonerTodas(GenerationRun &run);
+// The placing walk over the unplaced rings, as after a rebuild. In review
+// phase 1 it returns at the bottom without ending the run.
+bool PonerNoColocadas(GenerationRun &run);
+// The placing walk over the unplaced rings of marked class lines.
+bool PonerAsigMarcadas(GenerationRun &run);
+
+// Takes the ring of sesion out and lets the search place it elsewhere; a
+// move that fails puts it back where it was with its chosen teacher and
+// room. True when it moved.
+bool MoverAnillo(GenerationRun &run, int sesion);
+// The moving walks over the placed rings that break a condition, and over
+// the marked ones. In review phase 2 MoverNoCondic returns at the bottom
+// without ending the run.
+bool MoverNoCondic(GenerationRun &run);
+bool MoverMarcadas(GenerationRun &run);
+// The single-ring drivers over the window's copy of SesionEditada: place it
+// (or an unplaced session of its class line), or move it. A ring skipped or
+// not placed ends the run on the failure path, never as a finished run.
+bool PonerEditada(GenerationRun &run, int editada);
+bool MoverEditada(GenerationRun &run, int editada);
+
+// Whether a finished PonerTodas is reviewed: few enough rings left out.
+bool HayRepaso();
+// The review after PonerTodas: the unplaced once more, then the rings that
+// break a condition, at depth 0.
+void Repasar(GenerationRun &run);
+
+// The window's texts: the heading and description of the ring in hand, and
+// the failure line of a ring that could not be placed or moved.
+QByteArray TextoProgreso(const GenerationRun &run, int sesion);
+QByteArray TextoFallo(const GenerationRun &run, int sesion);
+
+// The end of a completed run: unplaced rings forget their chosen teacher
+// and room; answers how many real pieces stay unplaced.
+int FinGeneracion(GenerationRun &run);
+// Real pieces not placed.
+int SesionesSinColocar();

@@ -1,0 +1,225 @@
+#include "EscuelaGeneracion.h"
+
+#include "generation/Ejecucion.h"
+
+#include "core/Medidas.h"
+
+#include "platform/Mensaje.h"
+
+#include <random>
+
+namespace {
+
+class EjecucionTest : public EscuelaGeneracion
+{
+protected:
+    // Four groups, four teachers, four rooms and sixteen class lines of one
+    // to three sessions: a week of 30 hours holds them with room to spare.
+    void escuela(std::mt19937 &azar)
+    {
+        const char *grupos[] = {"1A", "1B", "2A", "2B"};
+        const char *profes[] = {"ANA", "LUIS", "EVA", "JUAN"};
+        const char *aulas[] = {"A1", "A2", "A3", "A4"};
+        const char *materias[] = {"LEN", "FIS", "HIS", "ING"};
+        for (int i = 0; i < 4; ++i) {
+            grupo(grupos[i]);
+            prof(profes[i]);
+            aula(aulas[i]);
+            materia(materias[i]);
+        }
+        const char *distribuciones[] = {"1", "11", "111", "2", "21"};
+        const char *horas[] = {"1", "2", "3", "2", "3"};
+        for (int g = 0; g < 4; ++g)
+            for (int m = 0; m < 4; ++m) {
+                const int d = std::uniform_int_distribution<int>(0, 4)(azar);
+                const int l = linea({.asig = materias[m], .grup = grupos[g], .prof = profes[(g + m) % 4],
+                                     .aula = (g + m) % 2 ? "A*" : aulas[g], .sesi = distribuciones[d]});
+                std::strcpy(Asigs[std::size_t(l)].NHORAS, horas[d]);
+            }
+    }
+
+    // No cell of any grid holds a piece that is not placed there.
+    static void sinChoques()
+    {
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            if (!PiezaReal(p))
+                continue;
+            ASSERT_GE(p.Inicio, 0) << s;
+            for (int x = p.Inicio; x < p.Inicio + p.Duracion; ++x) {
+                ASSERT_EQ(OcupacionGrupos[std::size_t(GrupoEfectivo(p))].celda(0, x), s) << s;
+                ASSERT_EQ(OcupacionProfes[std::size_t(ProfEfectivo(p))].celda(0, x), s) << s;
+            }
+        }
+    }
+};
+
+TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
+{
+    for (unsigned semilla = 1; semilla <= 5; ++semilla) {
+        SCOPED_TRACE(semilla);
+        TearDown();
+        SetUp();
+        host.finales.clear();
+        host.fallos.clear();
+        std::mt19937 azar(semilla);
+        escuela(azar);
+        run.IniciarAzar(semilla);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        run.LeerCondiciones();
+        ScriptedMessages mensajes;
+        ASSERT_TRUE(EmpezarPonerTodas(run));
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+        EXPECT_EQ(host.finales, (std::vector<int>{0}));
+        EXPECT_TRUE(host.fallos.empty());
+        EXPECT_EQ(SesionesSinColocar(), 0);
+        sinChoques();
+        EXPECT_EQ(run.MemoriaBusqueda, 0);
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, PlacingTheUnplacedWhenAllArePlacedStillEndsTheRun)
+{
+    std::mt19937 azar(1);
+    escuela(azar);
+    run.IniciarAzar(1);
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.LeerCondiciones();
+    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    host.finales.clear();
+    host.progreso.clear();
+
+    run.ModoGeneracion = "PonerNoColocadas";
+    run.SesionEnCurso = UltimaSesion;
+    EXPECT_TRUE(PonerNoColocadas(run));
+    EXPECT_TRUE(host.progreso.empty());
+    EXPECT_EQ(host.finales, (std::vector<int>{0}));
+    EXPECT_LT(run.SesionEnCurso, 0);
+
+    // Inside the review pass the walk only returns.
+    run.FaseRepaso = 1;
+    run.SesionEnCurso = UltimaSesion;
+    EXPECT_TRUE(PonerNoColocadas(run));
+    EXPECT_EQ(host.finales.size(), 1u);
+}
+
+TEST_F(EjecucionTest, TheWindowsTextsForProgressAndFailure)
+{
+    const int s = sesion({.asig = linea({.asig = "MAT", .grup = "1A"})});
+    char d[TamDescripcionSesion];
+    DescribirSesion(Sesiones[std::size_t(s)], d);
+    const QByteArray descripcion(d, qsizetype(strnlen(d, sizeof d)));
+    run.Colocando = 1;
+    EXPECT_EQ(TextoFallo(run, s), "*\n* NO PUEDO COLOCAR *\n*  " + descripcion + " *\n*");
+    run.Colocando = 0;
+    EXPECT_EQ(TextoFallo(run, s), "*\n* NO PUEDO MOVER *\n*  " + descripcion + " *\n*");
+    struct Caso
+    {
+        int fase, regenerando;
+        const char *cabecera;
+    };
+    for (const Caso &c : {Caso{0, 0, " * *     G E N E R A N D O     * *"}, {0, 1, " * *   R E G E N E R A N D O   * *"},
+                          {1, 1, " * *   R E P A S A N D O   1  * *"}, {2, 0, " * *   R E P A S A N D O   2  * *"}}) {
+        run.FaseRepaso = c.fase;
+        run.Regenerando = c.regenerando;
+        EXPECT_EQ(TextoProgreso(run, s), "*\n" + QByteArray(c.cabecera) + "\n* " + descripcion + "  *\n*");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, TheReviewFollowsOnlyWhenFewRingsAreLeftOut)
+{
+    const int l = linea({.asig = "MAT"});
+    for (int i = 0; i < 200; ++i)
+        sesion({.asig = l});
+    ASSERT_EQ(UltimaSesion, 199);
+    for (const auto &[sinColocar, repaso] : {std::pair{19, true}, {20, false}, {0, true}}) {
+        for (int i = 0; i < 200; ++i)
+            Sesiones[std::size_t(i)].Inicio = i < sinColocar ? -1 : 0;
+        EXPECT_EQ(HayRepaso(), repaso) << sinColocar;
+    }
+}
+
+TEST_F(EjecucionTest, AMoveTheSearchCannotMakeLeavesTheRingAsItWas)
+{
+    const int t = prof("ANA");
+    const int r = aula("A1");
+    const int l = lineaEn(t, {slot(1, 0)});
+    const int s = sesion({.asig = l, .grupo = Asigs[std::size_t(l)].Grupo, .prof = t, .aula = Indeterminado});
+    Sesiones[std::size_t(s)].AulaElegida = r;
+    ColocarAnillo(s, slot(1, 0));
+    ASSERT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(1, 0)), s);
+    ASSERT_TRUE(run.prepararLanzamiento());
+    EXPECT_FALSE(MoverAnillo(run, s)); // its only permitted slot is the one it leaves
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, slot(1, 0));
+    EXPECT_EQ(Sesiones[std::size_t(s)].AulaElegida, r);
+    EXPECT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(1, 0)), s);
+    EXPECT_EQ(OcupacionProfes[std::size_t(t)].celda(0, slot(1, 0)), s);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, TheEditedRingFailsOnTheFailurePathAndIsPlacedOnceThereIsRoom)
+{
+    const int t = prof("ANA");
+    const int a = slot(2, 0);
+    const int bloqueo = anilloDe(lineaEn(t, {a}));
+    ColocarAnillo(bloqueo, a);
+    Sesiones[std::size_t(bloqueo)].Flags = FlagFijada;
+    const int s = anilloDe(lineaEn(t, {a}));
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.ModoGeneracion = "PonerEditada";
+
+    EXPECT_FALSE(PonerEditada(run, s));
+    EXPECT_EQ(host.fallos, (std::vector<int>{s}));
+    EXPECT_TRUE(host.finales.empty());
+    EXPECT_EQ(run.ParadaUsuario, 1);
+
+    // A skip pressed during the search ends the same way.
+    host.fallos.clear();
+    host.alAtender = [&] { run.EstadoGeneracion = EstadoSaltar; };
+    EXPECT_FALSE(PonerEditada(run, s));
+    EXPECT_EQ(host.fallos, (std::vector<int>{s}));
+    EXPECT_TRUE(host.finales.empty());
+
+    // Room made for it: the next Generar starts afresh and places it.
+    host.alAtender = nullptr;
+    QuitarAnillo(bloqueo);
+    EXPECT_TRUE(PonerEditada(run, s));
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, a);
+    EXPECT_EQ(host.finales.size(), 1u);
+}
+
+TEST_F(EjecucionTest, NoEditedRingOrOneInTheWrongStateIsRefused)
+{
+    const int s = anilloDe(lineaEn(prof("ANA"), {slot(1, 0)}));
+    ASSERT_TRUE(run.prepararLanzamiento());
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK);
+    mensajes.answer(IDOK);
+    EXPECT_FALSE(PonerEditada(run, -1));
+    EXPECT_FALSE(MoverEditada(run, s)); // not placed
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("No hay sesi\u00f3n editada"));
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("La sesi\u00f3n editada no est\u00e1 colocada"));
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, -1);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+}
+
+} // namespace
