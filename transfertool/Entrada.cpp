@@ -232,6 +232,20 @@ public:
     bool contiene(const QByteArray &abreviatura) const { return m_claves.contains(clave(abreviatura)); }
     void anadir(const QByteArray &abreviatura) { m_claves.insert(clave(abreviatura)); }
 
+    // The start followed by the first number from 1 that makes it free.
+    // Abbreviations are only ever added, so the search goes on from where
+    // the last one for this start ended.
+    QByteArray numerada(const QByteArray &inicio)
+    {
+        int &n = m_siguiente[clave(inicio)];
+        QByteArray abreviatura;
+        for (n = std::max(n, 1);; ++n) {
+            abreviatura = inicio + QByteArray::number(n);
+            if (!contiene(abreviatura))
+                return abreviatura;
+        }
+    }
+
 private:
     static QByteArray clave(QByteArray texto)
     {
@@ -240,6 +254,7 @@ private:
         return texto;
     }
     QSet<QByteArray> m_claves;
+    QHash<QByteArray, int> m_siguiente;
 };
 
 } // namespace
@@ -252,7 +267,8 @@ QByteArray Entrada::codigoUnico(const QByteArray &codigo)
         // The number stays whole and the code within its ten characters, so
         // that no code is given twice.
         const QByteArray base = codigo.chopped(1);
-        for (qint64 n = 1;; ++n) {
+        qint64 &n = m_siguienteNumero[base];
+        for (n = std::max<qint64>(n, 1);; ++n) {
             const QByteArray numero = QByteArray::number(n);
             unico = Left(base, int(std::max<qsizetype>(0, 10 - numero.size()))) + numero;
             if (!dados.contains(unico))
@@ -270,6 +286,7 @@ void Entrada::ImportarMaterias()
     m_form.CodigosLargosVistos.clear();
     m_form.NombresVistos.clear();
     m_form.CodigoLargoNombreVistos.clear();
+    m_siguienteNumero.clear();
 
     CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT"));
     CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT2"));
@@ -377,9 +394,7 @@ void Entrada::ImportarEmpleados()
             continue;
         const auto valor = [&](qsizetype i) { return i < v.size() ? AllTrim(v[i]) : QByteArray(); };
         const QByteArray iniciales = Left(valor(3), 1) + Left(valor(4), 1) + Left(valor(5), 1);
-        QByteArray abreviatura = iniciales;
-        for (int n = 1; dadas.contiene(abreviatura); ++n)
-            abreviatura = iniciales + QByteArray::number(n);
+        const QByteArray abreviatura = dadas.contiene(iniciales) ? dadas.numerada(iniciales) : iniciales;
         dadas.anadir(abreviatura);
         ponerFila(profesores, {{"ABREV", abreviatura},
                                {"NOMBRE", valor(3) + ' ' + valor(4) + ' ' + valor(5)},

@@ -3,6 +3,7 @@
 #include "platform/Xml.h"
 #include "transfertool/TMForm.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -48,6 +49,9 @@ private:
 
     // The code a new subject gets: its own when unique, else numbered.
     QByteArray codigoUnico(const QByteArray &codigo);
+    // Per start of a numbered code, the first number not known to be taken:
+    // codes are only ever added, so every smaller one stays taken.
+    QHash<QByteArray, qint64> m_siguienteNumero;
 
     // The chosen frame codes: one text of 10 characters per frame.
     QByteArray elegirMarcos(const std::vector<pugi::xml_node> &jornadas);
