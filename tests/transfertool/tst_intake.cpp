@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -467,6 +468,36 @@ TEST_F(IntakeTest, TheWholeIntakeWritesEveryExchangeTable)
     EXPECT_EQ(form->EstadoTransformado, 1);
     EXPECT_EQ(IniFile(programa.filePath(QStringLiteral("Zentowin.ini"))).readString("Transformadores", "Transformado", "x"),
               "1");
+}
+
+TEST(CatalogoMaterias, TheBuildPutsAnEmptyCatalogueWhereThereIsNone)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString ruta = carpeta.filePath(QStringLiteral("RAICESMATERIAS.DBF"));
+    const auto crear = [&] { return QProcess::execute(QStringLiteral(CATALOGO_PATH), {carpeta.path()}); };
+    ASSERT_EQ(crear(), 0);
+    {
+        dbase::Database db(QStringLiteral("CatalogoCreado"), carpeta.path());
+        dbase::Table t(QStringLiteral("CatalogoCreado"), QStringLiteral("RAICESMATERIAS.DBF"));
+        t.open();
+        EXPECT_EQ(t.recordCount(), 0);
+        EXPECT_EQ(t.tableDef().fields, (QList<dbase::FieldDef>{dbase::FieldDef::text("NOMBRE", 80),
+                                                               dbase::FieldDef::text("COD", 10),
+                                                               dbase::FieldDef::text("CODLARGO", 10)}));
+        // A school's own catalogue.
+        t.append();
+        t.fieldByName("NOMBRE").setBytes("Lengua");
+        t.fieldByName("COD").setBytes("LEN");
+        t.post();
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray propio = f.readAll();
+    f.close();
+    ASSERT_EQ(crear(), 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), propio);
 }
 
 } // namespace
