@@ -225,6 +225,15 @@ void ponerFila(dbase::Table &tabla, std::initializer_list<std::pair<const char *
         tabla.fieldByName(campo).setBytes(valor);
 }
 
+// The subject step's sets live from its start to the end of the activities.
+void vaciarConjuntos(TMForm &form)
+{
+    form.CodigosDados.clear();
+    form.CodigosLargosVistos.clear();
+    form.NombresVistos.clear();
+    form.CodigoLargoNombreVistos.clear();
+}
+
 // Abbreviations given in a step, told apart without regard to case.
 class Abreviaturas
 {
@@ -282,16 +291,14 @@ QByteArray Entrada::codigoUnico(const QByteArray &codigo)
 void Entrada::ImportarMaterias()
 {
     // The sets of an intake that ended early must not number this one's codes.
-    m_form.CodigosDados.clear();
-    m_form.CodigosLargosVistos.clear();
-    m_form.NombresVistos.clear();
-    m_form.CodigoLargoNombreVistos.clear();
+    vaciarConjuntos(m_form);
     m_siguienteNumero.clear();
 
     CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT"));
     CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT2"));
     dbase::Table &catalogo = m_form.wwTableSeneMaterias;
     TablaAbierta catalogoAbierto(catalogo);
+    // A table without these fields is no catalogue: the layer's error names the missing one.
     for (const char *campo : {"NOMBRE", "COD", "CODLARGO"})
         catalogo.fieldByName(campo);
     dbase::Table asignaturas(CarpetaIntercambio, QStringLiteral("ASIGNOMT.DBF"));
@@ -376,10 +383,7 @@ void Entrada::ImportarActividades()
         asignaturas.post();
     }
     asignaturas.close();
-    m_form.CodigosDados.clear();
-    m_form.CodigosLargosVistos.clear();
-    m_form.NombresVistos.clear();
-    m_form.CodigoLargoNombreVistos.clear();
+    vaciarConjuntos(m_form);
 }
 
 void Entrada::ImportarEmpleados()
