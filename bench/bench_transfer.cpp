@@ -3,10 +3,26 @@
 //                                system and reading every value of every record, against
 //                                a plain parse of the same bytes; without FILE a generated
 //                                document at the table limits, as UTF-8 and as windows-1252
+//   bench_transfer intake        the whole intake of the generated document (1,000
+//                                teachers, rooms and groups, 4,000 subjects, 10,000
+//                                class lines) in a temporary ZENTOS_ROOT, its dialogs
+//                                answered, against a plain parse of the same file plus
+//                                writing the same rows to the same tables without searching
+#include "platform/DialogoArchivo.h"
+#include "platform/Mensaje.h"
 #include "platform/Xml.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/Table.h"
+#include "transfertool/DialogoModal.h"
+#include "transfertool/Entrada.h"
+#include "transfertool/TablasIntercambio.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,13 +101,177 @@ int medir(const char *nombre, const QByteArray &bytes)
     return leidos > 0 ? 0 : 1;
 }
 
+// --- the whole intake
+
+constexpr int Ofertas = 400;
+
+QByteArray datosDe(const QList<QByteArray> &valores)
+{
+    QByteArray xml;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        xml += "<dato nombre_dato=\"V" + QByteArray::number(i) + "\">" + valores[i] + "</dato>";
+    return xml;
+}
+
+QByteArray valoresDe(const QList<QByteArray> &valores)
+{
+    return "<grupo_datos>" + datosDe(valores) + "</grupo_datos>\n";
+}
+
+QByteArray oferta(int i)
+{
+    return "OF" + QByteArray::number(i % Ofertas);
+}
+
+// Groups i go to offer i % 400: 200 offers of three groups and 200 of two;
+// ten subjects per offer then give 10,000 class lines.
+QByteArray documentoIntake()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SERVICIO><BLOQUE_DATOS>\n";
+    xml += "<grupo_datos seq=\"CURSO\">" + datosDe({"2024", "01/09/2024", "30/06/2025"});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"CURSOS_DEL_CENTRO\">";
+    for (int i = 0; i < Ofertas; ++i)
+        xml += valoresDe({oferta(i), "Curso " + QByteArray::number(i)});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"MATERIAS\">";
+    for (int i = 0; i < 4000; ++i)
+        xml += "<grupo_datos><dato nombre_dato=\"X_OFERTAMATRIG\">" + oferta(i)
+             + "</dato><dato nombre_dato=\"D_MATERIAC\">Materia n\xC3\xBAmero " + QByteArray::number(i)
+             + "</dato><dato nombre_dato=\"X_MATERIAOMG\">" + QByteArray::number(100000 + i) + "</dato></grupo_datos>\n";
+    xml += "</grupo_datos>\n<grupo_datos seq=\"ACTIVIDADES\">";
+    for (int i = 0; i < 50; ++i)
+        xml += valoresDe({i % 2 ? "S" : "N", QByteArray::number(i), "Actividad " + QByteArray::number(i), "S", "N"});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"EMPLEADOS\">";
+    for (int i = 0; i < 1000; ++i)
+        xml += valoresDe({"E" + QByteArray::number(i), "01/09/2024", "Departamento", "Garc\xC3\xAD" "a", "L\xC3\xB3pez",
+                          "Ana " + QByteArray::number(i % 7)});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"DEPENDENCIAS\">";
+    for (int i = 0; i < 1000; ++i)
+        xml += valoresDe({"D" + QByteArray::number(i), "Aula " + QByteArray::number(i)});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"UNIDADES\">";
+    for (int i = 0; i < 1000; ++i)
+        xml += valoresDe({"U" + QByteArray::number(i), "x", oferta(i)});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"JORNADAS_ESCOLARES\">" + valoresDe({"M", "Ma\xC3\xB1" "ana", "a", "b"});
+    xml += "</grupo_datos>\n<grupo_datos seq=\"TRAMOS_HORARIOS\">";
+    for (int i = 0; i < 6; ++i)
+        xml += valoresDe({"T" + QByteArray::number(i), "Hora", QByteArray::number(480 + 55 * i),
+                          QByteArray::number(535 + 55 * i), "M"});
+    xml += "</grupo_datos>\n";
+    return xml + "</BLOQUE_DATOS></SERVICIO>\n";
+}
+
+// The rows the intake writes, written straight: each table made anew and
+// filled with rows of its size, no search.
+void escribirFilas()
+{
+    dbase::Database &carpeta = dbase::Database::get(QStringLiteral("C:\\ZTEMP"));
+    const std::pair<const char *, int> tablas[] = {{"PERIODOS", 1},  {"CURSOST", Ofertas}, {"ASIGNOMT", 4050},
+                                                   {"ASIGNOMT2", 4000}, {"PROFT", 1000},   {"AULAT", 1000},
+                                                   {"GRUPOST", 1000}, {"ASIGT", 10000},    {"DIASHORAST", 42}};
+    for (const auto &[nombre, filas] : tablas) {
+        CrearTablaIntercambio(carpeta, QString::fromLatin1(nombre));
+        dbase::Table tabla(QStringLiteral("C:\\ZTEMP"), QString::fromLatin1(nombre));
+        tabla.open();
+        for (int r = 0; r < filas; ++r) {
+            tabla.append();
+            for (int f = 0; f < tabla.fieldCount(); ++f) {
+                dbase::Field &campo = tabla.field(f);
+                if (campo.type() == dbase::FieldType::Character)
+                    campo.setBytes("V" + QByteArray::number(r));
+            }
+            tabla.post();
+        }
+    }
+}
+
+int medirIntake(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir raiz, programa;
+    qputenv("ZENTOS_ROOT", raiz.path().toLocal8Bit());
+    QDir().mkpath(raiz.path() + QStringLiteral("/C/ZTEMP"));
+    QDir().mkpath(raiz.path() + QStringLiteral("/C/datos"));
+    dbase::Database(QStringLiteral("CatalogoBench"), programa.path())
+        .createTable(QStringLiteral("RAICESMATERIAS.DBF"),
+                     {{dbase::FieldDef::text("NOMBRE", 80), dbase::FieldDef::text("COD", 10),
+                       dbase::FieldDef::text("CODLARGO", 10)},
+                      {}});
+    const QByteArray bytes = documentoIntake();
+    const QString ruta = raiz.path() + QStringLiteral("/C/datos/raices.xml");
+    {
+        QFile file(ruta);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+    }
+    // The course dialog: every course gets a level of its own and course 1.
+    setEjecutorDialogo([](QDialog &d) {
+        dbase::Table cursos(QStringLiteral("C:\\ZTEMP"), QStringLiteral("CURSOST"));
+        cursos.open();
+        int n = 0;
+        for (cursos.first(); !cursos.eof(); cursos.next()) {
+            cursos.edit();
+            cursos.fieldByName("NIVEL").setBytes("N" + QByteArray::number(n++));
+            cursos.fieldByName("CURSO").setBytes("1");
+            cursos.post();
+        }
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+
+    // The tool's window knows the exchange folder.
+    TMForm form(QStringList{}, programa.path(), nullptr);
+    qint64 parse = std::numeric_limits<qint64>::max(), escritura = parse, intake = parse;
+    QElapsedTimer timer;
+    for (int run = 0; run < 3; ++run) {
+        timer.start();
+        {
+            QFile file(ruta);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray leidos = file.readAll();
+            pugi::xml_document plano;
+            if (!plano.load_buffer(leidos.constData(), std::size_t(leidos.size())))
+                return 1;
+        }
+        parse = std::min(parse, timer.nsecsElapsed());
+        timer.restart();
+        escribirFilas();
+        escritura = std::min(escritura, timer.nsecsElapsed());
+
+        ScriptedMessages mensajes;
+        ScriptedFileDialogs dialogos;
+        dialogos.choose(QStringLiteral("C:\\datos\\raices.xml"));
+        mensajes.answer(IDOK);
+        timer.restart();
+        form.EjecutarTransferencia([&] { Entrada(form).BExportarClick(); });
+        intake = std::min(intake, timer.nsecsElapsed());
+        if (mensajes.shown().empty() || mensajes.shown().back().text != QStringLiteral("Proceso finalizado")) {
+            std::fprintf(stderr, "the intake did not finish: %s\n",
+                         mensajes.shown().empty() ? "no message" : qPrintable(mensajes.shown().back().text));
+            return 1;
+        }
+        dbase::Table lineas(QStringLiteral("C:\\ZTEMP"), QStringLiteral("ASIGT"));
+        lineas.open();
+        if (lineas.recordCount() != 10000) {
+            std::fprintf(stderr, "%d class lines, not 10000\n", lineas.recordCount());
+            return 1;
+        }
+    }
+    const double ratio = double(intake) / double(parse + escritura);
+    std::printf("intake %8.1f KB  plain parse %7.1f ms  rows written %7.1f ms  intake %7.1f ms  ratio %.2f "
+                "(limit 5: %s)\n",
+                bytes.size() / 1024.0, parse / 1e6, escritura / 1e6, intake / 1e6, ratio, ratio <= 5 ? "ok" : "EXCEEDED");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (what == "intake")
+        return medirIntake(argc, argv);
     if (what != "carga") {
-        std::fprintf(stderr, "usage: bench_transfer carga [FILE]\n");
+        std::fprintf(stderr, "usage: bench_transfer carga [FILE] | intake\n");
         return 2;
     }
     if (argc > 2) {

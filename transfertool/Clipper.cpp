@@ -50,3 +50,12 @@ QByteArray Iniciales(QByteArrayView text)
             initials += text[i + 1];
     return initials;
 }
+
+QByteArray MayusculasAZ(QByteArrayView text)
+{
+    QByteArray upper = text.toByteArray();
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return upper;
+}

@@ -16,3 +16,6 @@ QByteArray Right(QByteArrayView text, int n);
 QByteArray Mayusculas(QByteArrayView text);
 // The character after each blank, in order.
 QByteArray Iniciales(QByteArrayView text);
+// The text with the letters a to z made capitals; every other character,
+// accented letters too, unchanged.
+QByteArray MayusculasAZ(QByteArrayView text);

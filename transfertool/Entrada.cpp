@@ -2,6 +2,7 @@
 
 #include "platform/Conversion.h"
 #include "platform/Cp1252.h"
+#include "platform/Cp1252Case.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "platform/dbase/Database.h"
@@ -9,13 +10,16 @@
 #include "transfertool/Clipper.h"
 #include "transfertool/Cursos.h"
 #include "transfertool/DialogoModal.h"
+#include "transfertool/ErrorEntrada.h"
 #include "transfertool/Plantihoras.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -54,7 +58,10 @@ Entrada::Entrada(TMForm &form) : m_form(form)
 
 void Entrada::BExportarClick()
 {
-    ejecutar({&Entrada::ImportarPeriodos, &Entrada::ImportarCursos, &Entrada::ImportarTramos, &Entrada::ImportarCatalogos});
+    ejecutar({&Entrada::ImportarPeriodos, &Entrada::ImportarCursos, &Entrada::ImportarMaterias,
+              &Entrada::ImportarActividades, &Entrada::ImportarEmpleados, &Entrada::ImportarDependencias,
+              &Entrada::ImportarUnidades, &Entrada::ImportarAsignaciones, &Entrada::ImportarTramos,
+              &Entrada::ImportarCatalogos});
 }
 
 void Entrada::ejecutar(const QList<Paso> &pasos)
@@ -153,6 +160,383 @@ void Entrada::ImportarCursos()
         }
         m_salidaForzada = dialogo.result2 == QLatin1String("fuera");
         return;
+    }
+}
+
+namespace {
+
+// Opens one of the tool's own tables for a step and closes it on every way
+// out, so that the next run finds it closed.
+class TablaAbierta
+{
+public:
+    explicit TablaAbierta(dbase::Table &tabla) : m_tabla(tabla) { m_tabla.open(); }
+    ~TablaAbierta() { m_tabla.close(); }
+    TablaAbierta(const TablaAbierta &) = delete;
+    TablaAbierta &operator=(const TablaAbierta &) = delete;
+
+private:
+    dbase::Table &m_tabla;
+};
+
+// A subject record: its course offer, the subject's name and its code in the
+// administration system. Name and code come in either order and are told
+// apart by the name of their value.
+struct Materia
+{
+    QByteArray oferta, nombre, codigo;
+};
+
+Materia leerMateria(pugi::xml_node registro)
+{
+    const std::vector<pugi::xml_node> datos = DocumentoXml::datos(registro);
+    const auto dato = [&](std::size_t i) { return i < datos.size() ? datos[i] : pugi::xml_node(); };
+    const auto valor = [&](std::size_t i) { return AllTrim(DocumentoXml::texto(dato(i))); };
+    Materia materia;
+    materia.oferta = valor(0);
+    if (DocumentoXml::nombreDato(dato(2)).startsWith("X_MATERIAOMG"))
+        materia.codigo = valor(2);
+    else
+        materia.nombre = valor(2);
+    if (DocumentoXml::nombreDato(dato(1)).startsWith("D_MATERIAC"))
+        materia.nombre = valor(1);
+    else
+        materia.codigo = valor(1);
+    return materia;
+}
+
+// The code made from a subject's name: its capitals, after its first
+// character when that is no capital; a single letter becomes the first
+// letter and the initials of the other words, or the name's first six.
+QByteArray codigoGenerado(const QByteArray &nombre)
+{
+    const char primero = nombre.at(0);
+    QByteArray codigo = primero >= 'A' && primero <= 'Z' ? QByteArray() : QByteArray(1, primero);
+    codigo += Mayusculas(nombre);
+    if (codigo.size() == 1)
+        codigo = nombre.contains(' ') ? primero + Iniciales(nombre) : Left(nombre, 6);
+    return codigo;
+}
+
+void ponerFila(dbase::Table &tabla, std::initializer_list<std::pair<const char *, QByteArray>> campos)
+{
+    tabla.append();
+    for (const auto &[campo, valor] : campos)
+        tabla.fieldByName(campo).setBytes(valor);
+}
+
+// The subject step's sets live from its start to the end of the activities.
+void vaciarConjuntos(TMForm &form)
+{
+    form.CodigosDados.clear();
+    form.CodigosLargosVistos.clear();
+    form.NombresVistos.clear();
+    form.CodigoLargoNombreVistos.clear();
+}
+
+// Abbreviations given in a step, told apart without regard to case.
+class Abreviaturas
+{
+public:
+    bool contiene(const QByteArray &abreviatura) const { return m_claves.contains(clave(abreviatura)); }
+    void anadir(const QByteArray &abreviatura) { m_claves.insert(clave(abreviatura)); }
+
+    // The start followed by the first number from 1 that makes it free.
+    // Abbreviations are only ever added, so the search goes on from where
+    // the last one for this start ended.
+    QByteArray numerada(const QByteArray &inicio)
+    {
+        int &n = m_siguiente[clave(inicio)];
+        QByteArray abreviatura;
+        for (n = std::max(n, 1);; ++n) {
+            abreviatura = inicio + QByteArray::number(n);
+            if (!contiene(abreviatura))
+                return abreviatura;
+        }
+    }
+
+private:
+    static QByteArray clave(QByteArray texto)
+    {
+        for (char &c : texto)
+            c = toUpperCp1252(c);
+        return texto;
+    }
+    QSet<QByteArray> m_claves;
+    QHash<QByteArray, int> m_siguiente;
+};
+
+} // namespace
+
+QByteArray Entrada::codigoUnico(const QByteArray &codigo)
+{
+    std::set<QByteArray> &dados = m_form.CodigosDados;
+    QByteArray unico = codigo;
+    if (dados.contains(codigo)) {
+        // The number stays whole and the code within its ten characters, so
+        // that no code is given twice.
+        const QByteArray base = codigo.chopped(1);
+        qint64 &n = m_siguienteNumero[base];
+        for (n = std::max<qint64>(n, 1);; ++n) {
+            const QByteArray numero = QByteArray::number(n);
+            unico = Left(base, int(std::max<qsizetype>(0, 10 - numero.size()))) + numero;
+            if (!dados.contains(unico))
+                break;
+        }
+    }
+    dados.insert(unico);
+    return unico;
+}
+
+void Entrada::ImportarMaterias()
+{
+    // The sets of an intake that ended early must not number this one's codes.
+    vaciarConjuntos(m_form);
+    m_siguienteNumero.clear();
+
+    CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT"));
+    CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT2"));
+    dbase::Table &catalogo = m_form.wwTableSeneMaterias;
+    TablaAbierta catalogoAbierto(catalogo);
+    // A table without these fields is no catalogue: the layer's error names the missing one.
+    for (const char *campo : {"NOMBRE", "COD", "CODLARGO"})
+        catalogo.fieldByName(campo);
+    dbase::Table asignaturas(CarpetaIntercambio, QStringLiteral("ASIGNOMT.DBF"));
+    dbase::Table materias(CarpetaIntercambio, QStringLiteral("ASIGNOMT2.DBF"));
+    asignaturas.open();
+    materias.open();
+
+    for (pugi::xml_node registro : m_documento->registros("MATERIAS")) {
+        if (DocumentoXml::datos(registro).size() < 2)
+            continue;
+        const Materia m = leerMateria(registro);
+        // A nameless subject has nothing to make its code from, and no
+        // class line could find it.
+        if (m.nombre.isEmpty())
+            continue;
+
+        QByteArray codigo, largo;
+        if (catalogo.locate(QStringLiteral("NOMBRE"), {m.nombre})) {
+            codigo = catalogo.fieldByName("COD").asBytes();
+            largo = catalogo.fieldByName("CODLARGO").asBytes();
+        }
+        if (AllTrim(codigo).isEmpty())
+            codigo = codigoGenerado(m.nombre);
+        if (AllTrim(largo).isEmpty())
+            largo = codigo.size() <= 4 ? Left(m.nombre, 10) : codigo;
+        codigo = Left(codigo, 10);
+
+        const QByteArray enMayusculas = MayusculasAZ(m.nombre);
+        const QByteArray largoYNombre = largo + m.nombre;
+        if (m_form.NombresVistos.contains(enMayusculas) && m_form.CodigosLargosVistos.contains(largo)
+            && m_form.CodigoLargoNombreVistos.contains(largoYNombre)) {
+            // A subject already written: one more course offer of it.
+            if (materias.locate(QStringLiteral("MATERIA;OFERTAMATRI"), {m.codigo, m.oferta}))
+                continue;
+            if (asignaturas.locate(QStringLiteral("CODLARGO;NOMBRE"), {Left(largo, 10), Left(m.nombre, 80)})) {
+                ponerFila(materias, {{"COD", asignaturas.fieldByName("COD").asBytes()},
+                                     {"CODLARGO", largo},
+                                     {"NOMBRE", m.nombre},
+                                     {"MATERIA", m.codigo},
+                                     {"OFERTAMATRI", m.oferta}});
+                materias.fieldByName("ESTAREA").setBool(false);
+                materias.post();
+            }
+            continue;
+        }
+        m_form.NombresVistos.insert(enMayusculas);
+        m_form.CodigosLargosVistos.insert(largo);
+        m_form.CodigoLargoNombreVistos.insert(largoYNombre);
+        codigo = codigoUnico(codigo);
+
+        ponerFila(asignaturas, {{"COD", codigo}, {"CODLARGO", largo}, {"NOMBRE", m.nombre}});
+        asignaturas.fieldByName("ESTAREA").setBool(false);
+        asignaturas.post();
+        ponerFila(materias, {{"COD", codigo},
+                             {"CODLARGO", largo},
+                             {"NOMBRE", m.nombre},
+                             {"MATERIA", m.codigo},
+                             {"OFERTAMATRI", m.oferta}});
+        materias.fieldByName("ESTAREA").setBool(false);
+        materias.post();
+    }
+}
+
+void Entrada::ImportarActividades()
+{
+    dbase::Table asignaturas(CarpetaIntercambio, QStringLiteral("ASIGNOMT.DBF"));
+    asignaturas.open();
+    for (pugi::xml_node registro : m_documento->registros("ACTIVIDADES")) {
+        const QList<QByteArray> v = DocumentoXml::valores(registro);
+        if (v.size() < 2)
+            continue;
+        const auto valor = [&](qsizetype i) { return i < v.size() ? AllTrim(v[i]) : QByteArray(); };
+        // Activities that are not regular ones are marked in their code.
+        const QByteArray codigo = valor(0) == "N" ? '#' + valor(1) : valor(1);
+        const QByteArray nombre = valor(2);
+        ponerFila(asignaturas, {{"COD", codigo},
+                                {"CODLARGO", Left(nombre, 10)},
+                                {"NOMBRE", nombre},
+                                {"CODTAREA", codigo},
+                                {"R_UNI_MAT", valor(3) + valor(4)}});
+        asignaturas.fieldByName("ESTAREA").setBool(true);
+        asignaturas.post();
+    }
+    asignaturas.close();
+    vaciarConjuntos(m_form);
+}
+
+void Entrada::ImportarEmpleados()
+{
+    CrearTablaIntercambio(carpeta(), QStringLiteral("PROFT"));
+    dbase::Table profesores(CarpetaIntercambio, QStringLiteral("PROFT.DBF"));
+    profesores.open();
+    Abreviaturas dadas;
+    for (pugi::xml_node registro : m_documento->registros("EMPLEADOS")) {
+        const QList<QByteArray> v = DocumentoXml::valores(registro);
+        if (v.size() < 2)
+            continue;
+        const auto valor = [&](qsizetype i) { return i < v.size() ? AllTrim(v[i]) : QByteArray(); };
+        const QByteArray iniciales = Left(valor(3), 1) + Left(valor(4), 1) + Left(valor(5), 1);
+        const QByteArray abreviatura = dadas.contiene(iniciales) ? dadas.numerada(iniciales) : iniciales;
+        dadas.anadir(abreviatura);
+        ponerFila(profesores, {{"ABREV", abreviatura},
+                               {"NOMBRE", valor(3) + ' ' + valor(4) + ' ' + valor(5)},
+                               {"DEPART", valor(2)},
+                               {"X_EMPLEADO", valor(0)},
+                               {"F_TOMAPOS", valor(1)}});
+        profesores.post();
+    }
+}
+
+void Entrada::ImportarDependencias()
+{
+    CrearTablaIntercambio(carpeta(), QStringLiteral("AULAT"));
+    dbase::Table aulas(CarpetaIntercambio, QStringLiteral("AULAT.DBF"));
+    aulas.open();
+    for (pugi::xml_node registro : m_documento->registros("DEPENDENCIAS")) {
+        const QList<QByteArray> v = DocumentoXml::valores(registro);
+        if (v.size() < 2)
+            continue;
+        const QByteArray codigo = AllTrim(v[0]);
+        ponerFila(aulas, {{"ABREV", Left(codigo, 10)}, {"NOMBRE", AllTrim(v[1])}, {"DEPCENTRO", codigo}});
+        aulas.post();
+    }
+}
+
+void Entrada::ImportarUnidades()
+{
+    struct Curso
+    {
+        QByteArray nivel, curso, estudios;
+    };
+    // The first course of each code, as a scan from the first row finds it.
+    QHash<QByteArray, Curso> cursos;
+    {
+        dbase::Table &tabla = m_form.wwTableCursos;
+        TablaAbierta abierta(tabla);
+        for (tabla.first(); !tabla.eof(); tabla.next()) {
+            const QByteArray clave = tabla.fieldByName("CLAVE").asBytes();
+            if (!cursos.contains(clave))
+                cursos.insert(clave, {tabla.fieldByName("NIVEL").asBytes(), tabla.fieldByName("CURSO").asBytes(),
+                                      tabla.fieldByName("ESTUD").asBytes()});
+        }
+    }
+
+    CrearTablaIntercambio(carpeta(), QStringLiteral("GRUPOST"));
+    dbase::Table grupos(CarpetaIntercambio, QStringLiteral("GRUPOST.DBF"));
+    grupos.open();
+    Abreviaturas dadas;
+    for (pugi::xml_node registro : m_documento->registros("UNIDADES")) {
+        const QList<QByteArray> v = DocumentoXml::valores(registro);
+        if (v.size() < 2)
+            continue;
+        const auto valor = [&](qsizetype i) { return i < v.size() ? AllTrim(v[i]) : QByteArray(); };
+        const QByteArray oferta = valor(2);
+        const Curso curso = cursos.value(oferta);
+        const QByteArray inicio = Left(curso.nivel, 5) + Left(curso.curso, 1);
+        // The groups of one level and course are lettered A, B, C and on
+        // through the code page; a text holds no character past its end.
+        QByteArray abreviatura = inicio + 'A';
+        for (int letra = 'A'; dadas.contiene(abreviatura); ++letra) {
+            if (letra > 255)
+                throw ErrorEntrada(QStringLiteral("Demasiados grupos para formar la abreviatura ") + fromCp1252(inicio));
+            abreviatura.back() = char(letra);
+        }
+        dadas.anadir(abreviatura);
+        ponerFila(grupos, {{"ABREV", abreviatura},
+                           {"NIVEL", curso.nivel.isEmpty() ? QByteArray("NIV") : curso.nivel},
+                           {"CURSO", curso.curso},
+                           {"GRUPO", abreviatura.right(1)},
+                           {"CLAVE", valor(0)},
+                           {"CLAVECURSO", oferta},
+                           {"DESCRIP", curso.estudios},
+                           {"MARCO", "0"}});
+        grupos.post();
+    }
+}
+
+void Entrada::ImportarAsignaciones()
+{
+    CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGT"));
+    dbase::Table lineas(CarpetaIntercambio, QStringLiteral("ASIGT.DBF"));
+    lineas.open();
+
+    // The first subject of each name (capitals a to z, no end blanks), as a
+    // scan from the first row finds it.
+    QHash<QByteArray, QByteArray> codigos;
+    {
+        dbase::Table &tabla = m_form.wwTableNomAsg;
+        TablaAbierta abierta(tabla);
+        for (tabla.first(); !tabla.eof(); tabla.next()) {
+            const QByteArray nombre = AllTrim(MayusculasAZ(tabla.fieldByName("NOMBRE").asBytes()));
+            if (!codigos.contains(nombre))
+                codigos.insert(nombre, tabla.fieldByName("COD").asBytes());
+        }
+    }
+    struct Grupo
+    {
+        QByteArray abreviatura, nivel, curso, grupo, clave;
+    };
+    // The groups of each course offer, in the table's order.
+    QHash<QByteArray, QList<Grupo>> grupos;
+    {
+        dbase::Table &tabla = m_form.wwTableGrupos;
+        TablaAbierta abierta(tabla);
+        for (tabla.first(); !tabla.eof(); tabla.next())
+            grupos[tabla.fieldByName("CLAVECURSO").asBytes()].append(
+                {tabla.fieldByName("ABREV").asBytes(), tabla.fieldByName("NIVEL").asBytes(),
+                 tabla.fieldByName("CURSO").asBytes(), tabla.fieldByName("GRUPO").asBytes(),
+                 tabla.fieldByName("CLAVE").asBytes()});
+    }
+
+    for (pugi::xml_node registro : m_documento->registros("MATERIAS")) {
+        if (DocumentoXml::datos(registro).size() < 2)
+            continue;
+        const Materia m = leerMateria(registro);
+        if (m.nombre.isEmpty())
+            continue;
+        const QByteArray codigo = codigos.value(AllTrim(MayusculasAZ(Left(m.nombre, 80))));
+        if (codigo.isEmpty())
+            continue;
+        const auto deLaOferta = grupos.constFind(m.oferta);
+        if (deLaOferta == grupos.cend())
+            continue;
+        for (const Grupo &g : *deLaOferta) {
+            // Every class line starts as four weekly sessions of one hour.
+            ponerFila(lineas, {{"CASIG", codigo},
+                               {"CGRUP", g.abreviatura},
+                               {"NIVEL", g.nivel},
+                               {"CURSO", g.curso},
+                               {"GRUPO", g.grupo},
+                               {"SESIONES", "1111"},
+                               {"CLAVE", m.codigo},
+                               {"CLAVECURSO", m.oferta},
+                               {"CLAVEGRUPO", g.clave},
+                               {"CTAREA", "1"}});
+            lineas.fieldByName("HORAS").setDouble(4);
+            lineas.post();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Xml.h"
 #include "transfertool/TMForm.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,12 @@ public:
     // Steps
     void ImportarPeriodos();
     void ImportarCursos();
+    void ImportarMaterias();
+    void ImportarActividades();
+    void ImportarEmpleados();
+    void ImportarDependencias();
+    void ImportarUnidades();
+    void ImportarAsignaciones();
     void ImportarTramos();
     void ImportarCatalogos();
 
@@ -39,6 +46,12 @@ private:
     // record of the group with more than one value, each value trimmed and
     // put into the field of its position (integer fields converted).
     void llenarTabla(const QString &tabla, const std::vector<pugi::xml_node> &registros);
+
+    // The code a new subject gets: its own when unique, else numbered.
+    QByteArray codigoUnico(const QByteArray &codigo);
+    // Per start of a numbered code, the first number not known to be taken:
+    // codes are only ever added, so every smaller one stays taken.
+    QHash<QByteArray, qint64> m_siguienteNumero;
 
     // The chosen frame codes: one text of 10 characters per frame.
     QByteArray elegirMarcos(const std::vector<pugi::xml_node> &jornadas);

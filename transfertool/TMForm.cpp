@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
+#include "transfertool/ErrorEntrada.h"
 #include "transfertool/Incrustacion.h"
 
 #include <QCloseEvent>
@@ -235,6 +236,8 @@ void TMForm::EjecutarTransferencia(const std::function<void()> &transferencia)
     } catch (const XmlError &e) {
         MensajeTransferencia(e.message(), MB_ICONSTOP);
     } catch (const FileError &e) {
+        MensajeTransferencia(e.message(), MB_ICONSTOP);
+    } catch (const ErrorEntrada &e) {
         MensajeTransferencia(e.message(), MB_ICONSTOP);
     }
 }

@@ -2,6 +2,7 @@
 // system's XML documents and the exchange tables Zentowin reads and writes.
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
+#include "transfertool/Entrada.h"
 #include "transfertool/TMForm.h"
 
 #include <QApplication>
@@ -12,7 +13,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("TransZentosSeneca"));
     showMessagesOnScreen();
     showFileDialogsOnScreen();
-    TMForm form(QApplication::arguments().mid(1), QApplication::applicationDirPath(), nullptr);
+    TMForm form(QApplication::arguments().mid(1), QApplication::applicationDirPath(),
+               std::make_unique<TransferenciasRaices>());
     form.show();
     return QApplication::exec();
 }

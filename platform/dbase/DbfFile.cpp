@@ -43,9 +43,10 @@ DbfFile::Contents DbfFile::open(const QString &path)
     m_path = path;
     m_file.setFileName(path);
     // Unbuffered: the bytes of a failed write must not wait in the device to
-    // be written later, wherever the next write goes.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
-        && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // be written later, wherever the next write goes. A missing table is
+    // reported, never left behind as an empty file.
+    const QIODevice::OpenMode mode = QIODevice::Unbuffered | QIODevice::ExistingOnly;
+    if (!m_file.open(QIODevice::ReadWrite | mode) && !m_file.open(QIODevice::ReadOnly | mode))
         throw DatabaseError(QStringLiteral("Cannot open the table %1: %2").arg(path, m_file.errorString()));
     Contents contents;
     try {

@@ -3,6 +3,7 @@
 #include "platform/DialogoArchivo.h"
 #include "platform/IniFile.h"
 #include "platform/Mensaje.h"
+#include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
 #include "transfertool/Clipper.h"
@@ -54,6 +55,12 @@ protected:
         savedRoot = qgetenv("ZENTOS_ROOT");
         qputenv("ZENTOS_ROOT", root.path().toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(ztemp()) && QDir().mkpath(datos()));
+        // The empty subject catalogue a fresh install has beside the tool.
+        dbase::Database(QStringLiteral("CatalogoVacio"), programa.path())
+            .createTable(QStringLiteral("RAICESMATERIAS.DBF"),
+                         {{dbase::FieldDef::text("NOMBRE", 80), dbase::FieldDef::text("COD", 10),
+                           dbase::FieldDef::text("CODLARGO", 10)},
+                          {}});
         form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
         // Unless a test says otherwise, the course dialog is closed by its close box.
         ejecutorAnterior = setEjecutorDialogo([](QDialog &d) {
