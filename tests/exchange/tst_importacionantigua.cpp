@@ -95,11 +95,11 @@ TEST_F(ImportacionAntiguaTest, EachTableReplacesOnlyItsOwn)
     for (const Caso &caso : {Caso{QStringLiteral("PROF"), QStringLiteral("prof.dbf"), QStringLiteral("aula.DBF")},
                              Caso{QStringLiteral("AULA"), QStringLiteral("aula.DBF"), QStringLiteral("prof.dbf")}}) {
         SCOPED_TRACE(caso.tabla.toStdString());
-        ReiniciarTablas(*datos);
-        tabla(caso.tabla, caso.trabajo, {{{"ABREV", "X1"}, {"MAXALUM", "25"}}});
+        tabla(caso.tabla, caso.trabajo, {{{"ABREV", "X1"}}});
+        const QByteArray otraAntes = bytes(datos->Database.filePath(caso.otra));
         ImportarDatosGestionM10();
         EXPECT_EQ(columna(caso.trabajo, "ABREV"), std::vector<QByteArray>{"X1"});
-        EXPECT_TRUE(columna(caso.otra, "ABREV").empty());
+        EXPECT_EQ(bytes(datos->Database.filePath(caso.otra)), otraAntes);
         QFile::remove(import->filePath(caso.tabla));
     }
 }
