@@ -11,22 +11,27 @@
 
 namespace {
 
-[[noreturn]] void noEsNumero(const dbase::Field &campo, const QByteArray &texto, const QString &tabla)
+[[noreturn]] void noEsNumero(const QByteArray &campo, const QByteArray &texto, const QString &tabla)
 {
     throw dbase::DatabaseError(QStringLiteral("\"%1\" is not a valid number in field %2 of table %3.")
-                                   .arg(fromCp1252(texto), QString::fromLatin1(campo.name()), tabla));
+                                   .arg(fromCp1252(texto), QString::fromLatin1(campo), tabla));
 }
 
 } // namespace
 
 double NumeroComprobado(const dbase::Field &campo, const QString &tabla)
 {
-    const QByteArray texto = campo.asBytes().trimmed();
-    if (texto.isEmpty())
+    return NumeroComprobado(campo.asBytes(), campo.name(), tabla);
+}
+
+double NumeroComprobado(const QByteArray &texto, const QByteArray &campo, const QString &tabla)
+{
+    const QByteArray numeroEscrito = texto.trimmed();
+    if (numeroEscrito.isEmpty())
         return 0;
-    const std::optional<double> numero = dbase::storedNumber(texto);
+    const std::optional<double> numero = dbase::storedNumber(numeroEscrito);
     if (!numero || !std::isfinite(*numero))
-        noEsNumero(campo, texto, tabla);
+        noEsNumero(campo, numeroEscrito, tabla);
     return *numero;
 }
 
@@ -39,12 +44,12 @@ int EnteroComprobado(const dbase::Field &campo, const QString &tabla)
         bool ok = false;
         const int entero = texto.toInt(&ok);
         if (!ok)
-            noEsNumero(campo, texto, tabla);
+            noEsNumero(campo.name(), texto, tabla);
         return entero;
     }
     const double numero = std::round(NumeroComprobado(campo, tabla));
     if (std::abs(numero) > std::numeric_limits<int>::max())
-        noEsNumero(campo, texto, tabla);
+        noEsNumero(campo.name(), texto, tabla);
     return int(numero);
 }
 
