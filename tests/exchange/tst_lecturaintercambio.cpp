@@ -3,6 +3,8 @@
 #include "exchange/Importadores.h"
 
 #include "core/Tablas.h"
+#include "shell/ErrorAplicacion.h"
+#include "shell/Main.h"
 
 #include "platform/dbase/DbError.h"
 
@@ -104,9 +106,20 @@ TEST_F(LecturaIntercambioTest, TeachersAndRoomsGetTheirFixedValues)
 TEST_F(LecturaIntercambioTest, ATeacherTableWithoutEmailStopsTheImport)
 {
     intercambio(QStringLiteral("PROFT"), {{{"ABREV", "ANA"}}}, {"EMAIL"});
-    EXPECT_THROW(ImportardatosGestion(), dbase::DatabaseError);
+    try {
+        ImportardatosGestion();
+        ADD_FAILURE() << "the import went on";
+    } catch (const dbase::DatabaseError &error) {
+        // What the import command shows of it.
+        mensajes.answer(IDOK);
+        MostrarErrorAplicacion(error.message());
+    }
     estadoRestaurado();
     EXPECT_EQ(dialogos, 0);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("The table PROFT has no field EMAIL."));
+    EXPECT_EQ(mensajes.shown()[0].caption, QString::fromLatin1(TituloAplicacion));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONSTOP);
 }
 
 TEST_F(LecturaIntercambioTest, ClassLinesTakeHoursSessionsAndConnections)
