@@ -78,3 +78,4 @@ int RotarFilaConex(int conex, int fila);
 // distribution row of its class line, and counts the group for the teacher
 // chosen for it.
 void EnlazarAsigProf(int pieza);
+

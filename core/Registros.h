@@ -412,14 +412,27 @@ static_assert(offsetof(FilaMarco, InicioMin) == 48);
 static_assert(offsetof(FilaMarco, DuracionMin) == 52);
 
 // A set of moves found by the search or made by hand.
+// Its statistics are whole counts kept in single-precision floats, summed
+// in the float as they are counted.
 struct Combinacion
 {
     std::int32_t Movimientos[200][3]; // session, new position, old position; -1 = none
     std::int32_t NMovimientos;
-    std::int32_t Otros[9];
+    float Huecos;            // gaps, each entity's count halved
+    float NoPreferidas;      // class half-hours on 'p' and above, halved
+    float Prohibidas;        // class half-hours on 'x' and above, halved
+    float CondicionesProf;   // shortfall of the teachers' conditions
+    float ProfesBajoMinimo;  // teachers failing the hours-a-day rule
+    float FallosPonderacion; // placed sessions failing the weight rule
+    float FallosAlternancia; // the alternation measure
+    float Total;             // weighted total; lower is better
+    float Reserva;           // always 0
 };
+static_assert(sizeof(float) == 4);
 static_assert(sizeof(Combinacion) == 610 * 4);
 static_assert(offsetof(Combinacion, NMovimientos) == 600 * 4);
+static_assert(offsetof(Combinacion, Huecos) == 601 * 4);
+static_assert(offsetof(Combinacion, Total) == 608 * 4);
 
 // One entry of the undo log of hand changes.
 struct PasoDeshacer
@@ -690,7 +703,15 @@ void forEachField(R &r, F &&f)
 {
     f(r.Movimientos);
     f(r.NMovimientos);
-    f(r.Otros);
+    f(r.Huecos);
+    f(r.NoPreferidas);
+    f(r.Prohibidas);
+    f(r.CondicionesProf);
+    f(r.ProfesBajoMinimo);
+    f(r.FallosPonderacion);
+    f(r.FallosAlternancia);
+    f(r.Total);
+    f(r.Reserva);
 }
 
 template <RecordOf<PasoDeshacer> R, class F>

@@ -1,6 +1,7 @@
 #include "core/Tablas.h"
 
 #include "core/Anillos.h"
+#include "core/Deshacer.h"
 #include "core/Preparacion.h"
 
 #include "platform/MainWindowServices.h"
@@ -196,7 +197,7 @@ bool ReservarTablas()
         reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
         reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
         TextosLibres.assign(MaxTextosLibres, TextoLibre{});
-        Combinaciones.assign(NumCombinaciones, Combinacion{});
+        Combinaciones.assign(RegistrosCombinaciones, Combinacion{});
         Conexiones.assign(MaxConexiones, Conex{});
         MiembrosConex.assign(MaxConexiones, {});
         RejillasConex.assign(MaxConexiones, {});
@@ -260,13 +261,7 @@ void VaciarTablas()
         std::ranges::fill(comentario, '\0');
     LlenarTabla(ComentariosEnt, libre<ComentarioEnt>());
 
-    PasoDeshacer pasoLibre{};
-    pasoLibre.Paso = -1;
-    LlenarTabla(ListaDeshacer, pasoLibre);
-    NumPasos = 0;
-    PasoActual = 0;
-    mainWindowServices().setUndoEnabled(false);
-    mainWindowServices().setRedoEnabled(false);
+    VaciarDeshacer();
 
     for (std::size_t n = 0; n < Conexiones.size(); ++n) {
         liberar(MiembrosConex[n]);
@@ -308,6 +303,8 @@ void VaciarSolucion(bool conTextos)
     SesionEditada = -1;
     SesionActual = -1;
     SesionAPoner = -1;
+    // The log names sessions by their index, which the next pieces reuse.
+    VaciarDeshacer();
 }
 
 void DepurarTextosLibres()

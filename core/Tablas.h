@@ -41,7 +41,7 @@ inline constexpr int MaxSesiones = 20000;
 inline constexpr int MaxTextosLibres = 3000;
 inline constexpr int MaxConexiones = 1000; // numbers 1..999; index = number
 inline constexpr int MaxComentariosEnt = MaxGrupos + MaxProfes + MaxAulas + 2;
-inline constexpr int NumCombinaciones = 205;
+inline constexpr int RegistrosCombinaciones = 205;
 inline constexpr int MaxPasosDeshacer = 1000;
 inline constexpr int CapasAula = 10; // simultaneous uses of a room
 inline constexpr int TamComentarioSoluc = 1200;

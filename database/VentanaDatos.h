@@ -34,6 +34,22 @@ public:
     // Hides the find window when it is shown.
     virtual void OcultarBuscar() {}
 
+    // The editing commands the main window's menu and tool bar pass on.
+    virtual void Cortar() {}
+    virtual void Copiar() {}
+    virtual void Pegar() {}
+    virtual void Borrar() {}
+    virtual void InsertarLinea() {}
+    // With preguntar, asks before deleting a subject name in use.
+    virtual void SuprimirLinea(bool /*preguntar*/) {}
+    virtual void RecuperarLinea() {}
+    virtual void DuplicarLinea() {}
+    // The current line into every teacher (1) or every group (2).
+    virtual void ReplicarLinea(int /*en*/) {}
+    virtual void FiltrarAsig() {}
+    virtual void Buscar() {}
+    virtual void EnviarADepart() {}
+
     // The class-line page shows TablaAsigEstruct rather than TablaAsig.
     virtual bool AsigEstructEnPagina() const { return false; }
     // IndiceAsig: the index by which the class-line page sorts.

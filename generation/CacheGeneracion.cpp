@@ -65,6 +65,8 @@ void CacheGeneracion::preparar()
         std::memcpy(cuad, a.Cuad, TamCuad);
         FundirPref(cuad, a.Pref, 0);
     });
+    m_cuadCandidatas.assign(std::size_t(nAsigs), RejillaCuad{});
+    m_cuadCandidatasHecho.assign(std::size_t(nAsigs), false);
     rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
     rejillasEntidad(m_cuadProfes, Profes, NProfes);
     rejillasEntidad(m_cuadAulas, Aulas, NAulas);
@@ -115,6 +117,20 @@ void CacheGeneracion::reconstruirSesiones()
         const int n = Sesiones[std::size_t(s)].NCON;
         return n >= 1 ? n : -1;
     });
+}
+
+const RejillaCuad *CacheGeneracion::cuadCandidatas(int asig)
+{
+    if (asig < 0 || std::size_t(asig) >= m_cuadCandidatas.size())
+        return nullptr;
+    RejillaCuad &r = m_cuadCandidatas[std::size_t(asig)];
+    if (!m_cuadCandidatasHecho[std::size_t(asig)]) {
+        std::memset(r.c, '.', TamCuad);
+        CalcularCuadAsig(asig, r.c, 0);
+        CalcularCuadAsig(asig, r.c, 1);
+        m_cuadCandidatasHecho[std::size_t(asig)] = true;
+    }
+    return &r;
 }
 
 void CacheGeneracion::liberar()

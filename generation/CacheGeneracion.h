@@ -39,6 +39,11 @@ public:
     const RejillaCuad *cuadProf(int t) const { return elemento(m_cuadProfes, t); }
     const RejillaCuad *cuadAula(int a) const { return elemento(m_cuadAulas, a); }
 
+    // The grid the candidate starts of a class line's rings are read from:
+    // the patterns and conditions of the line, its teacher, group and room
+    // (CalcularCuadAsig, modes 0 and 1), on all '.'. Built on first use.
+    const RejillaCuad *cuadCandidatas(int asig);
+
     // The rooms whose abbreviation one of the class line's AULA0..AULA4
     // matches: rooms in use in index order and, for each, the texts in
     // order (a room matched by two texts comes twice), each given as the
@@ -70,6 +75,8 @@ private:
     static std::span<const std::int32_t> tramo(const Listas &l, int i);
 
     std::vector<RejillaCuad> m_cuadAsigs, m_cuadGrupos, m_cuadProfes, m_cuadAulas;
+    std::vector<RejillaCuad> m_cuadCandidatas;
+    std::vector<bool> m_cuadCandidatasHecho;
     QHash<QByteArray, std::int32_t> m_primeraAula;
     Listas m_aulasAsig;
     Listas m_sesionesAsig;

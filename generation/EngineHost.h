@@ -7,7 +7,13 @@
 #include "generation/AjustesGeneracion.h"
 #include "generation/Incidencias.h"
 
+#include <array>
+#include <deque>
 #include <functional>
+#include <vector>
+
+// The labels of the generation window that show the attempt in hand.
+enum class EtiquetaGenerar { Pot, Pond, Alter, Contig, Prefer, Prohib };
 
 class EngineHost
 {
@@ -25,6 +31,25 @@ public:
 
     // Where the run's incidents go.
     virtual SumideroIncidencias &incidencias() = 0;
+
+    // The group mini-map after a ring moved (RefrescarCuadritos).
+    virtual void RefrescarCuadritos() = 0;
+    // The count of combinations found so far (labCombEncontradas).
+    virtual void CombinacionesEncontradas(int cuenta) = 0;
+
+    virtual void ponerEtiqueta(EtiquetaGenerar etiqueta, const QByteArray &texto) = 0;
+    // While a ring is being placed the stop and skip buttons show, Generar
+    // and Salir hide; the reverse when the run waits.
+    virtual void botonesEnMarcha(bool enMarcha) = 0;
+    // The clock of the ring in hand (OvcClockSesion).
+    virtual void relojSesion(bool enMarcha) = 0;
+    // The ring being placed, in the window's progress lines.
+    virtual void MostrarProgreso(int sesion) = 0;
+    // The change preview over the sorted combinations: -k applies record k,
+    // 2 places nothing, 3 stops the run.
+    virtual int VerCambios(int modo) = 0;
+    // Closes the window (BSalirClick).
+    virtual void BSalirClick() = 0;
 };
 
 // Keeps the window's controls as plain values, changed only where the
@@ -40,6 +65,14 @@ public:
 
     void AtenderMensajes() override;
     SumideroIncidencias &incidencias() override { return m_incidencias; }
+    void RefrescarCuadritos() override {}
+    void CombinacionesEncontradas(int cuenta) override { combinaciones = cuenta; }
+    void ponerEtiqueta(EtiquetaGenerar etiqueta, const QByteArray &texto) override;
+    void botonesEnMarcha(bool botones) override { enMarcha = botones; }
+    void relojSesion(bool reloj) override { relojEnMarcha = reloj; }
+    void MostrarProgreso(int sesion) override { progreso.push_back(sesion); }
+    int VerCambios(int modo) override;
+    void BSalirClick() override { ++salidas; }
 
     // What a user would set in the window.
     EstadoVentanaGenerar &ventana() { return m_ventana; }
@@ -48,6 +81,17 @@ public:
     // (press a button, move the clock).
     long long atenciones = 0;
     std::function<void()> alAtender;
+    int combinaciones = 0;
+    // The labels in force, and every attempt shown as "Pot Pond Alter Contig Prefer Prohib".
+    std::array<QByteArray, 6> etiquetas;
+    std::vector<QByteArray> intentos;
+    bool enMarcha = false;
+    bool relojEnMarcha = false;
+    std::vector<int> progreso;
+    // The preview's answers, in turn; 2 (place nothing) when none is left.
+    std::deque<int> respuestasVerCambios;
+    std::function<void()> alVerCambios; // what happens while the preview shows
+    int salidas = 0;
 
 private:
     EstadoVentanaGenerar m_ventana;

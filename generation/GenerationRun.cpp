@@ -1,5 +1,7 @@
 #include "generation/GenerationRun.h"
 
+#include "generation/Desplazamiento.h"
+
 #include "core/Colocacion.h"
 #include "core/Numerar.h"
 #include "core/Tablas.h"
@@ -114,4 +116,132 @@ int GenerationRun::Azar(int n)
         return 0;
     const std::uint64_t bruto = m_fuente ? m_fuente() : m_generador();
     return int(bruto % std::uint64_t(n));
+}
+
+NodoDesplazamiento *GenerationRun::tomarNodo()
+{
+    if (limiteNodos >= 0 && m_nodosEnUso >= limiteNodos)
+        return nullptr;
+    try {
+        NodoDesplazamiento *nodo;
+        if (m_nodosLibres.empty()) {
+            m_nodosLibres.reserve(m_nodos.size() + 1);
+            nodo = &m_nodos.emplace_back();
+        } else {
+            nodo = m_nodosLibres.back();
+            m_nodosLibres.pop_back();
+            *nodo = NodoDesplazamiento{};
+        }
+        ++m_nodosEnUso;
+        MemoriaBusqueda += MemoriaNodo;
+        return nodo;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void GenerationRun::liberarEntradas(NodoDesplazamiento *nodo)
+{
+    for (EntradaDesplazamiento &e : nodo->Entradas) {
+        if (e.Hijo) {
+            LiberarNodo(e.Hijo);
+            e.Hijo = nullptr;
+        }
+        if (e.Sesion >= 0) {
+            --m_enArbol[std::size_t(claveAnillo(e.Sesion))];
+            e.Sesion = -1;
+        }
+    }
+}
+
+void GenerationRun::LiberarNodo(NodoDesplazamiento *nodo)
+{
+    if (!nodo)
+        return;
+    liberarEntradas(nodo);
+    if (nodo == RaizDesplazamiento)
+        RaizDesplazamiento = nullptr;
+    m_nodosLibres.push_back(nodo);
+    --m_nodosEnUso;
+    MemoriaBusqueda -= MemoriaNodo;
+}
+
+NodoDesplazamiento *GenerationRun::nuevaRaiz(int sesion, int inicioAnterior)
+{
+    NodoDesplazamiento *raiz = tomarNodo();
+    if (!raiz)
+        return nullptr;
+    ponerSesion(raiz->Entradas[0], sesion);
+    raiz->Entradas[0].InicioAnterior = inicioAnterior;
+    RaizDesplazamiento = raiz;
+    return raiz;
+}
+
+int GenerationRun::claveAnillo(int sesion) const
+{
+    // The lowest index of the ring names it whichever piece is given.
+    int menor = sesion;
+    int i = Sesiones[std::size_t(sesion)].Siguiente;
+    for (int paso = 0; paso < MaxSesiones && i >= 0 && i < int(Sesiones.size()) && i != sesion; ++paso) {
+        menor = std::min(menor, i);
+        i = Sesiones[std::size_t(i)].Siguiente;
+    }
+    return menor;
+}
+
+void GenerationRun::ponerSesion(EntradaDesplazamiento &entrada, int sesion)
+{
+    if (m_enArbol.size() < Sesiones.size())
+        m_enArbol.resize(Sesiones.size(), 0);
+    if (entrada.Sesion >= 0)
+        --m_enArbol[std::size_t(claveAnillo(entrada.Sesion))];
+    entrada.Sesion = sesion;
+    if (sesion >= 0)
+        ++m_enArbol[std::size_t(claveAnillo(sesion))];
+}
+
+bool GenerationRun::enArbol(int sesion) const
+{
+    if (sesion < 0 || sesion >= int(Sesiones.size()) || m_enArbol.size() < Sesiones.size())
+        return false;
+    return m_enArbol[std::size_t(claveAnillo(sesion))] > 0;
+}
+
+void GenerationRun::empezarIntento()
+{
+    for (const std::int32_t s : m_movidas)
+        Sesiones[std::size_t(s)].Flags &= std::uint8_t(~FlagMovida);
+    m_movidas.clear();
+}
+
+void GenerationRun::prepararBusqueda()
+{
+    m_movidas.clear();
+    m_movidas.reserve(std::size_t(MaxSesiones));
+    for (int s = 0; s <= std::min(UltimaSesion, int(Sesiones.size()) - 1); ++s)
+        Sesiones[std::size_t(s)].Flags &= std::uint8_t(~FlagMovida);
+    for (int a = 0; a < std::min(NAulas, int(OcupacionAulas.size())); ++a) {
+        Ocupacion &o = OcupacionAulas[std::size_t(a)];
+        for (int capa = 0; capa < o.capas(); ++capa)
+            for (int x = 0; x < MaxSlots; ++x)
+                if (o.celda(capa, x) < -1)
+                    o.celda(capa, x) = -1;
+    }
+    if (m_enArbol.size() < Sesiones.size())
+        m_enArbol.assign(Sesiones.size(), 0);
+}
+
+std::span<std::int32_t> GenerationRun::tomarLista()
+{
+    if (m_listasEnUso == int(m_listas.size()))
+        m_listas.emplace_back(std::size_t(MaxSlots), -1);
+    std::vector<std::int32_t> &lista = m_listas[std::size_t(m_listasEnUso++)];
+    MemoriaBusqueda += NumDias * 2 * NumHoras * 2;
+    return std::span<std::int32_t>(lista).first(std::size_t(NumDias * 2 * NumHoras));
+}
+
+void GenerationRun::devolverLista()
+{
+    --m_listasEnUso;
+    MemoriaBusqueda -= NumDias * 2 * NumHoras * 2;
 }

@@ -8,13 +8,17 @@
 #include "generation/AjustesGeneracion.h"
 #include "generation/CacheGeneracion.h"
 #include "generation/EngineHost.h"
+#include "generation/NodoDesplazamiento.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <random>
+#include <span>
 #include <vector>
+
 
 // The run state the window's buttons and timer set and the search tests.
 enum EstadoRun : std::int32_t {
@@ -26,6 +30,8 @@ enum EstadoRun : std::int32_t {
 
 class GenerationRun
 {
+    friend class ListaCandidatas;
+
 public:
     explicit GenerationRun(EngineHost &host) : m_host(&host) {}
 
@@ -37,6 +43,11 @@ public:
     QByteArray ModoGeneracion;    // the keyword of the last launch
     std::int64_t MemoriaBusqueda = 0;
     std::int32_t Colocando = 1;           // 1 in the placing modes, 0 in the moving ones
+    std::int32_t SesionEnCurso = 0;       // the drivers' walk index; -111 ends the walk
+    std::int32_t ParadaUsuario = 0;       // 1 once the run was stopped (no automatic restart)
+    std::int32_t NumCombinaciones = 0;    // combinations found for the ring in hand
+    NodoDesplazamiento *RaizDesplazamiento = nullptr; // root of the attempt under way
+    std::int32_t NivelRaiz = 0;           // the depth the attempt started with
     std::int32_t NivelMinimoSesiones = 0; // level of the hours-a-day test in the search in hand
     CacheGeneracion cache;
 
@@ -64,6 +75,32 @@ public:
     void borrarUsosAulas();    // every room's places and use 30000
     void borrarAlumnos();      // every teacher's pupils 0
 
+    // Nodes of the displacement tree, from a pool kept across attempts:
+    // null when memory runs out (or past limiteNodos, for tests). Freeing a
+    // node frees its subtree. Both count in MemoriaBusqueda.
+    NodoDesplazamiento *tomarNodo();
+    void LiberarNodo(NodoDesplazamiento *nodo);
+    // A fresh root holding ring `sesion` that was at inicioAnterior; it
+    // becomes RaizDesplazamiento. Null when memory runs out.
+    NodoDesplazamiento *nuevaRaiz(int sesion, int inicioAnterior);
+    // Gives an entry its ring, so that EnArbol knows it.
+    void ponerSesion(EntradaDesplazamiento &entrada, int sesion);
+    bool enArbol(int sesion) const;
+    int limiteNodos = -1;
+
+    // The pieces the search marked (FlagMovida) since the last attempt.
+    void anotarMovida(int sesion) { m_movidas.push_back(sesion); }
+    // The start of an attempt: the search's mark off every piece marked
+    // since the last one.
+    void empezarIntento();
+    // The start of a Generar: the mark off every session and every stray
+    // negative cell of the rooms back to -1; nothing in a run writes either.
+    void prepararBusqueda();
+
+    // Candidate lists, one per level of Desplazar in progress.
+    std::span<std::int32_t> tomarLista();
+    void devolverLista();
+
     // Reads the window into the settings (TFormGenerar::LeerCondiciones).
     void LeerCondiciones();
 
@@ -78,11 +115,36 @@ public:
     void setFuenteAzar(std::function<std::uint64_t()> fuente) { m_fuente = std::move(fuente); }
 
 private:
+    int claveAnillo(int sesion) const;
+    void liberarEntradas(NodoDesplazamiento *nodo);
+
     EngineHost *m_host;
+    std::deque<NodoDesplazamiento> m_nodos; // stable addresses
+    std::vector<NodoDesplazamiento *> m_nodosLibres;
+    int m_nodosEnUso = 0;
+    std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it
+    std::vector<std::int32_t> m_movidas;
+    std::deque<std::vector<std::int32_t>> m_listas;
+    int m_listasEnUso = 0;
     std::vector<std::int32_t> m_aulasConProf;
     std::vector<std::int32_t> m_aulasConUso;
     std::vector<std::int32_t> m_profesConAlumnos;
     std::mt19937_64 m_generador;
     std::uint64_t m_semilla = 0;
     std::function<std::uint64_t()> m_fuente;
+};
+
+// A candidate list of the run's pool for one call of Desplazar.
+class ListaCandidatas
+{
+public:
+    explicit ListaCandidatas(GenerationRun &run) : m_run(run), m_lista(run.tomarLista()) {}
+    ~ListaCandidatas() { m_run.devolverLista(); }
+    ListaCandidatas(const ListaCandidatas &) = delete;
+    ListaCandidatas &operator=(const ListaCandidatas &) = delete;
+    std::span<std::int32_t> lista() const { return m_lista; }
+
+private:
+    GenerationRun &m_run;
+    std::span<std::int32_t> m_lista;
 };

@@ -46,3 +46,11 @@ zentos_build() {
   cmake -S "$ZENTOS_TOP" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# zentos_build_program BUILD_DIR: only what starting Zentowin needs, the
+# program and its language file.
+zentos_build_program() {
+  local dir=$1
+  cmake -S "$ZENTOS_TOP" -B "$dir" -G Ninja >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)" --target Zentowin ArchivoIdioma
+}

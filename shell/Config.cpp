@@ -196,14 +196,10 @@ void marcosPorDefecto()
                               dia + 1, fila / 2 + 1);
 }
 
-// The template name, the general font, the e-mail settings and the style
-// are left as they are.
-void configPorDefecto()
+} // namespace
+
+void TerminosYMarcosPorDefecto()
 {
-    EstructuraPorDefecto();
-    Sincro = 1;
-    ReorganizarAuto = 1;
-    setField(UltimaCarpeta, toCp1252(QDir::currentPath() + u'/'));
     setField(TerminoHorario, "HORARIO");
     setField(TerminoProfe, "PROFESOR");
     setField(TerminoGrupo, "GRUPO");
@@ -212,6 +208,19 @@ void configPorDefecto()
     for (int d = 0; d < MaxDias; ++d)
         setField(NombresDias[d], dias[d]);
     marcosPorDefecto();
+}
+
+namespace {
+
+// The template name, the general font, the e-mail settings and the style
+// are left as they are.
+void configPorDefecto()
+{
+    EstructuraPorDefecto();
+    Sincro = 1;
+    ReorganizarAuto = 1;
+    setField(UltimaCarpeta, toCp1252(QDir::currentPath() + u'/'));
+    TerminosYMarcosPorDefecto();
     AnchoPanelInfo = 5;
     AltoPanelSol = 5;
     AltoPanelSolGuardado = 5;

@@ -57,6 +57,10 @@ QString RutaConfigPrograma();
 // rutaArchivo is the document's path, the Windows way or native.
 QString RutaConfigHorario(const QString &rutaArchivo);
 
+// The terms, the day names, the clock times of both time frames and the
+// day-period texts of a new document.
+void TerminosYMarcosPorDefecto();
+
 // ConfigDefecto sets the defaults; ConfigPrograma sets the defaults and then
 // reads ZENTOWIN.CFG; ConfigHorario reads the settings file of the document
 // rutaArchivo (ignored with the other modes), keeping every setting as it

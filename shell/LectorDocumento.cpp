@@ -9,12 +9,14 @@
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
 #include "core/Estructura.h"
+#include "core/Idioma.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
 
 #include "platform/BinaryStream.h"
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
 
 #include <QByteArray>
 
@@ -206,7 +208,7 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        ReponerPiezas();
+        ReponerPiezas(m_pasoGuardado);
         return LecturaDocumento::Leido;
     }
 
@@ -229,6 +231,7 @@ private:
     bool leerConexiones();
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
+    bool comprobarAnillos() const;
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
@@ -238,6 +241,9 @@ private:
     // The records after the header.
     BinaryReader m_in{QByteArrayView()};
     unsigned char m_letra = 0;
+    // The slots a unit took when the document was written: the options the
+    // data force on later may change it.
+    int m_pasoGuardado = 2;
     LecturaDocumento m_resultado = LecturaDocumento::Incompatible;
 };
 
@@ -307,6 +313,7 @@ bool Lector::cabecera()
     MaxHorasDia = std::clamp(item[16], 0, MaxHoras);
     MinHorasDia = std::clamp(item[17], 0, MaxHoras);
     MediasHoras = opcion(item[18]);
+    m_pasoGuardado = PasoSlots();
     SesionesMitadHora = opcion(item[19]);
     VistaPrGrAs = opcion(item[20]);
     ProfIndet = opcion(item[21]);
@@ -512,7 +519,88 @@ bool Lector::leerSolucion()
     if (!m_in.read(ComentarioSoluc[0]))
         return falla();
     ComentarioSoluc[0][TamComentarioSoluc - 1] = '\0';
+    return comprobarAnillos() || falla();
+}
+
+// Calls visitar on every piece of the ring of p. The links were checked to
+// form closed rings, so the walk comes back to p.
+template <class F>
+void recorrerAnillo(int p, F &&visitar)
+{
+    int k = p;
+    do {
+        visitar(k, Sesiones[std::size_t(k)]);
+        k = Sesiones[std::size_t(k)].Siguiente;
+    } while (k != p);
+}
+
+// The real pieces of a ring are of one class line or of one connection;
+// each is a piece of its session and lies inside the widest grid of the
+// week.
+bool Lector::comprobarAnillos() const
+{
+    const int columnas = 2 * NumDias * NumHoras;
+    std::vector<std::uint8_t> visto(std::size_t(UltimaSesion + 1), 0);
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        if (visto[std::size_t(p)])
+            continue;
+        const Sesion *primera = nullptr;
+        bool mismaLinea = true;
+        bool mismaConex = true;
+        bool mismaFlexible = true;
+        bool piezasValidas = true;
+        recorrerAnillo(p, [&](int k, const Sesion &s) {
+            visto[std::size_t(k)] = 1;
+            if (!esReal(s))
+                return;
+            piezasValidas = piezasValidas && s.Pieza >= 0 && s.Pieza < s.Unidades && s.Desplazamiento >= 0
+                && s.Desplazamiento < columnas;
+            if (!primera) {
+                primera = &s;
+                mismaConex = s.NCON != Ninguno;
+                mismaFlexible = s.NCONFLEX != Ninguno;
+                return;
+            }
+            mismaLinea = mismaLinea && s.Asig == primera->Asig;
+            mismaConex = mismaConex && s.NCON == primera->NCON;
+            mismaFlexible = mismaFlexible && s.NCONFLEX == primera->NCONFLEX;
+        });
+        if (!piezasValidas || !(mismaLinea || mismaConex || mismaFlexible))
+            return false;
+    }
     return true;
+}
+
+// A ring whose placed real pieces disagree on where it starts is taken out
+// whole; returns how many were. paso is the slots a unit took when the
+// document was written.
+int descolocarAnillosDesiguales(int paso)
+{
+    const int semana = SlotsSemana();
+    int descolocados = 0;
+    std::vector<std::uint8_t> visto(std::size_t(UltimaSesion + 1), 0);
+    for (int p = 0; p <= UltimaSesion; ++p) {
+        if (visto[std::size_t(p)])
+            continue;
+        int inicio = -1;
+        bool desigual = false;
+        recorrerAnillo(p, [&](int k, const Sesion &s) {
+            visto[std::size_t(k)] = 1;
+            if (!esReal(s) || s.Inicio < 0 || s.Inicio >= semana)
+                return;
+            const int suyo = s.Inicio - (s.Desplazamiento + s.Pieza) * paso;
+            desigual = desigual || (inicio != -1 && suyo != inicio);
+            inicio = suyo;
+        });
+        if (!desigual)
+            continue;
+        recorrerAnillo(p, [](int, Sesion &s) {
+            s.Inicio = -1;
+            s.Flags = 0;
+        });
+        ++descolocados;
+    }
+    return descolocados;
 }
 
 bool Lector::leerTextosLibres()
@@ -610,7 +698,7 @@ void DepartamentoPorDefecto()
     }
 }
 
-void ReponerPiezas()
+void ReponerPiezas(int pasoGuardado)
 {
     AnotarAnillos();
     // The counters are raised again for every placed piece below.
@@ -619,6 +707,7 @@ void ReponerPiezas()
     for (int p = 0; p <= UltimaSesion; ++p)
         if (Sesiones[std::size_t(p)].Duracion == 1)
             MediasHoras = 1;
+    const int descolocados = descolocarAnillosDesiguales(pasoGuardado);
 
     const int semana = SlotsSemana();
     int mostrado = -1;
@@ -645,6 +734,13 @@ void ReponerPiezas()
             ColocarPieza(s, p, inicioAnillo, false);
     }
     mainWindowServices().setProgress(0, 0);
+    if (descolocados > 0) {
+        char texto[TamTextoIdioma];
+        FormatoIdioma(texto, "SAnillosDescolocados",
+                      "%d sesiones se abren sin colocar: sus piezas no estaban en su sitio.", descolocados);
+        char titulo[TamTextoIdioma];
+        Mensaje(texto, TextoIdioma("SAtencion", "Atenci\xF3n", titulo), MB_OK | MB_ICONWARNING);
+    }
 }
 
 unsigned char LetraDeDocumento(QByteArrayView datos)

@@ -169,6 +169,8 @@ TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
+    // For a help viewer, as every dialog keeps its own.
+    setProperty("HelpContext", 1000);
     setWindowTitle(QLatin1String(TituloVentana));
     resize(1024, 700);
 
@@ -551,9 +553,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::AplicacionInactiva()
 {
-    if (ultimaInactividad.isValid() && ultimaInactividad.elapsed() < IntervaloInactividadMs)
+    const qint64 ahora = relojInactividad();
+    if (ultimaInactividad && ahora - *ultimaInactividad < IntervaloInactividadMs)
         return;
-    ultimaInactividad.start();
+    ultimaInactividad = ahora;
     emit Inactiva();
 }
 

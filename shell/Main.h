@@ -14,9 +14,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IniFile;
 class QComboBox;
+class QDialog;
 class QFontComboBox;
 class QLabel;
 class QMenuBar;
@@ -130,13 +132,29 @@ public:
     // and, once r has loaded a document, opens its windows. False when the
     // command stopped on the way.
     bool ReemplazarDocumento(const Reemplazo &r);
+    void SpeedButtonUndoClick();
+    void SpeedButtonRedoClick();
+    void FileNew();
     void FileOpen();
     // The solution of a document older than 'H': the user picks its file
     // <name>.R??, which is read over the data in hand into a new solution
     // window.
     void MAbrirSolClick();
+    void MParametrosGeneralesClick();
+    // The merge launcher, and its items of MenuInicio (at once) and
+    // MenuDatos (after the save question).
+    void CombinarHorarios();
+    void MAsistenteCombinarHorarios1Click();
+    void MAsistenteCombinarHorarios2Click();
+    // A dialog of a command: translated, then shown modally; its result.
+    static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
+
+    // The milliseconds of a steady clock the idle signal is timed by; a
+    // test sets its own.
+    using RelojMs = std::function<qint64()>;
+    void setRelojInactividad(RelojMs reloj) { relojInactividad = std::move(reloj); }
 
 signals:
     // The event loop has nothing to do; at most once a second. The autosave
@@ -149,6 +167,7 @@ protected:
 
 private:
     void conectarOrdenes();
+    void conectarOrdenesEdicion();
     void SplitHorMoved();
     void SplitVertMoved();
     void PanelSolEnter();
@@ -196,7 +215,15 @@ private:
     bool ocupada = false;
     std::unique_ptr<IniFile> ficheroIdioma;
     std::unique_ptr<ServiciosDocumento> serviciosDocumento;
-    QElapsedTimer ultimaInactividad;
+    RelojMs relojInactividad = [] {
+        static const QElapsedTimer desdeInicio = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return desdeInicio.elapsed();
+    };
+    std::optional<qint64> ultimaInactividad;
 };
 
 extern TMainForm *MainForm;

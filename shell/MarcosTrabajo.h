@@ -24,14 +24,48 @@ public:
 
     // Its grids and status line drawn again from the core.
     virtual void Refrescar() = 0;
+
+    // The view kind of its page, 1 to 6 (one teacher, group or room; all
+    // teachers, groups or rooms), 0 on a report page.
+    virtual int Vista() const = 0;
+
+    // The commands of the main window's solution tool bar. On a timetable
+    // page Editar and Copiar act on the grid's cell, on a report page on
+    // its row.
+    virtual void EditarCelda() {}
+    virtual void CopiarCelda() {}
+    virtual void EditarFila() {}
+    virtual void CopiarFila() {}
+    virtual void Quitar() {}
+    virtual void Poner() {}
+    virtual void Fijar() {}
+    virtual void FijarTodo() {}
+    virtual void FijarHorario() {}
+    virtual void Marcar() {}
+    virtual void MarcarTodo() {}
+    virtual void Permutar() {}
+    virtual void Intercambiar() {}
+    // The cell-layout dialog.
+    virtual void ConfigurarCelda() {}
+    // The timetable shown, or every timetable of the all-owners view, to the
+    // clipboard.
+    virtual void CopiarHorarioClip() {}
+    virtual void CopiarHorariosClip() {}
 };
 
-// Makes the work windows. Each one is owned by principal, whose Tag the
-// data-entry window reads.
+// Makes the work windows, and the windows of the layers above the shell that
+// the main window's commands open. Each one is owned by principal, whose Tag
+// the data-entry window reads.
+class QDialog;
 class FabricaMarcos
 {
 public:
     virtual ~FabricaMarcos() = default;
+
+    // The wizard that merges two documents into the emptied core; its
+    // dynamic property "Tag" is 1 once it merged. Null while the program
+    // has none.
+    virtual QDialog *CrearAsistenteFundirHorarios(QWidget & /*principal*/) { return nullptr; }
 
     // A widget that is also a VentanaDatos. By default the empty placeholder.
     virtual QWidget *CrearMarcoDatos(QWidget &principal);

@@ -7,14 +7,18 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/LectorAntiguo.h"
+#include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
 #include "database/Reinicio.h"
 
+#include "core/Ajustes.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/ModeloCelda.h"
+#include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
 #include "platform/DialogoArchivo.h"
@@ -24,17 +28,21 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 
+#include <array>
+#include <memory>
+
 namespace {
 
 // The commands that write the document in hand, and those that build on it.
 constexpr const char *OrdenesSalvar[] = {"MSalvarDatos", "SpeedButton3", "MSalvarDatosComo", "MNuevaSoluc",
-                                         "SpeedButton5"};
-constexpr const char *OrdenesSobreDocumento[] = {"MSalvarestadoactual", "MParametrosGenerales", "MMarcoSoluciones"};
+                                         "SpeedButton5", "MParametrosGenerales"};
+constexpr const char *OrdenesSobreDocumento[] = {"MSalvarestadoactual", "MMarcoSoluciones"};
 
 bool extensionDat(const QString &ruta)
 {
@@ -55,12 +63,18 @@ void TMainForm::conectarOrdenes()
         else if (auto *boton = qobject_cast<QAbstractButton *>(componente))
             connect(boton, &QAbstractButton::clicked, this, orden);
     };
+    for (const char *nombre : {"MNuevo0", "MNuevo", "SpeedButton4"})
+        al(nombre, &TMainForm::FileNew);
     for (const char *nombre : {"MAbrir0", "MAbrir", "SpeedButton8"})
         al(nombre, &TMainForm::FileOpen);
     for (const char *nombre : {"MSalvarDatos", "SpeedButton3"})
         al(nombre, &TMainForm::MSalvarDatosClick, false);
     al("MSalvarDatosComo", &TMainForm::MSalvarDatosComoClick, false);
     al("MMarcoDatos", &TMainForm::MMarcoDatosClick);
+    al("MParametrosGenerales", &TMainForm::MParametrosGeneralesClick, false);
+    // Until the merge wizard exists.
+    al("MAsistenteCombinarHorarios1", &TMainForm::MAsistenteCombinarHorarios1Click, false);
+    al("MAsistenteCombinarHorarios2", &TMainForm::MAsistenteCombinarHorarios2Click, false);
     // Until a solution window exists.
     al("MMarcoSoluciones", &TMainForm::CrearMarcoSoluc, false);
     findChild<QMenu *>(QStringLiteral("MSoluciones"))->setEnabled(false);
@@ -69,6 +83,8 @@ void TMainForm::conectarOrdenes()
         boton->setEnabled(true);
         connect(boton, &QAbstractButton::clicked, this, [this, nombre] { LayoutClick(nombre); });
     }
+
+    conectarOrdenesEdicion();
 
     connect(SplitHor, &QSplitter::splitterMoved, this, &TMainForm::SplitHorMoved);
     connect(SplitVert, &QSplitter::splitterMoved, this, &TMainForm::SplitVertMoved);
@@ -198,4 +214,142 @@ void TMainForm::MSalvarDatosComoClick()
     // The entity comments of older versions now travel in the document.
     QFile::remove(nativePath(comentariosAntiguos));
     PonerTitulo();
+}
+
+int TMainForm::DialogoModal(QDialog &dialogo)
+{
+    TraducirForm(dialogo);
+    return dialogo.exec();
+}
+
+void TMainForm::FileNew()
+{
+    const auto cargar = [this] {
+        LeerUltimaCarpeta();
+        RutaArchivo = fieldText(UltimaCarpeta) + QStringLiteral("/anonimo.dat");
+        HayErrores = 0;
+        VaciarTablas();
+        VaciarSolucion(true);
+        EstructuraPorDefecto();
+        MediasHoras = 0;
+        SesionesMitadHora = 0;
+        UsarBandas = 0;
+        for (std::int32_t *opcion : {&VistaPrGrAs, &ProfIndet, &AulaIndet, &AulasAlter, &ConexFlex, &MacrosPref,
+                                     &NoNuevosNomasgProfGrupAula, &UsarNombresAsig, &UsarConcierto})
+            *opcion = 0;
+        ReconstruirBloques();
+        Sincro = 1;
+        setField(UltimaCarpeta, toCp1252(QDir::currentPath() + u'/'));
+        TerminosYMarcosPorDefecto();
+        ReorganizarAuto = 1;
+        SesionesCreadas = 0;
+        {
+            TFormParaGen parametros(this);
+            TraducirForm(parametros);
+            while (parametros.exec() == ParametrosOtraVez) {
+            }
+        }
+        HorarioAbierto = 1;
+        SesionesCreadas = 0;
+        Modificado = 0;
+        SesionesAlDia = 0;
+        ArchivoModificado = 0;
+        ClavesPendientes = 1;
+        Mensaje(TextoTraducido("SHabilDatos", "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre "
+                                              "es 'ANONIMO.DAT'"),
+                TituloInformacion, MB_OK | MB_ICONEXCLAMATION);
+        return true;
+    };
+    if (!ReemplazarDocumento({MB_YESNOCANCEL, cargar, false}))
+        return;
+    setUndoEnabled(false);
+    setRedoEnabled(false);
+    AnchoPanelInfo = frameGeometry().width() - 500;
+    ponerAnchoPanelInfo(AnchoPanelInfo);
+    AltoPanelSol = AltoPanelSolGuardado = int(altoUtil() * 0.5);
+    ponerAltoPanelSol(AltoPanelSol);
+}
+
+void TMainForm::MParametrosGeneralesClick()
+{
+    int resultado;
+    do {
+        auto parametros = std::make_unique<TFormParaGen>(this);
+        resultado = DialogoModal(*parametros);
+    } while (resultado == ParametrosOtraVez);
+    if (resultado != ParametrosAceptados)
+        return;
+    ComprobarActivo = 0;
+    CerrarVentanas();
+    ComprobarActivo = 1;
+    ReiniciarTablas(*DataMod);
+    CrearMarcoSoluc();
+}
+
+void TMainForm::CombinarHorarios()
+{
+    CerrarVentanas();
+    ReiniciarTablas(*DataMod);
+    // The wizard empties the core before it reads; a merge that fails on the
+    // way leaves it emptied or half filled.
+    const auto recuento = [] { return std::array{NNomAsgs, NGrupos, NProfes, NAulas, NAsigs, UltimaSesion}; };
+    const auto antes = recuento();
+    int tag = 0;
+    if (std::unique_ptr<QDialog> asistente{fabricaMarcos().CrearAsistenteFundirHorarios(*this)}) {
+        DialogoModal(*asistente);
+        tag = asistente->property("Tag").toInt();
+    }
+    if (tag == 0) {
+        if (recuento() != antes) {
+            // Nothing may write the remains over the document they replaced.
+            HorarioAbierto = 0;
+            Modificado = 0;
+            ArchivoModificado = 0;
+            ordenesDocumento(false);
+        }
+        return;
+    }
+    HorarioAbierto = 1;
+    SesionesCreadas = 1;
+    Modificado = 1;
+    SesionesAlDia = 0;
+    ArchivoModificado = 1;
+    ClavesPendientes = 1;
+    for (auto &vista : ModelosCelda) {
+        vista[0].NumLineas = 1;
+        vista[0].HoraDesde = 1;
+        vista[0].HoraHasta = NumHoras;
+    }
+    ordenesDocumento(true);
+    CrearMarcoSoluc();
+
+    const QString actual = QDir::currentPath();
+    QString carpeta = fieldText(UltimaCarpeta);
+    if (carpeta.isEmpty()) {
+        carpeta = CarpetaDe(actual + u'/');
+        setField(UltimaCarpeta, toCp1252(carpeta));
+    }
+    while (carpeta.endsWith(u'/') || carpeta.endsWith(u'\\'))
+        carpeta.chop(1);
+    // The folder of UltimaCarpeta on the current directory's drive.
+    RutaArchivo = splitPath(actual).drive + splitPath(carpeta + u'/').dir + QStringLiteral("anonimo.dat");
+    PonerTitulo();
+    if (MarcoDatos)
+        MarcoDatos->setFocus();
+    MarcarReorganizarAuto();
+}
+
+void TMainForm::MAsistenteCombinarHorarios1Click()
+{
+    CombinarHorarios();
+}
+
+void TMainForm::MAsistenteCombinarHorarios2Click()
+{
+    if (!PreguntarSalvar(MB_YESNO))
+        return;
+    ComprobarActivo = 0;
+    CerrarVentanas();
+    ComprobarActivo = 1;
+    CombinarHorarios();
 }

@@ -59,7 +59,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
         contents.records = m_file.read(bytes);
         check(contents.records.size() == bytes, "read");
         if (contents.layout.hasMemo())
-            m_memo.open(memoPath(path));
+            m_memo.open(memoPath(path), lastMemoBlock(contents));
     } catch (const DatabaseError &e) {
         close();
         throw DatabaseError(QStringLiteral("%1: %2").arg(path, e.message()));
@@ -68,6 +68,22 @@ DbfFile::Contents DbfFile::open(const QString &path)
     m_productionIndex = contents.productionIndex;
     m_stamp = FileStamp::of(path);
     return contents;
+}
+
+std::uint32_t DbfFile::lastMemoBlock(const Contents &contents)
+{
+    std::uint32_t last = 0;
+    const int length = contents.layout.recordLength();
+    for (int f = 0; f < contents.layout.fieldCount(); ++f) {
+        if (contents.layout.field(f).type != FieldType::Memo)
+            continue;
+        for (int row = 0; row < contents.count; ++row) {
+            const char *record = contents.records.constData() + qsizetype(row) * length;
+            // A damaged pointer is the row's fault, reported when it is read.
+            last = std::max(last, MemoFile::blockOf(contents.layout.raw(record, f)).value_or(0));
+        }
+    }
+    return last;
 }
 
 void DbfFile::close()
@@ -129,7 +145,7 @@ void DbfFile::zap()
     if (m_layout.hasMemo()) {
         m_memo.close();
         MemoFile::create(memoPath(m_path));
-        m_memo.open(memoPath(m_path));
+        m_memo.open(memoPath(m_path), 0);
     }
     m_stamp = FileStamp::of(m_path);
 }

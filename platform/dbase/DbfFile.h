@@ -53,6 +53,9 @@ public:
     const QString &path() const { return m_path; }
 
 private:
+    // The highest block a memo field of the rows points to.
+    static std::uint32_t lastMemoBlock(const Contents &contents);
+
     void check(bool ok, const char *what);
     void writeCount(int count);
 

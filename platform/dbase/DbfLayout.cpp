@@ -176,6 +176,12 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
     } catch (const DatabaseError &e) {
         throw DatabaseError(QStringLiteral("The table's field list is damaged: %1").arg(e.message()));
     }
+    // A shorter header would put the first row inside the field list.
+    if (headerLength < header.layout.headerLength())
+        throw DatabaseError(QStringLiteral("The table header's length %1 is shorter than the %2 bytes its %3 fields need.")
+                                .arg(headerLength)
+                                .arg(header.layout.headerLength())
+                                .arg(header.layout.fieldCount()));
     if (header.layout.recordLength() != recordLength)
         throw DatabaseError(QStringLiteral("The record length in the header does not match its fields."));
     if (headerLength + qint64(count) * recordLength > fileSize)

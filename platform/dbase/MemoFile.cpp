@@ -2,6 +2,7 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/FieldCodec.h"
 
 #include <QSaveFile>
 
@@ -22,14 +23,48 @@ void MemoFile::create(const QString &path)
         throw DatabaseError(QStringLiteral("Cannot write the memo file %1: %2").arg(path, file.errorString()));
 }
 
-void MemoFile::open(const QString &path)
+void MemoFile::open(const QString &path, std::uint32_t lastUsed)
 {
     m_file.close();
     m_file.setFileName(path);
+    m_lastUsed = lastUsed;
     // Unbuffered: the blocks of a failed write must not wait in the device
     // and land in front of the next memo.
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw DatabaseError(QStringLiteral("Cannot open the memo file %1: %2").arg(path, m_file.errorString()));
+    try {
+        nextFree();
+    } catch (const DatabaseError &) {
+        m_file.close();
+        throw;
+    }
+}
+
+std::optional<std::uint32_t> MemoFile::blockOf(QByteArrayView stored)
+{
+    if (stored.trimmed().isEmpty())
+        return 0;
+    const std::optional<double> number = storedNumber(stored);
+    if (!number || !(*number >= 0 && *number <= double(UINT32_MAX)) || *number != std::uint32_t(*number))
+        return std::nullopt;
+    return std::uint32_t(*number);
+}
+
+std::uint32_t MemoFile::nextFree()
+{
+    BinaryReader in(m_file);
+    std::uint32_t next = 0;
+    if (!m_file.seek(0) || !in.read(next))
+        throw DatabaseError(QStringLiteral("The memo file %1 is damaged: it has no header.").arg(m_file.fileName()));
+    const qint64 blocks = (m_file.size() + BlockSize - 1) / BlockSize;
+    if (next == 0 || next <= m_lastUsed || qint64(next) > blocks + 1)
+        throw DatabaseError(QStringLiteral("The memo file %1 is damaged: its next free block %2 must lie past block %3, "
+                                           "the last a row points to, and at most at block %4, past the file's end.")
+                                .arg(m_file.fileName())
+                                .arg(next)
+                                .arg(m_lastUsed)
+                                .arg(blocks + 1));
+    return next;
 }
 
 QByteArray MemoFile::read(std::uint32_t block)
@@ -51,20 +86,20 @@ QByteArray MemoFile::read(std::uint32_t block)
 
 std::uint32_t MemoFile::write(QByteArrayView text)
 {
-    BinaryReader in(m_file);
-    std::uint32_t next = 0;
-    if (!m_file.seek(0) || !in.read(next) || next == 0)
-        throw DatabaseError(QStringLiteral("The memo file %1 is damaged.").arg(m_file.fileName()));
+    const std::uint32_t next = nextFree();
     QByteArray data = text.toByteArray();
     data.replace(MemoEnd, ' ');
     data += QByteArray(2, MemoEnd);
     const std::uint32_t blocks = std::uint32_t((data.size() + BlockSize - 1) / BlockSize);
     data.resize(qsizetype(blocks) * BlockSize, '\0');
+    if (std::uint64_t(next) + blocks > UINT32_MAX)
+        throw DatabaseError(QStringLiteral("The memo file %1 is full.").arg(m_file.fileName()));
     BinaryWriter out(m_file);
     const bool ok = m_file.seek(qint64(next) * BlockSize) && m_file.write(data) == data.size()
         && m_file.seek(0) && out.write(std::uint32_t(next + blocks)) && m_file.flush();
     if (!ok)
         throw DatabaseError(QStringLiteral("Cannot write the memo file %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    m_lastUsed = next;
     return next;
 }
 

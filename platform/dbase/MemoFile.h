@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace dbase {
 
@@ -20,16 +21,29 @@ public:
     // Writes an empty memo file (header block only).
     static void create(const QString &path);
 
-    void open(const QString &path);
+    // Opens the file of a table whose rows point at blocks up to lastUsed
+    // (0: none). Throws DatabaseError when the header's next free block
+    // disagrees with the rows or the file.
+    void open(const QString &path, std::uint32_t lastUsed);
     void close() { m_file.close(); }
     bool isOpen() const { return m_file.isOpen(); }
 
     QByteArray read(std::uint32_t block);
-    // Returns the block the text starts at. Throws DatabaseError when the write fails.
+    // Returns the block the text starts at. Throws DatabaseError when the
+    // write fails or the header's next free block is damaged.
     std::uint32_t write(QByteArrayView text);
 
+    // The block a stored memo pointer names; nullopt when the text is no
+    // block number (nor blank, which is no memo: 0).
+    static std::optional<std::uint32_t> blockOf(QByteArrayView stored);
+
 private:
+    // The header's next free block, checked: past every block a row points
+    // to, and at most one past the file's end.
+    std::uint32_t nextFree();
+
     QFile m_file;
+    std::uint32_t m_lastUsed = 0;
 };
 
 } // namespace dbase

@@ -195,8 +195,10 @@ void SharedTableFile::zap()
 
 QByteArray SharedTableFile::readMemo(int row, int field)
 {
-    const std::optional<double> block = storedNumber(m_layout.raw(record(row), field));
-    return block && *block > 0 ? m_file.memo().read(std::uint32_t(*block)) : QByteArray();
+    // A pointer that names no block (damaged, or out of range) holds no
+    // text, as a blank one: the row is read, never the memo of another.
+    const std::uint32_t block = MemoFile::blockOf(m_layout.raw(record(row), field)).value_or(0);
+    return block > 0 ? m_file.memo().read(block) : QByteArray();
 }
 
 const std::vector<int> &SharedTableFile::order(const KeyExpression &key)

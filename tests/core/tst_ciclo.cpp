@@ -209,7 +209,7 @@ TEST_F(Ciclo, ReservarTablasGivesFullSizeEmptyTablesAndTheDefaultWeek)
         {"TextosLibres", TextosLibres.size(), MaxTextosLibres},
         {"CopiaConexiones", CopiaConexiones.size(), MaxConexiones},
         {"ComentariosEnt", ComentariosEnt.size(), MaxComentariosEnt},
-        {"Combinaciones", Combinaciones.size(), NumCombinaciones},
+        {"Combinaciones", Combinaciones.size(), RegistrosCombinaciones},
         {"ListaDeshacer", ListaDeshacer.size(), MaxPasosDeshacer},
     };
     for (const auto &t : tams)

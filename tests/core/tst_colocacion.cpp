@@ -1,9 +1,12 @@
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
+#include "core/Deshacer.h"
 
 #include "core/Estructura.h"
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
+
+#include "platform/MainWindowServices.h"
 
 #include <gtest/gtest.h>
 
@@ -645,6 +648,193 @@ TEST_F(Colocacion, BrokenRingsEndTheirWalks)
         EXPECT_FALSE(MismoAnillo(s, fuera == s ? abierto : fuera));
     }
     EXPECT_EQ(celdas(OcupacionGrupos), std::vector<std::int32_t>(std::size_t(NumEntidades * NumMarcos * MaxSlots), -1));
+}
+
+} // namespace
+
+namespace {
+
+// Hand changes recorded as the solution windows record them, and replayed by
+// the main window's Deshacer and Rehacer.
+class Deshacer : public Colocacion
+{
+protected:
+    void SetUp() override
+    {
+        Colocacion::SetUp();
+        setMainWindowServices(&ventana);
+        PasoDeshacer libre{};
+        libre.Paso = -1;
+        ListaDeshacer.assign(MaxPasosDeshacer, libre);
+        NumPasos = 0;
+        PasoActual = 0;
+        a = sesion(0, 0, 0, 0);
+        b = sesion(1, 0, 1, 1);
+    }
+    void TearDown() override
+    {
+        ListaDeshacer.clear();
+        NumPasos = PasoActual = 0;
+        setMainWindowServices(nullptr);
+        Colocacion::TearDown();
+    }
+
+    // One step of moves {session, from, to}, applied and recorded.
+    struct Movimiento
+    {
+        int sesion, origen, destino;
+    };
+    static void paso(std::initializer_list<Movimiento> movimientos)
+    {
+        for (const Movimiento &m : movimientos)
+            if (m.origen >= 0)
+                QuitarAnillo(m.sesion);
+        for (const Movimiento &m : movimientos) {
+            if (m.destino >= 0)
+                ColocarAnillo(m.sesion, m.destino);
+            AnotarDeshacer(1, m.sesion, -1, m.origen, m.destino);
+        }
+        ++NumPasos;
+    }
+
+    void esperarBotones(bool deshacer, bool rehacer) const
+    {
+        EXPECT_EQ(ventana.undoEnabled, deshacer);
+        EXPECT_EQ(ventana.redoEnabled, rehacer);
+    }
+
+    HeadlessMainWindow ventana;
+    int a = 0, b = 0;
+};
+
+TEST_F(Deshacer, ThreeStepsBackAndForthAndNoFurther)
+{
+    const Estado e0 = Estado::actual();
+    paso({{a, -1, 0}});
+    const Estado e1 = Estado::actual();
+    paso({{a, 0, 4}});
+    const Estado e2 = Estado::actual();
+    paso({{b, -1, 8}});
+    const Estado e3 = Estado::actual();
+    esperarBotones(true, false);
+
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), e2);
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), e1);
+    esperarBotones(true, true);
+    ASSERT_TRUE(DeshacerPaso()); // the first step too
+    esperarMismasRejillas(Estado::actual(), e0);
+    esperarBotones(false, true);
+    EXPECT_FALSE(DeshacerPaso());
+
+    ASSERT_TRUE(RehacerPaso());
+    esperarMismasRejillas(Estado::actual(), e1);
+    ASSERT_TRUE(RehacerPaso());
+    ASSERT_TRUE(RehacerPaso());
+    esperarMismasRejillas(Estado::actual(), e3);
+    esperarBotones(true, false);
+    EXPECT_FALSE(RehacerPaso());
+    esperarMismasRejillas(Estado::actual(), e3);
+}
+
+TEST_F(Deshacer, ANewStepDropsTheUndoneOnes)
+{
+    const Estado e0 = Estado::actual();
+    paso({{a, -1, 0}});
+    const Estado e1 = Estado::actual();
+    paso({{b, -1, 4}});
+    ASSERT_TRUE(DeshacerPaso());
+    paso({{b, -1, 8}}); // C
+
+    EXPECT_EQ(NumPasos, 2);
+    const auto deB = std::ranges::count_if(ListaDeshacer, [&](const PasoDeshacer &e) { return e.Destino == 4; });
+    EXPECT_EQ(deB, 0);
+    esperarBotones(true, false);
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), e1);
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), e0);
+}
+
+TEST_F(Deshacer, ASwapTakesEveryRingOutBeforePlacingAny)
+{
+    ColocarAnillo(a, 0);
+    ColocarAnillo(b, 4);
+    const Estado antes = Estado::actual();
+    // Both of group 0: each goes where the other was.
+    paso({{a, 0, 4}, {b, 4, 0}});
+    const Estado despues = Estado::actual();
+    ASSERT_EQ(Sesiones[std::size_t(a)].Inicio, 4);
+    ASSERT_EQ(Sesiones[std::size_t(b)].Inicio, 0);
+
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), antes);
+    EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, 0);
+    ASSERT_TRUE(RehacerPaso());
+    esperarMismasRejillas(Estado::actual(), despues);
+}
+
+TEST_F(Deshacer, EntriesWithoutAnEndOrWithoutASession)
+{
+    ColocarAnillo(b, 8);
+    const Estado e0 = Estado::actual();
+    // One step: a placed from nowhere, b taken out, a free text moved.
+    QuitarAnillo(b);
+    ColocarAnillo(a, 0);
+    AnotarDeshacer(1, a, -1, -1, 0);
+    AnotarDeshacer(1, b, -1, 8, -1);
+    AnotarDeshacer(1, -1, 7, 2, 6);
+    ++NumPasos;
+    const Estado e1 = Estado::actual();
+
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), e0);
+    EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, -1);
+    ASSERT_TRUE(RehacerPaso());
+    esperarMismasRejillas(Estado::actual(), e1);
+    EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, -1);
+}
+
+TEST_F(Deshacer, AFullLogCountsTheStepButRecordsNothing)
+{
+    ColocarAnillo(a, 4);
+    for (int i = 0; i < MaxPasosDeshacer; ++i)
+        ListaDeshacer[std::size_t(i)] = {i, 1, -1, 3, 2, 0};
+    ListaDeshacer.back() = {MaxPasosDeshacer - 1, 1, a, -1, 4, -1};
+    NumPasos = PasoActual = MaxPasosDeshacer;
+
+    QuitarAnillo(b);
+    ColocarAnillo(b, 8);
+    EXPECT_EQ(AnotarDeshacer(1, b, -1, -1, 8), LogDeshacerLleno);
+    ++NumPasos;
+    EXPECT_EQ(NumPasos, MaxPasosDeshacer + 1);
+    EXPECT_EQ(PasoActual, MaxPasosDeshacer + 1);
+    const Estado conB = Estado::actual();
+
+    ASSERT_TRUE(DeshacerPaso()); // the step that took no entry
+    esperarMismasRejillas(Estado::actual(), conB);
+    ASSERT_TRUE(DeshacerPaso()); // the one before
+    EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, -1);
+    EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, 8);
+}
+
+TEST_F(Deshacer, EmptyingTheSolutionEmptiesTheLog)
+{
+    paso({{a, -1, 0}});
+    paso({{a, 0, 4}});
+    ASSERT_TRUE(DeshacerPaso());
+    esperarBotones(true, true);
+    Sesiones.resize(std::size_t(MaxSesiones));
+
+    VaciarSolucion(false);
+
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(PasoActual, 0);
+    EXPECT_TRUE(std::ranges::all_of(ListaDeshacer, [](const PasoDeshacer &e) { return e.Paso == -1; }));
+    esperarBotones(false, false);
+    EXPECT_FALSE(DeshacerPaso());
+    EXPECT_FALSE(RehacerPaso());
 }
 
 } // namespace

@@ -74,6 +74,26 @@ protected:
         return i;
     }
 
+    // A class line of a group of its own taught by teacher prof, whose grid
+    // permits only the whole hours starting at the slots given.
+    static int lineaEn(int prof, std::initializer_list<int> permitidos)
+    {
+        const int l = linea({.asig = "MAT"});
+        Asig &a = Asigs[std::size_t(l)];
+        a.Grupo = grupo("G");
+        a.Prof = prof;
+        std::memset(a.Cuad, 'z', TamCuad);
+        for (const int x : permitidos)
+            a.Cuad[x] = a.Cuad[x + 1] = '.';
+        return l;
+    }
+    // A one-hour ring of class line l, its group and teacher.
+    static int anilloDe(int l)
+    {
+        const Asig &a = Asigs[std::size_t(l)];
+        return sesion({.asig = l, .grupo = a.Grupo, .prof = a.Prof});
+    }
+
     // The slot of in-day half-hour m of day d.
     static int slot(int dia, int media) { return IndiceSlot(dia, media); }
 

@@ -529,6 +529,22 @@ const Danio danios[] = {
     {"BandaDePieza", [](const QByteArray &d) { return conValor<std::int8_t>(d, sesion(d, 2, 100), 2); },
      Incompatible},
     {"PiezaLarga", [](const QByteArray &d) { return conValor<std::int8_t>(d, sesion(d, 2, 64), 3); }, Incompatible},
+    // Pieces 0 and 1 are line 0's ring, piece 2 line 1's: one ring of both.
+    {"AnillosDeDosLineas",
+     [](const QByteArray &d) {
+         return conValor<std::int32_t>(conValor<std::int32_t>(d, sesion(d, 1, 52), 2), sesion(d, 2, 52), 0);
+     },
+     Incompatible},
+    {"PiezaDeOtraLinea", [](const QByteArray &d) { return conValor<std::int32_t>(d, sesion(d, 1, 0), 1); },
+     Incompatible},
+    {"PiezaNegativa", [](const QByteArray &d) { return conValor<std::int16_t>(d, sesion(d, 2, 76), -3); },
+     Incompatible},
+    {"PiezaTrasSuSesion", [](const QByteArray &d) { return conValor<std::int16_t>(d, sesion(d, 0, 76), 2); },
+     Incompatible},
+    {"DesplazamientoEnorme", [](const QByteArray &d) { return conValor<std::int16_t>(d, sesion(d, 0, 74), 30000); },
+     Incompatible},
+    {"DesplazamientoNegativo", [](const QByteArray &d) { return conValor<std::int16_t>(d, sesion(d, 0, 74), -1); },
+     Incompatible},
     {"PiezaSinDuracion", [](const QByteArray &d) { return conValor<std::int8_t>(d, sesion(d, 2, 64), 0); },
      Incompatible},
     {"GrupoDePieza", [](const QByteArray &d) { return conValor<std::int32_t>(d, sesion(d, 2, 8), 1000); },
@@ -589,6 +605,38 @@ TEST_F(DocumentoTest, PiecesAtTheEdgesOfTheWeek)
     ASSERT_TRUE(LeerArchivo(ruta("NEGATIVO.DAT")));
     EXPECT_EQ(Sesiones[3].Inicio, -1);
     EXPECT_EQ(Sesiones[3].Flags, 0);
+}
+
+// One piece of line 0's placed ring moved to the next day: the ring opens
+// unplaced, and the user hears of it once; the other rings keep their places.
+TEST_F(DocumentoTest, ARingWhosePiecesDisagreeOpensUnplaced)
+{
+    escuela::crear();
+    const QByteArray doc = salvar("BUENO.DAT");
+    ASSERT_EQ(Sesiones[1].Inicio, 2);
+    escribir(ruta("MOVIDA.DAT"), conValor<std::int32_t>(doc, sesion(doc, 1, 60), 2 + 12));
+    mensajes.answer(IDOK);
+    ASSERT_TRUE(LeerArchivo(ruta("MOVIDA.DAT")));
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(toCp1252(mensajes.shown()[0].text),
+              QByteArray("1 sesiones se abren sin colocar: sus piezas no estaban en su sitio."));
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_EQ(Sesiones[1].Inicio, -1);
+    for (const int slot : {0, 2, 14})
+        EXPECT_EQ(OcupacionGrupos[0].celda(0, slot), -1) << slot;
+    EXPECT_EQ(Sesiones[2].Inicio, 14);
+    EXPECT_EQ(OcupacionGrupos[1].celda(0, 14), 2);
+}
+
+// Only the flags a document keeps are read from it.
+TEST_F(DocumentoTest, APieceKeepsOnlyTheStoredFlags)
+{
+    escuela::crear();
+    const QByteArray doc = salvar("BUENO.DAT");
+    escribir(ruta("FLAGS.DAT"), conValor<std::uint8_t>(doc, sesion(doc, 2, 56), 0xFF));
+    ASSERT_TRUE(LeerArchivo(ruta("FLAGS.DAT")));
+    EXPECT_EQ(Sesiones[2].Flags, FlagsDocumento);
+    EXPECT_EQ(Sesiones[2].Inicio, 14);
 }
 
 TEST_F(DocumentoTest, OutOfRangeFieldsAreNormalised)

@@ -12,11 +12,11 @@
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -27,7 +27,6 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -129,9 +128,9 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
 
     // Only what the program can do already is offered.
     EXPECT_TRUE(componente<QAction>(ventana, "MSalir0")->isEnabled());
-    EXPECT_TRUE(componente<QAction>(ventana, "MAbrir0")->isEnabled());
-    EXPECT_TRUE(componente<QAction>(ventana, "MConfigurarplantillas0")->isEnabled());
-    for (const char *orden : {"MNuevo0", "MImprimir0", "MAcercade0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
+    for (const char *orden : {"MNuevo0", "MAbrir0", "MConfigurarplantillas0"})
+        EXPECT_TRUE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
+    for (const char *orden : {"MFuente0", "MImprimir0", "MAcercade0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
         EXPECT_FALSE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
     EXPECT_EQ(componente<QAction>(ventana, "MReorganizarAutomat")->isChecked(), ReorganizarAuto != 0);
 
@@ -320,15 +319,20 @@ TEST_F(VentanaPrincipal, LasSugerenciasYElTrabajoDelNucleoVanAlPrimerPanel)
 TEST_F(VentanaPrincipal, ElAvisoDeInactividadLlegaComoMuchoUnaVezPorSegundo)
 {
     TMainForm &ventana = arrancarVisible();
+    qint64 ahora = 50000;
+    ventana.setRelojInactividad([&ahora] { return ahora; });
     QSignalSpy inactiva(&ventana, &TMainForm::Inactiva);
-    // A timer keeps waking the loop, so it goes idle many times.
-    QTimer despertador;
-    despertador.start(20);
-    QEventLoop bucle;
-    QTimer::singleShot(1500, &bucle, &QEventLoop::quit);
-    bucle.exec();
-    EXPECT_GE(inactiva.count(), 1);
-    EXPECT_LE(inactiva.count(), 2);
+    // The loop about to wait, at these moments: what the dispatcher tells.
+    const struct
+    {
+        qint64 ms;
+        int avisos;
+    } momentos[] = {{50000, 1}, {50001, 1}, {50999, 1}, {51000, 2}, {51500, 2}, {52000, 3}, {60000, 4}};
+    for (const auto &m : momentos) {
+        ahora = m.ms;
+        emit QAbstractEventDispatcher::instance()->aboutToBlock();
+        EXPECT_EQ(inactiva.count(), m.avisos) << m.ms;
+    }
 }
 
 TEST_F(VentanaPrincipal, LosEstilosIncluyenLasHojasDeLaCarpetaEstilos)

@@ -134,10 +134,16 @@ TEST_F(SolucionTest, ThrowsThePlacedSolutionAway)
 {
     abrir({});
     ASSERT_EQ(OcupacionGrupos[0].celda(0, 0), 0);
+    // A hand move of the solution thrown away: the new pieces reuse its
+    // session's index.
+    ListaDeshacer[0] = {0, 1, 0, -1, 4, 0};
+    NumPasos = PasoActual = 1;
     mensajes.answer(IDYES);
     ASSERT_TRUE(NuevaSolucion());
     EXPECT_EQ(OcupacionGrupos[0].celda(0, 0), -1);
     EXPECT_EQ(UltimaSesion, 7);
+    EXPECT_EQ(ListaDeshacer[0].Paso, -1);
+    EXPECT_EQ(NumPasos, 0);
 }
 
 struct CasoPreguntas

@@ -1,6 +1,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Main.h"
+#include "shell/ParaGen.h"
 
 #include "support/DocumentoAntiguo.h"
 #include "support/EscuelaDocumento.h"
@@ -8,6 +9,8 @@
 
 #include "database/Error.h"
 
+#include "core/Colocacion.h"
+#include "core/Deshacer.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -25,6 +28,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,14 +37,15 @@
 
 namespace {
 
-std::string registro; // what the fake windows were asked, in order
+std::string registro;   // what the fake windows were asked, in order
+std::string destruidas; // the fake data windows gone, in order
 
 class DatosFalsos : public QWidget, public VentanaDatos
 {
 public:
     explicit DatosFalsos(QWidget *parent) : QWidget(parent) { registro += "datos "; }
     // A real window may still read the core as it goes.
-    ~DatosFalsos() override { registro += NomAsgs.empty() ? "datos-sin-nucleo " : "datos-fuera "; }
+    ~DatosFalsos() override { destruidas += NomAsgs.empty() ? "sin-nucleo " : "con-nucleo "; }
     int ComprobarTodo() override
     {
         registro += "comprobar ";
@@ -50,6 +55,10 @@ public:
     int Alto() const override { return 400; }
     int PosicionSplitErrores() const override { return split; }
     void SetPosicionSplitErrores(int posicion) override { split = posicion; }
+    void Cortar() override { registro += "cortar "; }
+    void SuprimirLinea(bool preguntar) override { registro += preguntar ? "suprimir-preguntando " : "suprimir "; }
+    void DuplicarLinea() override { registro += "duplicar "; }
+    void ReplicarLinea(int en) override { registro += "replicar-" + std::to_string(en) + ' '; }
 
     int split = 400;
 };
@@ -66,14 +75,79 @@ public:
         registro += "soluc ";
     }
     void Refrescar() override { ++refrescos; }
+    int Vista() const override { return vista; }
+    void EditarCelda() override { registro += "editar-celda "; }
+    void EditarFila() override { registro += "editar-fila "; }
+    void CopiarHorarioClip() override { registro += "clip-uno "; }
+    void CopiarHorariosClip() override { registro += "clip-todos "; }
+
     int refrescos = 0;
+    int vista = 1;
+};
+
+// Merges as the wizard does: the core emptied, then filled with the school
+// when it succeeds.
+class FusionFalsa : public QDialog
+{
+public:
+    FusionFalsa(QWidget *parent, int tag) : QDialog(parent), m_tag(tag) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        VaciarTablas();
+        VaciarSolucion(true);
+        if (m_tag == 1)
+            escuela::crear();
+        setProperty("Tag", m_tag);
+        registro += "asistente ";
+        QTimer::singleShot(0, this, [this] { done(0); });
+    }
+
+private:
+    int m_tag;
 };
 
 class FabricaFalsa : public FabricaMarcos
 {
 public:
+    int tagFusion = 1;
+    QDialog *CrearAsistenteFundirHorarios(QWidget &principal) override
+    {
+        return new FusionFalsa(&principal, tagFusion);
+    }
     QWidget *CrearMarcoDatos(QWidget &principal) override { return new DatosFalsos(&principal); }
     QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucFalsa(&principal); }
+};
+
+// Answers the general-parameters dialog each time it is shown, in order, and
+// notes whether it was the instance of the showing before.
+class RespuestasParaGen
+{
+public:
+    explicit RespuestasParaGen(std::vector<int> respuestas) : m_respuestas(std::move(respuestas))
+    {
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            auto *dialogo = dynamic_cast<TFormParaGen *>(QApplication::activeModalWidget());
+            if (!dialogo || m_respuestas.empty())
+                return;
+            mostrado += m_anterior == dialogo ? "misma " : "nueva ";
+            m_anterior = dialogo;
+            const int r = m_respuestas.front();
+            m_respuestas.erase(m_respuestas.begin());
+            dialogo->done(r);
+        });
+        m_reloj.start(0);
+    }
+    ~RespuestasParaGen() { EXPECT_TRUE(m_respuestas.empty()); }
+
+    std::string mostrado;
+
+private:
+    std::vector<int> m_respuestas;
+    QPointer<QDialog> m_anterior;
+    QTimer m_reloj;
 };
 
 QByteArray leer(const QString &ruta)
@@ -226,9 +300,9 @@ TEST_F(VentanasTrabajo, AlTerminarLasVentanasSeVanAntesQueElNucleo)
     ventana().CrearMarcoDatos(0);
     ventana().CerrarVentanas(); // one pending, one open
     ventana().CrearMarcoDatos(0);
-    registro.clear();
+    destruidas.clear();
     ventanas.reset();
-    EXPECT_EQ(registro, "datos-fuera datos-fuera ");
+    EXPECT_EQ(destruidas, "con-nucleo con-nucleo ");
 }
 
 TEST_F(VentanasTrabajo, LaVentanaActualCerradaNoSeUsaMas)
@@ -595,6 +669,235 @@ TEST_F(VentanasTrabajo, SalvarAnonimoPideNombreYLlevaLosComentariosAntiguosAlDoc
     ventana().MSalvarDatosClick();
     EXPECT_EQ(dialogos.shown().size(), 2u);
     EXPECT_FALSE(ArchivoModificado);
+}
+
+TEST_F(VentanasTrabajo, LasOrdenesDeDatosSoloConSuBarraYLasDeSolucionConUnaVentanaActual)
+{
+    auto *barraDatos = componente<QWidget>("PanelSBDatos");
+    ventana().CrearMarcoDatos(0);
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    registro.clear();
+
+    barraDatos->hide();
+    QTest::keyClick(&ventana(), Qt::Key_X, Qt::ControlModifier);
+    componente<QAction>("MSuprimirLinea")->trigger();
+    // Duplicating and replicating need only the window.
+    componente<QAction>("MDuplicarLinea")->trigger();
+    componente<QAction>("MReplicarLineaGrupos")->trigger();
+    componente<QAction>("MReplicarLineaProfes")->trigger();
+    EXPECT_EQ(registro, "duplicar replicar-2 replicar-1 ");
+    registro.clear();
+    barraDatos->show();
+    QTest::keyClick(&ventana(), Qt::Key_X, Qt::ControlModifier);
+    componente<QAction>("MSuprimirLinea")->trigger();
+    EXPECT_EQ(registro, "cortar suprimir-preguntando ");
+
+    // No solution window: nothing.
+    registro.clear();
+    componente<QAbstractButton>("SpeedButtonEditar")->click();
+    EXPECT_EQ(registro, "");
+    ventana().CrearMarcoSoluc();
+    auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    registro.clear();
+    struct Caso
+    {
+        int vista;
+        const char *boton;
+        const char *orden;
+    };
+    for (const Caso &c : {Caso{5, "SpeedButtonEditar", "editar-celda "}, // TabGrupos
+                          Caso{0, "SpeedButtonEditar", "editar-fila "},  // a report tab
+                          Caso{3, "SpeedButtonCopiaClip", "clip-uno "},
+                          Caso{4, "SpeedButtonCopiaClip", "clip-todos "}}) {
+        soluc->vista = c.vista;
+        componente<QAbstractButton>(c.boton)->click();
+        EXPECT_EQ(registro, c.orden) << c.boton << ' ' << c.vista;
+        registro.clear();
+    }
+    soluc->close();
+    componente<QAbstractButton>("SpeedButtonEditar")->click();
+    EXPECT_EQ(registro, "");
+}
+
+TEST_F(VentanasTrabajo, DeshacerYRehacerRefrescanLaVentanaActual)
+{
+    ventana().CrearMarcoSoluc();
+    auto *soluc = static_cast<SolucFalsa *>(MarcoSoluc.data());
+    auto *deshacer = componente<QAbstractButton>("SpeedButtonUndo");
+    auto *rehacer = componente<QAbstractButton>("SpeedButtonRedo");
+    escuela::crear();
+    ColocarAnillo(0, 0);
+    AnotarDeshacer(1, 0, -1, -1, 0);
+    ++NumPasos;
+    EXPECT_TRUE(deshacer->isEnabled());
+    EXPECT_FALSE(rehacer->isEnabled());
+    const int antes = soluc->refrescos;
+
+    deshacer->click();
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_FALSE(deshacer->isEnabled());
+    EXPECT_TRUE(rehacer->isEnabled());
+    rehacer->click();
+    EXPECT_EQ(Sesiones[0].Inicio, 0);
+    EXPECT_FALSE(rehacer->isEnabled());
+    EXPECT_EQ(soluc->refrescos, antes + 2);
+    VaciarSolucion(true);
+    EXPECT_FALSE(deshacer->isEnabled());
+}
+
+TEST_F(VentanasTrabajo, CombinarTomaElResultadoDelAsistenteConElNombreAnonimo)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *ultimaCarpeta; // null: as the new document leaves it
+        QString ruta;
+    };
+    const QString actual = QDir::currentPath();
+    for (const Caso &c : {Caso{"VaciaLaCarpetaActual", "", actual + QStringLiteral("/anonimo.dat")},
+                          Caso{"TrasNuevoHorario", nullptr, actual + QStringLiteral("/anonimo.dat")},
+                          Caso{"OtraCarpeta", "/otra/sitio", QStringLiteral("/otra/sitio/anonimo.dat")}}) {
+        SCOPED_TRACE(c.nombre);
+        ArchivoModificado = Modificado = 0;
+        if (c.ultimaCarpeta) {
+            setField(UltimaCarpeta, c.ultimaCarpeta);
+        } else {
+            mensajes.answer(IDOK);
+            RespuestasParaGen parametros({ParametrosAceptados});
+            ventana().FileNew();
+        }
+        ArchivoModificado = Modificado = 0;
+        registro.clear();
+        ventana().MAsistenteCombinarHorarios1Click();
+
+        EXPECT_EQ(registro, "asistente datos soluc ");
+        EXPECT_EQ(RutaArchivo, c.ruta);
+        if (c.ultimaCarpeta && !*c.ultimaCarpeta)
+            EXPECT_EQ(fieldText(UltimaCarpeta), actual);
+        EXPECT_TRUE(HorarioAbierto && SesionesCreadas && Modificado && ArchivoModificado && ClavesPendientes);
+        EXPECT_FALSE(SesionesAlDia);
+        EXPECT_EQ(NNomAsgs, 3);
+        EXPECT_EQ(ModelosCelda[2][0].HoraHasta, NumHoras);
+        EXPECT_TRUE(activo("MSalvarDatos"));
+    }
+}
+
+TEST_F(VentanasTrabajo, UnaFusionFallidaNoDejaDocumentoQueSalvar)
+{
+    abrir(guardarEscuela(QStringLiteral("Viejo.dat")));
+    fabrica.tagFusion = 0;
+    ArchivoModificado = 1;
+    mensajes.answer(IDNO);
+    ventana().MAsistenteCombinarHorarios2Click();
+
+    EXPECT_EQ(registro, "asistente ");
+    EXPECT_FALSE(HorarioAbierto || ArchivoModificado || Modificado);
+    EXPECT_FALSE(activo("MSalvarDatos"));
+    EXPECT_FALSE(MarcoDatos);
+    EXPECT_TRUE(ventana().close());
+}
+
+TEST_F(VentanasTrabajo, NuevoHorarioConLosValoresPorDefecto)
+{
+    QDir().mkpath(carpeta + QStringLiteral("/Otra"));
+    ASSERT_TRUE(writeIniString(RutaIniPrograma(), "Path", "Path", toCp1252(carpeta + QStringLiteral("/Otra"))));
+    escuela::crear();
+    NumDias = 7;
+    ProfIndet = UsarBandas = MediasHoras = 1;
+    setField(MarcosHorarios[1][39].HORA, "xx");
+    setField(DiasHoras[1][6][39], "x");
+    Modificado = 0;
+    ArchivoModificado = 0;
+    mensajes.answer(IDOK);
+    RespuestasParaGen parametros({ParametrosOtraVez, ParametrosOtraVez, ParametrosAceptados});
+
+    ventana().FileNew();
+
+    EXPECT_EQ(parametros.mostrado, "nueva misma misma ");
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Se ha habilitado espacio para un nuevo conjunto de datos. Su "
+                                                       "nombre es 'ANONIMO.DAT'"));
+    EXPECT_EQ(mensajes.shown()[0].caption, QStringLiteral("Información"));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(RutaArchivo, carpeta + QStringLiteral("/Otra/anonimo.dat"));
+    EXPECT_EQ(fieldText(UltimaCarpeta), carpeta + u'/');
+    EXPECT_EQ(ventana().windowTitle(), QStringLiteral("Zentowin  ") + (carpeta + QStringLiteral("/Otra/anonimo")).toLower());
+    EXPECT_EQ(NNomAsgs, 0);
+    EXPECT_EQ(NumDias, 5);
+    EXPECT_EQ(NumHoras, 6);
+    EXPECT_EQ(std::vector<int>(std::begin(Cortes), std::end(Cortes)), std::vector<int>(NumCortes, 0));
+    EXPECT_EQ(MaxHorasDia, 5);
+    EXPECT_EQ(MinHorasDia, 2);
+    EXPECT_FALSE(ProfIndet || UsarBandas || MediasHoras);
+    EXPECT_TRUE(HorarioAbierto && ClavesPendientes);
+    EXPECT_FALSE(SesionesCreadas || Modificado || SesionesAlDia || ArchivoModificado);
+
+    struct Fila
+    {
+        int marco, fila;
+        const char *n, *hora, *dura;
+    };
+    for (const Fila &f : {Fila{0, 0, "1", "00:00", "60"}, Fila{0, 1, "1\xBD", "00:30", "30"},
+                          Fila{1, 39, "20\xBD", "19:45", "30"}}) {
+        const FilaMarco &m = MarcosHorarios[f.marco][f.fila];
+        EXPECT_EQ(fieldBytes(m.N), f.n);
+        EXPECT_EQ(QByteArray(m.HORA, m.LongHora), f.hora);
+        EXPECT_EQ(m.LongHora, 5);
+        EXPECT_EQ(QByteArray(m.DURA, m.LongDura), f.dura);
+        EXPECT_EQ(m.LongDura, 2);
+    }
+    EXPECT_EQ(fieldBytes(DiasHoras[1][6][39]), "7-20\xBD");
+    EXPECT_EQ(fieldBytes(DiasHoras[0][0][1]), "1-1\xBD");
+
+    EXPECT_EQ(registro, "datos soluc ");
+    EXPECT_EQ(altoPanelSol(), 331);
+    EXPECT_EQ(componente<QWidget>("PanelInfo")->width(), 500);
+    EXPECT_FALSE(componente<QAbstractButton>("SpeedButtonUndo")->isEnabled());
+    EXPECT_TRUE(activo("MParametrosGenerales"));
+}
+
+TEST_F(VentanasTrabajo, NuevoHorarioSeDetieneAnteCancelarOUnaCopiaFallida)
+{
+    const QString viejo = guardarEscuela(QStringLiteral("Viejo.dat"));
+    abrir(viejo);
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla);
+        if (falla)
+            RutaArchivo = carpeta + QStringLiteral("/falta/Viejo.dat");
+        const QString ruta = RutaArchivo;
+        ArchivoModificado = 1;
+        mensajes.answer(falla ? IDYES : IDCANCEL);
+        if (falla)
+            mensajes.answer(IDOK); // "Imposible abrir archivo."
+        QPointer<QWidget> datos = MarcoDatos;
+
+        ventana().FileNew();
+
+        EXPECT_EQ(RutaArchivo, ruta);
+        EXPECT_EQ(MarcoDatos, datos);
+        EXPECT_EQ(NNomAsgs, 3);
+        EXPECT_EQ(registro, "");
+    }
+}
+
+TEST_F(VentanasTrabajo, ParametrosGeneralesOtraVezConUnaNuevaYAceptadosReabrenLasVentanas)
+{
+    abrir(guardarEscuela(QStringLiteral("Viejo.dat")));
+    {
+        RespuestasParaGen parametros({ParametrosOtraVez, ParametrosAceptados});
+        componente<QAction>("MParametrosGenerales")->trigger();
+        EXPECT_EQ(parametros.mostrado, "nueva nueva ");
+    }
+    EXPECT_EQ(registro, "datos soluc ");
+    registro.clear();
+    QPointer<QWidget> datos = MarcoDatos;
+    {
+        RespuestasParaGen parametros({ParametrosCancelados});
+        ventana().MParametrosGeneralesClick();
+    }
+    EXPECT_EQ(registro, "");
+    EXPECT_EQ(MarcoDatos, datos);
 }
 
 } // namespace

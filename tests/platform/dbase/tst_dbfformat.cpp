@@ -159,6 +159,7 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
         {"record length wrong", patched(10, 3), "record length"},
         {"unknown field type", patched(32 + 11, 'Q'), "unsupported type"},
         {"field without name", patched(32, '\0'), "damaged"},
+        {"header length a byte short", patched(8, char(32 + 2 * 32)), "shorter than the 97 bytes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +175,89 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
             EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.what();
         }
         EXPECT_FALSE(table.isActive());
+    }
+}
+
+// Rows 1 and 2 point at memo blocks 1 and 2 of a three-block .dbt whose
+// header says block 3 is free next.
+class DamagedMemo : public DbaseTest
+{
+protected:
+    void SetUp() override
+    {
+        create(QStringLiteral("notas"), {FieldDef::numeric("N", 4), FieldDef::memo("NOTA")});
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        table.open();
+        addRows(table, "N,NOTA", {{"1", "lunes"}, {"2", "martes"}});
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+TEST_F(DamagedMemo, ANextFreeBlockThatDisagreesIsRefused)
+{
+    const QByteArray dbf = fileBytes(QStringLiteral("notas.dbf"));
+    const QByteArray dbt = fileBytes(QStringLiteral("notas.dbt"));
+    ASSERT_EQ(le32(dbt, 0), 3);
+    const struct
+    {
+        std::uint32_t next;
+        bool opens;
+    } cases[] = {
+        {0, false},          {1, false},         {2, false}, // over the rows' own memos
+        {3, true},           {4, true},          // one past the file's end may be free
+        {5, false},          {5000000, false},   {0x7FFFFFFF, false}, {0xFFFFFFFF, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.next);
+        QByteArray damaged = dbt;
+        for (int i = 0; i < 4; ++i)
+            damaged[i] = char(c.next >> (8 * i));
+        write(QStringLiteral("notas.dbf"), dbf);
+        write(QStringLiteral("notas.dbt"), damaged);
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        if (!c.opens) {
+            try {
+                table.open();
+                ADD_FAILURE() << "opened";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("next free block"))) << e.what();
+            }
+            EXPECT_FALSE(table.isActive());
+            EXPECT_EQ(fileBytes(QStringLiteral("notas.dbt")), damaged);
+            continue;
+        }
+        table.open();
+        table.append();
+        table.fieldByName("N").setInt(3);
+        table.fieldByName("NOTA").setBytes("miercoles");
+        table.post();
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", "martes", "miercoles"}));
+        EXPECT_LE(fileBytes(QStringLiteral("notas.dbt")).size(), 6 * 512);
+    }
+}
+
+// A memo pointer out of the range of block numbers reads as no memo; the
+// other rows keep theirs.
+TEST_F(DamagedMemo, APointerThatNamesNoBlockReadsAsNoMemo)
+{
+    const QByteArray dbf = fileBytes(QStringLiteral("notas.dbf"));
+    const int headerLength = le16(dbf, 8);
+    const int recordLength = le16(dbf, 10);
+    for (const QByteArray &pointer : {QByteArray("9999999999"), QByteArray("     1e300"), QByteArray("        -1"),
+                                      QByteArray("       1.5"), QByteArray("       nan")}) {
+        SCOPED_TRACE(pointer.toStdString());
+        QByteArray damaged = dbf;
+        damaged.replace(headerLength + recordLength + 1 + 4, 10, pointer);
+        write(QStringLiteral("notas.dbf"), damaged);
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        table.open();
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", ""}));
     }
 }
 

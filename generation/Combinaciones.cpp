@@ -1,0 +1,187 @@
+#include "generation/Combinaciones.h"
+
+#include "generation/Desplazamiento.h"
+#include "generation/GenerationRun.h"
+#include "generation/PruebasColocacion.h"
+
+#include "core/Ajustes.h"
+#include "core/Colocacion.h"
+#include "core/Medidas.h"
+#include "core/Tablas.h"
+#include "core/Textos.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+void vaciar(Combinacion &c)
+{
+    for (auto &m : c.Movimientos)
+        m[0] = m[1] = m[2] = -1;
+    c.NMovimientos = 0;
+    c.Huecos = c.NoPreferidas = c.Prohibidas = c.CondicionesProf = c.ProfesBajoMinimo = 0.0f;
+    c.FallosPonderacion = c.FallosAlternancia = c.Total = c.Reserva = 0.0f;
+}
+
+bool enUso(const Entidad &e)
+{
+    return e.ID != Ninguno;
+}
+
+// The gaps and class cells of one entity, each count halved.
+void sumarHuecos(Combinacion &c, const Entidad &e, const Ocupacion &o, bool condiciones)
+{
+    const Huecos h = ContarHuecos(e, o);
+    c.Huecos += float(h.Huecos / 2);
+    c.Prohibidas += float(h.EnProhibidas / 2);
+    c.NoPreferidas += float(h.EnNoPreferidas / 2);
+    if (condiciones)
+        c.CondicionesProf += float(IncumplePrefTotal(o, e.Pref));
+}
+
+// Steps shared by the timetable's statistics and a found combination's:
+// teachers under the minimum, the weight and alternation rules, the total.
+void sumarReglas(GenerationRun &run, Combinacion &c)
+{
+    if (run.ajustes.MinimoSesionesProf)
+        for (int t = 0; t < std::min(NProfes, int(Profes.size())); ++t)
+            if (enUso(Profes[std::size_t(t)]) && CumpleHorasProfesor(run, t, nullptr, -1, 1) == 0)
+                c.ProfesBajoMinimo += 1.0f;
+    const int u = PasoSlots();
+    if (PesosGeneracion[PesoPonder] != 0)
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            // The test takes the ring's start and adds the piece's column.
+            if (p.Inicio >= 0
+                && CumplePonderacion(run, p, p.Inicio - (p.Desplazamiento + p.Pieza) * u,
+                                     run.ajustes.PonderacionMinima) == 0)
+                c.FallosPonderacion += 1.0f;
+        }
+    if (PesosGeneracion[PesoAlter] != 0)
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            if (p.Inicio >= 0)
+                c.FallosAlternancia += float(2 - ComprobarAlternancia(p, p.Inicio, 2));
+        }
+    c.Total = float(PesosGeneracion[PesoHuecos]) * c.Huecos + 100.0f * c.CondicionesProf
+            + 1000.0f * c.ProfesBajoMinimo + float(PesosGeneracion[PesoProhib]) * c.Prohibidas
+            + float(PesosGeneracion[PesoPrefer]) * c.NoPreferidas
+            + float(PesosGeneracion[PesoPonder]) * c.FallosPonderacion
+            + float(PesosGeneracion[PesoAlter]) * c.FallosAlternancia;
+}
+
+bool reunir(const NodoDesplazamiento *nodo, Combinacion &c)
+{
+    if (!nodo)
+        return true;
+    for (const EntradaDesplazamiento &e : nodo->Entradas) {
+        if (e.Sesion >= 0) {
+            if (c.NMovimientos >= int(std::size(c.Movimientos)))
+                return false;
+            auto &m = c.Movimientos[c.NMovimientos++];
+            m[0] = e.Sesion;
+            m[1] = e.InicioNuevo;
+            m[2] = e.InicioAnterior;
+        }
+        if (!reunir(e.Hijo, c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void LimpiarCombinaciones(GenerationRun &run, int cual)
+{
+    for (int k = cual == 1 ? RegistroTrabajo : 0; k <= RegistroTrabajo; ++k)
+        vaciar(Combinaciones[std::size_t(k)]);
+    run.NumCombinaciones = 0;
+}
+
+void EvaluarSolucion(GenerationRun &run)
+{
+    Combinacion &c = Combinaciones[RegistroEstadisticas];
+    vaciar(c);
+    for (int t = 0; t < std::min(NProfes, int(Profes.size())); ++t)
+        if (enUso(Profes[std::size_t(t)]))
+            sumarHuecos(c, Profes[std::size_t(t)], OcupacionProfes[std::size_t(t)], true);
+    sumarReglas(run, c);
+}
+
+bool ReunirMovimientos(const NodoDesplazamiento *nodo)
+{
+    return reunir(nodo, Combinaciones[RegistroTrabajo]);
+}
+
+void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
+{
+    const int n = run.NumCombinaciones;
+    LimpiarCombinaciones(run, 1);
+    run.NumCombinaciones = n;
+    Combinacion &trabajo = Combinaciones[RegistroTrabajo];
+    // A tree past a record's moves cannot be applied whole: it is not kept.
+    if (!ReunirMovimientos(raiz) || n >= RegistroTrabajo)
+        return;
+    const int c = trabajo.NMovimientos;
+    for (int k = 0; k < n; ++k) {
+        const Combinacion &otra = Combinaciones[std::size_t(k)];
+        bool igual = true;
+        for (int i = 0; i < c && igual; ++i)
+            igual = std::equal(std::begin(otra.Movimientos[i]), std::end(otra.Movimientos[i]),
+                               std::begin(trabajo.Movimientos[i]));
+        if (igual)
+            return;
+    }
+
+    Combinacion &nueva = Combinaciones[std::size_t(n)];
+    std::memcpy(nueva.Movimientos, trabajo.Movimientos, sizeof nueva.Movimientos);
+    nueva.NMovimientos = c;
+    nueva.Huecos = nueva.NoPreferidas = nueva.Prohibidas = nueva.CondicionesProf = 0.0f;
+    nueva.ProfesBajoMinimo = nueva.FallosPonderacion = nueva.FallosAlternancia = nueva.Total = 0.0f;
+    nueva.Reserva = 0.0f;
+
+    const auto entidades = [&](const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas,
+                               bool condiciones) {
+        for (int i = 0; i < std::min(cuenta, int(tabla.size())); ++i)
+            if (enUso(tabla[std::size_t(i)]))
+                sumarHuecos(nueva, tabla[std::size_t(i)], rejillas[std::size_t(i)], condiciones);
+    };
+    entidades(Profes, NProfes, OcupacionProfes, true);
+    entidades(Grupos, NGrupos, OcupacionGrupos, false);
+    entidades(Aulas, NAulas, OcupacionAulas, false);
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        const Sesion &p = Sesiones[std::size_t(s)];
+        const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? run.cache.cuadAsig(p.Asig) : nullptr;
+        if (!cuad)
+            continue;
+        int prohibidas = 0, noPreferidas = 0;
+        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
+            prohibidas += cuad->c[x] >= 'x';
+            noPreferidas += cuad->c[x] >= 'p';
+        }
+        nueva.Prohibidas += float(prohibidas / 2);
+        nueva.NoPreferidas += float(noPreferidas / 2);
+    }
+    sumarReglas(run, nueva);
+    ++run.NumCombinaciones;
+    run.host().CombinacionesEncontradas(run.NumCombinaciones);
+}
+
+int CompararCombinaciones(int i, int j)
+{
+    const float a = Combinaciones[std::size_t(i)].Total;
+    const float b = Combinaciones[std::size_t(j)].Total;
+    return a > b ? 1 : a < b ? -1 : 0;
+}
+
+void IntercambiarCombinaciones(int i, int j)
+{
+    std::swap(Combinaciones[std::size_t(i)], Combinaciones[std::size_t(j)]);
+}
+
+void OrdenarCombinaciones(GenerationRun &run)
+{
+    OrdenarShell(run.NumCombinaciones, CompararCombinaciones, IntercambiarCombinaciones);
+}

@@ -1,0 +1,329 @@
+#include "generation/Desplazamiento.h"
+
+#include "generation/Combinaciones.h"
+#include "generation/GenerationRun.h"
+#include "generation/PruebasColocacion.h"
+#include "generation/Reparto.h"
+
+#include "core/Anillos.h"
+#include "core/Colocacion.h"
+#include "core/Preparacion.h"
+#include "core/Tablas.h"
+
+#include "platform/MainWindowServices.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool esSesion(std::int32_t s)
+{
+    return s >= 0 && s < int(Sesiones.size());
+}
+
+template <typename F>
+void recorrerAnillo(int s, F &&f)
+{
+    int i = s;
+    for (int paso = 0; paso <= MaxSesiones && esSesion(i); ++paso) {
+        if (!f(i, Sesiones[std::size_t(i)]))
+            return;
+        i = Sesiones[std::size_t(i)].Siguiente;
+        if (i == s)
+            return;
+    }
+}
+
+// Each displaced ring keeps its chosen teacher and room aside while it is
+// out, and gets them back when it is put back.
+void guardarElegidos(int s)
+{
+    recorrerAnillo(s, [](int, Sesion &p) {
+        if (PiezaReal(p)) {
+            p.Aula2 = p.AulaElegida;
+            p.Prof2 = p.ProfElegido;
+        }
+        return true;
+    });
+}
+
+void reponerElegidos(int s)
+{
+    recorrerAnillo(s, [](int, Sesion &p) {
+        if (PiezaReal(p)) {
+            p.AulaElegida = p.Aula2;
+            p.ProfElegido = p.Prof2;
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+void MarcarAnillo(GenerationRun &run, int sesion)
+{
+    recorrerAnillo(sesion, [&](int i, Sesion &p) {
+        if (PiezaReal(p) && !(p.Flags & FlagMovida)) {
+            p.Flags |= FlagMovida;
+            run.anotarMovida(i);
+        }
+        return true;
+    });
+}
+
+void DesmarcarAnillo(int sesion)
+{
+    recorrerAnillo(sesion, [](int, Sesion &p) {
+        if (PiezaReal(p))
+            p.Flags &= std::uint8_t(~FlagMovida);
+        return true;
+    });
+}
+
+bool CabeEnDia(const Sesion &p, int posicion)
+{
+    const int n = 2 * NumHoras;
+    if (p.Serie == Ninguno)
+        return posicion + p.Duracion <= n;
+    return posicion + (p.Unidades + p.Desplazamiento) * PasoSlots() <= n;
+}
+
+void ProbarCeldaCandidata(int sesion, int dia, int posicion, char *rejilla, char codigo,
+                          std::span<std::int32_t> lista, int &cuenta)
+{
+    const int x = dia * 2 * NumHoras + posicion;
+    if (rejilla[x] != codigo)
+        return;
+    rejilla[x] = 0;
+    bool cabe = true;
+    recorrerAnillo(sesion, [&](int, const Sesion &p) {
+        cabe = !PiezaReal(p) || CabeEnDia(p, posicion);
+        return cabe;
+    });
+    if (cabe && cuenta < int(lista.size()))
+        lista[std::size_t(cuenta++)] = x;
+}
+
+int DiaInicial(GenerationRun &run, int sesion)
+{
+    const Sesion &s = Sesiones[std::size_t(sesion)];
+    std::int32_t t = Ninguno;
+    for (const std::int32_t i : {s.ProfReasignado, s.Prof, s.ProfElegido})
+        if (IndiceValido(i)) {
+            t = i;
+            break;
+        }
+    if (t == Ninguno || std::size_t(t) >= OcupacionProfes.size() || OcupacionProfes[std::size_t(t)].capas() == 0)
+        return 0;
+    const Ocupacion &o = OcupacionProfes[std::size_t(t)];
+    const int n = 2 * NumHoras;
+    std::array<int, MaxDias> cuenta{};
+    for (int d = 0; d < NumDias; ++d)
+        for (int x = d * n; x < (d + 1) * n; ++x)
+            cuenta[std::size_t(d)] += o.celda(0, x) != -1;
+    const int d = run.Azar(NumDias);
+    int menor = n;
+    for (int k = 0; k < NumDias; ++k) {
+        const int dia = (d + k) % NumDias;
+        if (cuenta[std::size_t(dia)] < menor)
+            return dia;
+        menor = std::min(menor, cuenta[std::size_t(dia)]);
+    }
+    return d;
+}
+
+void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
+{
+    std::ranges::fill(lista, -1);
+    const Sesion &s = Sesiones[std::size_t(sesion)];
+    const RejillaCuad *cuad = PiezaReal(s) ? run.cache.cuadCandidatas(s.Asig) : nullptr;
+    if (!cuad)
+        return;
+    RejillaCuad rejilla = *cuad;
+
+    int d0 = DiaInicial(run, sesion);
+    const AuxAsig *aux = ObtenerAuxAsig(s.Asig);
+    const int semana = aux ? aux->SesionesSemana : 0;
+    if ((NumDias == 3 && semana == 2) || (NumDias == 5 && semana == 3) || (NumDias == 7 && semana == 4))
+        d0 = 0;
+
+    const int longitud = LongitudPrueba(s);
+    const int paso = !MediasHoras ? 2 : (SesionesMitadHora || longitud % 2 == 1) ? 1 : 2;
+    const int n = 2 * NumHoras;
+
+    int cuenta = 0;
+    const auto visitar = [&](int dia) {
+        const auto probar = [&](int pos, char codigo) {
+            ProbarCeldaCandidata(sesion, dia, pos, rejilla.c, codigo, lista, cuenta);
+        };
+        for (int pos = 0; pos < n; pos += paso)
+            probar(pos, 'o');
+        int r = run.Azar(n);
+        if (r % 2 == 1)
+            --r;
+        for (int k = 0; k < n; k += paso)
+            probar((r + k) % n, '.');
+        for (int pos = 0; pos < n; pos += paso)
+            probar(pos, 'a');
+        for (int pos = n - paso; pos >= 0; pos -= paso)
+            probar(pos, 'd');
+        for (int pos = 0; pos < n; pos += paso)
+            probar(pos, 'p');
+        for (int pos = 0; pos < n; pos += paso)
+            probar(pos, 'x');
+    };
+    for (int i = d0, k = 0; k < NumDias; i += 2, ++k)
+        visitar(i % NumDias);
+    if (NumDias % 2 == 0)
+        for (int i = d0 + 1, k = 0; k < NumDias; i += 2, ++k)
+            visitar(i % NumDias);
+}
+
+bool EnArbol(const GenerationRun &run, int sesion)
+{
+    return sesion >= 0 && run.enArbol(sesion);
+}
+
+void QuitarColocados(GenerationRun &run, NodoDesplazamiento *nodo)
+{
+    if (!nodo)
+        return;
+    for (EntradaDesplazamiento &e : nodo->Entradas) {
+        if (e.Sesion >= 0 && e.InicioNuevo >= 0) {
+            QuitarAnillo(e.Sesion);
+            run.host().RefrescarCuadritos();
+        }
+        QuitarColocados(run, e.Hijo);
+    }
+}
+
+void ReponerDesplazados(GenerationRun &run, NodoDesplazamiento *nodo)
+{
+    if (!nodo)
+        return;
+    for (EntradaDesplazamiento &e : nodo->Entradas) {
+        if (e.Sesion >= 0 && e.InicioAnterior >= 0) {
+            reponerElegidos(e.Sesion);
+            ColocarAnillo(e.Sesion, e.InicioAnterior);
+            DesmarcarAnillo(e.Sesion);
+            run.host().RefrescarCuadritos();
+        }
+        ReponerDesplazados(run, e.Hijo);
+    }
+}
+
+void DeshacerNodo(GenerationRun &run, NodoDesplazamiento *nodo)
+{
+    QuitarColocados(run, nodo);
+    ReponerDesplazados(run, nodo);
+}
+
+int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int nivelPonderacion,
+              int nivelAlternancia, int nivelContiguidad, int nivelPreferencias)
+{
+    if (run.EstadoGeneracion == EstadoParar && run.SesionEnCurso != -111)
+        run.SesionEnCurso = -111;
+
+    std::array<bool, EntradasNodo> colocada;
+    colocada.fill(true);
+    const ListaCandidatas candidatas(run);
+    const std::span<std::int32_t> lista = candidatas.lista();
+    std::array<std::int32_t, MaxMover> mover;
+
+    for (int j = 0; j < EntradasNodo; ++j) {
+        EntradaDesplazamiento &entrada = nodo->Entradas[std::size_t(j)];
+        if (entrada.Sesion < 0)
+            continue;
+        if (j > 0 && !colocada[std::size_t(j) - 1]) {
+            colocada[std::size_t(j)] = false;
+            continue;
+        }
+        const int s = entrada.Sesion;
+        CeldasCandidatas(run, s, lista);
+        for (std::int32_t &x : lista)
+            if (x == entrada.InicioAnterior)
+                x = -1;
+
+        bool hecha = false;
+        for (const std::int32_t t : lista) {
+            if (run.EstadoGeneracion != EstadoEnMarcha)
+                break;
+            if (t < 0)
+                continue;
+            int v = SesionesAMover(run, s, t, nivelPonderacion, nivelAlternancia, nivelContiguidad,
+                                   nivelPreferencias, mover);
+            // A stop or a skip pressed meanwhile counts at once.
+            if (run.EstadoGeneracion != EstadoEnMarcha)
+                break;
+            if (v >= 1 && v <= 10)
+                for (int i = 0; i < 10; ++i)
+                    if (mover[std::size_t(i)] != -1 && EnArbol(run, mover[std::size_t(i)]))
+                        v = SlotImposible;
+            if (v > 10 || (v > 0 && profundidad == 0)
+                || (run.ajustes.GenAvanzada && run.NumCombinaciones >= run.ajustes.MaxCombinaciones))
+                continue;
+
+            const bool explorando = run.ajustes.GenAvanzada && profundidad == run.NivelRaiz;
+            if (v == 0) {
+                entrada.InicioNuevo = t;
+                ColocarAnillo(s, t);
+                if (explorando) {
+                    GuardarCombinacion(run, run.RaizDesplazamiento);
+                    QuitarAnillo(s);
+                    entrada.InicioNuevo = -1;
+                    continue;
+                }
+                run.host().RefrescarCuadritos();
+                MarcarAnillo(run, s);
+                hecha = true;
+                break;
+            }
+
+            NodoDesplazamiento *hijo = run.tomarNodo();
+            if (!hijo) {
+                // Out of memory: the run stops on its failure path.
+                mainWindowServices().MemoriaInsuficiente("EN RECURRE 2");
+                run.EstadoGeneracion = EstadoParar;
+                run.ParadaUsuario = 1;
+                run.SesionEnCurso = -111;
+                break;
+            }
+            entrada.Hijo = hijo;
+            for (int i = 0; i < EntradasNodo; ++i) {
+                EntradaDesplazamiento &h = hijo->Entradas[std::size_t(i)];
+                h.Padre = nodo;
+                if (mover[std::size_t(i)] < 0)
+                    continue;
+                run.ponerSesion(h, mover[std::size_t(i)]);
+                h.InicioAnterior = QuitarAnillo(h.Sesion);
+                run.host().RefrescarCuadritos();
+                guardarElegidos(h.Sesion);
+            }
+            ColocarAnillo(s, t);
+            run.host().RefrescarCuadritos();
+            MarcarAnillo(run, s);
+            entrada.InicioNuevo = t;
+            int r = Desplazar(run, hijo, profundidad - 1, nivelPonderacion, nivelAlternancia, nivelContiguidad,
+                              nivelPreferencias);
+            if (explorando && r == 1) {
+                GuardarCombinacion(run, run.RaizDesplazamiento);
+                r = 0;
+            }
+            if (r == 1) {
+                hecha = true;
+                break;
+            }
+            QuitarAnillo(s);
+            DesmarcarAnillo(s);
+            run.host().RefrescarCuadritos();
+            DeshacerNodo(run, hijo);
+            run.LiberarNodo(hijo);
+            entrada.Hijo = nullptr;
+            entrada.InicioNuevo = -1;
+        }
+        if (!hecha)
+            colocada[std::size_t(j)] = false;
+    }
+    return std::ranges::all_of(colocada, [](bool b) { return b; }) ? 1 : 0;
+}

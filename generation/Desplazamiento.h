@@ -1,0 +1,49 @@
+#pragma once
+
+// The recursive displacement at the heart of the search: a ring goes to the
+// first candidate slot where the rings in its way can themselves be placed
+// again elsewhere, one level deeper. The moves of one attempt form a tree
+// of nodes, ten entries each.
+
+#include "generation/Conflictos.h"
+#include "generation/NodoDesplazamiento.h"
+
+#include "core/Registros.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class GenerationRun;
+
+// The candidate starts of the ring of sesion, in the order the search tries
+// them; -1 ends nothing, it only fills. lista has NumDias x 2 x NumHoras
+// elements.
+void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista);
+// Appends the slot of (dia, posicion) when the grid holds codigo there and
+// every real piece of the ring fits in the day; the cell is spent either way.
+void ProbarCeldaCandidata(int sesion, int dia, int posicion, char *rejilla, char codigo,
+                          std::span<std::int32_t> lista, int &cuenta);
+// The piece's session started at posicion of a day ends within the day.
+bool CabeEnDia(const Sesion &pieza, int posicion);
+// The day the candidate scan starts on: the teacher's least busy one from a
+// random day on.
+int DiaInicial(GenerationRun &run, int sesion);
+
+// Tries to place every ring of nodo, displacing what stands in the way down
+// to `profundidad` more levels: 1 when all ended placed. A failure leaves
+// the entries before it placed for the caller to undo.
+int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int nivelPonderacion,
+              int nivelAlternancia, int nivelContiguidad, int nivelPreferencias);
+
+// Whether the ring of sesion is among the rings of the attempt's tree.
+bool EnArbol(const GenerationRun &run, int sesion);
+
+void QuitarColocados(GenerationRun &run, NodoDesplazamiento *nodo);
+void ReponerDesplazados(GenerationRun &run, NodoDesplazamiento *nodo);
+void DeshacerNodo(GenerationRun &run, NodoDesplazamiento *nodo);
+
+// The search's mark (FlagMovida) on the real pieces of a ring; the other
+// flags stay as they are.
+void MarcarAnillo(GenerationRun &run, int sesion);
+void DesmarcarAnillo(int sesion);

@@ -1,0 +1,172 @@
+#include "EscuelaGeneracion.h"
+
+#include "generation/Combinaciones.h"
+#include "generation/Desplazamiento.h"
+
+#include <tuple>
+
+namespace {
+
+class CombinacionesTest : public EscuelaGeneracion
+{
+protected:
+    void SetUp() override
+    {
+        EscuelaGeneracion::SetUp();
+        std::copy(std::begin(PesosGeneracion), std::end(PesosGeneracion), std::begin(pesos));
+        t = prof("ANA");
+        g = grupo("1A");
+    }
+    void TearDown() override
+    {
+        std::copy(std::begin(pesos), std::end(pesos), std::begin(PesosGeneracion));
+        MediasHoras = 0;
+        EscuelaGeneracion::TearDown();
+    }
+
+    static void marcarRegistro(int k, float total)
+    {
+        Combinacion &c = Combinaciones[std::size_t(k)];
+        c.NMovimientos = 1;
+        c.Movimientos[0][0] = k;
+        c.Total = total;
+    }
+
+    // A tree of one root entry with the moves given below it, one level.
+    NodoDesplazamiento *arbol(int raiz, std::initializer_list<std::array<int, 3>> desplazados)
+    {
+        NodoDesplazamiento *r = run.nuevaRaiz(raiz, -1);
+        r->Entradas[0].InicioNuevo = 0;
+        if (desplazados.size() > 0) {
+            NodoDesplazamiento *h = run.tomarNodo();
+            r->Entradas[0].Hijo = h;
+            int i = 0;
+            for (const auto &m : desplazados) {
+                run.ponerSesion(h->Entradas[std::size_t(i)], m[0]);
+                h->Entradas[std::size_t(i)].InicioNuevo = m[1];
+                h->Entradas[std::size_t(i)].InicioAnterior = m[2];
+                ++i;
+            }
+        }
+        return r;
+    }
+
+    std::int32_t pesos[NumPesos];
+    int t = 0, g = 0;
+};
+
+TEST_F(CombinacionesTest, EmptyingTheWorkingRecordKeepsTheFoundOnes)
+{
+    for (int k = 0; k <= RegistroTrabajo; ++k)
+        marcarRegistro(k, float(k));
+    run.NumCombinaciones = 7;
+    LimpiarCombinaciones(run, 1);
+    EXPECT_EQ(run.NumCombinaciones, 0);
+    EXPECT_EQ(Combinaciones[0].Movimientos[0][0], 0);
+    EXPECT_EQ(Combinaciones[199].Total, 199.0f);
+    EXPECT_EQ(Combinaciones[RegistroTrabajo].NMovimientos, 0);
+    EXPECT_EQ(Combinaciones[RegistroTrabajo].Movimientos[0][0], -1);
+    LimpiarCombinaciones(run, 0);
+    EXPECT_EQ(Combinaciones[0].Movimientos[0][0], -1);
+    EXPECT_EQ(Combinaciones[199].Total, 0.0f);
+}
+
+TEST_F(CombinacionesTest, FiveCombinationsSortByTotal)
+{
+    const float totales[] = {30, 10, 20, 10, 40};
+    for (int k = 0; k < 5; ++k)
+        marcarRegistro(k, totales[k]);
+    run.NumCombinaciones = 5;
+    OrdenarCombinaciones(run);
+    std::vector<float> v;
+    for (int k = 0; k < 5; ++k)
+        v.push_back(Combinaciones[std::size_t(k)].Total);
+    EXPECT_EQ(v, (std::vector<float>{10, 10, 20, 30, 40}));
+    EXPECT_EQ(Combinaciones[4].Movimientos[0][0], 4); // records move whole
+}
+
+TEST_F(CombinacionesTest, GapsAreHalvedDownwards)
+{
+    MediasHoras = 1;
+    colocada({.asig = linea({.asig = "MAT"}), .grupo = g, .prof = t, .medias = 1}, slot(0, 0));
+    colocada({.asig = 0, .grupo = g, .prof = t, .medias = 1}, slot(0, 6));
+    preparar();
+    EvaluarSolucion(run);
+    EXPECT_EQ(Combinaciones[RegistroEstadisticas].Huecos, 2.0f); // 5 half-hours
+}
+
+TEST_F(CombinacionesTest, RulesWeighedZeroOrSwitchedOffAddNothing)
+{
+    const int l = linea({.asig = "MAT"});
+    AuxAsigs.assign(std::size_t(NAsigs), AuxAsig{});
+    AuxAsigs[std::size_t(l)].SesionesSemana = 1; // the alternation rule does not apply: verdict 3
+    const int ultima = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 0));
+    ASSERT_EQ(ultima, UltimaSesion);
+    PonderacionGrupo.assign(std::size_t(NGrupos), 1);
+    NomAsgs[0].POND = 9; // fails the weight of a group with no room for it
+    Profes[std::size_t(t)].MINHDIA = 3;
+    preparar();
+    run.CacheHorasProf[std::size_t(t)] = 31; // too little left for 3 hours on each remaining day
+    run.ajustes.PonderacionMinima = 1;
+    for (const auto &[ponder, alter, minimo, fallosPond, fallosAlter, bajoMinimo] :
+         {std::tuple{0, 0, 0, 0.0f, 0.0f, 0.0f}, {5, 0, 0, 1.0f, 0.0f, 0.0f}, {0, 50, 0, 0.0f, -1.0f, 0.0f},
+          {0, 0, 1, 0.0f, 0.0f, 1.0f}}) {
+        PesosGeneracion[PesoPonder] = ponder;
+        PesosGeneracion[PesoAlter] = alter;
+        run.ajustes.MinimoSesionesProf = std::uint8_t(minimo);
+        EvaluarSolucion(run);
+        const Combinacion &c = Combinaciones[RegistroEstadisticas];
+        EXPECT_EQ(c.FallosPonderacion, fallosPond) << ponder;
+        EXPECT_EQ(c.FallosAlternancia, fallosAlter) << alter;
+        EXPECT_EQ(c.ProfesBajoMinimo, bajoMinimo) << minimo;
+    }
+}
+
+TEST_F(CombinacionesTest, ARepeatedStartOfAnEarlierCombinationIsNotRecorded)
+{
+    const int a = sesion({}), b = sesion({}), c = sesion({});
+    preparar();
+    LimpiarCombinaciones(run, 0);
+    NodoDesplazamiento *r1 = arbol(a, {{b, 4, 2}, {c, 6, 8}});
+    GuardarCombinacion(run, r1);
+    run.LiberarNodo(r1);
+    EXPECT_EQ(run.NumCombinaciones, 1);
+    EXPECT_EQ(Combinaciones[0].NMovimientos, 3);
+    NodoDesplazamiento *r2 = arbol(a, {{b, 4, 2}});
+    GuardarCombinacion(run, r2);
+    run.LiberarNodo(r2);
+    EXPECT_EQ(run.NumCombinaciones, 1);
+    EXPECT_EQ(host.combinaciones, 1);
+    NodoDesplazamiento *r3 = arbol(a, {{c, 6, 8}});
+    GuardarCombinacion(run, r3);
+    run.LiberarNodo(r3);
+    EXPECT_EQ(run.NumCombinaciones, 2);
+    EXPECT_EQ(host.combinaciones, 2);
+    EXPECT_EQ(run.MemoriaBusqueda, 0);
+}
+
+TEST_F(CombinacionesTest, ATreeLargerThanARecordIsNotRecorded)
+{
+    std::vector<int> piezas;
+    for (int i = 0; i < 211; ++i)
+        piezas.push_back(sesion({}));
+    preparar();
+    LimpiarCombinaciones(run, 0);
+    // A chain of 21 nodes of ten entries each, below the root.
+    NodoDesplazamiento *raiz = run.nuevaRaiz(piezas[0], -1);
+    NodoDesplazamiento *padre = raiz;
+    int k = 1;
+    for (int n = 0; n < 21; ++n) {
+        NodoDesplazamiento *hijo = run.tomarNodo();
+        padre->Entradas[0].Hijo = hijo;
+        for (auto &e : hijo->Entradas)
+            run.ponerSesion(e, piezas[std::size_t(k++)]);
+        padre = hijo;
+    }
+    GuardarCombinacion(run, raiz);
+    EXPECT_EQ(run.NumCombinaciones, 0);
+    run.LiberarNodo(raiz);
+    EXPECT_EQ(run.MemoriaBusqueda, 0);
+}
+
+} // namespace
