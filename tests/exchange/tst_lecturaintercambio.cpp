@@ -321,6 +321,17 @@ TEST_F(LecturaIntercambioTest, DamagedSourcesStopTheImportNamingTheTable)
              archivo.seek(0);
              archivo.write(contenido);
          }},
+        {"damaged memo", QStringLiteral("GRUPOST"),
+         [this] {
+             QList<dbase::FieldDef> definicion = campos(QStringLiteral("GRUPOST"), {"DESCRIP"});
+             definicion << dbase::FieldDef::memo("DESCRIP");
+             crear(*ztemp, QStringLiteral("GRUPOST"), definicion, {{{"ABREV", "1A"}, {"DESCRIP", "Primero"}}});
+             const QStringList memos = QDir(rutaZtemp({})).entryList({QStringLiteral("GRUPOST.DBT")});
+             ASSERT_EQ(memos.size(), 1);
+             QFile archivo(rutaZtemp(memos[0]));
+             ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+             archivo.write(QByteArray(4, '\0'));
+         }},
         {"room size that is no number", QStringLiteral("GRUPOST"),
          [this] {
              QList<dbase::FieldDef> definicion = campos(QStringLiteral("GRUPOST"));
