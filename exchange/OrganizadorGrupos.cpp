@@ -119,7 +119,6 @@ public:
     void escribir(Table &salida, const std::vector<Grupo> &grupos, const HorasCurso &horas,
                   const std::unordered_map<QByteArray, QByteArray> &conexiones)
     {
-        m_salida = &salida;
         std::unordered_map<QByteArray, std::vector<const Grupo *>> porClave;
         for (const Grupo &g : grupos)
             porClave[g.clave].push_back(&g);
@@ -130,13 +129,13 @@ public:
             const QByteArray tnc = m_tnc->asBytes();
             for (const Grupo *g : encontrados->second)
                 for (const Casilla &casilla : m_casillas)
-                    escribirCasilla(*g, casilla, tnc, horas, conexiones);
+                    escribirCasilla(salida, *g, casilla, tnc, horas, conexiones);
         }
     }
 
 private:
-    void escribirCasilla(const Grupo &g, const Casilla &casilla, const QByteArray &tnc, const HorasCurso &horas,
-                         const std::unordered_map<QByteArray, QByteArray> &conexiones)
+    void escribirCasilla(Table &salida, const Grupo &g, const Casilla &casilla, const QByteArray &tnc,
+                         const HorasCurso &horas, const std::unordered_map<QByteArray, QByteArray> &conexiones)
     {
         const QByteArray asig = casilla.asig->asBytes();
         if (asig.isEmpty())
@@ -144,29 +143,28 @@ private:
         // Separated, so that no two different slots read alike.
         if (!m_hechas.insert(g.clave + '\0' + asig + '\0' + casilla.div->asBytes()).second)
             return;
-        m_salida->append();
-        m_salida->fieldByName("N").setInt(m_fila + 1);
-        m_salida->fieldByName("ID").setInt(m_fila);
-        m_salida->fieldByName("ASIG").setBytes(asig);
-        m_salida->fieldByName("GRUP").setBytes(g.abrev);
-        m_salida->fieldByName("NALUM").setBytes(TextoEntero(0));
+        salida.append();
+        salida.fieldByName("N").setInt(m_fila + 1);
+        salida.fieldByName("ID").setInt(m_fila);
+        salida.fieldByName("ASIG").setBytes(asig);
+        salida.fieldByName("GRUP").setBytes(g.abrev);
+        salida.fieldByName("NALUM").setBytes(TextoEntero(0));
         if (const auto h = horas.find({g.nivel, g.curso, asig}); h != horas.end()) {
             const double semanales = NumeroComprobado(h->second, "HORAS", QStringLiteral("ASIGCURT"));
             const QByteArray sesi = sesiones(semanales);
-            m_salida->fieldByName("NHORAS").setBytes(QByteArray::number(semanales, 'g', 15));
-            m_salida->fieldByName("SESI").setBytes(sesi);
+            salida.fieldByName("NHORAS").setBytes(QByteArray::number(semanales, 'g', 15));
+            salida.fieldByName("SESI").setBytes(sesi);
             const QByteArray con = casilla.con->asBytes();
             if (const auto c = conexiones.find(tnc + con); !con.isEmpty() && c != conexiones.end()) {
-                m_salida->fieldByName("NCON").setBytes(c->second);
-                m_salida->fieldByName("SESICON").setBytes(sesi);
+                salida.fieldByName("NCON").setBytes(c->second);
+                salida.fieldByName("SESICON").setBytes(sesi);
             }
         }
-        m_salida->post();
+        salida.post();
         ++m_fila;
     }
 
     Table &m_tipos;
-    Table *m_salida = nullptr;
     Field *m_tncg, *m_tnc;
     std::array<Casilla, Casillas> m_casillas{};
     std::set<QByteArray> m_hechas;
