@@ -228,8 +228,9 @@ TEST_F(LecturaIntercambioTest, SixPeriodsOfTheFirstDayFillFrameZero)
     EXPECT_STREQ(NombresDias[5], "Sabado");
     for (int hora = 1; hora <= 6; ++hora) {
         const FilaMarco &fila = MarcosHorarios[0][2 * (hora - 1)];
-        if (hora > 1)
+        if (hora > 1) {
             EXPECT_EQ(horaDe(fila), QByteArray::number(7 + hora) + ":00");
+        }
         EXPECT_EQ(duraDe(fila), "55");
         EXPECT_EQ(MarcosHorarios[0][2 * hora - 1].LongHora, 0);
     }
@@ -279,8 +280,9 @@ TEST_F(LecturaIntercambioTest, TheNumberOfPeriodsStaysWithinTheFrames)
             mensajes.answer(IDOK);
         ImportardatosGestion();
         EXPECT_EQ(NumHoras, caso.horas);
-        if (caso.horas == 0)
+        if (caso.horas == 0) {
             EXPECT_NE(horaDe(MarcosHorarios[1][0]), "7:15");
+        }
     }
 }
 
