@@ -17,7 +17,7 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -185,7 +185,7 @@ int medir(const char *nombre, void (*preparar)(dbase::Database &), const std::fu
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (!ReservarTablas())
         return 1;
