@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/Tablas.h"
+
+#include <cstddef>
+
 // The pieces of a ring lie at consecutive session indexes, each linked to
 // the one below it and the lowest linked back to the top.
 
@@ -25,3 +29,19 @@ void OlvidarAnillos();
 // The noted ring of pieza: the same number for every piece of one closed
 // ring. -1 when nothing is noted for it, or it lies on no closed ring.
 int AnilloNotado(int pieza);
+
+// Calls f(index, piece) on s and on each piece after it until f returns
+// false or the ring comes back to s. A link out of the table ends the walk,
+// and so does a broken ring after as many steps as the table has pieces.
+template <typename F>
+void RecorrerAnillo(int s, F &&f)
+{
+    int i = s;
+    for (std::size_t paso = 0; paso <= Sesiones.size() && i >= 0 && std::size_t(i) < Sesiones.size(); ++paso) {
+        if (!f(i, Sesiones[std::size_t(i)]))
+            return;
+        i = Sesiones[std::size_t(i)].Siguiente;
+        if (i == s)
+            return;
+    }
+}

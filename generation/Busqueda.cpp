@@ -22,18 +22,6 @@ bool esSesion(std::int32_t s)
     return s >= 0 && s < int(Sesiones.size());
 }
 
-template <typename F>
-void recorrerAnillo(int s, F &&f)
-{
-    int i = s;
-    for (int paso = 0; paso <= MaxSesiones && esSesion(i); ++paso) {
-        if (!f(i, Sesiones[std::size_t(i)]))
-            return;
-        i = Sesiones[std::size_t(i)].Siguiente;
-        if (i == s)
-            return;
-    }
-}
 
 QByteArray siNo(int nivel)
 {
@@ -74,7 +62,7 @@ void fallo(GenerationRun &run)
 int lineaDelAnillo(int sesion)
 {
     int linea = Ninguno;
-    recorrerAnillo(sesion, [&](int, const Sesion &p) {
+    RecorrerAnillo(sesion, [&](int, const Sesion &p) {
         if (PiezaReal(p))
             linea = p.Asig;
         return linea == Ninguno;
@@ -222,7 +210,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
         return r;
     };
 
-    recorrerAnillo(a, [&](int, Sesion &p) {
+    RecorrerAnillo(a, [&](int, Sesion &p) {
         if (PiezaReal(p)) {
             p.AulaElegida = Ninguno;
             if (run.Colocando == 1)
@@ -237,7 +225,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
     host.botonesEnMarcha(true);
 
     bool necesitaProf = false;
-    recorrerAnillo(a, [&](int, const Sesion &p) {
+    RecorrerAnillo(a, [&](int, const Sesion &p) {
         necesitaProf = PiezaReal(p) && !IndiceValido(p.ProfReasignado) && p.Prof == Indeterminado
                     && p.ProfElegido == Ninguno;
         return !necesitaProf;
@@ -254,7 +242,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
             break;
         }
     if (equivalente >= 0) {
-        recorrerAnillo(equivalente, [&](int pi, const Sesion &p) {
+        RecorrerAnillo(equivalente, [&](int pi, const Sesion &p) {
             if (PiezaReal(p) && p.Prof == Indeterminado && IndiceValido(p.ProfElegido))
                 for (const std::int32_t j : run.cache.sesionesAsig(p.Asig)) {
                     Sesion &otra = Sesiones[std::size_t(j)];
@@ -282,7 +270,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
                 bool seguir = false;
                 if (a >= 0) {
                     if (Sesiones[std::size_t(a)].NCONFLEX == Ninguno) {
-                        recorrerAnillo(a, [&](int, const Sesion &p) {
+                        RecorrerAnillo(a, [&](int, const Sesion &p) {
                             seguir = PiezaReal(p) && p.Asig == linea;
                             return !seguir;
                         });
@@ -303,7 +291,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
             }
             // Give back the groups of the ring that failed, take the group
             // out, and try once more from the top.
-            recorrerAnillo(a, [&](int, const Sesion &p) {
+            RecorrerAnillo(a, [&](int, const Sesion &p) {
                 if (!PiezaReal(p) || p.Prof != Indeterminado || p.FilaAsigProf < 0
                     || p.FilaAsigProf >= std::min(NAsigProfs, MaxAsigProfs))
                     return true;

@@ -23,25 +23,11 @@ bool esSesion(std::int32_t s)
     return s >= 0 && s < int(Sesiones.size());
 }
 
-// Calls f(index, piece) for each piece of the ring of s, s first, until f
-// returns false or the ring closes.
-template <typename F>
-void recorrerAnillo(int s, F &&f)
-{
-    int i = s;
-    for (int paso = 0; paso <= MaxSesiones && esSesion(i); ++paso) {
-        if (!f(i, Sesiones[std::size_t(i)]))
-            return;
-        i = Sesiones[std::size_t(i)].Siguiente;
-        if (i == s)
-            return;
-    }
-}
 
 int piezasAnillo(int s)
 {
     int n = 0;
-    recorrerAnillo(s, [&](int, const Sesion &) { return ++n, true; });
+    RecorrerAnillo(s, [&](int, const Sesion &) { return ++n, true; });
     return n;
 }
 
@@ -200,7 +186,7 @@ bool elegirAula(GenerationRun &run, int pi, int inicio, int longitud, int nivel)
     const std::int32_t prof = profDeLaSala(p);
     run.ponerProfAula(elegida, prof);
     p.AulaElegida = elegida;
-    recorrerAnillo(pi, [&](int, Sesion &q) {
+    RecorrerAnillo(pi, [&](int, Sesion &q) {
         if (PiezaReal(q) && (q.Prof == prof || q.ProfElegido == prof) && q.Columna == p.Columna)
             q.AulaElegida = elegida;
         return true;
@@ -217,9 +203,9 @@ int AnillosEquivalentes(int a, int b)
     if (a == b)
         return 1;
     bool todas = true;
-    recorrerAnillo(a, [&](int, const Sesion &p) {
+    RecorrerAnillo(a, [&](int, const Sesion &p) {
         bool hallada = false;
-        recorrerAnillo(b, [&](int, const Sesion &q) {
+        RecorrerAnillo(b, [&](int, const Sesion &q) {
             hallada = q.Asig == p.Asig && q.Duracion == p.Duracion;
             return !hallada;
         });
@@ -310,7 +296,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             if (!esSesion(o))
                 continue;
             bool otroEdificio = false;
-            recorrerAnillo(o, [&](int, const Sesion &q) {
+            RecorrerAnillo(o, [&](int, const Sesion &q) {
                 otroEdificio = ProfEfectivo(q) == t && q.Edificio != 0 && q.Edificio != asig->EDIFICIO;
                 return !otroEdificio;
             });
@@ -333,7 +319,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     continue;
                 anterior = o;
                 const Sesion *misma = nullptr;
-                recorrerAnillo(o, [&](int, const Sesion &q) {
+                RecorrerAnillo(o, [&](int, const Sesion &q) {
                     if (PiezaReal(q) && q.NomAsg == p.NomAsg && q.Grupo == p.Grupo)
                         misma = &q;
                     return misma == nullptr;

@@ -17,29 +17,11 @@
 
 namespace {
 
-bool esSesion(std::int32_t s)
-{
-    return s >= 0 && s < int(Sesiones.size());
-}
-
-template <typename F>
-void recorrerAnillo(int s, F &&f)
-{
-    int i = s;
-    for (int paso = 0; paso <= MaxSesiones && esSesion(i); ++paso) {
-        if (!f(i, Sesiones[std::size_t(i)]))
-            return;
-        i = Sesiones[std::size_t(i)].Siguiente;
-        if (i == s)
-            return;
-    }
-}
-
 // Each displaced ring keeps its chosen teacher and room aside while it is
 // out, and gets them back when it is put back.
 void guardarElegidos(int s)
 {
-    recorrerAnillo(s, [](int, Sesion &p) {
+    RecorrerAnillo(s, [](int, Sesion &p) {
         if (PiezaReal(p)) {
             p.Aula2 = p.AulaElegida;
             p.Prof2 = p.ProfElegido;
@@ -50,7 +32,7 @@ void guardarElegidos(int s)
 
 void reponerElegidos(int s)
 {
-    recorrerAnillo(s, [](int, Sesion &p) {
+    RecorrerAnillo(s, [](int, Sesion &p) {
         if (PiezaReal(p)) {
             p.AulaElegida = p.Aula2;
             p.ProfElegido = p.Prof2;
@@ -63,7 +45,7 @@ void reponerElegidos(int s)
 
 void MarcarAnillo(GenerationRun &run, int sesion)
 {
-    recorrerAnillo(sesion, [&](int i, Sesion &p) {
+    RecorrerAnillo(sesion, [&](int i, Sesion &p) {
         if (PiezaReal(p) && !(p.Flags & FlagMovida)) {
             p.Flags |= FlagMovida;
             run.anotarMovida(i);
@@ -74,7 +56,7 @@ void MarcarAnillo(GenerationRun &run, int sesion)
 
 void DesmarcarAnillo(int sesion)
 {
-    recorrerAnillo(sesion, [](int, Sesion &p) {
+    RecorrerAnillo(sesion, [](int, Sesion &p) {
         if (PiezaReal(p))
             p.Flags &= std::uint8_t(~FlagMovida);
         return true;
@@ -97,7 +79,7 @@ void ProbarCeldaCandidata(int sesion, int dia, int posicion, char *rejilla, char
         return;
     rejilla[x] = 0;
     bool cabe = true;
-    recorrerAnillo(sesion, [&](int, const Sesion &p) {
+    RecorrerAnillo(sesion, [&](int, const Sesion &p) {
         cabe = !PiezaReal(p) || CabeEnDia(p, posicion);
         return cabe;
     });

@@ -5,29 +5,12 @@
 
 #include "core/Colocacion.h"
 #include "core/Numerar.h"
+#include "core/Anillos.h"
 #include "core/Tablas.h"
 
 #include <algorithm>
 
 namespace {
-
-bool esSesion(std::int32_t s)
-{
-    return s >= 0 && s < int(Sesiones.size());
-}
-
-template <typename F>
-void recorrerAnillo(int s, F &&f)
-{
-    int i = s;
-    for (int paso = 0; paso <= MaxSesiones && esSesion(i); ++paso) {
-        if (!f(i, Sesiones[std::size_t(i)]))
-            return;
-        i = Sesiones[std::size_t(i)].Siguiente;
-        if (i == s)
-            return;
-    }
-}
 
 bool enUso(const Sesion &s)
 {
@@ -41,7 +24,7 @@ bool daClaseEnAnillo(int s, std::int32_t t)
 {
     const Sesion &propia = Sesiones[std::size_t(s)];
     bool conflicto = false;
-    recorrerAnillo(propia.Siguiente, [&](int i, const Sesion &q) {
+    RecorrerAnillo(propia.Siguiente, [&](int i, const Sesion &q) {
         if (i == s)
             return false;
         if (IndiceValido(q.Aula) && q.Aula == propia.Aula)
@@ -134,7 +117,7 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
     if (run.Colocando == 1) {
         // A room the ring fixes is taken by that piece's teacher, and the
         // room-to-choose pieces beside it under that teacher share it.
-        recorrerAnillo(a, [&](int, const Sesion &q) {
+        RecorrerAnillo(a, [&](int, const Sesion &q) {
             if (!PiezaReal(q) || !IndiceValido(q.Aula))
                 return true;
             const std::int32_t t = q.Prof == Indeterminado ? q.ProfElegido : q.Prof;
@@ -142,7 +125,7 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
                 return true;
             if (std::size_t(q.Aula) < AuxAulas.size())
                 run.ponerProfAula(q.Aula, t);
-            recorrerAnillo(a, [&](int, Sesion &o) {
+            RecorrerAnillo(a, [&](int, Sesion &o) {
                 const std::int32_t suyo = o.Prof == Indeterminado ? o.ProfElegido : o.Prof;
                 if (PiezaReal(o) && o.Aula == Indeterminado && o.Desplazamiento == q.Desplazamiento && suyo == t)
                     o.AulaElegida = q.Aula;
@@ -154,7 +137,7 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
     // The pupils each teacher brings, in every mode: rooms to choose are
     // weighed against this ring's.
     run.borrarAlumnos();
-    recorrerAnillo(a, [&](int, const Sesion &q) {
+    RecorrerAnillo(a, [&](int, const Sesion &q) {
         const std::int32_t t = IndiceValido(q.Prof) ? q.Prof : q.ProfElegido;
         if (PiezaReal(q) && IndiceValido(t) && std::size_t(t) < AuxProfes.size())
             run.sumarAlumnos(t, q.NALUM);
@@ -162,7 +145,7 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
     });
 
     bool falla = false;
-    recorrerAnillo(a, [&](int i, const Sesion &q) {
+    RecorrerAnillo(a, [&](int i, const Sesion &q) {
         if (!PiezaReal(q))
             return true;
         if (ComprobarAlternancia(q, slot, nivelAlternancia) < nivelAlternancia) {
@@ -180,7 +163,7 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
     });
     if (falla) {
         if (!run.ajustes.GenAvanzada)
-            recorrerAnillo(a, [&](int, Sesion &q) {
+            RecorrerAnillo(a, [&](int, Sesion &q) {
                 if (PiezaReal(q))
                     q.AulaElegida = Ninguno;
                 return true;

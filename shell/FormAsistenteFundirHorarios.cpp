@@ -192,6 +192,8 @@ void TFormAsistenteFundirHorarios::MostrarPagina()
             fundido = FundirHorarios(LHorario11->text(), m_inicio1, LHorario12->text(), m_inicio2);
         }
         Tag = fundido ? 1 : 0;
+        // The main window reads the result as any merge wizard's property.
+        setProperty("Tag", Tag);
         close();
     }
 }

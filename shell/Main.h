@@ -191,7 +191,7 @@ public:
     // The milliseconds of a steady clock the idle signal is timed by; a
     // test sets its own.
     using RelojMs = std::function<qint64()>;
-    void setRelojInactividad(RelojMs reloj) { relojInactividad = std::move(reloj); }
+    void setRelojInactividad(RelojMs medida) { relojInactividad = std::move(medida); }
 
 signals:
     // The event loop has nothing to do; at most once a second. The autosave

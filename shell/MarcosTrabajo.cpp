@@ -1,5 +1,7 @@
 #include "shell/MarcosTrabajo.h"
 
+#include "shell/FormAsistenteFundirHorarios.h"
+
 QPointer<QWidget> MarcoDatos;
 QPointer<QWidget> MarcoSoluc;
 std::array<QPointer<QWidget>, MaxMarcosSoluc> ListaMarcoSoluc;
@@ -14,6 +16,11 @@ FabricaMarcos porDefecto;
 FabricaMarcos *instalada = &porDefecto;
 
 } // namespace
+
+QDialog *FabricaMarcos::CrearAsistenteFundirHorarios(QWidget &principal)
+{
+    return new TFormAsistenteFundirHorarios(&principal);
+}
 
 QWidget *FabricaMarcos::CrearMarcoDatos(QWidget &principal)
 {

@@ -79,9 +79,8 @@ public:
     virtual ~FabricaMarcos() = default;
 
     // The wizard that merges two documents into the emptied core; its
-    // dynamic property "Tag" is 1 once it merged. Null while the program
-    // has none.
-    virtual QDialog *CrearAsistenteFundirHorarios(QWidget & /*principal*/) { return nullptr; }
+    // dynamic property "Tag" is 1 once it merged.
+    virtual QDialog *CrearAsistenteFundirHorarios(QWidget &principal);
 
     // A widget that is also a VentanaDatos. By default the empty placeholder.
     virtual QWidget *CrearMarcoDatos(QWidget &principal);

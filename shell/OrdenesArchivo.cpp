@@ -87,9 +87,8 @@ void TMainForm::conectarOrdenes()
     al("MRecuperarEstadosAnteriores", &TMainForm::MRecuperarEstadosAnterioresClick);
     for (const char *nombre : {"MCopiaSeguridad0", "MCopiaSeguridad"})
         al(nombre, &TMainForm::MCopiaSeguridadClick);
-    // Until the merge wizard exists.
-    al("MAsistenteCombinarHorarios1", &TMainForm::MAsistenteCombinarHorarios1Click, false);
-    al("MAsistenteCombinarHorarios2", &TMainForm::MAsistenteCombinarHorarios2Click, false);
+    al("MAsistenteCombinarHorarios1", &TMainForm::MAsistenteCombinarHorarios1Click);
+    al("MAsistenteCombinarHorarios2", &TMainForm::MAsistenteCombinarHorarios2Click);
     // Until a solution window exists.
     al("MMarcoSoluciones", &TMainForm::CrearMarcoSoluc, false);
     findChild<QMenu *>(QStringLiteral("MSoluciones"))->setEnabled(false);
@@ -224,7 +223,7 @@ void TMainForm::MAbrirSolClick()
     FileDialogRequest dialogo;
     dialogo.folder = fieldText(UltimaCarpeta);
     dialogo.filter = fromCp1252(TextoTraducido("SArchiSoluc", "Archivos de soluciones de Zentos"))
-        + QStringLiteral(" (%1.R??)|%1.R??").arg(NombreArchivo);
+        + QStringLiteral(" (%1.R?\?)|%1.R?\?").arg(NombreArchivo);
     const QString elegido = DialogoArchivo(dialogo);
     if (!elegido.isEmpty() && AbrirSolucionAntigua(elegido))
         CrearMarcoSoluc();

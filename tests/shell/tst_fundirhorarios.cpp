@@ -475,6 +475,7 @@ TEST_F(AsistenteFundirTest, StartHoursAreCheckedAndTheDayFollowsThem)
 
     asistente.BSiguiente->click();
     EXPECT_EQ(asistente.Tag, 1);
+    EXPECT_EQ(asistente.property("Tag").toInt(), 1);
     EXPECT_EQ(NumHoras, 15);
     EXPECT_EQ(NAsigs, 8);
 }

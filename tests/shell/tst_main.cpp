@@ -128,7 +128,7 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
 
     // Only what the program can do already is offered.
     EXPECT_TRUE(componente<QAction>(ventana, "MSalir0")->isEnabled());
-    for (const char *orden : {"MNuevo0", "MAbrir0", "MConfigurarplantillas0", "MAcercade0"})
+    for (const char *orden : {"MNuevo0", "MAbrir0", "MConfigurarplantillas0", "MAcercade0", "MAsistenteCombinarHorarios1"})
         EXPECT_TRUE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
     for (const char *orden : {"MImprimir0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
         EXPECT_FALSE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
