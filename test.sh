@@ -16,16 +16,18 @@ if [ "${CI:-}" = "true" ]; then
   zentos_build "$ZENTOS_TOP/build-sanitize" -DZENTOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ctest --test-dir "$ZENTOS_TOP/build-sanitize" --output-on-failure --parallel "$(nproc)" --timeout 600
 
-  # The document reader against libFuzzer, seeded with documents of our own writer.
+  # The document reader and the XML loader against libFuzzer, seeded with documents of our own.
   ZENTOS_PACKAGES=(clang libclang-rt-14-dev)
   zentos_install_packages
   fuzz="$ZENTOS_TOP/build-fuzz"
   CXX=clang++ cmake -S "$ZENTOS_TOP" -B "$fuzz" -G Ninja -DZENTOS_FUZZ=ON >/dev/null
-  cmake --build "$fuzz" --parallel "$(nproc)" --target fuzz_documento semillas_documento
-  rm -rf "$fuzz/semillas" "$fuzz/hallados"
-  mkdir -p "$fuzz/hallados"
-  "$fuzz/bin/semillas_documento" "$fuzz/semillas"
-  # The final stats give the inputs a second the reader reached.
-  "$fuzz/bin/fuzz_documento" -max_total_time="${ZENTOS_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$fuzz/hallados" "$fuzz/semillas"
+  cmake --build "$fuzz" --parallel "$(nproc)" --target fuzz_documento semillas_documento fuzz_xml semillas_xml
+  for target in documento xml; do
+    rm -rf "$fuzz/semillas_$target" "$fuzz/hallados_$target"
+    mkdir -p "$fuzz/hallados_$target"
+    "$fuzz/bin/semillas_$target" "$fuzz/semillas_$target"
+    # The final stats give the inputs a second each reader reached.
+    "$fuzz/bin/fuzz_$target" -max_total_time="${ZENTOS_FUZZ_SECONDS:-20}" -max_len=65536 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$fuzz/hallados_$target" "$fuzz/semillas_$target"
+  done
 fi

@@ -1,6 +1,11 @@
-// Timings of the table layer on a table of 10,000 rows: appending, walking,
-// locating and key searches. Prints one line per measure.
+// Timings of the table layer. Prints one line per measure.
+//   bench_dbase [tabla]  a table of 10,000 rows: appending, walking, locating and key searches
+//   bench_dbase mdx      production indexes: the working soluc table at the limit of session
+//                        pieces, rebuilt on close, and a tag of another program walked
+#include "database/Catalogo.h"
 #include "platform/dbase/Database.h"
+#include "platform/dbase/DbfFile.h"
+#include "platform/dbase/ProductionIndex.h"
 #include "platform/dbase/Table.h"
 
 #include <QElapsedTimer>
@@ -24,9 +29,7 @@ QByteArray abrevOf(int i)
     return "P" + QByteArray::number((i * 7919) % Rows).rightJustified(5, '0');
 }
 
-} // namespace
-
-int main()
+int benchTabla()
 {
     QTemporaryDir dir;
     Database db(QStringLiteral("Bench"), dir.path());
@@ -102,4 +105,98 @@ int main()
 
     std::printf("(%d located or found, %d rows under the filter)\n", found, filtered);
     return 0;
+}
+
+constexpr int SessionPieces = 20000;
+
+void setProductionIndexFlag(const QString &dbf, bool on)
+{
+    QFile file(dbf);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(ProductionIndexFlagOffset) || !file.putChar(on ? 1 : 0))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(dbf));
+}
+
+void verdict(const char *what, double ratio, double limit)
+{
+    std::printf("%-44s %9.2f    (limit %.1f: %s)\n", what, ratio, limit, ratio <= limit ? "ok" : "EXCEEDED");
+}
+
+int benchMdx()
+{
+    QTemporaryDir dir;
+    Database db(QStringLiteral("Bench"), dir.path());
+    db.createTable(QStringLiteral("SOLUC.DBF"), ArchivoDeTrabajo(QStringLiteral("soluc.DBF"))->definicion);
+    QElapsedTimer timer;
+    qint64 fill = 0, rebuild = 0;
+    {
+        Table soluc(QStringLiteral("Bench"), QStringLiteral("SOLUC"));
+        soluc.open();
+        timer.start();
+        for (int i = 0; i < SessionPieces; ++i) {
+            soluc.append();
+            soluc.fieldByName("ASIG").setBytes("A" + QByteArray::number((i * 7919) % 997));
+            soluc.fieldByName("PROF").setBytes("P" + QByteArray::number((i * 104729) % 211));
+            soluc.fieldByName("CODGRUPO").setBytes("G" + QByteArray::number(i % 90));
+            soluc.fieldByName("DIA").setInt(i % 5 + 1);
+            soluc.fieldByName("HORA").setDouble(i % 8 + 1);
+            soluc.fieldByName("SESIONES").setDouble(1);
+            soluc.post();
+        }
+        fill = timer.nsecsElapsed();
+        report("SOLUC: append + post", fill, SessionPieces);
+        timer.restart();
+    }
+    rebuild = timer.nsecsElapsed();
+    report("SOLUC: .MDX rebuilt on close (2 tags)", rebuild, 1);
+    verdict("rebuild / append and post", double(rebuild) / double(fill), 0.5);
+
+    // The same rows as a table of another program: its .MDX is only read.
+    const QString conex = dir.filePath(QStringLiteral("CONEX.DBF"));
+    QFile::copy(dir.filePath(QStringLiteral("SOLUC.DBF")), conex);
+    {
+        DbfFile file;
+        const DbfFile::Contents contents = file.open(conex);
+        writeProductionIndex(conex, contents.layout, {{"ASIG", "ASIG"}}, contents.records.constData(), contents.count);
+    }
+    // Only with the header flag does the .MDX belong to the table.
+    setProductionIndexFlag(conex, false);
+    Table plain(QStringLiteral("Bench"), QStringLiteral("CONEX"));
+    plain.open();
+    plain.close();
+    auto walk = [](Table &table) {
+        int seen = 0;
+        for (table.first(); !table.eof(); table.next())
+            seen += table.fieldByName("DIA").asInt() > 0 ? 1 : 0;
+        return seen;
+    };
+    timer.restart();
+    plain.open();
+    const int physical = walk(plain);
+    const qint64 physicalNs = timer.nsecsElapsed();
+    plain.close();
+    report("CONEX: open + walk in physical order", physicalNs, physical);
+
+    setProductionIndexFlag(conex, true);
+    Table tagged(QStringLiteral("Bench"), QStringLiteral("CONEX"));
+    tagged.setIndexName(QStringLiteral("ASIG"));
+    timer.restart();
+    tagged.open();
+    const int inOrder = walk(tagged);
+    const qint64 taggedNs = timer.nsecsElapsed();
+    report("CONEX: open + walk a foreign tag", taggedNs, inOrder);
+    verdict("foreign tag walk / physical walk", double(taggedNs) / double(physicalNs), 2.0);
+    return physical == inOrder ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("tabla");
+    if (what == "tabla")
+        return benchTabla();
+    if (what == "mdx")
+        return benchMdx();
+    std::fprintf(stderr, "usage: bench_dbase [tabla|mdx]\n");
+    return 2;
 }

@@ -13,6 +13,21 @@
 #include <bit>
 #include <initializer_list>
 
+std::array<std::int32_t, MaxAulas> CeldasUsadasAula{};
+
+void RecontarCeldasUsadasAulas()
+{
+    CeldasUsadasAula.fill(0);
+    for (std::size_t a = 0; a < std::min(OcupacionAulas.size(), CeldasUsadasAula.size()); ++a) {
+        const Ocupacion &rejilla = OcupacionAulas[a];
+        if (rejilla.capas() == 0)
+            continue;
+        for (int x = 0; x < MaxSlots; ++x)
+            if (rejilla.celda(0, x) != -1)
+                ++CeldasUsadasAula[a];
+    }
+}
+
 namespace {
 
 // Lists of pieces gathered from a ring never grow past this.
@@ -58,38 +73,9 @@ int slotsDia()
     return 2 * NumHoras;
 }
 
-// Placement needs the entity's record in use and falls through to the next
-// candidate; removal only looks at whether an index is valid, and takes the
-// first valid one even when its grid is out of reach. Both orders run from
-// the reassigned value to the chosen one. -1 when there is none.
-int entidadParaColocar(const std::vector<Entidad> &tabla, const std::vector<Ocupacion> &rejillas,
-                       std::initializer_list<std::int32_t> candidatos)
+Ocupacion *rejillaDe(std::vector<Ocupacion> &rejillas, std::int32_t i)
 {
-    for (const std::int32_t i : candidatos) {
-        if (IndiceValido(i) && std::size_t(i) < tabla.size() && std::size_t(i) < rejillas.size()
-            && tabla[std::size_t(i)].ID < Ninguno && rejillas[std::size_t(i)].capas() > 0)
-            return i;
-    }
-    return -1;
-}
-
-Ocupacion *rejillaParaColocar(const std::vector<Entidad> &tabla, std::vector<Ocupacion> &rejillas,
-                              std::initializer_list<std::int32_t> candidatos)
-{
-    const int i = entidadParaColocar(tabla, rejillas, candidatos);
-    return i >= 0 ? &rejillas[std::size_t(i)] : nullptr;
-}
-
-Ocupacion *rejillaParaQuitar(std::vector<Ocupacion> &rejillas, std::initializer_list<std::int32_t> candidatos)
-{
-    for (const std::int32_t i : candidatos) {
-        if (!IndiceValido(i))
-            continue;
-        if (std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > 0)
-            return &rejillas[std::size_t(i)];
-        return nullptr;
-    }
-    return nullptr;
+    return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
 }
 
 bool delAnillo(int a, std::int32_t celda)
@@ -158,10 +144,11 @@ void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celd
 
 // A room's layers stay packed downwards: the uses above a freed layer move
 // down one.
-void quitarDeAula(Ocupacion &rejilla, int a, const ConjuntoSlots &celdas)
+void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSlots &celdas)
 {
     const int capas = rejilla.capas();
     celdas.recorrer([&](int x) {
+        const bool usada = rejilla.celda(0, x) != -1;
         for (int capa = 0; capa < capas; ++capa) {
             if (!delAnillo(a, rejilla.celda(capa, x)))
                 continue;
@@ -169,6 +156,8 @@ void quitarDeAula(Ocupacion &rejilla, int a, const ConjuntoSlots &celdas)
                 rejilla.celda(k, x) = rejilla.celda(k + 1, x);
             rejilla.celda(capas - 1, x) = -1;
         }
+        if (usada && rejilla.celda(0, x) == -1)
+            --CeldasUsadasAula[std::size_t(aula)];
     });
 }
 
@@ -185,10 +174,10 @@ int quitarPieza(Sesion &p, int a, int anterior, const ConjuntoSlots &celdas)
         if (banda(p) != 0)
             quitarDeCapa(*rejilla, banda(p), a, celdas);
     };
-    quitarDeEntidad(rejillaParaQuitar(OcupacionGrupos, {p.GrupoReasignado, p.Grupo}));
-    quitarDeEntidad(rejillaParaQuitar(OcupacionProfes, {p.ProfReasignado, p.Prof, p.ProfElegido}));
-    if (Ocupacion *aula = rejillaParaQuitar(OcupacionAulas, {p.AulaReasignada, p.Aula, p.AulaElegida}))
-        quitarDeAula(*aula, a, celdas);
+    quitarDeEntidad(rejillaDe(OcupacionGrupos, GrupoEfectivo(p)));
+    quitarDeEntidad(rejillaDe(OcupacionProfes, ProfEfectivo(p)));
+    if (const std::int32_t aula = AulaEfectiva(p); aula != Ninguno)
+        quitarDeAula(OcupacionAulas[std::size_t(aula)], aula, a, celdas);
     return anterior == -1 ? inicio : anterior;
 }
 
@@ -369,12 +358,10 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
 
     const int e = posicion % slotsDia();
     const int capa = banda(pieza);
-    Ocupacion *grupo = rejillaParaColocar(Grupos, OcupacionGrupos, {pieza.GrupoReasignado, pieza.Grupo});
-    Ocupacion *prof =
-        rejillaParaColocar(Profes, OcupacionProfes, {pieza.ProfReasignado, pieza.Prof, pieza.ProfElegido});
-    const int indiceAula =
-        entidadParaColocar(Aulas, OcupacionAulas, {pieza.AulaReasignada, pieza.Aula, pieza.AulaElegida});
-    Ocupacion *aula = indiceAula >= 0 ? &OcupacionAulas[std::size_t(indiceAula)] : nullptr;
+    Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(pieza));
+    Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(pieza));
+    const std::int32_t indiceAula = AulaEfectiva(pieza);
+    Ocupacion *aula = rejillaDe(OcupacionAulas, indiceAula);
     // The same cells of the room's pattern for every piece of the ring: those
     // under the ring's start.
     const int capacidad =
@@ -399,6 +386,8 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         bool cabe = marcar(grupo, x) && marcar(prof, x);
         if (cabe && aula && (capacidad > 0 || UsarBandas)) {
             const int capaAula = capaDeAula(*aula, a, pieza, x, e, capacidad);
+            if (capaAula == 0 && aula->celda(0, x) == -1)
+                ++CeldasUsadasAula[std::size_t(indiceAula)];
             if (capaAula >= 0)
                 aula->celda(capaAula, x) = a;
             else

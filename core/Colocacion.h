@@ -7,6 +7,9 @@
 // they touch only the cells of the ring's pieces and never allocate.
 
 #include "core/Registros.h"
+#include "core/Tablas.h"
+
+#include <array>
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +19,14 @@
 // them over the whole week. Kept in memory only: the document keeps bits 0
 // and 1 of the flags, and a document read back holds no such cells.
 inline constexpr std::uint8_t FlagCeldasAntiguas = 8;
+
+// Per room, the occupied cells of its first layer over the week, kept by
+// every placement and removal of a piece so that the search can weigh rooms
+// by use without scanning them. Writers of the grids that pass by
+// ColocarPieza and QuitarPieza (reading a document, emptying, rebuilding the
+// sessions) leave it stale: recount after them.
+extern std::array<std::int32_t, MaxAulas> CeldasUsadasAula;
+void RecontarCeldasUsadasAulas();
 
 // Places the ring of sesion with its first piece at posicion; only the first
 // piece is placed strictly, and a refusal takes the whole ring out again.

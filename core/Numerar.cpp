@@ -20,7 +20,7 @@
 #include <utility>
 
 std::vector<DificultadAsig> Dificultades;
-std::vector<std::uint8_t> AuxAulas;
+std::vector<UsoAula> AuxAulas;
 std::vector<std::int32_t> AuxProfes;
 std::vector<std::int32_t> HorasProf;
 std::vector<std::int32_t> HorasGrupo;
@@ -88,7 +88,7 @@ void liberarTablasGeneracion()
 bool reservarTablas()
 {
     const auto n = [](int cuenta) { return std::size_t(std::max(cuenta, 0)); };
-    return reservar(AuxAulas, n(NAulas) * 12 + 60, "EN NUMERAR 6") && reservar(AuxProfes, n(NProfes), "EN NUMERAR 7")
+    return reservar(AuxAulas, n(NAulas) + 5, "EN NUMERAR 6") && reservar(AuxProfes, n(NProfes), "EN NUMERAR 7")
         && reservar(HorasProf, n(NProfes), "EN NUMERAR 8") && reservar(HorasGrupo, n(NGrupos), "EN NUMERAR 9")
         && reservar(HorasAula, n(NAulas), "EN NUMERAR 10")
         && reservar(PonderacionGrupo, n(NGrupos), "EN NUMERAR 11")

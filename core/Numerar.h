@@ -21,7 +21,15 @@ extern std::vector<DificultadAsig> Dificultades;
 
 // Rebuilt by every Numerar and read by the generation afterwards; indexed
 // like their tables, times in half-hours.
-extern std::vector<std::uint8_t> AuxAulas;
+// What the search notes of each room while it judges one ring at one slot.
+struct UsoAula
+{
+    std::int32_t Prof;         // the teacher who took the room for the ring; Ninguno when free
+    std::int32_t PlazasLibres; // places left; 29999 no limit, 30000 not a candidate
+    std::int32_t Uso;          // occupied layer-0 cells over the week; 30000 not counted
+};
+extern std::vector<UsoAula> AuxAulas;
+// Pupils the ring being judged brings to each teacher.
 extern std::vector<std::int32_t> AuxProfes;
 extern std::vector<std::int32_t> HorasProf;
 extern std::vector<std::int32_t> HorasGrupo;

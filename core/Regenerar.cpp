@@ -116,13 +116,27 @@ int CompararPiezasDesagregadas(const Sesion &n, const Sesion &o)
     return entidadesIguales(n, o);
 }
 
+// Documents before letter 'E' kept one piece for a whole session: its
+// length is that of all the units of a new session.
+int CompararPiezasAntiguas(const Sesion &n, const Sesion &o)
+{
+    if (o.MarcaRegenerar)
+        return 0;
+    if (!PiezaReal(n) && !PiezaReal(o))
+        return 1;
+    if (n.NCON != o.NCON || n.NCONFLEX != o.NCONFLEX || n.Inicio >= 0 || n.Unidades * n.Duracion != o.Duracion)
+        return 0;
+    return entidadesIguales(n, o);
+}
+
 bool cumple(int valor, int pasada)
 {
     return pasada == 1 ? valor == Identicas : valor != 0;
 }
 
 // Which new piece stands for which old one: nueva[h] is the new piece,
-// vieja[h] the offset of its old piece in the old ring.
+// vieja[h] the offset of its old piece in the old ring, -1 for a filler
+// that stands for none.
 struct Emparejamiento
 {
     std::array<int, MaxPiezasEmparejadas> nueva;
@@ -183,13 +197,83 @@ int EmparejarDesagregado(int o, Emparejamiento &e, int pasada, int n)
     }
 }
 
+// An old ring of a document before letter 'E', n pieces from o, each a
+// whole session, against a new ring of one-unit pieces; n becomes the size
+// of the new ring. Outside a connection every old piece takes as many free
+// pieces of the ring as its session has units; a connected ring pairs its
+// real pieces one to one with the old ones, in order.
+int EmparejarAnilloAntiguo(int o, Emparejamiento &e, int pasada, int &n)
+{
+    const Sesion &primera = SesionesViejas[std::size_t(o)];
+    const bool conectado = enConexion(primera.NCON);
+    if (conectado) {
+        for (int k = 0; k < n; ++k)
+            if (SesionesViejas[std::size_t(o + k)].Duracion > PasoSlots())
+                return 0;
+    }
+    for (int desde = 0;;) {
+        const int i = candidata(desde, o, pasada, CompararPiezasAntiguas);
+        if (i < 0)
+            return 0;
+        const auto [m, c] = medirAnillo(i);
+        desde = std::max(i + 1, c + m);
+        if (m == 0)
+            continue;
+        e.nueva.fill(-1);
+        e.vieja.fill(-1);
+        int menor = Identicas;
+        bool todas = true;
+        if (!conectado) {
+            int salida = 0;
+            for (int l = 0; l < n && todas; ++l) {
+                todas = false;
+                for (int x = 0; x < m && !todas; ++x) {
+                    const Sesion &nueva = Sesiones[std::size_t(c + x)];
+                    const int valor = CompararPiezasAntiguas(nueva, SesionesViejas[std::size_t(o + l)]);
+                    if (e.nueva[std::size_t(x)] != -1 || !cumple(valor, pasada))
+                        continue;
+                    for (int u = 0; u < nueva.Unidades && salida < m; ++u, ++salida) {
+                        e.nueva[std::size_t(salida)] = c + salida;
+                        e.vieja[std::size_t(salida)] = l;
+                    }
+                    menor = std::min(menor, valor);
+                    todas = true;
+                }
+            }
+        } else {
+            if (Sesiones[std::size_t(c)].Inicio >= 0)
+                continue;
+            int reales = 0;
+            for (int x = 0; x < m && todas; ++x) {
+                const Sesion &nueva = Sesiones[std::size_t(c + x)];
+                e.nueva[std::size_t(x)] = c + x;
+                if (!PiezaReal(nueva))
+                    continue;
+                const int valor =
+                    reales < n ? CompararPiezasAntiguas(nueva, SesionesViejas[std::size_t(o + reales)]) : 0;
+                todas = cumple(valor, pasada);
+                menor = std::min(menor, valor);
+                e.vieja[std::size_t(x)] = reales++;
+            }
+            todas = todas && reales == n;
+        }
+        if (todas) {
+            n = m;
+            return menor;
+        }
+    }
+}
+
 // The quality of the best match of the old ring of n pieces from o with a
-// new ring of the same size, 0 when there is none. Each old piece pairs with
-// the first free new piece of the ring that compares as the pass asks.
-int EmparejarAnillo(int o, Emparejamiento &e, int pasada, int n)
+// new ring, 0 when there is none; n becomes the size of that ring. Each old
+// piece pairs with the first free new piece of the ring that compares as
+// the pass asks.
+int EmparejarAnillo(int o, Emparejamiento &e, int pasada, int &n)
 {
     if (SesionesViejas[std::size_t(o)].Desagregada)
         return EmparejarDesagregado(o, e, pasada, n);
+    if (LetraVersion < 'E')
+        return EmparejarAnilloAntiguo(o, e, pasada, n);
     for (int desde = 0;;) {
         const int i = candidata(desde, o, pasada, CompararPiezas);
         if (i < 0)
@@ -529,8 +613,10 @@ void trasladar(int pasada)
             if (a < 0)
                 continue;
             Sesion &nueva = Sesiones[std::size_t(a)];
-            SesionesViejas[std::size_t(o + e.vieja[std::size_t(h)])].MarcaRegenerar = 1;
             nueva.MarcaRegenerar = 1;
+            if (e.vieja[std::size_t(h)] < 0)
+                continue;
+            SesionesViejas[std::size_t(o + e.vieja[std::size_t(h)])].MarcaRegenerar = 1;
             heredar(nueva, SesionesViejas[std::size_t(o + e.vieja[std::size_t(h)])], h == 0 ? a + n - 1 : a - 1);
             if (!PiezaReal(nueva))
                 continue;

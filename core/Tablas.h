@@ -225,18 +225,39 @@ inline bool PiezaReal(const Sesion &p)
     return p.Asig >= 0 && p.Asig < MaxAsigs;
 }
 
-// The group, teacher and room a piece really takes: the reassigned one when
-// valid, else the assigned one when valid, else (teachers and rooms) the one
-// the generation chose. Groups have no chosen value.
+// An entity a piece can be laid on: a valid index whose record is in use
+// and has a grid.
+inline bool EntidadConRejilla(const std::vector<Entidad> &tabla, const std::vector<Ocupacion> &rejillas,
+                              std::int32_t i)
+{
+    return IndiceValido(i) && std::size_t(i) < tabla.size() && std::size_t(i) < rejillas.size()
+        && tabla[std::size_t(i)].ID < Ninguno && rejillas[std::size_t(i)].capas() > 0;
+}
+
+// The group, teacher and room whose grids a piece takes, the same for
+// placing, removing and judging it: the reassigned one, else the assigned
+// one, else (teachers and rooms) the one the generation chose, passing over
+// any that cannot take it (a reassignment to an entity no longer in use
+// falls back to the assigned one). Ninguno when none can. Groups have no
+// chosen value.
 inline std::int32_t GrupoEfectivo(const Sesion &p)
 {
-    return IndiceValido(p.GrupoReasignado) ? p.GrupoReasignado : p.Grupo;
+    for (const std::int32_t i : {p.GrupoReasignado, p.Grupo})
+        if (EntidadConRejilla(Grupos, OcupacionGrupos, i))
+            return i;
+    return Ninguno;
 }
 inline std::int32_t ProfEfectivo(const Sesion &p)
 {
-    return IndiceValido(p.ProfReasignado) ? p.ProfReasignado : IndiceValido(p.Prof) ? p.Prof : p.ProfElegido;
+    for (const std::int32_t i : {p.ProfReasignado, p.Prof, p.ProfElegido})
+        if (EntidadConRejilla(Profes, OcupacionProfes, i))
+            return i;
+    return Ninguno;
 }
 inline std::int32_t AulaEfectiva(const Sesion &p)
 {
-    return IndiceValido(p.AulaReasignada) ? p.AulaReasignada : IndiceValido(p.Aula) ? p.Aula : p.AulaElegida;
+    for (const std::int32_t i : {p.AulaReasignada, p.Aula, p.AulaElegida})
+        if (EntidadConRejilla(Aulas, OcupacionAulas, i))
+            return i;
+    return Ninguno;
 }

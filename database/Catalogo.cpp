@@ -1,5 +1,7 @@
 #include "database/Catalogo.h"
 
+#include "database/TablasMarcos.h"
+
 #include <initializer_list>
 
 using dbase::FieldDef;
@@ -192,14 +194,30 @@ TableDef aulasDisp()
     return def;
 }
 
+TableDef horasMarco()
+{
+    return {{texto("N", 4), texto("TEXTO", 20), texto("HORA", 10), texto("DURA", 10)}};
+}
+
+TableDef diasMarco()
+{
+    TableDef def{{texto("N", 4)}};
+    for (const char *dia : CamposDias)
+        def.fields.append(texto(dia, 20));
+    return def;
+}
+
 // The exchange export writes whole abbreviations and concert codes, as long as
-// the class-line fields they come from.
+// the class-line fields they come from. The converter tools read the table
+// with its dBase production index, so its tags are kept in SOLUC.MDX too.
 TableDef soluc()
 {
-    return {{texto("ASIG", 10), texto("PROF", 10), texto("CODGRUPO", 10), texto("TURNO", 1), texto("NIVEL", 5),
+    TableDef def{{texto("ASIG", 10), texto("PROF", 10), texto("CODGRUPO", 10), texto("TURNO", 1), texto("NIVEL", 5),
              texto("CURSO", 3), texto("GRUPO", 1), texto("AULA", 10), texto("TAREA", 10), texto("CCONCIERTO", 20),
              numero("DIA"), horas("HORA"), horas("SESIONES"), numero("NALUM"), texto("MARCO", 1)},
             indices({"PROF", "ASIG"})};
+    def.productionIndex = true;
+    return def;
 }
 
 QList<ArchivoCatalogo> trabajo()
@@ -224,6 +242,13 @@ QList<ArchivoCatalogo> trabajo()
          {{entero16("N"), texto("NIVEL", 5), texto("CURSO", 3)}, indices({"NIVEL", "CURSO"})},
          false},
         {QStringLiteral("textocel.dbf"), {{texto("TEXTO", 25)}, indices({"TEXTO"})}},
+        // The general parameters make these four anew each time they open.
+        {QStringLiteral("horat1.DBF"), horasMarco(), false},
+        {QStringLiteral("horat2.DBF"), horasMarco(), false},
+        {QStringLiteral("diashoras1.DBF"), diasMarco(), false},
+        {QStringLiteral("diashoras2.DBF"), diasMarco(), false},
+        // Written by the generation, which creates it when it is missing.
+        {QStringLiteral("Inciden.dbf"), {{numero("NASIG"), texto("TEXTO", 200)}, indices({"NASIG"})}, false},
         {QStringLiteral("errores.dbf"), {{texto("TEXTO", 150), texto("TABLA", 20), numero("LINEA"), numero("ITEM")}}},
         // The generation wizard writes descriptions of up to 141 characters.
         {QStringLiteral("confgen.DBF"),

@@ -3,11 +3,16 @@
 #include "database/ComprobarSeccion.h"
 #include "database/DataMod.h"
 #include "database/Error.h"
+#include "database/VentanaPrincipal.h"
 
+#include "core/AsignaClav.h"
+#include "core/CompletarAsigProf.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Preparacion.h"
 #include "core/Textos.h"
+
+#include "platform/MainWindowServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -220,4 +225,30 @@ void ComprobarMarcos()
             }
         }
     }
+}
+
+int ComprobarDatos()
+{
+    const BusyStatus ocupado({});
+    VaciarErrores();
+    int hallazgos = 0;
+    const auto seccion = [&hallazgos](const auto &comprobar) {
+        comprobar();
+        hallazgos += HayErrores;
+    };
+    seccion(ComprobarNomAsg);
+    for (const char *tipo : {"Prof", "Grup", "Aula"})
+        seccion([tipo] { ComprobarEntidades(tipo, -1); });
+    seccion(ComprobarAsig);
+    seccion([] {
+        AsignaClav();
+        CompletarAsigProf();
+        ComprobarAsigProf();
+    });
+    seccion(ComprobarMarcos);
+    if (hallazgos != 0) {
+        HayErrores = 1;
+        ventanaPrincipal().AjustarPaneles();
+    }
+    return HayErrores;
 }

@@ -38,3 +38,9 @@ void ComprobarMarcos();
 void ComprobarAsig();
 // Runs only while ProfIndet is on.
 void ComprobarAsigProf();
+
+// The full check of the data in the core, as the data-entry window runs it
+// before a generation: the error list emptied, then every section check and
+// the key assignment. Any finding sets HayErrores and lets the main window
+// lay out its panels so that the list shows. Answers HayErrores.
+int ComprobarDatos();

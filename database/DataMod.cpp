@@ -2,6 +2,8 @@
 
 #include "core/Programa.h"
 
+#include "platform/Paths.h"
+
 #include <iterator>
 
 namespace {
@@ -70,7 +72,7 @@ TDataMod *DataMod = nullptr;
 
 TDataMod::TDataMod(const QString &directorioActual)
     : Database(QStringLiteral("Zentos"), CarpetaProgramaDe(directorioActual)),
-      DatabasePlanti(QStringLiteral("ZentosPl"), Database.folder() + QStringLiteral("/plantillas/general")),
+      DatabasePlanti(QStringLiteral("ZentosPl"), nativePath(Database.folder() + QStringLiteral("/plantillas/general"))),
       DatabaseDepart(QStringLiteral("ZentosDepart"), Database.folder() + QStringLiteral("/Departamentos"))
 {
     for (const TablaDelModulo &t : TablasDelModulo) {
@@ -81,6 +83,37 @@ TDataMod::TDataMod(const QString &directorioActual)
     }
     // The class lines under an entity page: the data-entry window sets the filter.
     TablaAsigEstruct.setFiltered(true);
+
+    const auto enlazar = [this](dbase::Table::Event &evento, void (TDataMod::*manejador)(dbase::Table &)) {
+        evento = [this, manejador](dbase::Table &tabla) { (this->*manejador)(tabla); };
+    };
+    enlazar(TablaNomAsg.onNewRecord, &TDataMod::TablaNomAsgNewRecord);
+    enlazar(TablaNomAsg.beforeDelete, &TDataMod::TablaNomAsgBeforeDelete);
+    enlazar(TablaConcierto.onNewRecord, &TDataMod::TablaConciertoNewRecord);
+    enlazar(TablaProf.onNewRecord, &TDataMod::TablaProfNewRecord);
+    enlazar(TablaGrup.onNewRecord, &TDataMod::TablaGrupNewRecord);
+    enlazar(TablaAula.onNewRecord, &TDataMod::TablaAulaNewRecord);
+    enlazar(TablaProf.beforeDelete, &TDataMod::TablaProfBeforeDelete);
+    enlazar(TablaGrup.beforeDelete, &TDataMod::TablaGrupBeforeDelete);
+    enlazar(TablaAula.beforeDelete, &TDataMod::TablaAulaBeforeDelete);
+    enlazar(TablaAsig.onNewRecord, &TDataMod::TablaAsigNewRecord);
+    enlazar(TablaAsigEstruct.onNewRecord, &TDataMod::TablaAsigEstructNewRecord);
+    enlazar(TablaAsig.beforeDelete, &TDataMod::TablaAsigBeforeDelete);
+    enlazar(TablaAsigEstruct.beforeDelete, &TDataMod::TablaAsigEstructBeforeDelete);
+    enlazar(TablaAsigProf.onNewRecord, &TDataMod::TablaAsigProfNewRecord);
+    enlazar(TablaAsigProf.beforeDelete, &TDataMod::TablaAsigProfBeforeDelete);
+    enlazar(TablaAsigDepart.onNewRecord, &TDataMod::TablaAsigDepartNewRecord);
+    enlazar(TablaAsigDepart.beforeDelete, &TDataMod::TablaAsigDepartBeforeDelete);
+    enlazar(TablaAsigDepart.afterDelete, &TDataMod::TablaAsigDepartAfterDelete);
+    enlazar(TablaNomAsgPl.onNewRecord, &TDataMod::TablaNomAsgPlNewRecord);
+    enlazar(TablaNomAsgPl.beforePost, &TDataMod::TablaNomAsgPlBeforePost);
+    enlazar(TablaNivCurPl.beforePost, &TDataMod::TablaNivCurPlBeforePost);
+    enlazar(TablaAsigCurPl.onNewRecord, &TDataMod::TablaAsigCurPlNewRecord);
+    enlazar(TablaAsigCurPl.beforePost, &TDataMod::TablaAsigCurPlBeforePost);
+
+    // The course subjects show each subject's name from the template's list.
+    TablaAsigCurPl.addLookupField("NOMBRE", QStringLiteral("ABREV"), TablaNomAsgPlList, QStringLiteral("ABREV"),
+                                  "NOMBRE", 40);
 }
 
 void TDataMod::VaciarTabla(dbase::Table &tabla)

@@ -27,6 +27,35 @@ public:
     // The 42 tables of the module, in the order the working-table reset closes them.
     std::vector<dbase::Table *> Tablas();
 
+    // Row events, bound to their tables by the constructor. A new row of a
+    // core mirror is tied to the first free record of its core table (none
+    // free: no row is added); a deleted row frees its record and, for a
+    // subject name, teacher, group or room, its uses, after asking when it is
+    // in use. The template tables number their rows and refuse duplicates.
+    void TablaNomAsgNewRecord(dbase::Table &tabla);
+    void TablaNomAsgBeforeDelete(dbase::Table &tabla);
+    void TablaConciertoNewRecord(dbase::Table &tabla);
+    void TablaProfNewRecord(dbase::Table &tabla);
+    void TablaGrupNewRecord(dbase::Table &tabla);
+    void TablaAulaNewRecord(dbase::Table &tabla);
+    void TablaProfBeforeDelete(dbase::Table &tabla);
+    void TablaGrupBeforeDelete(dbase::Table &tabla);
+    void TablaAulaBeforeDelete(dbase::Table &tabla);
+    void TablaAsigNewRecord(dbase::Table &tabla);
+    void TablaAsigEstructNewRecord(dbase::Table &tabla);
+    void TablaAsigBeforeDelete(dbase::Table &tabla);
+    void TablaAsigEstructBeforeDelete(dbase::Table &tabla);
+    void TablaAsigProfNewRecord(dbase::Table &tabla);
+    void TablaAsigProfBeforeDelete(dbase::Table &tabla);
+    void TablaAsigDepartNewRecord(dbase::Table &tabla);
+    void TablaAsigDepartBeforeDelete(dbase::Table &tabla);
+    void TablaAsigDepartAfterDelete(dbase::Table &tabla);
+    void TablaNomAsgPlNewRecord(dbase::Table &tabla);
+    void TablaNomAsgPlBeforePost(dbase::Table &tabla);
+    void TablaNivCurPlBeforePost(dbase::Table &tabla);
+    void TablaAsigCurPlNewRecord(dbase::Table &tabla);
+    void TablaAsigCurPlBeforePost(dbase::Table &tabla);
+
     dbase::Database Database;
     // Re-pointed to the chosen template folder by the templates window.
     dbase::Database DatabasePlanti;

@@ -2,9 +2,11 @@
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
+#include "database/Plantillas.h"
 #include "platform/Paths.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/IndexCatalog.h"
+#include "platform/dbase/ProductionIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@ namespace {
 // Aliases of our own for folders the module does not name.
 const QString AliasReferencia = QStringLiteral("ZentosDBRefer");
 const QString AliasImport = QStringLiteral("ZentosImport");
+const QString AliasPlantilla = QStringLiteral("ZentosPlantillaVacia");
 
 QString carpetaReferencia(const QString &carpetaPrograma)
 {
@@ -39,17 +42,22 @@ void CompletarReferencias(const QString &carpetaPrograma)
     }
 }
 
-// A table travels with its list of index tags; a table without tags must not
-// keep the list of the file it replaces.
-void CopiarTabla(const QString &carpetaDestino, const QString &origen)
+// The base set of the templates and the template "general" ship empty.
+// Files the user has filled stay as they are.
+void CompletarPlantillas(const QString &carpetaPrograma)
 {
-    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
-    CopiarArchivo(destino, origen);
-    const QString indicesOrigen = dbase::indexCatalogPath(origen);
-    if (QFileInfo::exists(indicesOrigen))
-        CopiarArchivo(dbase::indexCatalogPath(destino), indicesOrigen);
-    else
-        QFile::remove(dbase::indexCatalogPath(destino));
+    const QString base = CarpetaPlantillas(carpetaPrograma);
+    for (const QString &carpeta : {base, nativePath(base + QStringLiteral("/general"))}) {
+        QDir().mkpath(carpeta);
+        dbase::Database plantilla(AliasPlantilla, carpeta);
+        for (const ArchivoCatalogo &archivo : CatalogoPlantilla()) {
+            try {
+                if (!plantilla.tableExists(archivo.nombre))
+                    plantilla.createTable(archivo.nombre, archivo.definicion);
+            } catch (const dbase::DatabaseError &) {
+            }
+        }
+    }
 }
 
 // The imports from administration systems start from these tables; files
@@ -88,6 +96,20 @@ void CompletarImport(const QString &carpetaPrograma)
 
 } // namespace
 
+void CopiarTabla(const QString &carpetaDestino, const QString &origen)
+{
+    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
+    CopiarArchivo(destino, origen);
+    const auto acompanar = [&](const QString &deOrigen, const QString &deDestino) {
+        if (QFileInfo::exists(deOrigen))
+            CopiarArchivo(deDestino, deOrigen);
+        else
+            QFile::remove(deDestino);
+    };
+    acompanar(dbase::indexCatalogPath(origen), dbase::indexCatalogPath(destino));
+    acompanar(dbase::productionIndexPath(origen), dbase::productionIndexPath(destino));
+}
+
 int CopiarArchivo(const QString &destino, const QString &origen)
 {
     QFile entrada(nativePath(origen));
@@ -121,6 +143,7 @@ void ReiniciarTablas(TDataMod &datos)
         CopiarTabla(carpetaPrograma, referencia.filePath(nombre));
 
     CompletarImport(carpetaPrograma);
+    CompletarPlantillas(carpetaPrograma);
 }
 
 void CrearTablaAsig(TDataMod &datos)

@@ -2,13 +2,37 @@
 
 #include <QString>
 
-// What the section checks ask of the data-entry window. The defaults stand
-// for no window: the class-line page showing TablaAsig sorted by subject,
-// with nothing to show or hide.
+// The pages of the data-entry window that the row events tell apart.
+enum class PaginaDatos { Otra, TabProfes, TabGrupos, TabAulas, TabAsig, TabConex };
+
+// The texts of the filter bar of the class-line page; a new line takes them over.
+struct FiltrosAsig
+{
+    QString asig, prof, grup, aula, conex;
+};
+
+// What the section checks, the row events, the main window and the
+// generation launcher ask of the data-entry window. The defaults stand for no
+// window, or for its empty placeholder: the class-line page showing TablaAsig
+// sorted by subject, no filters, nothing to show, hide, refill or commit, the
+// full check over the core alone; a new teacher, group or room still reaches
+// the core.
 class VentanaDatos
 {
 public:
     virtual ~VentanaDatos() = default;
+
+    // The full check of the data (ComprobarDatos): HayErrores afterwards.
+    virtual int ComprobarTodo();
+    // Renumbers N of the table the current page shows, in display order.
+    virtual void Renumerar() {}
+    // The window's height, and the top of its error list under the pages:
+    // the list is closed while it is the height.
+    virtual int Alto() const { return 0; }
+    virtual int PosicionSplitErrores() const { return 0; }
+    virtual void SetPosicionSplitErrores(int /*posicion*/) {}
+    // Hides the find window when it is shown.
+    virtual void OcultarBuscar() {}
 
     // The class-line page shows TablaAsigEstruct rather than TablaAsig.
     virtual bool AsigEstructEnPagina() const { return false; }
@@ -24,9 +48,40 @@ public:
     virtual void MostrarTodasLasLineas() {}
     // The tab of the teacher-distribution page TabAsigProf shown.
     virtual void MostrarPaginaAsigProf() {}
+
+    virtual PaginaDatos PaginaActiva() const { return PaginaDatos::Otra; }
+    virtual FiltrosAsig Filtros() const { return {}; }
+    // LFlex of the connections page: the translated "Flexible" while the
+    // current connection is flexible, else empty.
+    virtual QString LFlex() const { return {}; }
+
+    // The preference window shows the current row of the page.
+    virtual void ActualizarPref() {}
+    // The current row of TablaProf (TablaGrup, TablaAula) into core record id.
+    virtual void ProfAMemoria(int id);
+    virtual void GrupoAMemoria(int id);
+    virtual void AulaAMemoria(int id);
+    // The working class-line and teacher-distribution tables filled again from the core.
+    virtual void AsigATabla() {}
+    virtual void AsigProfATabla() {}
+    // The totals of the departments page computed again.
+    virtual void TotalesDepart() {}
+
+    // Set by the row events, read and cleared by the window's page commit.
+    int FilasCambiadas = 0;
+    int DatosCambiados = 0;
 };
 
 // The data-entry window once it has installed itself; the defaults before.
 VentanaDatos &ventanaDatos();
 // nullptr goes back to the defaults.
 void setVentanaDatos(VentanaDatos *ventana);
+
+// The copy of a page row into its core record: teachers take ABREV, N,
+// NOMBRE, DEPART, EMAIL, MAXHDIA and MINHDIA; groups ABREV, N, TURNO, NIVEL,
+// CURSO, GRUPO, TUTOR, DESCRIP, MAXALUM and BANDAH; rooms ABREV, N, NOMBRE,
+// EDIFICIO and MAXALUM. The record gets an empty occupancy grid when it has
+// none, and the table's count grows to hold it. Nothing for an id outside the table.
+void ProfAMemoria(int id);
+void GrupoAMemoria(int id);
+void AulaAMemoria(int id);

@@ -13,10 +13,25 @@ constexpr char16_t HighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeChar(char16_t c)
+// Code page 850 bytes 0x80..0xFF as Windows-1252 bytes, '?' where it has
+// no such character (box drawing, the dotless i, ...).
+constexpr unsigned char Oem850[128] = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xF8, 0xA3, 0xD8, 0xD7, 0x83,
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0xAE, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0xC1, 0xC2, 0xC0, 0xA9, 0x3F, 0x3F, 0x3F, 0x3F, 0xA2, 0xA5, 0x3F,
+    0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0xE3, 0xC3, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0xA4,
+    0xF0, 0xD0, 0xCA, 0xCB, 0xC8, 0x3F, 0xCD, 0xCE, 0xCF, 0x3F, 0x3F, 0x3F, 0x3F, 0xA6, 0xCC, 0x3F,
+    0xD3, 0xDF, 0xD4, 0xD2, 0xF5, 0xD5, 0xB5, 0xFE, 0xDE, 0xDA, 0xDB, 0xD9, 0xFD, 0xDD, 0xAF, 0xB4,
+    0xAD, 0xB1, 0x3F, 0xBE, 0xB6, 0xA7, 0xF7, 0xB8, 0xB0, 0xA8, 0xB7, 0xB9, 0xB3, 0xB2, 0x3F, 0xA0,
+};
+
+char encodeChar(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
+    if (c > 0xFFFF)
+        return '?';
     const auto *end = std::end(HighControls);
     const auto *hit = std::find(std::begin(HighControls), end, c);
     if (hit == end)
@@ -25,6 +40,62 @@ char encodeChar(char16_t c)
 }
 
 } // namespace
+
+QByteArray utf8ToCp1252(QByteArrayView utf8)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8.toByteArray();
+    // Never longer than the UTF-8: one byte per sequence.
+    QByteArray bytes(utf8.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            *out++ = char(c);
+            ++i;
+            continue;
+        }
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        char32_t code = c & (0x7F >> length);
+        int k = 1;
+        for (; length > 1 && k < length && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k)
+            code = code << 6 | (s[i + k] & 0x3F);
+        if (length == 1 || k < length) {
+            *out++ = '?';
+            i += k;
+            continue;
+        }
+        *out++ = encodeChar(code);
+        i += length;
+    }
+    bytes.truncate(out - bytes.data());
+    return bytes;
+}
+
+QByteArray cp1252ToUtf8(QByteArrayView bytes)
+{
+    // At most three bytes a character (the specials of 0x80..0x9F).
+    QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
+    char *out = utf8.data();
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        const char16_t c = (byte >= 0x80 && byte < 0xA0) ? HighControls[byte - 0x80] : byte;
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | c >> 12);
+            *out++ = char(0x80 | (c >> 6 & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    utf8.truncate(out - utf8.data());
+    return utf8;
+}
 
 QString fromCp1252(QByteArrayView bytes)
 {
@@ -51,6 +122,15 @@ QByteArray toCp1252(QStringView text)
         bytes.append(encodeChar(c.unicode()));
     }
     return bytes;
+}
+
+void oem850ToCp1252(char *text, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && text[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80)
+            text[i] = static_cast<char>(Oem850[byte - 0x80]);
+    }
 }
 
 QByteArray fieldBytes(const char *field, std::size_t size)

@@ -19,6 +19,23 @@ QString fromCp1252(QByteArrayView bytes);
 // surrogate pair.
 QByteArray toCp1252(QStringView text);
 
+// Between UTF-8 and Windows-1252 bytes directly, for texts of files in the
+// one or the other. Invalid UTF-8 sequences and characters the code page
+// lacks become one '?' each.
+QByteArray utf8ToCp1252(QByteArrayView utf8);
+QByteArray cp1252ToUtf8(QByteArrayView bytes);
+
+// Converts text written in the DOS code page 850, as the oldest documents
+// stored it, into Windows-1252 in place, up to the first zero or size bytes;
+// a character Windows-1252 lacks becomes '?'. The length never changes.
+void oem850ToCp1252(char *text, std::size_t size);
+
+template <std::size_t N>
+void oem850ToCp1252(char (&field)[N])
+{
+    oem850ToCp1252(field, N);
+}
+
 // Fixed-size text fields of stored records: zero-terminated unless the text
 // fills the whole field.
 QByteArray fieldBytes(const char *field, std::size_t size);

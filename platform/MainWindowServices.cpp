@@ -24,6 +24,11 @@ void HeadlessMainWindow::setStatusText(QByteArrayView text)
     statusTexts.push_back(text.toByteArray());
 }
 
+void HeadlessMainWindow::setSessionText(QByteArrayView text)
+{
+    sessionText = text.toByteArray();
+}
+
 void HeadlessMainWindow::setBusy(bool isBusy)
 {
     busy = isBusy;

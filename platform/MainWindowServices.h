@@ -14,6 +14,9 @@ public:
 
     // The first panel of the status bar; empty clears it.
     virtual void setStatusText(QByteArrayView text) = 0;
+    // The third panel of the status bar: the session or free text in hand,
+    // repainted at once; empty clears it.
+    virtual void setSessionText(QByteArrayView text) = 0;
     // The hourglass cursor while busy, the default one otherwise.
     virtual void setBusy(bool busy) = 0;
     // The progress meter at position out of maximum; 0 of anything empties it.
@@ -56,6 +59,7 @@ class HeadlessMainWindow : public MainWindowServices
 {
 public:
     void setStatusText(QByteArrayView text) override;
+    void setSessionText(QByteArrayView text) override;
     void setBusy(bool busy) override;
     void setProgress(int position, int maximum) override;
     void setUndoEnabled(bool enabled) override;
@@ -63,6 +67,7 @@ public:
     void MemoriaInsuficiente(QByteArrayView place) override;
 
     std::vector<QByteArray> statusTexts; // every text set, in order
+    QByteArray sessionText;
     bool busy = false;
     int progressPosition = 0;
     int progressMaximum = 0;

@@ -11,7 +11,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
-  fonts-liberation2
+  fonts-liberation2 poppler-utils
+  libdbd-xbase-perl
+  pkg-config libxcb1-dev xvfb
+  libpugixml-dev
 )
 
 zentos_install_packages() {

@@ -1,5 +1,7 @@
 #include "shell/Config.h"
 
+#include "shell/ServiciosDocumento.h"
+
 #include "core/Ajustes.h"
 #include "core/Estructura.h"
 #include "core/Programa.h"
@@ -438,7 +440,9 @@ QString RutaConfigHorario(const QString &rutaArchivo)
     return nativePath(partes.drive + partes.dir + partes.name + QStringLiteral(".CFG"));
 }
 
-void LeerConfig(int modo, const QString &rutaArchivo)
+namespace {
+
+void leerConfig(int modo, const QString &rutaArchivo)
 {
     if (modo == ConfigHorario) {
         QFile sonda(RutaConfigHorario(rutaArchivo));
@@ -466,6 +470,14 @@ void LeerConfig(int modo, const QString &rutaArchivo)
     BinaryReader in(archivo);
     leerArchivo(in, modo);
     acotarLeido();
+}
+
+} // namespace
+
+void LeerConfig(int modo, const QString &rutaArchivo)
+{
+    leerConfig(modo, rutaArchivo);
+    serviciosDocumento().ConfigLeida();
 }
 
 bool SalvarConfig(int modo, const QString &rutaArchivo)

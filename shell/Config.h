@@ -63,7 +63,9 @@ QString RutaConfigHorario(const QString &rutaArchivo);
 // is when there is none. A file with an unknown head is deleted (and for a
 // document the defaults then apply). A document's file never changes
 // UltimaCarpeta, NombreIdioma, the recent files, the e-mail settings or the
-// style. Every value that indexes a table is brought within it.
+// style. Every value that indexes a table is brought within it. Whatever
+// happened, the main window then takes the panel sizes
+// (ServiciosDocumento::ConfigLeida).
 void LeerConfig(int modo, const QString &rutaArchivo);
 // Writes ZENTOWIN.CFG (ConfigPrograma) or the document's settings file
 // (ConfigHorario). False when the file could not be written; the old file

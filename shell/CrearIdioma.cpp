@@ -2,13 +2,21 @@
 // own texts: CrearIdioma <file.IDI> <file.INI> <source file>...
 // The windows are built offscreen and never started.
 
+#include "shell/FormColor.h"
+#include "shell/FormPref.h"
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
+#include "shell/MarcoPlanti.h"
+#include "shell/ModifEstructHorario.h"
+#include "shell/ParaGen.h"
+
+#include "database/DataMod.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -41,6 +49,26 @@ int main(int argc, char *argv[])
     {
         TMainForm mainForm;
         anotarVentana(mainForm);
+    }
+    {
+        // The windows over the working tables need the data module; the general
+        // parameters make their tables as they are built.
+        QTemporaryDir carpeta;
+        TDataMod datos(carpeta.path());
+        DataMod = &datos;
+        {
+            TFormParaGen paraGen(nullptr);
+            anotarVentana(paraGen);
+            TFormModifEstructHorario modifEstruct(nullptr);
+            anotarVentana(modifEstruct);
+            TFormPref formPref(nullptr);
+            anotarVentana(formPref);
+            TMarcoPlanti plantillas(nullptr);
+            anotarVentana(plantillas);
+            TFormColor color(nullptr);
+            anotarVentana(color);
+        }
+        DataMod = nullptr;
     }
 
     std::map<QByteArray, QByteArray> mensajes;

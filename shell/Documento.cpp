@@ -2,14 +2,17 @@
 
 #include "shell/Config.h"
 #include "shell/EscritorDocumento.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/LectorDocumento.h"
 #include "shell/ServiciosDocumento.h"
+#include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
 
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/Regenerar.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -22,6 +25,7 @@
 #include <QSaveFile>
 
 QString RutaArchivo;
+QString RutaSolucion;
 
 namespace {
 
@@ -55,15 +59,6 @@ bool confirmarAnonimo(const QString &ruta)
     const QByteArray pregunta = TextoTraducido(
         "SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. \xBFSalvar?");
     return Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-QString carpetaDe(const QString &ruta)
-{
-    const PathParts partes = splitPath(ruta);
-    QString carpeta = partes.drive + partes.dir;
-    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
-        carpeta.chop(1);
-    return carpeta;
 }
 
 // The entity comments that older versions kept beside the document, in a
@@ -127,6 +122,15 @@ void anotarTextosCelda(dbase::Table &tabla)
 }
 
 } // namespace
+
+QString CarpetaDe(const QString &ruta)
+{
+    const PathParts partes = splitPath(ruta);
+    QString carpeta = partes.drive + partes.dir;
+    if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
+        carpeta.chop(1);
+    return carpeta;
+}
 
 bool SalvarArchivo(const QString &ruta)
 {
@@ -195,7 +199,97 @@ bool LeerArchivo(const QString &ruta)
     LetraVersion = char(letra);
     anotarDepartamentos(DataMod->TablaDepart);
     anotarTextosCelda(DataMod->TablaTextosCelda);
-    setField(UltimaCarpeta, toCp1252(carpetaDe(RutaArchivo)));
+    setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
     serviciosDocumento().PonerTitulo();
     return true;
+}
+
+bool PreguntarSalvar(unsigned botones)
+{
+    if (!ArchivoModificado && !Modificado)
+        return true;
+    char pregunta[TamTextoIdioma];
+    FormatoIdioma(pregunta, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
+                  toCp1252(splitPath(RutaArchivo).name).constData());
+    switch (Mensaje(pregunta, TituloAdvertencia, botones | MB_ICONQUESTION)) {
+    case IDYES:
+        // A save that failed has told the user why.
+        return SalvarArchivo();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The free-text file beside an old solution file: the first letter of its
+// extension becomes 'T' ('L' for an 'S'), found in any case.
+QString rutaTextosAntiguos(const QString &solucion)
+{
+    const PathParts partes = splitPath(solucion);
+    if (partes.ext.size() < 2)
+        return {};
+    const QChar primera = partes.ext[1].toUpper() == QLatin1Char('S') ? QLatin1Char('L') : QLatin1Char('T');
+    return partes.drive + partes.dir + partes.name + QLatin1Char('.') + primera + partes.ext.mid(2);
+}
+
+} // namespace
+
+bool LeerSolucion(const QString &ruta)
+{
+    if (!ruta.isEmpty())
+        RutaSolucion = ruta;
+    QFile archivo(nativePath(RutaSolucion));
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        imposibleAbrir();
+        return false;
+    }
+    const QByteArray datos = archivo.readAll();
+    archivo.close();
+
+    LecturaDocumento resultado = LecturaDocumento::Incompatible;
+    {
+        const BusyStatus trabajando(trabajandoCon(RutaSolucion));
+        resultado = LeerSolucionAntigua(datos);
+    }
+    if (resultado == LecturaDocumento::NoCabe) {
+        avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
+        return false;
+    }
+    if (resultado != LecturaDocumento::Leido) {
+        avisar("SArchivNoComp", "Archivo incompatible.");
+        return false;
+    }
+    QFile textos(nativePath(rutaTextosAntiguos(RutaSolucion)));
+    if (textos.exists()) {
+        if (!textos.open(QIODevice::ReadOnly)) {
+            imposibleAbrir();
+            return false;
+        }
+        LeerTextosAntiguos(textos.readAll());
+        anotarTextosCelda(DataMod->TablaTextosCelda);
+    }
+    // Before 'E' a piece stood for a whole session, a length no current
+    // document may hold: a copy saved so would not open again. The sessions
+    // are built from the data at once and take the old placements over.
+    if (LetraVersion < 'E')
+        Regenerar();
+    serviciosDocumento().PonerTitulo();
+    return true;
+}
+
+bool AbrirSolucionAntigua(const QString &elegida)
+{
+    const PathParts partes = splitPath(elegida);
+    if (partes.name.compare(splitPath(RutaArchivo).name, Qt::CaseInsensitive) != 0) {
+        avisar("SIgualNombre", "El nombre del fichero 'soluci\xF3n', debe ser el mismo que el del fichero 'datos'.");
+        return false;
+    }
+    if (!partes.ext.startsWith(QStringLiteral(".R"), Qt::CaseInsensitive)) {
+        avisar("SPriLetraR", "La primera letra de la extensi\xF3n debe ser 'R'");
+        return false;
+    }
+    return LeerSolucion(elegida);
 }

@@ -11,6 +11,9 @@
 // The full path of the document in hand.
 extern QString RutaArchivo;
 
+// The drive and folder of ruta without the trailing separator.
+QString CarpetaDe(const QString &ruta);
+
 // Writes the document in hand to ruta, or to RutaArchivo when ruta is
 // empty, through a temporary file in the same folder that replaces the
 // document only once it is whole. True when written; then both modified
@@ -23,3 +26,24 @@ bool SalvarArchivo(const QString &ruta = {});
 // the lines of the free texts have entered the working tables of DataMod. On
 // a refusal the core is left empty and the working tables untouched.
 bool LeerArchivo(const QString &ruta = {});
+
+// The save question of closing, of every command that replaces the document
+// in hand and of "Solución nueva", asked when its data or its solution
+// changed; botones is MB_YESNO or MB_YESNOCANCEL. True when the command may
+// go on: nothing to ask, No, or Yes and the document saved. Cancel, and a
+// save that failed or was declined, stop it with nothing changed.
+bool PreguntarSalvar(unsigned botones);
+
+// The solution file of an old document (version '2' to 'G'), <name>.R??.
+extern QString RutaSolucion;
+
+// Reads the old solution file at ruta (which becomes RutaSolucion), or at
+// RutaSolucion, with the free-text file beside it (<name>.T??) when there
+// is one; the lines of the free texts enter the working tables of DataMod.
+// True when read; a refused file leaves the solution empty.
+bool LeerSolucion(const QString &ruta = {});
+
+// The solution file the user chose for the document in hand: it must carry
+// the document's name and an extension starting with 'R' (either case), or
+// it is refused unread with a message. True when it was read.
+bool AbrirSolucionAntigua(const QString &elegida);

@@ -1,6 +1,7 @@
 #include "shell/LectorDocumento.h"
 
 #include "shell/EscritorDocumento.h"
+#include "shell/LectorAntiguo.h"
 #include "shell/RegistrosAntiguos.h"
 
 #include "core/Anillos.h"
@@ -224,13 +225,12 @@ public:
             return m_resultado;
         leerComentariosAntiguos();
         leerComentariosEntidades();
-        departamentoPorDefecto();
+        DepartamentoPorDefecto();
         // Its result is not looked at: a failure was shown, and the document
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        AnotarAnillos();
-        reponerPiezas();
+        ReponerPiezas();
         return LecturaDocumento::Leido;
     }
 
@@ -250,7 +250,6 @@ private:
     bool leerAsigProfs();
     bool leerAsigDeparts();
     bool leerConciertos();
-    void forzarOpciones();
     bool leerConexiones();
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
@@ -259,8 +258,6 @@ private:
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
-    void departamentoPorDefecto();
-    void reponerPiezas();
 
     QByteArrayView m_datos;
     QByteArrayView m_comentariosAntiguos;
@@ -378,12 +375,11 @@ bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool 
 {
     if (!leerTabla(tabla, n, LeerEntidad))
         return false;
-    const int semana = SlotsSemana();
     for (int i = 0; i < n; ++i) {
         Entidad &e = tabla[std::size_t(i)];
         if (!idValido(e.ID, limite) || (e.BANDAH != 0 && e.BANDAH != 1))
             return falla();
-        std::replace_if(e.Cuad, e.Cuad + semana, [aulas](char c) { return !codigoCuad(c, aulas); }, '.');
+        DepurarCuad(e, aulas);
     }
     return true;
 }
@@ -408,28 +404,6 @@ bool Lector::leerAsigs()
         }
     }
     return true;
-}
-
-// Options the data use are switched on whatever the header said. The
-// undetermined rooms are the key assignment's to find, after the reading.
-void Lector::forzarOpciones()
-{
-    const auto conPref = [](const auto &tabla, int n) {
-        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
-    };
-    for (int i = 0; i < NAsigs; ++i) {
-        const Asig &a = Asigs[std::size_t(i)];
-        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
-            AulasAlter = 1;
-        if (a.Prof == Indeterminado)
-            ProfIndet = 1;
-        if (a.NCONFLEX < Indeterminado)
-            ConexFlex = 1;
-    }
-    if (UsoMediasHoras() != 0)
-        MediasHoras = 1;
-    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
-        MacrosPref = 1;
 }
 
 bool Lector::leerAsigProfs()
@@ -489,7 +463,7 @@ bool Lector::leerTablas()
     if (!leerEntidades(Grupos, NGrupos, MaxGrupos, false) || !leerEntidades(Profes, NProfes, MaxProfes, false)
         || !leerEntidades(Aulas, NAulas, MaxAulas, true) || !leerAsigs())
         return false;
-    forzarOpciones();
+    ForzarOpcionesDeDatos();
     return leerAsigProfs() && leerAsigDeparts() && leerConciertos();
 }
 
@@ -701,8 +675,42 @@ void Lector::leerComentariosEntidades()
     }
 }
 
-// Every teacher belongs to a department, "-" when none was given.
-void Lector::departamentoPorDefecto()
+void vaciarNucleo()
+{
+    VaciarTablas();
+    VaciarSolucion(true);
+    HorarioAbierto = 0;
+    SesionesCreadas = 0;
+}
+
+} // namespace
+
+void DepurarCuad(Entidad &e, bool aula)
+{
+    std::replace_if(e.Cuad, e.Cuad + SlotsSemana(), [aula](char c) { return !codigoCuad(c, aula); }, '.');
+}
+
+void ForzarOpcionesDeDatos()
+{
+    const auto conPref = [](const auto &tabla, int n) {
+        return std::any_of(tabla.begin(), tabla.begin() + n, [](const auto &r) { return r.Pref[0] != '\0'; });
+    };
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        if (std::ranges::count_if(a.AULA, [](const auto &aula) { return !fieldBytes(aula).isEmpty(); }) >= 2)
+            AulasAlter = 1;
+        if (a.Prof == Indeterminado)
+            ProfIndet = 1;
+        if (a.NCONFLEX < Indeterminado)
+            ConexFlex = 1;
+    }
+    if (UsoMediasHoras() != 0)
+        MediasHoras = 1;
+    if (conPref(Asigs, NAsigs) || conPref(Profes, NProfes) || conPref(Grupos, NGrupos) || conPref(Aulas, NAulas))
+        MacrosPref = 1;
+}
+
+void DepartamentoPorDefecto()
 {
     for (int i = 0; i < NProfes; ++i) {
         Entidad &p = Profes[std::size_t(i)];
@@ -711,8 +719,9 @@ void Lector::departamentoPorDefecto()
     }
 }
 
-void Lector::reponerPiezas()
+void ReponerPiezas()
 {
+    AnotarAnillos();
     // The counters are raised again for every placed piece below.
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
@@ -755,16 +764,6 @@ void Lector::reponerPiezas()
     }
 }
 
-void vaciarNucleo()
-{
-    VaciarTablas();
-    VaciarSolucion(true);
-    HorarioAbierto = 0;
-    SesionesCreadas = 0;
-}
-
-} // namespace
-
 unsigned char LetraDeDocumento(QByteArrayView datos)
 {
     TextoCabecera texto(datos);
@@ -782,8 +781,9 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
     UsarBandas = 0;
     vaciarNucleo();
 
-    Lector lector(datos, comentariosAntiguos);
-    const LecturaDocumento resultado = lector.leer();
+    const bool antiguo = EsLetraAntigua(LetraDeDocumento(datos));
+    const LecturaDocumento resultado =
+        antiguo ? LeerDatosAntiguos(datos) : Lector(datos, comentariosAntiguos).leer();
     if (resultado != LecturaDocumento::Leido) {
         previa.restaurar();
         ReconstruirBloques();
@@ -793,7 +793,8 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
         return resultado;
     }
     HorarioAbierto = 1;
-    SesionesCreadas = 1;
+    // An old document's solution lies in a file of its own.
+    SesionesCreadas = antiguo ? 0 : 1;
     Modificado = 0;
     SesionesAlDia = 0;
     ArchivoModificado = 0;

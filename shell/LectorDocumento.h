@@ -5,6 +5,8 @@
 // before it is used, and a refused document leaves the core tables empty and
 // the week as it was before.
 
+#include "core/Registros.h"
+
 #include <QByteArrayView>
 
 enum class LecturaDocumento
@@ -23,3 +25,16 @@ unsigned char LetraDeDocumento(QByteArrayView datos);
 // entity-comments file that older versions kept beside the document, empty
 // when there is none. On success the document counts as open and unchanged.
 LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos = {});
+
+// Steps that the reader of the oldest documents takes the same way.
+
+// Every slot of the week whose code a pattern may not hold becomes '.';
+// rooms may also hold capacities '0' to '9'.
+void DepurarCuad(Entidad &e, bool aula);
+// Options the data use are switched on whatever the header said.
+void ForzarOpcionesDeDatos();
+// Every teacher belongs to a department, "-" when none was given.
+void DepartamentoPorDefecto();
+// Puts the stored pieces 0 .. UltimaSesion back into the grids, with their
+// teacher-distribution rows; a start outside the week reads as unplaced.
+void ReponerPiezas();

@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/MarcoPlanti.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 #include "shell/Traduccion.h"
@@ -44,7 +45,6 @@
 #include <algorithm>
 
 TMainForm *MainForm = nullptr;
-QWidget *MarcoDatos = nullptr;
 QString NombreArchivo;
 QString ArchivoAyuda;
 
@@ -125,17 +125,21 @@ QMenuBar *barraMenu(QWidget *padre, const char *nombre)
     return barra;
 }
 
-QLabel *panelLineaEstado(QStatusBar *linea, int ancho)
+// A panel of ancho pixels; an elastic one takes the rest of the line.
+QLabel *panelLineaEstado(QStatusBar *linea, int ancho, bool elastico = false)
 {
     auto *panel = new QLabel(linea);
-    panel->setFixedWidth(ancho);
+    if (elastico)
+        panel->setMinimumWidth(ancho);
+    else
+        panel->setFixedWidth(ancho);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    linea->addWidget(panel);
+    linea->addWidget(panel, elastico ? 1 : 0);
     return panel;
 }
 
-// The document's own window services: its caption after a read. The
-// recent files and the working tables of a read come with their windows.
+// The document's own window services: its caption and work windows. The
+// recent files come with their menus.
 class ServiciosDocumentoVentana : public ServiciosDocumentoNulos
 {
 public:
@@ -145,6 +149,10 @@ public:
         m_ventana.PonerTitulo();
         m_ventana.MarcarReorganizarAuto();
     }
+    void CerrarMarcosSoluc() override { m_ventana.CerrarMarcosSoluc(); }
+    void CrearMarcoDatos() override { m_ventana.CrearMarcoDatos(0); }
+    void CrearMarcoSoluc() override { m_ventana.CrearMarcoSoluc(); }
+    void ConfigLeida() override { m_ventana.AplicarConfig(); }
 
 private:
     TMainForm &m_ventana;
@@ -154,20 +162,7 @@ private:
 
 bool ConfirmarCierre()
 {
-    if (!ArchivoModificado && !Modificado)
-        return true;
-    char pregunta[TamTextoIdioma];
-    FormatoIdioma(pregunta, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
-                  toCp1252(NombreArchivo).constData());
-    switch (Mensaje(pregunta, TituloAdvertencia, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
-        // A save that failed has told the user why; the work stays open.
-        return SalvarArchivo();
-    case IDNO:
-        return true;
-    default:
-        return false;
-    }
+    return PreguntarSalvar(MB_YESNOCANCEL);
 }
 
 TMainForm::TMainForm(QWidget *parent)
@@ -177,7 +172,6 @@ TMainForm::TMainForm(QWidget *parent)
     setWindowTitle(QLatin1String(TituloVentana));
     resize(1024, 700);
 
-    MarcoDatos = nullptr;
     Modificado = 0;
     ArchivoModificado = 0;
     ComprobarActivo = 1;
@@ -188,12 +182,18 @@ TMainForm::TMainForm(QWidget *parent)
     crearMenus();
     crearPaneles();
     crearLineaEstado();
+    conectarOrdenes();
 }
 
 TMainForm::~TMainForm()
 {
     if (!creada)
         return;
+    // The work windows go first, now rather than with their owner: they
+    // may still read the core.
+    CerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setVentanaPrincipal(nullptr);
     SalvarConfig(ConfigPrograma, {});
     LiberarTablas();
     FicheroIdioma = nullptr;
@@ -322,7 +322,9 @@ void TMainForm::crearMenus()
         orden(utilidades, "MCopiaSeguridad0", "Copia de &Seguridad");
         orden(utilidades, "MCambioIdioma0", "Cambio de &idioma");
         orden(utilidades, "MCambioTextosImpHorarios0", "Cambio de textos en impresi\xF3n de &horarios");
-        orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
+        QAction *plantillas = orden(utilidades, "MConfigurarplantillas0", "&Configurar plantillas");
+        plantillas->setEnabled(true);
+        connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
 
         QMenu *ayuda = submenu(MenuInicio, "MAyuda0", "A&yuda");
         orden(ayuda, "MContenidos0", "&Contenidos");
@@ -415,7 +417,9 @@ void TMainForm::crearMenus()
         orden(utilidades, "MCopiaSeguridad", "&Copia de Seguridad");
         orden(utilidades, "MCambioIdioma", "Cambio de &idioma");
         orden(utilidades, "MCambioTextosImpHorarios", "Cambio de textos en impresi\xF3n de &horarios");
-        orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
+        QAction *plantillas = orden(utilidades, "MConfigurarplantillas", "Configurar &plantillas");
+        plantillas->setEnabled(true);
+        connect(plantillas, &QAction::triggered, this, &TMainForm::MConfigurarplantillas0Click);
 
         QMenu *ayuda = submenu(MenuDatos, "MAyuda", "A&yuda");
         orden(ayuda, "MContenidos", "&Contenidos");
@@ -472,13 +476,14 @@ void TMainForm::crearLineaEstado()
     OvcMeter1->setRange(0, 1);
     OvcMeter1->setValue(0);
     StatusLine->addWidget(OvcMeter1);
-    QLabel *aviso = panelLineaEstado(StatusLine, 50);
-    QPalette rojo = aviso->palette();
+    // The session in hand reads in full: "Asig: MAT  Grup: 1A  Prof: ...".
+    panelSesion = panelLineaEstado(StatusLine, 50, true);
+    QPalette rojo = panelSesion->palette();
     rojo.setColor(QPalette::WindowText, Qt::red);
-    aviso->setPalette(rojo);
-    QFont negrita = aviso->font();
+    panelSesion->setPalette(rojo);
+    QFont negrita = panelSesion->font();
     negrita.setBold(true);
-    aviso->setFont(negrita);
+    panelSesion->setFont(negrita);
 }
 
 bool TMainForm::FormCreate(bool (*reservarTablas)())
@@ -489,6 +494,7 @@ bool TMainForm::FormCreate(bool (*reservarTablas)())
     }
     creada = true;
     setMainWindowServices(this);
+    setVentanaPrincipal(this);
     serviciosDocumento = std::make_unique<ServiciosDocumentoVentana>(*this);
     setServiciosDocumento(serviciosDocumento.get());
 
@@ -564,6 +570,13 @@ void TMainForm::MarcarReorganizarAuto()
     MReorganizarAutomat->setChecked(ReorganizarAuto != 0);
 }
 
+void TMainForm::MConfigurarplantillas0Click()
+{
+    TMarcoPlanti plantillas(this);
+    TraducirForm(plantillas);
+    plantillas.exec();
+}
+
 void TMainForm::NuevaSolucClick()
 {
     NuevaSolucion();
@@ -617,6 +630,12 @@ void TMainForm::setStatusText(QByteArrayView text)
     panelEstado->setText(fromCp1252(text));
 }
 
+void TMainForm::setSessionText(QByteArrayView text)
+{
+    panelSesion->setText(fromCp1252(text));
+    panelSesion->repaint();
+}
+
 void TMainForm::setBusy(bool busy)
 {
     if (busy == ocupada)
@@ -666,15 +685,15 @@ VentanasPrograma::VentanasPrograma()
     MainForm = m_principal.get();
     if (!m_principal->FormCreate())
         return;
-    m_marcoDatos = std::make_unique<QWidget>();
-    m_marcoDatos->setObjectName(QStringLiteral("MarcoDatos"));
-    MarcoDatos = m_marcoDatos.get();
+    // Never shown: the first document replaces it.
+    ponerMarcoDatos(fabricaMarcos().CrearMarcoDatos(*m_principal));
+    MarcoDatos->hide();
+    m_creadas = true;
 }
 
 VentanasPrograma::~VentanasPrograma()
 {
-    MarcoDatos = nullptr;
-    m_marcoDatos.reset();
+    delete MarcoDatos.data();
     MainForm = nullptr;
     m_principal.reset();
     setComprobacionesPrevias(nullptr);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/MarcosTrabajo.h"
+
 #include "database/Pruebas.h"
+#include "database/VentanaPrincipal.h"
 
 #include "core/Tablas.h"
 
@@ -42,10 +45,23 @@ extern QString NombreArchivo;
 // and the document was saved.
 bool ConfirmarCierre();
 
+// What a command that replaces the document in hand does its own way; the
+// rest of the sequence is the same for all.
+struct Reemplazo
+{
+    // The buttons of the save question; 0 asks nothing.
+    unsigned botones;
+    // Puts the new document into the core, the windows closed and the
+    // working tables reset. False stops the command there.
+    std::function<bool()> cargar;
+    // A new solution is built when the document has no sessions.
+    bool nuevaSolucion = true;
+};
+
 // The frame of the whole program: tool bars, menus, status line and the
 // panels into which the work windows are docked. Built with every component
 // and without side effects; FormCreate then starts the program in it.
-class TMainForm : public QMainWindow, public MainWindowServices
+class TMainForm : public QMainWindow, public MainWindowServices, public VentanaPrincipal
 {
     Q_OBJECT
 
@@ -66,6 +82,7 @@ public:
     void PonerTitulo();
 
     void setStatusText(QByteArrayView text) override;
+    void setSessionText(QByteArrayView text) override;
     void setBusy(bool busy) override;
     void setProgress(int position, int maximum) override;
     void setUndoEnabled(bool enabled) override;
@@ -78,9 +95,49 @@ public:
     // MReorganizarAutomat ticked after ReorganizarAuto.
     void MarcarReorganizarAuto();
 
+    // "Configurar plantillas": the templates window, modal.
+    void MConfigurarplantillas0Click();
+
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
     void NuevaSolucClick();
+
+    // The work windows. CrearMarcoDatos shows the data-entry window, making
+    // one with modo as Tag when there is none (0: the working tables are
+    // filled from the core; 1: they hold imported data). CrearMarcoSoluc
+    // opens one more solution window, nothing once ten are open.
+    // CerrarVentanas closes every work window of the document.
+    void CrearMarcoDatos(int modo);
+    void CrearMarcoSoluc();
+    void CerrarVentanas();
+    void CerrarMarcosSoluc();
+    int Tag() const { return m_tag; }
+    // Slot i holds an open solution window.
+    bool SolucAbierta(int i) const;
+    // The current solution window; null once it is closed.
+    QWidget *MarcoSolucActual() const;
+
+    // PanelSol and the data window's error list after HayErrores, while no
+    // solution window floats.
+    void AjustarPaneles() override;
+    // The panel sizes of the settings just read, fitted to the window.
+    void AplicarConfig();
+    // SBLayout1, SBLayout2 or SBLayout3 pressed.
+    void LayoutClick(const QString &boton);
+    // "&Datos": the data window fills the frame.
+    void MMarcoDatosClick();
+
+    // Runs the save question, closes the windows, resets the working tables
+    // and, once r has loaded a document, opens its windows. False when the
+    // command stopped on the way.
+    bool ReemplazarDocumento(const Reemplazo &r);
+    void FileOpen();
+    // The solution of a document older than 'H': the user picks its file
+    // <name>.R??, which is read over the data in hand into a new solution
+    // window.
+    void MAbrirSolClick();
+    void MSalvarDatosClick();
+    void MSalvarDatosComoClick();
 
     // The milliseconds of a steady clock the idle signal is timed by; a
     // test sets its own.
@@ -97,6 +154,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void conectarOrdenes();
+    void SplitHorMoved();
+    void SplitVertMoved();
+    void PanelSolEnter();
+    void ponerAltoPanelSol(int alto);
+    void ponerAnchoPanelInfo(int ancho);
+    // The outer height less the tool bar's.
+    int altoUtil() const;
+    void acoplar(QWidget &ventana, QWidget &panel);
+    // A document in the core, or none after a read that failed: the commands
+    // that would write it follow.
+    void ordenesDocumento(bool abierto);
     void crearBarraHerramientas();
     void crearMenus();
     void crearPaneles();
@@ -125,8 +194,10 @@ private:
     QWidget *PanelInfo = nullptr;
     QStatusBar *StatusLine = nullptr;
     QLabel *panelEstado = nullptr;
+    QLabel *panelSesion = nullptr;
     QProgressBar *OvcMeter1 = nullptr;
 
+    int m_tag = 0;
     bool creada = false;
     bool ocupada = false;
     std::unique_ptr<IniFile> ficheroIdioma;
@@ -158,15 +229,12 @@ public:
     VentanasPrograma &operator=(const VentanasPrograma &) = delete;
 
     // False when the main window could not start; nothing is to be shown.
-    bool creadas() const { return m_marcoDatos != nullptr; }
+    bool creadas() const { return m_creadas; }
     TMainForm &principal() { return *m_principal; }
 
 private:
     std::unique_ptr<TDataMod> m_datos;
     PruebasDatos m_pruebas;
     std::unique_ptr<TMainForm> m_principal;
-    std::unique_ptr<QWidget> m_marcoDatos;
+    bool m_creadas = false;
 };
-
-// The data-entry window; null once a document replacement has closed it.
-extern QWidget *MarcoDatos;

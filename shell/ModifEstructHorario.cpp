@@ -1,5 +1,7 @@
 #include "shell/ModifEstructHorario.h"
 
+#include "shell/Componentes.h"
+
 #include "core/Estructura.h"
 #include "core/ModifEstruct.h"
 
@@ -10,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W>
-W *componente(QWidget *padre, const char *nombre, const QString &texto = {})
-{
-    auto *w = new W(padre);
-    w->setObjectName(QString::fromLatin1(nombre));
-    if constexpr (requires { w->setText(texto); })
-        w->setText(texto);
-    return w;
-}
 
 void llenar(QComboBox *lista, int ultimo)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-// What reading a document and building a new solution ask of the main
-// window: its recent-files list, its caption and its work windows. The main
+// What reading a document and its settings and building a new solution ask
+// of the main window: its recent-files list, its caption, its panels and its
+// work windows. The main
 // window installs the real services; until then, and in tools, the defaults
 // do nothing.
 
@@ -21,6 +22,8 @@ public:
     virtual void CrearMarcoDatos() = 0;
     // Opens one more solution window.
     virtual void CrearMarcoSoluc() = 0;
+    // A settings file was read: the window takes its panel sizes.
+    virtual void ConfigLeida() = 0;
 };
 
 class ServiciosDocumentoNulos : public ServiciosDocumento
@@ -31,6 +34,7 @@ public:
     void CerrarMarcosSoluc() override {}
     void CrearMarcoDatos() override {}
     void CrearMarcoSoluc() override {}
+    void ConfigLeida() override {}
 };
 
 ServiciosDocumento &serviciosDocumento();

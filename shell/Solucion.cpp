@@ -38,14 +38,9 @@ public:
 
 bool NuevaSolucion()
 {
-    char texto[TamTextoIdioma];
-    if (ArchivoModificado || Modificado) {
-        FormatoIdioma(texto, "SArchivActModif", "Archivo actual (%s) ha sido modificado. \xBFSalvar?",
-                      toCp1252(splitPath(RutaArchivo).name).constData());
-        // Nothing is thrown away after a save that failed.
-        if (preguntar(texto) && !SalvarArchivo())
-            return false;
-    }
+    // Nothing is thrown away after a save that failed.
+    if (!PreguntarSalvar(MB_YESNO))
+        return false;
     if (!preguntar(TextoTraducido("SSolucEliminada", "La soluci\xF3n actual ser\xE1 eliminada. \xBF" "Continuar?")))
         return false;
 

@@ -1,6 +1,8 @@
 #include "shell/Main.h"
 
+#include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
+#include "platform/report/ReportPreviewOnScreen.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     showMessagesOnScreen();
+    showFileDialogsOnScreen();
+    report::showReportsOnScreen();
 
     VentanasPrograma ventanas;
     if (!ventanas.creadas())

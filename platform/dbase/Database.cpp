@@ -5,6 +5,7 @@
 #include "platform/dbase/DbfFile.h"
 #include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/KeyExpression.h"
+#include "platform/dbase/ProductionIndex.h"
 #include "platform/dbase/SharedTableFile.h"
 #include "platform/dbase/Table.h"
 
@@ -70,9 +71,21 @@ void Database::createTable(const QString &tableName, const TableDef &def)
     const DbfLayout layout(def.fields);
     for (const IndexDef &index : def.indexes)
         KeyExpression(index.expression, layout);
+    const bool productionIndex = def.productionIndex && !def.indexes.isEmpty();
+    if (productionIndex)
+        checkProductionIndexTags(layout, def.indexes);
     const QString path = filePath(tableName);
+    // The old table's index must not outlive it: a reader would take it
+    // for the new table's.
+    QFile::remove(productionIndexPath(path));
     DbfFile::create(path, layout);
-    writeIndexCatalog(path, def.indexes);
+    writeIndexCatalog(path, def.indexes, productionIndex);
+    if (productionIndex) {
+        writeProductionIndex(path, layout, def.indexes, nullptr, 0);
+        DbfFile file;
+        file.open(path);
+        file.setProductionIndex(true);
+    }
     if (auto open = SharedTableFile::findOpen(path))
         open->reload();
 }
@@ -84,6 +97,7 @@ void Database::deleteTable(const QString &tableName)
         throw DatabaseError(QStringLiteral("Cannot delete the table %1.").arg(path));
     QFile::remove(DbfFile::memoPath(path));
     QFile::remove(indexCatalogPath(path));
+    QFile::remove(productionIndexPath(path));
 }
 
 void Database::emptyTable(const QString &tableName)

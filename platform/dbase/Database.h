@@ -37,7 +37,7 @@ public:
 
     // Replaces any file of that name with an empty table. Tables open on it see the new file.
     void createTable(const QString &tableName, const TableDef &def);
-    // Removes the table, its memo file and its index list.
+    // Removes the table, its memo file, its index list and its production index.
     void deleteTable(const QString &tableName);
     // Removes every row; the structure and the indexes stay.
     void emptyTable(const QString &tableName);

@@ -26,12 +26,12 @@ QString DbfFile::memoPath(const QString &dbfPath)
     return nativePath(info.path() + u'/' + info.completeBaseName() + (upper ? QStringLiteral(".DBT") : QStringLiteral(".dbt")));
 }
 
-void DbfFile::create(const QString &path, const DbfLayout &layout)
+void DbfFile::create(const QString &path, const DbfLayout &layout, bool productionIndex)
 {
     if (layout.hasMemo())
         MemoFile::create(memoPath(path));
     QSaveFile file(path);
-    QByteArray bytes = encodeHeader(layout, 0, QDate::currentDate());
+    QByteArray bytes = encodeHeader(layout, 0, QDate::currentDate(), productionIndex);
     bytes += EndOfFile;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw DatabaseError(QStringLiteral("Cannot create the table %1: %2").arg(path, file.errorString()));
@@ -52,6 +52,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
         const DbfHeader header = readHeader(m_file, m_file.size());
         contents.layout = header.layout;
         contents.count = int(header.recordCount);
+        contents.productionIndex = header.productionIndex;
         m_headerLength = header.headerLength;
         const qint64 bytes = qint64(header.recordCount) * header.layout.recordLength();
         check(m_file.seek(m_headerLength), "read");
@@ -64,6 +65,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
         throw DatabaseError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     m_layout = contents.layout;
+    m_productionIndex = contents.productionIndex;
     m_stamp = FileStamp::of(path);
     return contents;
 }
@@ -121,8 +123,16 @@ void DbfFile::appendRecord(int row, QByteArrayView record)
 
 void DbfFile::writeCount(int count)
 {
-    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate());
+    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex);
     check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
+    m_stamp = FileStamp::of(m_path);
+}
+
+void DbfFile::setProductionIndex(bool on)
+{
+    const char flag = on ? 1 : 0;
+    check(m_file.seek(ProductionIndexFlagOffset) && m_file.write(&flag, 1) == 1 && m_file.flush(), "write");
+    m_productionIndex = on;
     m_stamp = FileStamp::of(m_path);
 }
 

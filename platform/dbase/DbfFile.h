@@ -27,7 +27,7 @@ class DbfFile
 public:
     // Writes a new empty table (and its memo file) through a temporary file
     // that replaces the target only when complete.
-    static void create(const QString &path, const DbfLayout &layout);
+    static void create(const QString &path, const DbfLayout &layout, bool productionIndex = false);
     static QString memoPath(const QString &dbfPath);
 
     struct Contents
@@ -35,6 +35,7 @@ public:
         DbfLayout layout;
         QByteArray records;
         int count = 0;
+        bool productionIndex = false;
     };
     // Throws DatabaseError for a missing, unreadable, damaged or truncated file.
     Contents open(const QString &path);
@@ -43,6 +44,9 @@ public:
     void writeRecord(int row, QByteArrayView record);
     void appendRecord(int row, QByteArrayView record);
     void zap();
+    // Sets or clears the header's production-index flag on disk.
+    void setProductionIndex(bool on);
+    bool productionIndex() const { return m_productionIndex; }
 
     MemoFile &memo() { return m_memo; }
     bool changedOnDisk() const { return FileStamp::of(m_path) != m_stamp; }
@@ -60,6 +64,7 @@ private:
     MemoFile m_memo;
     DbfLayout m_layout;
     int m_headerLength = 0;
+    bool m_productionIndex = false;
     FileStamp m_stamp;
 };
 

@@ -59,7 +59,7 @@ DbfLayout::DbfLayout(QList<FieldDef> fields) : m_fields(std::move(fields))
         throw DatabaseError(QStringLiteral("A table needs at least one field."));
     for (int i = 0; i < m_fields.size(); ++i) {
         FieldDef &f = m_fields[i];
-        f.name = f.name.toUpper();
+        f.name = f.name.left(StoredNameLength).toUpper();
         if (!validName(f.name))
             throw DatabaseError(QStringLiteral("Invalid field name \"%1\".").arg(QString::fromLatin1(f.name)));
         if (!validShape(f))
@@ -77,7 +77,7 @@ DbfLayout::DbfLayout(QList<FieldDef> fields) : m_fields(std::move(fields))
 int DbfLayout::indexOf(QByteArrayView name) const
 {
     for (int i = 0; i < m_fields.size(); ++i)
-        if (QByteArrayView(m_fields[i].name).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+        if (sameFieldName(m_fields[i].name, name))
             return i;
     return -1;
 }
@@ -88,7 +88,7 @@ bool DbfLayout::hasMemo() const
                        [](const FieldDef &f) { return f.type == FieldType::Memo; });
 }
 
-QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated)
+QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated, bool productionIndex)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -101,17 +101,18 @@ QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount,
     out.write(recordCount);
     out.write(std::uint16_t(layout.headerLength()));
     out.write(std::uint16_t(layout.recordLength()));
-    const std::uint8_t reserved[17] = {};
+    const std::uint8_t reserved[16] = {};
     out.write(reserved);
+    out.write(std::uint8_t(productionIndex ? 1 : 0));
     out.write(LanguageCp1252);
     const std::uint8_t tail[2] = {};
     out.write(tail);
     return bytes;
 }
 
-QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDate updated)
+QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDate updated, bool productionIndex)
 {
-    QByteArray bytes = encodeHeaderStart(layout, recordCount, updated);
+    QByteArray bytes = encodeHeaderStart(layout, recordCount, updated, productionIndex);
     for (const FieldDef &f : layout.fields()) {
         QByteArray descriptor(32, '\0');
         descriptor.replace(0, f.name.size(), f.name);
@@ -187,6 +188,7 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
         throw DatabaseError(QStringLiteral("The table is truncated: it declares %1 records but the file is shorter.").arg(count));
     header.recordCount = count;
     header.headerLength = headerLength;
+    header.productionIndex = reserved[ProductionIndexFlagOffset - 12] != 0;
     return header;
 }
 

@@ -46,16 +46,23 @@ struct DbfHeader
     DbfLayout layout;
     std::uint32_t recordCount = 0;
     int headerLength = 0;
+    bool productionIndex = false;
 };
 
 inline constexpr char DeletedFlag = '*';
 inline constexpr char LiveFlag = ' ';
 inline constexpr char EndOfFile = 0x1A;
 
+// Byte of the file header that tells dBase readers to open the production
+// index (.MDX) beside the table with it.
+inline constexpr int ProductionIndexFlagOffset = 28;
+
 // The 32-byte file header, the field descriptors and their terminator.
-QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDate updated);
+QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDate updated,
+                        bool productionIndex = false);
 // The first 32 bytes only, for rewriting the record count after an append.
-QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated);
+QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated,
+                             bool productionIndex = false);
 // Reads and checks a header against the size of the file it came from.
 // Throws DatabaseError naming what is wrong.
 DbfHeader readHeader(QIODevice &device, qint64 fileSize);

@@ -50,7 +50,9 @@ QDate storedDate(QByteArrayView raw)
 void putText(char *raw, int length, QByteArrayView text)
 {
     const int n = int(std::min<qsizetype>(text.size(), length));
-    std::memcpy(raw, text.data(), n);
+    // An empty text may have no bytes at all to copy from.
+    if (n > 0)
+        std::memcpy(raw, text.data(), n);
     std::memset(raw + n, ' ', length - n);
 }
 

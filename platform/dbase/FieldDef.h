@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 namespace dbase {
@@ -13,6 +14,11 @@ enum class FieldType : char {
     Date = 'D',
     Memo = 'M',
 };
+
+// A dBase header keeps 10 characters of a field name: a longer name is stored
+// as its first 10 and found by them, so code may spell the whole name.
+inline constexpr int StoredNameLength = 10;
+bool sameFieldName(QByteArrayView stored, QByteArrayView asked);
 
 struct FieldDef
 {
@@ -47,6 +53,9 @@ struct TableDef
 {
     QList<FieldDef> fields;
     QList<IndexDef> indexes;
+    // The tags are also written to a dBase production index (.MDX) beside
+    // the table, for readers outside this program.
+    bool productionIndex = false;
 
     // Field names are compared without regard to case, as dBase stores them upper case.
     int fieldIndex(QByteArrayView name) const;

@@ -9,20 +9,32 @@
 
 namespace dbase {
 
+namespace {
+
+// A line of its own, without '=', so that a list read by an older build
+// still gives its tags.
+const QByteArray ProductionIndexMark = "*MDX";
+
+} // namespace
+
 QString indexCatalogPath(const QString &dbfPath)
 {
     const QFileInfo info(dbfPath);
     return nativePath(info.path() + u'/' + info.completeBaseName() + QStringLiteral(".zix"));
 }
 
-QList<IndexDef> readIndexCatalog(const QString &dbfPath)
+QList<IndexDef> readIndexCatalog(const QString &dbfPath, bool *productionIndex)
 {
     QFile file(indexCatalogPath(dbfPath));
     QList<IndexDef> indexes;
+    if (productionIndex)
+        *productionIndex = false;
     if (!file.open(QIODevice::ReadOnly))
         return indexes;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
+        if (line == ProductionIndexMark && productionIndex)
+            *productionIndex = true;
         const qsizetype eq = line.indexOf('=');
         if (eq > 0)
             indexes.append({line.left(eq).trimmed().toUpper(), line.mid(eq + 1).trimmed()});
@@ -30,7 +42,7 @@ QList<IndexDef> readIndexCatalog(const QString &dbfPath)
     return indexes;
 }
 
-void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes)
+void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes, bool productionIndex)
 {
     const QString path = indexCatalogPath(dbfPath);
     if (indexes.isEmpty()) {
@@ -38,6 +50,8 @@ void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes)
         return;
     }
     QByteArray text;
+    if (productionIndex)
+        text += ProductionIndexMark + '\n';
     for (const IndexDef &index : indexes)
         text += index.name.toUpper() + '=' + index.expression + '\n';
     QSaveFile file(path);

@@ -12,8 +12,9 @@ namespace dbase {
 // by name finds the tags it was created with. The keys themselves are built in
 // memory from the rows.
 QString indexCatalogPath(const QString &dbfPath);
-QList<IndexDef> readIndexCatalog(const QString &dbfPath);
+// productionIndex, when given, tells whether the tags are also kept in an .MDX.
+QList<IndexDef> readIndexCatalog(const QString &dbfPath, bool *productionIndex = nullptr);
 // Throws DatabaseError when the file cannot be written; no tags removes it.
-void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes);
+void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes, bool productionIndex = false);
 
 } // namespace dbase

@@ -49,6 +49,14 @@ SharedTableFile::SharedTableFile(const QString &path)
 
 SharedTableFile::~SharedTableFile()
 {
+    if (m_ownIndex && (m_ownIndexStale || !QFileInfo::exists(productionIndexPath(m_file.path())))) {
+        // A file that cannot be written keeps its flag cleared: readers then
+        // open the table without the index.
+        try {
+            writeOwnIndex();
+        } catch (const DatabaseError &) {
+        }
+    }
     const auto it = registry().find(registryKey(m_file.path()));
     if (it != registry().end() && it->second.expired())
         registry().erase(it);
@@ -64,7 +72,18 @@ void SharedTableFile::load(const QString &path)
     m_deleted = 0;
     for (int row = 0; row < m_count; ++row)
         m_deleted += isDeleted(row) ? 1 : 0;
-    m_indexDefs = readIndexCatalog(path);
+    m_indexDefs = readIndexCatalog(path, &m_ownIndex);
+    m_ownIndexStale = m_ownIndex && !contents.productionIndex;
+    m_foreign.reset();
+    m_foreignOrders.clear();
+    if (!m_ownIndex && contents.productionIndex) {
+        // A flag without its file: the table opens without tags, as dBase's would.
+        const QString mdx = productionIndexPath(path);
+        if (QFileInfo::exists(mdx)) {
+            m_foreign.emplace(mdx, m_layout);
+            m_indexDefs = m_foreign->tags();
+        }
+    }
     m_orders.clear();
     if (!sameFields)
         ++m_structure;
@@ -95,8 +114,37 @@ void SharedTableFile::removeObserver(TableFileObserver *observer)
     std::erase(m_observers, observer);
 }
 
+void SharedTableFile::beforeChange(int row, const QByteArray *newRecord)
+{
+    if (m_foreign) {
+        if (row < 0)
+            throw DatabaseError(QStringLiteral("The table %1 has the index file %2 of another program: rows cannot "
+                                               "be added or removed without leaving it stale.")
+                                    .arg(path(), m_foreign->path()));
+        const char *old = record(row);
+        for (int f = 0; f < m_layout.fieldCount(); ++f)
+            if (m_foreign->guards(f) && m_layout.raw(old, f) != m_layout.raw(newRecord->constData(), f))
+                throw DatabaseError(QStringLiteral("The field %1 of %2 is a key of the index file %3 of another "
+                                                   "program and cannot be changed.")
+                                        .arg(QString::fromLatin1(m_layout.field(f).name), path(), m_foreign->path()));
+    }
+    if (m_ownIndex && m_file.productionIndex())
+        m_file.setProductionIndex(false);
+    m_ownIndexStale = m_ownIndex;
+}
+
+void SharedTableFile::writeOwnIndex()
+{
+    if (m_file.productionIndex())
+        m_file.setProductionIndex(false);
+    writeProductionIndex(m_file.path(), m_layout, m_indexDefs, m_records.constData(), m_count);
+    m_file.setProductionIndex(true);
+    m_ownIndexStale = false;
+}
+
 int SharedTableFile::append(const QByteArray &record)
 {
+    beforeChange(-1, nullptr);
     const int row = m_count;
     m_file.appendRecord(row, record);
     m_records.append(record);
@@ -108,6 +156,7 @@ int SharedTableFile::append(const QByteArray &record)
 
 void SharedTableFile::write(int row, const QByteArray &record)
 {
+    beforeChange(row, &record);
     m_file.writeRecord(row, record);
     unindex(row);
     std::copy(record.begin(), record.end(), m_records.data() + qsizetype(row) * m_layout.recordLength());
@@ -121,21 +170,26 @@ void SharedTableFile::markDeleted(int row)
         return;
     QByteArray record(this->record(row), m_layout.recordLength());
     record[0] = DeletedFlag;
+    beforeChange(row, &record);
     m_file.writeRecord(row, record);
     unindex(row);
     m_records[qsizetype(row) * m_layout.recordLength()] = DeletedFlag;
     ++m_deleted;
+    m_foreignOrders.clear();
     changed();
 }
 
 void SharedTableFile::zap()
 {
+    beforeChange(-1, nullptr);
     m_file.zap();
     m_records.clear();
     m_count = 0;
     m_deleted = 0;
     m_orders.clear();
     ++m_epoch;
+    if (m_ownIndex)
+        writeOwnIndex();
     changed();
 }
 
@@ -160,6 +214,17 @@ const std::vector<int> &SharedTableFile::order(const KeyExpression &key)
                          [&](int a, int b) { return key.compare(record(a), record(b)) < 0; });
     }
     return it->second.rows;
+}
+
+const std::vector<int> &SharedTableFile::foreignOrder(const QByteArray &tag)
+{
+    if (!m_foreign)
+        throw DatabaseError(QStringLiteral("The table %1 has no index file of another program.").arg(path()));
+    const QByteArray key = tag.toUpper();
+    auto it = m_foreignOrders.find(key);
+    if (it == m_foreignOrders.end())
+        it = m_foreignOrders.emplace(key, m_foreign->order(tag, m_count, [this](int row) { return isDeleted(row); })).first;
+    return it->second;
 }
 
 void SharedTableFile::unindex(int row)

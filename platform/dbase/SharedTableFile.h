@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DbfFile.h"
 #include "platform/dbase/KeyExpression.h"
+#include "platform/dbase/ProductionIndex.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dbase {
@@ -27,6 +29,13 @@ protected:
 // an emptied or replaced file is seen by all of them. Sorted orders for index
 // keys are kept here too and follow every change. Before rows are read the
 // file is checked on disk; a file changed behind the layer is read afresh.
+//
+// A table whose tags are kept in a production index (.MDX) has the index
+// written whole when the last table object closes it after a change (or finds
+// the file missing) and whenever it is emptied; until then the header's
+// production-index flag stays cleared, so that no reader trusts a stale index.
+// A production index of another program is only read: writes that would leave
+// its keys stale are refused.
 class SharedTableFile
 {
 public:
@@ -42,6 +51,8 @@ public:
     const QString &path() const { return m_file.path(); }
     const DbfLayout &layout() const { return m_layout; }
     const QList<IndexDef> &indexDefs() const { return m_indexDefs; }
+    // The production index of another program, or null.
+    const ForeignIndex *foreignIndex() const { return m_foreign ? &*m_foreign : nullptr; }
     int rowCount() const { return m_count; }
     const char *record(int row) const { return m_records.constData() + qsizetype(row) * m_layout.recordLength(); }
     bool isDeleted(int row) const { return record(row)[0] == DeletedFlag; }
@@ -68,6 +79,9 @@ public:
 
     // Live rows sorted by the key, equal keys in file order.
     const std::vector<int> &order(const KeyExpression &key);
+    // Live rows in the order of a tag of the foreign production index.
+    // Throws DatabaseError for a damaged index.
+    const std::vector<int> &foreignOrder(const QByteArray &tag);
 
     void addObserver(TableFileObserver *observer) { m_observers.push_back(observer); }
     void removeObserver(TableFileObserver *observer);
@@ -78,6 +92,10 @@ private:
     void changed();
     void unindex(int row);
     void index(int row);
+    // Before a change reaches the rows (row -1: rows added or removed):
+    // refuses one that a foreign index forbids, clears the flag of our own.
+    void beforeChange(int row, const QByteArray *newRecord);
+    void writeOwnIndex();
 
     struct SortedRows
     {
@@ -93,6 +111,10 @@ private:
     int m_deleted = 0;
     quint64 m_version = 1, m_epoch = 1, m_structure = 1;
     std::map<QByteArray, SortedRows> m_orders;
+    bool m_ownIndex = false;
+    bool m_ownIndexStale = false;
+    std::optional<ForeignIndex> m_foreign;
+    std::map<QByteArray, std::vector<int>> m_foreignOrders;
     std::vector<TableFileObserver *> m_observers;
 };
 

@@ -201,6 +201,7 @@ bool Table::fieldsMatch(const DbfLayout &layout) const
 
 void Table::bindOrder()
 {
+    m_foreignTag.clear();
     if (!m_indexFieldNames.isEmpty()) {
         m_order = KeyExpression(m_indexFieldNames.toLatin1(), m_file->layout(), ';');
         return;
@@ -208,6 +209,23 @@ void Table::bindOrder()
     if (m_indexName.isEmpty()) {
         m_order = KeyExpression();
         return;
+    }
+    if (const ForeignIndex *foreign = m_file->foreignIndex()) {
+        const QByteArray tag = m_indexName.toLatin1();
+        foreign->requireReadable();
+        for (const IndexDef &index : foreign->tags())
+            if (QByteArrayView(index.name).compare(tag, Qt::CaseInsensitive) == 0) {
+                // The rows come in the tag's own order; keys are searched
+                // only where the expression is one of fields.
+                m_file->foreignOrder(index.name);
+                m_foreignTag = index.name;
+                try {
+                    m_order = KeyExpression(index.expression, m_file->layout());
+                } catch (const DatabaseError &) {
+                    m_order = KeyExpression();
+                }
+                return;
+            }
     }
     for (const IndexDef &index : m_file->indexDefs())
         if (latin(index.name).compare(m_indexName, Qt::CaseInsensitive) == 0) {
@@ -231,7 +249,7 @@ TableDef Table::tableDef() const
 Field *Table::findField(QByteArrayView name)
 {
     for (auto &f : m_fields)
-        if (QByteArrayView(f->name()).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+        if (sameFieldName(f->name(), name))
             return f.get();
     return nullptr;
 }
@@ -313,7 +331,14 @@ void Table::rebuildView()
         if (passes(row))
             m_view.push_back(row);
     };
-    if (m_order.isEmpty()) {
+    if (!m_foreignTag.isEmpty()) {
+        const std::vector<int> &rows = m_file->foreignOrder(m_foreignTag);
+        m_view.reserve(rows.size());
+        for (int row : rows)
+            if (!m_range || (m_order.compareToValues(m_file->record(row), m_range->first) >= 0
+                             && m_order.compareToValues(m_file->record(row), m_range->second) <= 0))
+                consider(row);
+    } else if (m_order.isEmpty()) {
         for (int row = 0; row < m_file->rowCount(); ++row)
             if (!m_file->isDeleted(row))
                 consider(row);

@@ -230,6 +230,8 @@ private:
     // Order and selection of rows
     QString m_indexName, m_indexFieldNames;
     KeyExpression m_order;
+    // A tag of another program's production index, whose rows come in its order.
+    QByteArray m_foreignTag;
     std::optional<std::pair<QList<KeyValue>, QList<KeyValue>>> m_range;
     QString m_filterText;
     FilterExpression m_filterExpression;

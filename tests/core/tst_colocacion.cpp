@@ -345,6 +345,23 @@ TEST_F(Colocacion, RemovingAMiddleLayerMovesTheUpperUsesDown)
     EXPECT_EQ(OcupacionAulas[0].celda(2, 0), -1);
 }
 
+// The occupied cells of the first layer of every room, counted afresh.
+std::vector<std::int32_t> usoCapa0()
+{
+    std::vector<std::int32_t> uso;
+    for (const Ocupacion &o : OcupacionAulas) {
+        uso.push_back(0);
+        for (int x = 0; x < MaxSlots; ++x)
+            uso.back() += o.celda(0, x) != -1;
+    }
+    return uso;
+}
+
+std::vector<std::int32_t> usoLlevado()
+{
+    return {CeldasUsadasAula.begin(), CeldasUsadasAula.begin() + std::ptrdiff_t(OcupacionAulas.size())};
+}
+
 // The removal rule in its plain form: for every real piece of the ring,
 // every cell of the week that the ring holds in the grids of the piece's
 // group and teacher (layer 0 and the piece's frame) and room (every layer,
@@ -352,9 +369,12 @@ TEST_F(Colocacion, RemovingAMiddleLayerMovesTheUpperUsesDown)
 void quitarAnilloPorSemana(int s)
 {
     const auto delAnillo = [s](std::int32_t c) { return c != -1 && MismoAnillo(s, c); };
-    const auto primeraValida = [](std::initializer_list<std::int32_t> candidatos) {
+    // The grids placement would have used: a reassignment to an entity no
+    // longer in use falls back to the assigned one.
+    const auto primeraValida = [](const std::vector<Entidad> &tabla, const std::vector<Ocupacion> &rejillas,
+                                  std::initializer_list<std::int32_t> candidatos) {
         for (const std::int32_t i : candidatos)
-            if (i >= 0 && i < Indeterminado)
+            if (EntidadConRejilla(tabla, rejillas, i))
                 return int(i);
         return -1;
     };
@@ -370,11 +390,11 @@ void quitarAnilloPorSemana(int s)
                         if (delAnillo(o.celda(capa, x)))
                             o.celda(capa, x) = -1;
             };
-            if (const int g = primeraValida({p.GrupoReasignado, p.Grupo}); g >= 0 && g < NumEntidades)
+            if (const int g = primeraValida(Grupos, OcupacionGrupos, {p.GrupoReasignado, p.Grupo}); g >= 0 && g < NumEntidades)
                 limpiar(OcupacionGrupos[std::size_t(g)]);
-            if (const int t = primeraValida({p.ProfReasignado, p.Prof, p.ProfElegido}); t >= 0 && t < NumEntidades)
+            if (const int t = primeraValida(Profes, OcupacionProfes, {p.ProfReasignado, p.Prof, p.ProfElegido}); t >= 0 && t < NumEntidades)
                 limpiar(OcupacionProfes[std::size_t(t)]);
-            if (const int a = primeraValida({p.AulaReasignada, p.Aula, p.AulaElegida}); a >= 0 && a < NumEntidades) {
+            if (const int a = primeraValida(Aulas, OcupacionAulas, {p.AulaReasignada, p.Aula, p.AulaElegida}); a >= 0 && a < NumEntidades) {
                 Ocupacion &o = OcupacionAulas[std::size_t(a)];
                 for (int capa = 0; capa < CapasAula; ++capa)
                     for (int x = 0; x < SlotsSemana(); ++x)
@@ -432,6 +452,7 @@ TEST_F(Colocacion, RemovalMatchesTheWholeWeekRuleOnRandomSequences)
             anillos.push_back(base);
         }
         UltimaSesion = int(Sesiones.size()) - 1;
+        RecontarCeldasUsadasAulas();
 
         for (int paso = 0; paso < 300; ++paso) {
             const int r = anillos[std::size_t(entre(0, int(anillos.size()) - 1))];
@@ -440,6 +461,7 @@ TEST_F(Colocacion, RemovalMatchesTheWholeWeekRuleOnRandomSequences)
                 // placed again elsewhere.
                 const int s = MismoAnillo(r, r + 1) && entre(0, 1) ? r + 1 : r;
                 ColocarAnillo(s, entre(0, SlotsSemana() - 1));
+                ASSERT_EQ(usoLlevado(), usoCapa0()) << "placing at step " << paso;
                 continue;
             }
             const Estado antes = Estado::actual();
@@ -451,6 +473,7 @@ TEST_F(Colocacion, RemovalMatchesTheWholeWeekRuleOnRandomSequences)
 
             SCOPED_TRACE(paso);
             esperarMismasRejillas(Estado::actual(), esperado);
+            ASSERT_EQ(usoLlevado(), usoCapa0());
             for (std::size_t i = 0; i < Sesiones.size(); ++i) {
                 ASSERT_EQ(Sesiones[i].Inicio, esperado.sesiones[i].Inicio) << i;
                 ASSERT_EQ(Sesiones[i].Flags & FlagsDocumento, esperado.sesiones[i].Flags & FlagsDocumento) << i;

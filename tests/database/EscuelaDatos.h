@@ -99,11 +99,14 @@ protected:
         std::memcpy(campo, texto.data(), std::min(texto.size(), N - 1));
     }
 
-    // A row of the page with N and ID, the other fields as given.
+    // A row of the page with N and ID, the other fields as given, written as
+    // the data-entry window fills its pages: the row events stand aside.
     static void fila(dbase::Table &tabla, int id, std::initializer_list<std::pair<const char *, QByteArray>> campos = {})
     {
         const int n = tabla.recordCount() + 1;
+        ++DataMod->CargandoTablas;
         tabla.append();
+        --DataMod->CargandoTablas;
         tabla.fieldByName("N").setInt(n);
         tabla.fieldByName("ID").setInt(id);
         for (const auto &[campo, valor] : campos)

@@ -1,6 +1,9 @@
 #include "EscuelaDatos.h"
 
 #include "database/VentanaDatos.h"
+#include "database/VentanaPrincipal.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -265,6 +268,40 @@ TEST_F(Comprobar, ACleanSchoolWritesNoRowWithALine)
                                 {"EN MARCOS HORARIOS", "", -1, -1}}));
     EXPECT_EQ(HayErrores, 0);
     EXPECT_EQ(ErroresAsig, 0);
+}
+
+} // namespace
+
+namespace {
+
+class PanelesContados : public VentanaPrincipal
+{
+public:
+    void AjustarPaneles() override { ++veces; }
+    int veces = 0;
+};
+
+// The full check as the data-entry window runs it: a fresh list, every
+// section, and the panels laid out only when something was found.
+TEST_F(Comprobar, TheFullCheckStartsAFreshListAndShowsItOnFindings)
+{
+    PanelesContados paneles;
+    setVentanaPrincipal(&paneles);
+    AnotarError("De antes", "NOMASG", 0, 0);
+    // Periods of an hour from 08:00.
+    for (int r = 0; r < FilasMarco; r += 2)
+        std::snprintf(MarcosHorarios[0][r].HORA, sizeof MarcosHorarios[0][r].HORA, "%02d:00", 8 + r / 2);
+
+    EXPECT_EQ(ventanaDatos().ComprobarTodo(), 0);
+    EXPECT_EQ(paneles.veces, 0);
+    EXPECT_EQ(errores().front(), (FilaError{"", "", 0, 0}));
+
+    grupo("1A", "");
+    EXPECT_EQ(ComprobarDatos(), 1);
+    EXPECT_EQ(HayErrores, 1);
+    EXPECT_EQ(paneles.veces, 1);
+    EXPECT_TRUE(std::ranges::any_of(errores(), [](const FilaError &f) { return f.linea == 0; }));
+    setVentanaPrincipal(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "database/Catalogo.h"
 #include "platform/dbase/IndexCatalog.h"
+#include "platform/dbase/MdxTestSupport.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 
@@ -21,6 +24,7 @@ void addRow(dbase::Table &tabla, const QByteArray &campo, const QByteArray &valo
 TEST_F(ProgramFolderTest, ResetPutsTheWorkingTablesBackToTheReferenceCopies)
 {
     ReiniciarTablas(datos);
+    datos.CargandoTablas = 1; // rows as a page filling writes them, without the row events
     datos.TablaProf.open();
     addRow(datos.TablaProf, "ABREV", "ANA");
     datos.TablaErrores.open();
@@ -179,6 +183,7 @@ TEST_F(ProgramFolderTest, CrearTablaAsigMakesTheClassLineTableEmptyWithItsDefini
 TEST_F(ProgramFolderTest, TwoTablesOnOneFileSeeTheSameRowsAndAreEmptiedTogether)
 {
     ReiniciarTablas(datos);
+    datos.CargandoTablas = 1; // rows as a page filling writes them, without the row events
     datos.TablaProf.open();
     datos.TablaProfList.open();
     addRow(datos.TablaProf, "ABREV", "ZOE");
@@ -221,4 +226,35 @@ TEST_F(ProgramFolderTest, CopiarArchivoMakesAnExactCopyOrLeavesTheTargetAlone)
 
     EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("falta.bin"))), 0);
     EXPECT_EQ(bytes(QStringLiteral("destino.bin")), QByteArray("\x00\x1A\xBD\r\n", 5));
+}
+
+// The converter tools read soluc with its dBase production index; the other
+// working tables keep their tags to themselves.
+TEST_F(ProgramFolderTest, TheSolutionTableCarriesItsProductionIndex)
+{
+    ReiniciarTablas(datos);
+    EXPECT_EQ(QDir(carpeta).entryList({QStringLiteral("*.mdx")}, QDir::Files),
+              QStringList{QStringLiteral("soluc.MDX")});
+    EXPECT_EQ(bytes(QStringLiteral("soluc.MDX")), bytes(QStringLiteral("DBRefer/soluc.MDX")));
+    EXPECT_EQ(bytes(QStringLiteral("soluc.DBF"))[28], 1);
+
+    datos.TablaSoluc.open();
+    for (const char *prof : {"RUIZ", "ABAD", "LUNA"})
+        addRow(datos.TablaSoluc, "PROF", prof);
+    datos.TablaSoluc.close();
+    QList<QByteArray> orden;
+    for (const mdx::Entry &e : mdx::walk(bytes(QStringLiteral("soluc.MDX")), "PROF"))
+        orden.append(e.key.trimmed());
+    EXPECT_EQ(orden, (QList<QByteArray>{"ABAD", "LUNA", "RUIZ"}));
+    EXPECT_EQ(mdx::walk(bytes(QStringLiteral("soluc.MDX")), "ASIG").size(), 3);
+
+    // A copy takes the index along, and a table without one drops the old.
+    const QString otra = tmp.filePath(QStringLiteral("Export"));
+    ASSERT_TRUE(QDir().mkpath(otra));
+    CopiarTabla(otra, ruta(QStringLiteral("soluc.DBF")));
+    EXPECT_EQ(QDir(otra).entryList(QDir::Files),
+              (QStringList{QStringLiteral("soluc.DBF"), QStringLiteral("soluc.MDX"), QStringLiteral("soluc.zix")}));
+    ASSERT_TRUE(QFile::copy(ruta(QStringLiteral("errores.dbf")), tmp.filePath(QStringLiteral("soluc.DBF"))));
+    CopiarTabla(otra, tmp.filePath(QStringLiteral("soluc.DBF")));
+    EXPECT_EQ(QDir(otra).entryList(QDir::Files), QStringList{QStringLiteral("soluc.DBF")});
 }

@@ -1,6 +1,10 @@
-// The document reader on arbitrary bytes: it must refuse or read, and never
-// touch memory outside its tables nor walk for ever.
+// The document readers on arbitrary bytes: a document, or, when the
+// signature ends in 'S' or 'T' as the seeds of those files do, an old
+// solution file or an old free-text file over an empty core. Each must
+// refuse or read, and never touch memory outside its tables nor walk for
+// ever.
 
+#include "shell/LectorAntiguo.h"
 #include "shell/LectorDocumento.h"
 
 #include "core/Tablas.h"
@@ -21,6 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     }();
     if (!preparado)
         return 0;
-    LeerDocumento(QByteArrayView(reinterpret_cast<const char *>(datos), qsizetype(tam)));
+    const QByteArrayView bytes(reinterpret_cast<const char *>(datos), qsizetype(tam));
+    const qsizetype blanco = bytes.indexOf(' ');
+    const char fin = blanco > 0 ? bytes[blanco - 1] : '\0';
+    if (fin == 'S') {
+        LeerSolucionAntigua(bytes);
+    } else if (fin == 'T') {
+        VaciarSolucion(true);
+        LeerTextosAntiguos(bytes);
+    } else {
+        LeerDocumento(bytes);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writes the seed documents of the reader's fuzzing into a folder: the
-// empty document, the test school in its variants and the old layouts.
+// empty document, the test school in its variants, the old layouts and
+// the oldest family with its solution and free-text files.
 
 #include "shell/EscritorDocumento.h"
 
@@ -54,6 +55,19 @@ int main(int argc, char **argv)
     }
     for (const char letra : {'H', 'I', 'K', 'L', 'M', 'O', 'P', 'R', 'S', 'T'})
         ok = ok && guardar(dir, QStringLiteral("version%1.dat").arg(QLatin1Char(letra)), antiguo::documento(letra));
+    // The oldest family: the data, a solution file and a free-text file of
+    // each letter that changed a layout.
+    for (const char letra : {'2', '4', '5', '9', 'A', 'B', 'C', 'D', 'E'}) {
+        antiguo::legado::Datos datos;
+        datos.letra = letra;
+        const antiguo::legado::Pieza pieza{.inicio = 4};
+        const QString nombre = QStringLiteral("legado%1").arg(QLatin1Char(letra));
+        ok = ok && guardar(dir, nombre + QStringLiteral(".dat"), antiguo::legado::datos(datos))
+            && guardar(dir, nombre + QStringLiteral(".r00"), antiguo::legado::solucion(letra, {pieza}))
+            && guardar(dir, nombre + QStringLiteral(".t00"), antiguo::legado::textos(letra, {{}}));
+    }
+    ok = ok && guardar(dir, QStringLiteral("legadoO.r00"), antiguo::legado::solucion('O', {{}}))
+        && guardar(dir, QStringLiteral("legadoT.r00"), antiguo::legado::solucion('T', {{}}));
     LiberarTablas();
     return ok ? 0 : 1;
 }

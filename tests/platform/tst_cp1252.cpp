@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstring>
 
 namespace {
@@ -122,4 +124,51 @@ TEST(Cp1252, FieldTextGoesThroughCp1252)
     setFieldText(field, u"Señor €");
     EXPECT_EQ(fieldBytes(field), QByteArray("Se\xF1or \x80"));
     EXPECT_EQ(fieldText(field), QString::fromUtf16(u"Señor €"));
+}
+
+TEST(Cp1252, DirectlyBetweenUtf8AndTheCodePage)
+{
+    const struct
+    {
+        QByteArray utf8, cp1252;
+    } both[] = {{"plain", "plain"}, {"Matem\xC3\xA1ticas", "Matem\xE1ticas"}, {"\xE2\x82\xAC 5", "\x80 5"},
+                {"\xC5\x93\xC3\xBF", "\x9C\xFF"}};
+    for (const auto &c : both) {
+        EXPECT_EQ(utf8ToCp1252(c.utf8), c.cp1252);
+        EXPECT_EQ(cp1252ToUtf8(c.cp1252), c.utf8);
+        EXPECT_EQ(cp1252ToUtf8(c.cp1252), fromCp1252(c.cp1252).toUtf8());
+    }
+    const struct
+    {
+        QByteArray utf8, cp1252;
+    } oneWay[] = {{"\xE6\xBC\xA2", "?"}, {"\xF0\x9F\x98\x80!", "?!"}, {"a\xE1" "b\xFF\xFE" "c", "a?b??c"}, {"\xC3", "?"}};
+    for (const auto &c : oneWay)
+        EXPECT_EQ(utf8ToCp1252(c.utf8), c.cp1252) << c.utf8.toHex().toStdString();
+}
+
+// Every byte of code page 850 against the system's own converter: decoded by
+// iconv, then written as Windows-1252 the way the program writes text.
+TEST(Cp1252, DosTextConvertsAsTheSystemConverterDoes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP850");
+    ASSERT_NE(cd, iconv_t(-1));
+    for (int b = 1; b < 256; ++b) {
+        char entrada = char(b);
+        char16_t salida[2] = {};
+        char *in = &entrada;
+        auto *out = reinterpret_cast<char *>(salida);
+        std::size_t quedanIn = 1;
+        std::size_t quedanOut = sizeof salida;
+        ASSERT_NE(iconv(cd, &in, &quedanIn, &out, &quedanOut), std::size_t(-1)) << b;
+        const QByteArray esperado = toCp1252(QStringView(salida, 1));
+
+        char texto[3] = {char(b), 'x', '\0'};
+        oem850ToCp1252(texto);
+        EXPECT_EQ(QByteArray(texto, 2), esperado + 'x') << b;
+    }
+    iconv_close(cd);
+
+    char cortado[4] = {'\xA5', '\0', '\xA5', '\xA5'};
+    oem850ToCp1252(cortado);
+    EXPECT_EQ(QByteArray(cortado, 4), QByteArray("\xD1\0\xA5\xA5", 4)); // stops at the terminator
 }

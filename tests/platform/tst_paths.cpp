@@ -131,6 +131,30 @@ TEST_F(PathsTest, ExistingNamesResolveWithoutRegardToCase)
     }
 }
 
+// Zentowin opens the exchange folder as "\ZTEMP" on its current drive, the
+// transfer tool as "C:\ZTEMP"; both must land in one folder, whatever the case.
+TEST_F(PathsTest, BothProgramsSpellingsOfTheWorkingFoldersMeet)
+{
+    ASSERT_TRUE(QDir().mkpath(root + "/C/ZTEMP"));
+    ASSERT_TRUE(QDir().mkpath(root + "/C/zentoies"));
+    const struct
+    {
+        QString path;
+        QString native;
+    } cases[] = {
+        {R"(\ZTEMP)", root + "/C/ZTEMP"},
+        {R"(C:\ZTEMP)", root + "/C/ZTEMP"},
+        {R"(c:\ztemp\)", root + "/C/ZTEMP"},
+        {R"(\Ztemp\ASIGT.DBF)", root + "/C/ZTEMP/ASIGT.DBF"},
+        {R"(c:\zentoies)", root + "/C/zentoies"},
+        {R"(C:\ZENTOIES\Zentowin.ini)", root + "/C/zentoies/Zentowin.ini"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(nativePath(c.path), c.native);
+    }
+}
+
 TEST_F(PathsTest, AmbiguousNameKeepsItsSpellingAndExactNameWins)
 {
     makeFile("C/ZTEMP/asig.dbf");

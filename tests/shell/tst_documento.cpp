@@ -478,7 +478,7 @@ qsizetype sesion(const QByteArray &doc, int p, int campo)
 const Danio danios[] = {
     {"Firma", [](const QByteArray &d) { return QByteArray("XENTOS-VU") + d.mid(9); }, Incompatible},
     {"FirmaLarga", [](const QByteArray &d) { return QByteArray(100, 'Z') + d; }, Incompatible},
-    {"LetraAntigua", [](const QByteArray &d) { return conItem(d, 0, "ZENTOS-VG.00E"); }, Incompatible},
+    {"LetraAnteriorADos", [](const QByteArray &d) { return conItem(d, 0, "ZENTOS-V1.00E"); }, Incompatible},
     {"SinDias", [](const QByteArray &d) { return conItem(d, 1, "0"); }, Incompatible},
     {"OchoDias", [](const QByteArray &d) { return conItem(d, 1, "8"); }, Incompatible},
     {"VeintiunaHoras", [](const QByteArray &d) { return conItem(d, 2, "21"); }, Incompatible},

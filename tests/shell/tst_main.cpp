@@ -128,7 +128,8 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
 
     // Only what the program can do already is offered.
     EXPECT_TRUE(componente<QAction>(ventana, "MSalir0")->isEnabled());
-    for (const char *orden : {"MNuevo0", "MAbrir0", "MImprimir0", "MAcercade0", "MSalvarDatos", "MPonerTodas"})
+    EXPECT_TRUE(componente<QAction>(ventana, "MAbrir0")->isEnabled());
+    for (const char *orden : {"MNuevo0", "MImprimir0", "MAcercade0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
         EXPECT_FALSE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
     EXPECT_EQ(componente<QAction>(ventana, "MReorganizarAutomat")->isChecked(), ReorganizarAuto != 0);
 
@@ -276,6 +277,22 @@ TEST_F(VentanaPrincipal, SinMemoriaParaElNucleoAvisaYNoArranca)
     EXPECT_TRUE(mensajes.problems().isEmpty());
     // The settings were never read, so they are not written over either.
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("/ZENTOWIN.CFG")));
+}
+
+TEST_F(VentanaPrincipal, LaSesionEnManoVaAlTercerPanelEnRojo)
+{
+    TMainForm &ventana = arrancarVisible();
+    const QList<QLabel *> paneles = ventana.findChild<QStatusBar *>(QStringLiteral("StatusLine"))->findChildren<QLabel *>();
+    ASSERT_EQ(paneles.size(), 2);
+    QLabel *panel2 = paneles[1];
+
+    mainWindowServices().setSessionText("Asig: MAT  Grup: 1A  Prof: P1  Aula: A1  Ses: 1\xBD  Tipo:  (Sin colocar)");
+    EXPECT_EQ(panel2->text(), QStringLiteral("Asig: MAT  Grup: 1A  Prof: P1  Aula: A1  Ses: 1\u00BD  Tipo:  (Sin colocar)"));
+    EXPECT_EQ(panel2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(panel2->font().bold());
+    EXPECT_TRUE(paneles[0]->text().isEmpty());
+    mainWindowServices().setSessionText({});
+    EXPECT_TRUE(panel2->text().isEmpty());
 }
 
 TEST_F(VentanaPrincipal, LasSugerenciasYElTrabajoDelNucleoVanAlPrimerPanel)

@@ -2,38 +2,11 @@
 // plain reader of DbaseTestSupport.h.
 #include "DbaseTestSupport.h"
 
+#include "support/FileSizeLimit.h"
+
 #include "platform/dbase/DbError.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace dbase;
-
-namespace {
-
-// A full disk: past the file-size limit every write fails, for the superuser too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit limit = m_before;
-        limit.rlim_cur = rlim_t(bytes);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int);
-};
-
-} // namespace
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
 {
@@ -292,7 +265,8 @@ TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
 {
     const QList<QList<FieldDef>> bad{
         {},
-        {FieldDef::text("NOMBRELARGO", 10)},
+        // Names longer than 10 are kept as their first 10, so these two collide.
+        {FieldDef::text("NOMBRELARGO", 10), FieldDef::text("nombrelarga", 10)},
         {FieldDef::text("A", 255)},
         {FieldDef::text("A", 1), FieldDef::text("a", 1)},
         {FieldDef::numeric("N", 25)},
@@ -399,4 +373,22 @@ TEST_F(DbaseTest, FailedMemoWriteLeavesNothingForTheNextOne)
     reread.open();
     EXPECT_EQ(column(reread, "N"), QList<QByteArray>{"1"});
     EXPECT_EQ(column(reread, "DIA1"), QList<QByteArray>{"martes"});
+}
+
+// A header keeps 10 characters of a name; code may still ask by the whole name.
+TEST_F(DbaseTest, LongFieldNamesAreStoredAndFoundByTheirFirstTen)
+{
+    const TableDef def{{FieldDef::numeric("X_NIVCONPAGLEG", 11), FieldDef::text("OFERTAMATRI", 20)}};
+    const DbfLayout layout(def.fields);
+    for (const char *asked : {"X_NIVCONPAGLEG", "x_nivconpa", "X_NIVCONPAOTRO"})
+        EXPECT_EQ(layout.indexOf(asked), 0) << asked;
+    EXPECT_EQ(def.fieldIndex("ofertamatri"), 1);
+    EXPECT_EQ(layout.indexOf("X_NIVCONP"), -1);
+    EXPECT_EQ(def.fieldIndex("OFERTAMAT"), -1);
+
+    create(QStringLiteral("largo"), def.fields);
+    EXPECT_EQ(readPlain(fileBytes(QStringLiteral("largo.dbf"))).fields[1].name, "OFERTAMATR");
+    Table table(QStringLiteral("Escuela"), QStringLiteral("largo"));
+    table.open();
+    EXPECT_TRUE(sameStructure(table.tableDef(), def));
 }

@@ -1,0 +1,261 @@
+// Timings of the banded reports against a plain QPainter loop drawing the
+// same things at the same places into a QPdfWriter, in the same run.
+//   bench_informe paginas [OUT_FOLDER]      framed bands only
+//   bench_informe componentes [OUT_FOLDER]  a grid of rectangles and labels
+// Both PDF files are kept in OUT_FOLDER when given, to be looked at.
+#include "platform/report/Component.h"
+#include "platform/report/PdfEngine.h"
+#include "platform/report/Report.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace report;
+
+namespace {
+
+constexpr int Pages = 1000;
+constexpr int RowsPerPage = 15;
+constexpr double Margin = 48, HeaderHeight = 84, RowHeight = 20; // report pixels
+
+void print(const char *what, qint64 ns)
+{
+    std::printf("%-44s %9.1f ms  %8.3f ms/page\n", what, double(ns) / 1e6, double(ns) / 1e6 / Pages);
+}
+
+// 254 x 127 mm, a framed page header and 15 framed rows on every page.
+qint64 timeReport(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Report report;
+    report.setPaperSize(PaperSize::Custom);
+    report.setPageWidth(254);
+    report.setPageHeight(127);
+    report.setUnits(Units::Pixels);
+    for (auto set : {&Report::setTopMargin, &Report::setLeftMargin, &Report::setBottomMargin, &Report::setRightMargin})
+        (report.*set)(Margin);
+    Band &header = report.band(BandKind::PageHeader);
+    header.setHeight(HeaderHeight);
+    header.setLines(BandLines::frame());
+    Band &detail = report.band(BandKind::Detail);
+    detail.setHeight(RowHeight);
+    detail.setLines(BandLines::frame());
+    int row = 0;
+    detail.needData = [&](bool &more) { more = row++ < Pages * RowsPerPage; };
+    PdfEngine engine;
+    engine.setFileName(path);
+    if (!exportReport(report, engine))
+        std::fprintf(stderr, "report not written\n");
+    return timer.nsecsElapsed();
+}
+
+void frame(QPainter &painter, const QRectF &rect)
+{
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+qint64 timePlainLoop(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(254, 127), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.scale(writer.logicalDpiX() / 96.0, writer.logicalDpiY() / 96.0);
+    painter.setPen(QPen(Qt::black, 1));
+    const double width = 960 - 2 * Margin;
+    for (int page = 0; page < Pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        frame(painter, QRectF(Margin, Margin, width, HeaderHeight));
+        for (int row = 0; row < RowsPerPage; ++row)
+            frame(painter, QRectF(Margin, Margin + HeaderHeight + row * RowHeight, width, RowHeight));
+    }
+    painter.end();
+    return timer.nsecsElapsed();
+}
+
+int paginas(const QString &folder)
+{
+    const qint64 plain = timePlainLoop(folder + "/plano.pdf");
+    const qint64 banded = timeReport(folder + "/informe");
+    print("plain QPainter loop, 1000 pages", plain);
+    print("report, 1000 pages", banded);
+    std::printf("%-44s %9.2f x (target at most 2)\n", "report / plain", double(banded) / double(plain));
+    return 0;
+}
+
+// The timetable grid: 5 days by 12 hours below a header of 20 labels.
+constexpr int Days = 5, Hours = 12, HeaderLabels = 20, LabelsPerCell = 3;
+constexpr double CellWidth = 172, CellHeight = 25;
+
+QRectF cellRect(int day, int hour)
+{
+    return QRectF(day * CellWidth, hour * CellHeight, CellWidth - 2, CellHeight - 1);
+}
+
+QRectF labelRect(int day, int hour, int label)
+{
+    const QRectF cell = cellRect(day, hour);
+    return QRectF(cell.left() + 2 + label * 56, cell.top() + 2, 54, CellHeight - 4);
+}
+
+QRectF headerLabelRect(int label)
+{
+    return QRectF((label % 5) * 170, (label / 5) * 20, 166, 18);
+}
+
+QString captionOf(int page, int day, int hour, int label)
+{
+    static const char *const parts[] = {"MAT", "1ESO-A", "Aula 12"};
+    return QString::fromLatin1(parts[label]) + QString::number((page + day + hour) % 10);
+}
+
+QFont gridFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(7);
+    return font;
+}
+
+QFont headerFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(9);
+    return font;
+}
+
+qint64 timeComponents(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Report report;
+    report.setPaperSize(PaperSize::Custom);
+    report.setPageWidth(254);
+    report.setPageHeight(127);
+    report.setUnits(Units::Pixels);
+    for (auto set : {&Report::setTopMargin, &Report::setLeftMargin, &Report::setBottomMargin, &Report::setRightMargin})
+        (report.*set)(Margin);
+    report.setFont(gridFont());
+    Band &header = report.band(BandKind::PageHeader);
+    header.setHeight(HeaderHeight);
+    std::vector<Label *> headerLabels;
+    for (int i = 0; i < HeaderLabels; ++i) {
+        Label &label = header.add<Label>();
+        const QRectF r = headerLabelRect(i);
+        label.setGeometry(r.x(), r.y(), r.width(), r.height());
+        label.setFont(headerFont());
+        headerLabels.push_back(&label);
+    }
+    Band &detail = report.band(BandKind::Detail);
+    detail.setHeight(Hours * CellHeight);
+    std::vector<Label *> cellLabels;
+    for (int day = 0; day < Days; ++day)
+        for (int hour = 0; hour < Hours; ++hour) {
+            Shape &shape = detail.add<Shape>();
+            const QRectF c = cellRect(day, hour);
+            shape.setGeometry(c.x(), c.y(), c.width(), c.height());
+            for (int i = 0; i < LabelsPerCell; ++i) {
+                Label &label = detail.add<Label>();
+                const QRectF r = labelRect(day, hour, i);
+                label.setGeometry(r.x(), r.y(), r.width(), r.height());
+                cellLabels.push_back(&label);
+            }
+        }
+    int page = -1;
+    detail.needData = [&](bool &more) {
+        more = ++page < Pages;
+        if (more && page > 0)
+            report.newPage();
+    };
+    header.beforePrint = [&](Band &, bool &) {
+        for (int i = 0; i < HeaderLabels; ++i)
+            headerLabels[i]->setCaption(QStringLiteral("Cabecera %1 p%2").arg(i).arg(page));
+    };
+    detail.beforePrint = [&](Band &, bool &) {
+        int n = 0;
+        for (int day = 0; day < Days; ++day)
+            for (int hour = 0; hour < Hours; ++hour)
+                for (int i = 0; i < LabelsPerCell; ++i)
+                    cellLabels[n++]->setCaption(captionOf(page, day, hour, i));
+    };
+    PdfEngine engine;
+    engine.setFileName(path);
+    if (!exportReport(report, engine))
+        std::fprintf(stderr, "report not written\n");
+    return timer.nsecsElapsed();
+}
+
+qint64 timePlainComponents(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QSizeF(254, 127), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.scale(writer.logicalDpiX() / 96.0, writer.logicalDpiY() / 96.0);
+    const double fontFactor = 96.0 / writer.logicalDpiY(); // point sizes under the scaled painter
+    QFont header = headerFont(), grid = gridFont();
+    header.setPointSizeF(header.pointSizeF() * fontFactor);
+    grid.setPointSizeF(grid.pointSizeF() * fontFactor);
+    const QPointF gridOrigin(Margin, Margin + HeaderHeight);
+    for (int page = 0; page < Pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.setFont(header);
+        painter.setPen(Qt::black);
+        for (int i = 0; i < HeaderLabels; ++i)
+            painter.drawText(headerLabelRect(i).translated(Margin, Margin), Qt::AlignLeft | Qt::AlignTop,
+                             QStringLiteral("Cabecera %1 p%2").arg(i).arg(page));
+        painter.setFont(grid);
+        for (int day = 0; day < Days; ++day)
+            for (int hour = 0; hour < Hours; ++hour) {
+                painter.setPen(QPen(Qt::black, 1));
+                painter.setBrush(Qt::white);
+                painter.drawRect(cellRect(day, hour).translated(gridOrigin));
+                for (int i = 0; i < LabelsPerCell; ++i)
+                    painter.drawText(labelRect(day, hour, i).translated(gridOrigin), Qt::AlignLeft | Qt::AlignTop,
+                                     captionOf(page, day, hour, i));
+            }
+    }
+    painter.end();
+    return timer.nsecsElapsed();
+}
+
+int componentes(const QString &folder)
+{
+    const qint64 plain = timePlainComponents(folder + "/plano.pdf");
+    const qint64 banded = timeComponents(folder + "/informe");
+    print("plain QPainter loop, 1000 grid pages", plain);
+    print("report, 1000 grid pages", banded);
+    std::printf("%-44s %9.2f x (target at most 1.5)\n", "report / plain", double(banded) / double(plain));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTemporaryDir temporary;
+    const QString folder = args.size() > 2 ? args[2] : temporary.path();
+    if (args.size() >= 2 && args[1] == "paginas")
+        return paginas(folder);
+    if (args.size() >= 2 && args[1] == "componentes")
+        return componentes(folder);
+    std::fprintf(stderr, "usage: bench_informe paginas|componentes [OUT_FOLDER]\n");
+    return 2;
+}

@@ -1,0 +1,129 @@
+#include "generation/CacheGeneracion.h"
+
+#include "core/Duraciones.h"
+#include "core/Tablas.h"
+#include "core/Textos.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+template <typename Construir>
+void rejillas(std::vector<RejillaCuad> &destino, int n, Construir construir)
+{
+    destino.assign(std::size_t(std::max(n, 0)), RejillaCuad{});
+    for (int i = 0; i < n; ++i)
+        construir(i, destino[std::size_t(i)].c);
+}
+
+void rejillasEntidad(std::vector<RejillaCuad> &destino, const std::vector<Entidad> &tabla, int n)
+{
+    rejillas(destino, std::min(n, int(tabla.size())), [&](int i, char(&cuad)[TamCuad]) {
+        const Entidad &e = tabla[std::size_t(i)];
+        std::memcpy(cuad, e.Cuad, TamCuad);
+        AplicarPref(cuad, e.Pref, true);
+    });
+}
+
+// Groups the items by key: counts, running starts, then the items in the
+// order given.
+template <typename Clave>
+void agrupar(std::vector<std::int32_t> &inicio, std::vector<std::int32_t> &elementos, int claves, int items,
+             Clave clave)
+{
+    inicio.assign(std::size_t(claves) + 1, 0);
+    for (int s = 0; s < items; ++s)
+        if (const int k = clave(s); k >= 0 && k < claves)
+            ++inicio[std::size_t(k) + 1];
+    for (int k = 0; k < claves; ++k)
+        inicio[std::size_t(k) + 1] += inicio[std::size_t(k)];
+    elementos.assign(std::size_t(inicio.back()), 0);
+    std::vector<std::int32_t> siguiente(inicio.begin(), inicio.end() - 1);
+    for (int s = 0; s < items; ++s)
+        if (const int k = clave(s); k >= 0 && k < claves)
+            elementos[std::size_t(siguiente[std::size_t(k)]++)] = s;
+}
+
+} // namespace
+
+std::span<const std::int32_t> CacheGeneracion::tramo(const Listas &l, int i)
+{
+    if (i < 0 || std::size_t(i) + 1 >= l.inicio.size())
+        return {};
+    const auto desde = std::size_t(l.inicio[std::size_t(i)]);
+    const auto hasta = std::size_t(l.inicio[std::size_t(i) + 1]);
+    return std::span<const std::int32_t>(l.elementos).subspan(desde, hasta - desde);
+}
+
+void CacheGeneracion::preparar()
+{
+    const int nAsigs = std::min(NAsigs, int(Asigs.size()));
+    rejillas(m_cuadAsigs, nAsigs, [](int i, char(&cuad)[TamCuad]) {
+        const Asig &a = Asigs[std::size_t(i)];
+        std::memcpy(cuad, a.Cuad, TamCuad);
+        FundirPref(cuad, a.Pref, 0);
+    });
+    rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
+    rejillasEntidad(m_cuadProfes, Profes, NProfes);
+    rejillasEntidad(m_cuadAulas, Aulas, NAulas);
+
+    const int nAulas = std::min(NAulas, int(Aulas.size()));
+    m_primeraAula.clear();
+    m_primeraAula.reserve(nAulas);
+    for (int r = 0; r < nAulas; ++r) {
+        const QByteArray abrev = QByteArrayView(TextoCampo(Aulas[std::size_t(r)].ABREV)).toByteArray();
+        if (!abrev.isEmpty() && !m_primeraAula.contains(abrev))
+            m_primeraAula.insert(abrev, r);
+    }
+
+    m_aulasAsig.inicio.assign(std::size_t(nAsigs) + 1, 0);
+    m_aulasAsig.elementos.clear();
+    for (int i = 0; i < nAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        int anadidas = 0;
+        for (int r = 0; r < nAulas && anadidas < MaxAulasCandidatas; ++r) {
+            const Entidad &aula = Aulas[std::size_t(r)];
+            if (aula.ID == Ninguno)
+                continue;
+            const QByteArrayView abrev(TextoCampo(aula.ABREV));
+            // A room with no abbreviation cannot be found again by it.
+            const std::int32_t id = primeraAula(abrev);
+            if (id == Ninguno)
+                continue;
+            for (int k = 0; k < 5 && anadidas < MaxAulasCandidatas; ++k) {
+                const QByteArrayView texto(TextoCampo(a.AULA[k]));
+                if (!texto.isEmpty() && CoincideComodin(texto, abrev, false)) {
+                    m_aulasAsig.elementos.push_back(id);
+                    ++anadidas;
+                }
+            }
+        }
+        m_aulasAsig.inicio[std::size_t(i) + 1] = std::int32_t(m_aulasAsig.elementos.size());
+    }
+
+    reconstruirSesiones();
+}
+
+void CacheGeneracion::reconstruirSesiones()
+{
+    const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
+    agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,
+            [](int s) { return Sesiones[std::size_t(s)].Asig; });
+    agrupar(m_sesionesConex.inicio, m_sesionesConex.elementos, MaxConexiones, piezas, [](int s) {
+        const int n = Sesiones[std::size_t(s)].NCON;
+        return n >= 1 ? n : -1;
+    });
+}
+
+void CacheGeneracion::liberar()
+{
+    *this = CacheGeneracion{};
+}
+
+std::int32_t CacheGeneracion::primeraAula(QByteArrayView abrev) const
+{
+    const auto it = m_primeraAula.constFind(abrev.toByteArray());
+    return it == m_primeraAula.cend() ? Ninguno : *it;
+}

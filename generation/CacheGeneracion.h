@@ -1,0 +1,77 @@
+#pragma once
+
+// What the search would otherwise recompute millions of times within one
+// run: the slot grids of the class lines and of the entities (their Cuad and
+// Pref do not change while a run lasts), the rooms each class line may use,
+// the first room of each abbreviation, and the pieces of each class line and
+// connection. Built when a run is launched; the piece lists again after
+// every rebuild of the sessions.
+
+#include "core/Patrones.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// A slot grid of the week, one character per half-hour cell.
+struct RejillaCuad
+{
+    char c[TamCuad];
+};
+
+class CacheGeneracion
+{
+public:
+    // Everything from the tables in hand. Throws std::bad_alloc.
+    void preparar();
+    // The piece lists only, after the sessions were rebuilt.
+    void reconstruirSesiones();
+    void liberar();
+
+    // A class line's Cuad with its own conditions merged in (FundirPref, mode 0).
+    const RejillaCuad *cuadAsig(int asig) const { return elemento(m_cuadAsigs, asig); }
+    // An entity's Cuad with every kind of its conditions written in.
+    const RejillaCuad *cuadGrupo(int g) const { return elemento(m_cuadGrupos, g); }
+    const RejillaCuad *cuadProf(int t) const { return elemento(m_cuadProfes, t); }
+    const RejillaCuad *cuadAula(int a) const { return elemento(m_cuadAulas, a); }
+
+    // The rooms whose abbreviation one of the class line's AULA0..AULA4
+    // matches: rooms in use in index order and, for each, the texts in
+    // order (a room matched by two texts comes twice), each given as the
+    // first room of its abbreviation. At most 400.
+    std::span<const std::int32_t> aulasAsig(int asig) const { return tramo(m_aulasAsig, asig); }
+    // BuscarEntidad(Aulas, abrev, -1) for an exact abbreviation; Ninguno
+    // when no room has it.
+    std::int32_t primeraAula(QByteArrayView abrev) const;
+
+    // Indexes of the pieces of a class line, of a connection (by number),
+    // ascending.
+    std::span<const std::int32_t> sesionesAsig(int asig) const { return tramo(m_sesionesAsig, asig); }
+    std::span<const std::int32_t> sesionesConex(int ncon) const { return tramo(m_sesionesConex, ncon); }
+
+    static constexpr int MaxAulasCandidatas = 400;
+
+private:
+    // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
+    struct Listas
+    {
+        std::vector<std::int32_t> inicio;
+        std::vector<std::int32_t> elementos;
+    };
+
+    static const RejillaCuad *elemento(const std::vector<RejillaCuad> &v, int i)
+    {
+        return i >= 0 && std::size_t(i) < v.size() ? &v[std::size_t(i)] : nullptr;
+    }
+    static std::span<const std::int32_t> tramo(const Listas &l, int i);
+
+    std::vector<RejillaCuad> m_cuadAsigs, m_cuadGrupos, m_cuadProfes, m_cuadAulas;
+    QHash<QByteArray, std::int32_t> m_primeraAula;
+    Listas m_aulasAsig;
+    Listas m_sesionesAsig;
+    Listas m_sesionesConex;
+};

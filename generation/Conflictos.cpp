@@ -1,0 +1,465 @@
+#include "generation/Conflictos.h"
+
+#include "generation/AulasDisponibles.h"
+#include "generation/GenerationRun.h"
+#include "generation/PruebasColocacion.h"
+
+#include "core/Anillos.h"
+#include "core/Colocacion.h"
+#include "core/Estructura.h"
+#include "core/Idioma.h"
+#include "core/Medidas.h"
+#include "core/Numerar.h"
+#include "core/Tablas.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+bool esSesion(std::int32_t s)
+{
+    return s >= 0 && s < int(Sesiones.size());
+}
+
+// Calls f(index, piece) for each piece of the ring of s, s first, until f
+// returns false or the ring closes.
+template <typename F>
+void recorrerAnillo(int s, F &&f)
+{
+    int i = s;
+    for (int paso = 0; paso <= MaxSesiones && esSesion(i); ++paso) {
+        if (!f(i, Sesiones[std::size_t(i)]))
+            return;
+        i = Sesiones[std::size_t(i)].Siguiente;
+        if (i == s)
+            return;
+    }
+}
+
+int piezasAnillo(int s)
+{
+    int n = 0;
+    recorrerAnillo(s, [&](int, const Sesion &) { return ++n, true; });
+    return n;
+}
+
+// A ring the search may not move: fixed by the user, or already moved in
+// this attempt.
+bool inamovible(std::int32_t s)
+{
+    return (Sesiones[std::size_t(s)].Flags & (FlagFijada | FlagMovida)) != 0;
+}
+
+Ocupacion *rejillaDe(std::vector<Ocupacion> &rejillas, std::int32_t i)
+{
+    return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
+}
+
+int capaDeBanda(const Sesion &p)
+{
+    return p.Banda == 1 ? 1 : 0;
+}
+
+int entradas(ListaMover lista)
+{
+    const auto libre = std::ranges::find(lista, -1);
+    return int(libre - lista.begin());
+}
+
+// The stretches of a day between its cuts, as half-hour positions.
+struct Tramos
+{
+    std::array<int, NumCortes + 2> limite{};
+    int num = 0; // stretch j is [limite[j], limite[j + 1])
+
+    Tramos()
+    {
+        const int n = 2 * NumHoras;
+        limite[0] = 0;
+        num = 1;
+        for (int k = 0; k < NumCortes; ++k)
+            if (Cortes[k] > 0 && 2 * Cortes[k] < n && 2 * Cortes[k] > limite[std::size_t(num - 1)])
+                limite[std::size_t(num++)] = 2 * Cortes[k];
+        limite[std::size_t(num)] = n;
+    }
+    int mayor() const
+    {
+        int m = 0;
+        for (int j = 0; j < num; ++j)
+            m = std::max(m, limite[std::size_t(j) + 1] - limite[std::size_t(j)]);
+        return m;
+    }
+    int de(int pos) const
+    {
+        int j = 0;
+        while (j + 1 < num && pos >= limite[std::size_t(j) + 1])
+            ++j;
+        return j;
+    }
+};
+
+void escribirIncidencia(GenerationRun &run, const Sesion &p)
+{
+    QByteArray texto;
+    if (p.NCON == Ninguno) {
+        char descripcion[TamDescripcionSesion];
+        DescribirSesion(p, descripcion);
+        texto = "Compruebe si el profesor de la asignatura "
+              + QByteArray(descripcion, qsizetype(strnlen(descripcion, sizeof descripcion))) + " es correcto.";
+    } else {
+        texto = TextoTraducido("SNoSufProfes", "No hay suficientes profesores para la conexi\xF3n") + ' '
+              + QByteArray::number(p.NCON) + '.';
+    }
+    run.host().incidencias().anotar(p.Asig, texto);
+}
+
+// The teacher a room is taken for: the piece's own, or its chosen one.
+std::int32_t profDeLaSala(const Sesion &p)
+{
+    return p.Prof == Indeterminado ? p.ProfElegido : p.Prof;
+}
+
+// Chooses the room of a piece whose room is to be chosen. False when none
+// is free.
+bool elegirAula(GenerationRun &run, int pi, int inicio, int longitud, int nivel)
+{
+    Sesion &p = Sesiones[std::size_t(pi)];
+    run.borrarUsosAulas();
+    std::array<std::int32_t, MaxAulasDisponibles> candidatas;
+    AulasDisponibles(run, p, inicio, longitud, candidatas);
+    ContarUsoAulas(run, pi, candidatas);
+
+    const char limite = nivel != 0 ? 'o' : 'p';
+    const int fin = std::min(inicio + longitud, MaxSlots);
+    for (std::int32_t &r : candidatas) {
+        if (!IndiceValido(r))
+            continue;
+        const Entidad &aula = Aulas[std::size_t(r)];
+        const Ocupacion &ocupacion = OcupacionAulas[std::size_t(r)];
+        const int usos = std::min(CapacidadAula(aula.Cuad, inicio, longitud), ocupacion.capas());
+        bool fuera = usos <= 0;
+        for (int x = std::max(inicio, 0); x < fin && !fuera; ++x) {
+            bool libre = false;
+            for (int capa = 0; capa < usos && !libre; ++capa)
+                libre = ocupacion.celda(capa, x) == -1;
+            fuera = !libre || aula.Cuad[x] > limite;
+        }
+        if (fuera)
+            r = -1;
+    }
+
+    const bool profFijo = IndiceValido(p.Prof);
+    for (const std::int32_t r : candidatas)
+        if (IndiceValido(r) && AuxAulas[std::size_t(r)].Prof == Ninguno) {
+            const std::int32_t maximo = Aulas[std::size_t(r)].MAXALUM;
+            run.ponerPlazasAula(r, maximo == 0 || !profFijo ? 29999 : maximo - AuxProfes[std::size_t(p.Prof)]);
+        }
+
+    // The rooms with places, in room order (only candidates have any).
+    std::array<std::int32_t, MaxAulasDisponibles> orden;
+    int n = 0;
+    for (const std::int32_t r : candidatas)
+        if (IndiceValido(r))
+            orden[std::size_t(n++)] = r;
+    std::sort(orden.begin(), orden.begin() + n);
+    std::int32_t mejor = -1;
+    std::int32_t mejorPlazas = 29999;
+    std::int32_t mejorUso = 30000;
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t r = orden[std::size_t(i)];
+        if (i > 0 && r == orden[std::size_t(i) - 1])
+            continue;
+        const UsoAula &u = AuxAulas[std::size_t(r)];
+        if (Aulas[std::size_t(r)].ID == Ninguno || u.PlazasLibres < 0 || u.PlazasLibres > 29999)
+            continue;
+        if (u.PlazasLibres <= mejorPlazas && u.Uso <= mejorUso) {
+            mejor = r;
+            mejorPlazas = u.PlazasLibres;
+            mejorUso = u.Uso;
+        }
+    }
+
+    const Asig *asig = ObtenerAsig(p.Asig);
+    int textos = 0;
+    for (int k = 0; asig && k < 5; ++k)
+        textos += asig->AULA[k][0] != '\0';
+    std::int32_t elegida = -1;
+    for (const std::int32_t r : candidatas)
+        if (IndiceValido(r) && Aulas[std::size_t(r)].ID != Ninguno
+            && (textos > 1 || AuxAulas[std::size_t(r)].Uso <= mejorUso)) {
+            elegida = r;
+            break;
+        }
+    if (elegida < 0)
+        elegida = mejor;
+    if (elegida < 0)
+        return false;
+
+    const std::int32_t prof = profDeLaSala(p);
+    run.ponerProfAula(elegida, prof);
+    p.AulaElegida = elegida;
+    recorrerAnillo(pi, [&](int, Sesion &q) {
+        if (PiezaReal(q) && (q.Prof == prof || q.ProfElegido == prof) && q.Columna == p.Columna)
+            q.AulaElegida = elegida;
+        return true;
+    });
+    return true;
+}
+
+} // namespace
+
+int AnillosEquivalentes(int a, int b)
+{
+    if (a < 0 || b < 0 || !esSesion(a) || !esSesion(b))
+        return 0;
+    if (a == b)
+        return 1;
+    bool todas = true;
+    recorrerAnillo(a, [&](int, const Sesion &p) {
+        bool hallada = false;
+        recorrerAnillo(b, [&](int, const Sesion &q) {
+            hallada = q.Asig == p.Asig && q.Duracion == p.Duracion;
+            return !hallada;
+        });
+        todas = hallada;
+        return todas;
+    });
+    return todas ? 1 : 0;
+}
+
+int AnadirAMover(ListaMover lista, int sesion)
+{
+    if (sesion < 0 || !esSesion(sesion))
+        return 0;
+    for (int i = 0; i < 10; ++i)
+        if (lista[std::size_t(i)] >= 0 && MismoAnillo(lista[std::size_t(i)], sesion))
+            return 0;
+    const int libre = entradas(lista);
+    if (libre >= MaxMover)
+        return 0;
+    lista[std::size_t(libre)] = PrimeraPiezaAnillo(sesion);
+    return 1;
+}
+
+int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> candidatas)
+{
+    const Sesion &p = Sesiones[std::size_t(pieza)];
+    if (p.Aula != Indeterminado)
+        return 0;
+    for (const std::int32_t s : run.cache.sesionesAsig(p.Asig)) {
+        const Sesion &otra = Sesiones[std::size_t(s)];
+        if (s != pieza && otra.Inicio >= 0 && IndiceValido(otra.AulaElegida)) {
+            if (std::size_t(otra.AulaElegida) < AuxAulas.size())
+                run.ponerUsoAula(otra.AulaElegida, 0);
+            return 1;
+        }
+    }
+    for (const std::int32_t r : candidatas)
+        if (IndiceValido(r) && r < MaxAulas)
+            run.ponerUsoAula(r, CeldasUsadasAula[std::size_t(r)]);
+    return 1;
+}
+
+int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel)
+{
+    Sesion &p = Sesiones[std::size_t(pi)];
+    const int u = PasoSlots();
+    const int n = 2 * NumHoras;
+    const int inicio = slot + (p.Desplazamiento + p.Pieza) * u;
+    const int longitud = LongitudPrueba(p);
+    if (slot < 0 || inicio < 0 || inicio >= SlotsSemana())
+        return ConflictoDiaOCorte;
+    const int dia0 = inicio - inicio % n;
+    const int pos = inicio - dia0;
+
+    const std::int32_t g = GrupoEfectivo(p);
+    const std::int32_t t = ProfEfectivo(p);
+    const std::int32_t r = AulaEfectiva(p);
+    Ocupacion *grupo = rejillaDe(OcupacionGrupos, g);
+    Ocupacion *prof = rejillaDe(OcupacionProfes, t);
+    Ocupacion *aula = rejillaDe(OcupacionAulas, r);
+    const Asig *asig = ObtenerAsig(p.Asig);
+
+    // 1. An equal ring already in the cell: moving it gains nothing.
+    if (p.TIPO != 'G')
+        for (const Ocupacion *o : {grupo, prof, aula}) {
+            for (int capa = 0; o && capa < std::min(o->capas(), NumMarcos); ++capa) {
+                const std::int32_t c = o->celda(capa, inicio);
+                if (esSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza && AnillosEquivalentes(pi, c))
+                    return ConflictoEquivalente;
+            }
+        }
+
+    // 2. Within the day, and not across a cut unless longer than any stretch.
+    const Tramos tramos;
+    if (pos + longitud > n || inicio / n > slot / n)
+        return ConflictoDiaOCorte;
+    if (longitud <= tramos.mayor())
+        for (int j = 1; j < tramos.num; ++j)
+            if (pos < tramos.limite[std::size_t(j)] && tramos.limite[std::size_t(j)] < pos + longitud)
+                return ConflictoDiaOCorte;
+
+    // 3. A teacher changes building only at a cut.
+    if (run.ajustes.EdificioSoloCortes && asig && asig->EDIFICIO != 0 && IndiceValido(p.Prof)
+        && !IndiceValido(p.ProfReasignado) && prof) {
+        const int j = tramos.de(pos);
+        for (int y = tramos.limite[std::size_t(j)]; y < tramos.limite[std::size_t(j) + 1]; y += u) {
+            const std::int32_t o = prof->celda(0, dia0 + y);
+            if (!esSesion(o))
+                continue;
+            bool otroEdificio = false;
+            recorrerAnillo(o, [&](int, const Sesion &q) {
+                otroEdificio = ProfEfectivo(q) == t && q.Edificio != 0 && q.Edificio != asig->EDIFICIO;
+                return !otroEdificio;
+            });
+            if (otroEdificio) {
+                if (inamovible(o))
+                    return ConflictoFijada;
+                AnadirAMover(lista, o);
+            }
+        }
+    }
+
+    // 4. One session of a subject a day for a group.
+    if (grupo && p.TIPO != 'B') {
+        bool tomado = false;
+        std::int32_t anterior = -1;
+        for (int y = 0; y < n && !tomado; y += u)
+            for (int capa = 0; capa < std::min(grupo->capas(), NumMarcos) && !tomado; ++capa) {
+                const std::int32_t o = grupo->celda(capa, dia0 + y);
+                if (!esSesion(o) || o == anterior)
+                    continue;
+                anterior = o;
+                const Sesion *misma = nullptr;
+                recorrerAnillo(o, [&](int, const Sesion &q) {
+                    if (PiezaReal(q) && q.NomAsg == p.NomAsg && q.Grupo == p.Grupo)
+                        misma = &q;
+                    return misma == nullptr;
+                });
+                if (!misma)
+                    continue;
+                tomado = true;
+                if (p.TIPO == 'G' && misma->TIPO == 'G')
+                    continue;
+                if (inamovible(o))
+                    return ConflictoFijada;
+                AnadirAMover(lista, o);
+            }
+    }
+
+    // 5. Cell by cell: group, teacher and room.
+    int horasLiberadas = 0;
+    const int ultima = inicio + ((longitud - 1) / u) * u;
+    for (int k = inicio; k < inicio + longitud; k += u) {
+        for (int capa = 0; grupo && capa < std::min(grupo->capas(), NumMarcos); ++capa) {
+            const std::int32_t o = grupo->celda(capa, k);
+            if (!esSesion(o))
+                continue;
+            if (inamovible(o))
+                return ConflictoFijada;
+            AnadirAMover(lista, o);
+        }
+
+        if (prof) {
+            for (int y = 0; y < n; y += u)
+                for (int capa = 0; capa < std::min(prof->capas(), NumMarcos); ++capa) {
+                    const std::int32_t o = prof->celda(capa, dia0 + y);
+                    if (!esSesion(o))
+                        continue;
+                    // The piece holding cell k itself clashes too, wherever
+                    // it starts.
+                    const bool enCelda = dia0 + y == k && capa == (UsarBandas ? capaDeBanda(p) : 0);
+                    if (!enCelda && !SolapanHoras(p, Sesiones[std::size_t(o)], k))
+                        continue;
+                    if (inamovible(o))
+                        return ConflictoFijada;
+                    if (AnadirAMover(lista, o) && Sesiones[std::size_t(o)].TIPO != 'G')
+                        horasLiberadas += Sesiones[std::size_t(o)].Duracion;
+                }
+        } else if (k == ultima && p.Prof == Indeterminado) {
+            escribirIncidencia(run, p);
+            return ConflictoSinProfesor;
+        }
+
+        if (aula) {
+            const int usos = CapacidadAula(Aulas[std::size_t(r)].Cuad, inicio, longitud);
+            if (!UsarBandas) {
+                if (usos <= 0)
+                    return ConflictoFijada;
+                bool llena = true;
+                bool todasFijas = true;
+                int elegida = -1;
+                int menosPiezas = 10;
+                int primeraMovible = -1;
+                for (int capa = 0; capa < std::min(usos, aula->capas()) && llena; ++capa) {
+                    const std::int32_t o = aula->celda(capa, k);
+                    if (!esSesion(o)) {
+                        llena = false;
+                        continue;
+                    }
+                    if (inamovible(o))
+                        continue;
+                    todasFijas = false;
+                    if (primeraMovible < 0)
+                        primeraMovible = o;
+                    if (const int piezas = piezasAnillo(o); piezas < menosPiezas) {
+                        menosPiezas = piezas;
+                        elegida = o;
+                    }
+                }
+                if (llena && todasFijas)
+                    return ConflictoFijada;
+                if (llena)
+                    AnadirAMover(lista, elegida >= 0 ? elegida : primeraMovible);
+            } else {
+                // Two time frames: every use of the day that overlaps k in
+                // time, as many times as it is met.
+                std::array<std::int32_t, 100> solapadas;
+                int m = 0;
+                for (int y = 0; y < n && m < int(solapadas.size()); y += u)
+                    for (int capa = 0; capa < aula->capas() && m < int(solapadas.size()); ++capa) {
+                        const std::int32_t o = aula->celda(capa, dia0 + y);
+                        if (esSesion(o) && SolapanHoras(p, Sesiones[std::size_t(o)], k))
+                            solapadas[std::size_t(m++)] = o;
+                    }
+                if (m >= usos) {
+                    for (int i = 0; i < m; ++i)
+                        if (inamovible(solapadas[std::size_t(i)]))
+                            return ConflictoFijada;
+                    const int ofertas = std::max(2, usos - 1);
+                    for (int i = 0; i < m && i < ofertas; ++i)
+                        AnadirAMover(lista, solapadas[std::size_t(i)]);
+                }
+            }
+        } else if (k == ultima && p.Aula == Indeterminado && !IndiceValido(p.AulaElegida)) {
+            if (!elegirAula(run, pi, inicio, longitud, nivel))
+                return ConflictoSinAula;
+        }
+    }
+
+    // 6. The teacher's hours that day, freeing what may move.
+    const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
+    if (p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0) {
+        const int maximo = 2 * profesor->MAXHDIA;
+        int cuenta = 0;
+        for (int capa = 0; capa < std::min(prof->capas(), NumMarcos); ++capa)
+            for (int x = dia0; x < dia0 + n; ++x)
+                if (const std::int32_t o = prof->celda(capa, x); esSesion(o) && Sesiones[std::size_t(o)].TIPO != 'G')
+                    ++cuenta;
+        if (maximo < cuenta + longitud) {
+            for (int capa = 0; capa < std::min(prof->capas(), NumMarcos); ++capa)
+                for (int x = dia0; x < dia0 + n; ++x) {
+                    const std::int32_t o = prof->celda(capa, x);
+                    if (!esSesion(o) || inamovible(o) || Sesiones[std::size_t(o)].TIPO == 'G')
+                        continue;
+                    AnadirAMover(lista, o);
+                    ++horasLiberadas;
+                }
+            if (maximo < cuenta + longitud - horasLiberadas)
+                return ConflictoMaximoDiario;
+        }
+    }
+    return entradas(lista);
+}

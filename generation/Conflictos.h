@@ -1,0 +1,43 @@
+#pragma once
+
+// The hard rules of one piece at one candidate slot: which placed rings
+// would have to move for it, or why it cannot go there at all.
+
+#include <cstdint>
+#include <span>
+
+class GenerationRun;
+
+// The rings that must move for a ring to go to a slot, by their first
+// pieces; -1 marks a free entry.
+inline constexpr int MaxMover = 20;
+using ListaMover = std::span<std::int32_t, MaxMover>;
+
+// Results of ConflictosColocacion from 31 on: the slot is impossible.
+enum ConflictoImposible : int {
+    ConflictoEquivalente = 31,     // an equal ring already holds the piece's cell
+    ConflictoDiaOCorte = 32,       // past the day's end, or across a cut
+    ConflictoFijada = 33,          // a fixed ring, or one moved in this attempt, is in the way
+    ConflictoMaximoDiario = 34,    // over the teacher's hours for the day
+    ConflictoSinAula = 35,         // no room free to choose
+    ConflictoSinProfesor = 36,     // no teacher chosen; an incident was written
+};
+
+// 1 when every piece of ring a has a piece in ring b with the same class
+// line and length; 1 for a equal to b; 0 for a negative index.
+int AnillosEquivalentes(int a, int b);
+
+// Adds the ring of sesion to the list by its first piece: 1 when added; 0
+// for a negative index, a ring already among the first ten entries or a
+// full list.
+int AnadirAMover(ListaMover lista, int sesion);
+
+// Judges piece `pieza` when its ring starts at slot: 0..20 the entries of
+// the list now (the rings in the way), or a ConflictoImposible. Chooses the
+// piece's room when it is still to be chosen.
+int ConflictosColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista, int nivelPreferencias);
+
+// The use of the candidate rooms of a piece whose room is to be chosen
+// (0 otherwise): 0 for a room another placed piece of its class line took,
+// else its occupied first-layer cells over the week.
+int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> candidatas);

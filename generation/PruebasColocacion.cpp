@@ -1,0 +1,421 @@
+#include "generation/PruebasColocacion.h"
+
+#include "generation/GenerationRun.h"
+
+#include "core/Estructura.h"
+#include "core/Medidas.h"
+#include "core/Numerar.h"
+#include "core/Tablas.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+int celdasDia()
+{
+    return 2 * NumHoras;
+}
+
+int inicioDia(int x)
+{
+    return x - x % celdasDia();
+}
+
+// The owner a test judges: the reassigned one, else the assigned one, else
+// the chosen one when the assigned one is still to be chosen.
+std::int32_t propietario(std::int32_t reasignado, std::int32_t asignado, std::int32_t elegido)
+{
+    if (IndiceValido(reasignado))
+        return reasignado;
+    return asignado == Indeterminado ? elegido : asignado;
+}
+
+// The record of a valid index below the table's count whose record is in use.
+const Entidad *enUso(const std::vector<Entidad> &tabla, int cuenta, std::int32_t i)
+{
+    if (!IndiceValido(i) || i >= cuenta || std::size_t(i) >= tabla.size())
+        return nullptr;
+    const Entidad &e = tabla[std::size_t(i)];
+    return e.ID == Ninguno ? nullptr : &e;
+}
+
+const Ocupacion *rejilla(const std::vector<Ocupacion> &rejillas, std::int32_t i)
+{
+    if (!IndiceValido(i) || std::size_t(i) >= rejillas.size() || rejillas[std::size_t(i)].capas() == 0)
+        return nullptr;
+    return &rejillas[std::size_t(i)];
+}
+
+bool sinCondiciones(const char (&pref)[TamPref])
+{
+    return pref[0] == '\0';
+}
+
+// The cells a piece takes from its reference start: on that day only, as
+// placement keeps them.
+struct Celdas
+{
+    int desde = 0;
+    int hasta = 0; // past the last
+};
+
+Celdas celdasPieza(const Sesion &p, int slot)
+{
+    const int ref = InicioReferencia(p, slot);
+    if (ref < 0 || ref >= SlotsSemana())
+        return {};
+    return {ref, std::min(ref + LongitudPrueba(p), inicioDia(ref) + celdasDia())};
+}
+
+std::int32_t profDeLaPieza(const Sesion &p)
+{
+    return propietario(p.ProfReasignado, p.Prof, p.ProfElegido);
+}
+
+int peso(std::int32_t nomAsg)
+{
+    if (nomAsg < 0 || nomAsg >= int(NomAsgs.size()))
+        return 0;
+    return std::int8_t(NomAsgs[std::size_t(nomAsg)].POND);
+}
+
+int pesoEnCelda(std::int32_t s)
+{
+    if (s < 0 || s >= int(Sesiones.size()))
+        return 0;
+    return peso(Sesiones[std::size_t(s)].NomAsg);
+}
+
+} // namespace
+
+int InicioReferencia(const Sesion &p, int slot)
+{
+    return slot + p.Desplazamiento * PasoSlots();
+}
+
+int LongitudPrueba(const Sesion &p)
+{
+    const int unidad = PasoSlots();
+    if (p.Duracion > unidad)
+        return p.Duracion;
+    return std::max(p.Unidades - p.Pieza, 0) * unidad;
+}
+
+int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel)
+{
+    const Celdas c = celdasPieza(p, slot);
+    if (c.desde >= c.hasta)
+        return 0;
+
+    // The grids in use: the class line's, then those of its group, teacher
+    // and room that exist, each with the grid and conditions it answers to.
+    struct Entidades
+    {
+        const Entidad *entidad;
+        const Ocupacion *ocupacion;
+        const RejillaCuad *cuad;
+    };
+    std::array<Entidades, 3> entidades{};
+    int nEntidades = 0;
+    const auto usar = [&](const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas,
+                          const RejillaCuad *cuad, std::int32_t i) {
+        if (const Entidad *e = enUso(tabla, cuenta, i); e && cuad)
+            entidades[std::size_t(nEntidades++)] = {e, rejilla(rejillas, i), cuad};
+    };
+    const std::int32_t g = propietario(p.GrupoReasignado, p.Grupo, Ninguno);
+    const std::int32_t t = profDeLaPieza(p);
+    const std::int32_t a = propietario(p.AulaReasignada, p.Aula, p.AulaElegida);
+    usar(Grupos, NGrupos, OcupacionGrupos, run.cache.cuadGrupo(g), g);
+    usar(Profes, NProfes, OcupacionProfes, run.cache.cuadProf(t), t);
+    usar(Aulas, NAulas, OcupacionAulas, run.cache.cuadAula(a), a);
+    const RejillaCuad *cuadAsig = run.cache.cuadAsig(p.Asig);
+    const Asig *asig = PiezaReal(p) ? ObtenerAsig(p.Asig) : nullptr;
+
+    const auto algunaCeldaSobre = [&](char limite) {
+        for (int x = c.desde; x < c.hasta; ++x) {
+            if (cuadAsig && cuadAsig->c[x] > limite)
+                return true;
+            for (int k = 0; k < nEntidades; ++k)
+                if (entidades[std::size_t(k)].cuad->c[x] > limite)
+                    return true;
+        }
+        return false;
+    };
+    const auto condicionesFallan = [&](int desde, int hasta, char tipo) {
+        if (asig && !sinCondiciones(asig->Pref) && IncumplePrefSesion(p, asig->Pref, c.desde, tipo) > 0)
+            return true;
+        for (int k = 0; k < nEntidades; ++k) {
+            const Entidades &e = entidades[std::size_t(k)];
+            if (!e.ocupacion || sinCondiciones(e.entidad->Pref))
+                continue;
+            for (int x = desde; x < hasta; ++x)
+                if (IncumplePref(*e.ocupacion, e.entidad->Pref, x, tipo) > 0)
+                    return true;
+        }
+        return false;
+    };
+
+    if (run.ajustes.RespetarProhibiciones && !run.ajustes.GenAvanzada) {
+        bool marcaO = false;
+        for (int x = c.desde; x < c.hasta && !marcaO; ++x) {
+            marcaO = cuadAsig && cuadAsig->c[x] == 'o';
+            for (int k = 0; k < nEntidades && !marcaO; ++k)
+                marcaO = entidades[std::size_t(k)].cuad->c[x] == 'o';
+        }
+        // Level 1 keeps off the cells not preferred too; level 0 only off
+        // the forbidden ones.
+        if (algunaCeldaSobre(nivel != 0 ? 'o' : 'p') || condicionesFallan(c.desde, c.hasta, nivel != 0 ? 'p' : 'x'))
+            return 0;
+        return marcaO ? 2 : 1;
+    }
+    if (algunaCeldaSobre('x') || condicionesFallan(c.desde, c.desde + 1, 'z'))
+        return 0;
+    return 1;
+}
+
+int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel)
+{
+    const int longitud = LongitudPrueba(p);
+    if (longitud == 0 || nivel == 0)
+        return 1;
+    const Celdas c = celdasPieza(p, slot);
+    if (c.desde >= c.hasta)
+        return 0;
+    const int dia0 = inicioDia(c.desde);
+    const int n = celdasDia();
+
+    // The stretches of a day: from 0 and from each cut to the next.
+    std::array<int, NumCortes + 2> limites{};
+    int nLimites = 0;
+    limites[std::size_t(nLimites++)] = 0;
+    for (int k = 0; k < NumCortes; ++k)
+        if (Cortes[k] > 0 && 2 * Cortes[k] < n && 2 * Cortes[k] > limites[std::size_t(nLimites - 1)])
+            limites[std::size_t(nLimites++)] = 2 * Cortes[k];
+    limites[std::size_t(nLimites)] = n;
+
+    int resultado = 1;
+    const std::int32_t t = propietario(p.ProfReasignado, p.Prof, p.ProfElegido);
+    const Ocupacion *prof = enUso(Profes, NProfes, t) ? rejilla(OcupacionProfes, t) : nullptr;
+    if (prof) {
+        const auto enPieza = [&](int x) { return x >= c.desde && x < c.hasta; };
+        // Gaps and classes of one day's layer 0, with or without the piece.
+        struct Dia
+        {
+            int huecos = 0;
+            int clases = 0;
+        };
+        const auto medirDia = [&](int inicio, bool conPieza) {
+            Dia d;
+            for (int j = 0; j < nLimites; ++j) {
+                int primera = -1, ultima = -1, clases = 0;
+                for (int x = inicio + limites[std::size_t(j)]; x < inicio + limites[std::size_t(j) + 1]; ++x)
+                    if (prof->celda(0, x) != -1 || (conPieza && enPieza(x))) {
+                        if (primera < 0)
+                            primera = x;
+                        ultima = x;
+                        ++clases;
+                    }
+                if (clases > 0)
+                    d.huecos += ultima - primera + 1 - clases;
+                d.clases += clases;
+            }
+            return d;
+        };
+
+        const Dia antes = medirDia(dia0, false);
+        if (antes.clases > 0) {
+            // A piece may not stand alone in a stretch of a day the teacher
+            // already teaches.
+            for (int j = 0; j < nLimites; ++j) {
+                const int desde = dia0 + limites[std::size_t(j)];
+                const int hasta = dia0 + limites[std::size_t(j) + 1];
+                if (c.hasta <= desde || c.desde >= hasta)
+                    continue;
+                bool otra = false;
+                for (int x = desde; x < hasta && !otra; ++x)
+                    otra = !enPieza(x) && prof->celda(0, x) != -1;
+                if (!otra)
+                    return 0;
+            }
+            Dia semana;
+            for (int d = 0; d < NumDias; ++d) {
+                const Dia m = medirDia(d * n, false);
+                semana.huecos += m.huecos;
+                semana.clases += m.clases;
+            }
+            const Dia despues = medirDia(dia0, true);
+            const int huecosAntes = semana.huecos;
+            const int huecosDespues = semana.huecos - antes.huecos + despues.huecos;
+            const int clasesDespues = semana.clases - antes.clases + despues.clases;
+            const int horas = std::size_t(t) < HorasProf.size() ? HorasProf[std::size_t(t)] : 0;
+            if (horas - clasesDespues < (run.ajustes.ContiguidadInicial - nivel) * 4 + huecosDespues) {
+                const bool mejora = (nivel == 2 && huecosDespues < huecosAntes)
+                                 || (nivel == 1 && huecosDespues <= huecosAntes);
+                resultado = mejora ? 1 : 0;
+            }
+        }
+    }
+
+    // A piece of an odd number of half-hours must complete an hour of its
+    // group: right after one of its classes, or right before one.
+    const std::int32_t g = propietario(p.GrupoReasignado, p.Grupo, Ninguno);
+    const Ocupacion *grupo = enUso(Grupos, NGrupos, g) ? rejilla(OcupacionGrupos, g) : nullptr;
+    if (longitud % 2 == 1 && grupo) {
+        const int capa = std::min(p.Banda == 1 ? 1 : 0, grupo->capas() - 1);
+        const int pos = c.desde - dia0;
+        const int fin = c.desde + longitud;
+        const bool trasClase = pos % 2 == 1 && grupo->celda(capa, c.desde - 1) != -1
+                            && grupo->celda(capa, c.desde) == -1;
+        const bool anteClase = (fin - dia0) % 2 == 1 && fin - dia0 < n && grupo->celda(capa, fin) != -1
+                            && grupo->celda(capa, fin - 1) == -1;
+        resultado = trasClase || anteClase ? 1 : 0;
+    }
+    return resultado;
+}
+
+int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot, int nivel)
+{
+    if (nivel == 0)
+        return 1;
+    if (p && p->Pieza != 0)
+        return 1;
+    const int unidad = PasoSlots();
+    if (p && slot >= 0)
+        slot = InicioReferencia(*p, slot);
+
+    const std::int32_t t = profe >= 0 && profe != Ninguno ? profe : p ? profDeLaPieza(*p) : Ninguno;
+    const Entidad *prof = enUso(Profes, NProfes, t);
+    const Ocupacion *ocupacion = prof ? rejilla(OcupacionProfes, t) : nullptr;
+    if (!ocupacion)
+        return 1;
+    const int minimo = prof->MINHDIA * unidad;
+    const int maximo = prof->MAXHDIA * unidad; // 0: no daily maximum
+    const int n = celdasDia();
+
+    std::array<int, MaxDias> sesiones{};
+    std::array<int, MaxDias> medias{};
+    int total = 0;
+    for (int d = 0; d < NumDias; ++d) {
+        std::int32_t anterior = -1;
+        for (int x = d * n; x < (d + 1) * n; x += unidad) {
+            const std::int32_t s = ocupacion->celda(0, x);
+            // A piece spans several cells: count it once.
+            if (s == anterior || s < 0 || s >= int(Sesiones.size()))
+                continue;
+            anterior = s;
+            const Sesion &q = Sesiones[std::size_t(s)];
+            if (q.TIPO == 'G')
+                continue;
+            ++sesiones[std::size_t(d)];
+            medias[std::size_t(d)] += q.Duracion > 0 ? q.Duracion : unidad;
+        }
+        total += medias[std::size_t(d)];
+    }
+    int diaPieza = -1;
+    if (p && slot >= 0 && slot < SlotsSemana()) {
+        diaPieza = slot / n;
+        if (p->TIPO != 'G') {
+            ++sesiones[std::size_t(diaPieza)];
+            medias[std::size_t(diaPieza)] += LongitudPrueba(*p);
+            total += LongitudPrueba(*p);
+        }
+    }
+
+    if (maximo > 0) {
+        if (diaPieza < 0) {
+            for (int d = 0; d < NumDias; ++d)
+                if (sesiones[std::size_t(d)] > 1 && medias[std::size_t(d)] > maximo)
+                    return 0;
+        } else if (sesiones[std::size_t(diaPieza)] >= 2 && medias[std::size_t(diaPieza)] > maximo) {
+            return 0;
+        }
+    }
+    if (diaPieza >= 0 && (medias[std::size_t(diaPieza)] <= minimo || sesiones[std::size_t(diaPieza)] == 0))
+        return 1;
+
+    // Enough class time left for the days still short of the minimum.
+    std::int32_t &horas = run.CacheHorasProf[std::size_t(t)];
+    if (horas < 0)
+        horas = HorasClaseProf(t);
+    if (horas < NumDias * minimo)
+        return 1;
+    std::int32_t &sinMinimo = run.CacheDiasSinMinimo[std::size_t(t)];
+    if (sinMinimo < 0) {
+        sinMinimo = 0;
+        const RejillaCuad *cuad = run.cache.cuadProf(t);
+        for (int d = 0; d < NumDias && cuad; ++d)
+            if (std::count_if(cuad->c + d * n, cuad->c + (d + 1) * n, [](char x) { return x <= 'w'; }) < minimo)
+                ++sinMinimo;
+    }
+    int diasCubiertos = 0;
+    for (int d = 0; d < NumDias; ++d)
+        if (medias[std::size_t(d)] >= minimo)
+            ++diasCubiertos;
+    const int diasRestantes = NumDias - sinMinimo - diasCubiertos;
+    if (diasRestantes < 1)
+        return 1;
+    return (horas - total) / diasRestantes < minimo ? 0 : 1;
+}
+
+int CumplePonderacion(const GenerationRun &run, const Sesion &p, int slot, int nivel)
+{
+    const std::int32_t g = p.Grupo;
+    if (nivel == 0 || !enUso(Grupos, NGrupos, g) || std::size_t(g) >= PonderacionGrupo.size())
+        return 1;
+    const int capacidad = PonderacionGrupo[std::size_t(g)];
+    if (capacidad == 2)
+        return 1;
+    const Ocupacion *grupo = rejilla(OcupacionGrupos, g);
+    const int ref = InicioReferencia(p, slot);
+    if (!grupo || ref < 0 || ref >= SlotsSemana())
+        return 0;
+    const int n = celdasDia();
+    const int dia0 = inicioDia(ref);
+    const int w = peso(p.NomAsg);
+
+    int suma = 0;
+    int permitidas = 0;
+    const Entidad &entidad = Grupos[std::size_t(g)];
+    for (int x = dia0; x < dia0 + n; ++x) {
+        for (int capa = 0; capa < std::min(grupo->capas(), NumMarcos); ++capa)
+            if (const std::int32_t s = grupo->celda(capa, x); s != -1)
+                suma += pesoEnCelda(s);
+        if (entidad.Cuad[x] < 'x')
+            permitidas += 2;
+    }
+    if (capacidad * permitidas < w * LongitudPrueba(p) + suma)
+        return 0;
+
+    int limite = capacidad * 2 * NumHoras / 5;
+    if (limite == 0)
+        limite = NumHoras;
+    const int pos = ref - dia0;
+    const bool pesada = w > 3;
+    const bool ligera = w < 3;
+    switch (run.ajustes.AsigPonderacionAlta) {
+    case 'P':
+        if ((pesada && pos > limite) || (ligera && pos < limite))
+            return 0;
+        break;
+    case 'F':
+        if ((pesada && pos < n - limite) || (ligera && pos > n - limite))
+            return 0;
+        break;
+    case 'A':
+        for (const int vecina : {pos - 1, pos + 1}) {
+            if (vecina < 0 || vecina >= n || (!pesada && !ligera))
+                continue;
+            const std::int32_t s = grupo->celda(0, dia0 + vecina);
+            if (s == -1)
+                continue;
+            const int otro = pesoEnCelda(s);
+            if ((pesada && otro > 3) || (ligera && otro < 3))
+                return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}

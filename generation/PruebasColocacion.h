@@ -1,0 +1,32 @@
+#pragma once
+
+// The soft conditions a piece must meet to start at a slot, each at a level
+// the search relaxes step by step. Level 0 passes unless said otherwise.
+// Positions are half-hour cells; a unit is one period, or one half-hour in
+// half-hour mode.
+
+#include "core/Registros.h"
+
+class GenerationRun;
+
+// The piece's cells start at slot + its column offset, and run for the
+// length of the piece when it is longer than a unit, else for the rest of
+// its session.
+int InicioReferencia(const Sesion &p, int slot);
+int LongitudPrueba(const Sesion &p);
+
+// Prohibitions and preferences of the class line, group, teacher and room:
+// 0 fails, 1 passes, 2 passes on a cell marked 'o' (simple search with
+// prohibitions respected only).
+int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel);
+
+// The teacher's day stays compact: 1 passes, 0 fails.
+int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel);
+
+// The teacher's hours a day within the maximum and the week able to reach
+// the minimum on each working day. With no piece and slot -1 it judges the
+// teacher's week as it stands. profe -1 takes the piece's teacher.
+int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot, int nivel);
+
+// The weight of the group's day, and where heavy subjects go in it.
+int CumplePonderacion(const GenerationRun &run, const Sesion &p, int slot, int nivel);

@@ -1,0 +1,20 @@
+#pragma once
+
+// Teachers for class lines whose teacher is to be chosen, and the judging
+// of a whole ring at one candidate slot.
+
+#include "generation/Conflictos.h"
+
+class GenerationRun;
+
+// Chooses teachers for the unplaced sessions of the class line of sesion
+// (of its connection, when it has one) from its teacher-distribution row,
+// within each teacher's quota of groups. Answers 1.
+int RepartirProfesores(GenerationRun &run, int sesion);
+
+// The rings in the way of the ring of sesion at slot, listed in lista by
+// their first pieces: their number (0..20), or 11 when some piece cannot go
+// there at these levels.
+inline constexpr int SlotImposible = 11;
+int SesionesAMover(GenerationRun &run, int sesion, int slot, int nivelPonderacion, int nivelAlternancia,
+                   int nivelContiguidad, int nivelPreferencias, ListaMover lista);

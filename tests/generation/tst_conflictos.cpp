@@ -1,0 +1,298 @@
+#include "EscuelaGeneracion.h"
+
+#include "generation/Conflictos.h"
+#include "generation/Incidencias.h"
+
+#include "support/FileSizeLimit.h"
+
+#include "database/Catalogo.h"
+
+#include "core/Anillos.h"
+#include "core/Apila.h"
+#include "core/Medidas.h"
+
+#include "platform/Mensaje.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/Field.h"
+#include "platform/dbase/Table.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <array>
+#include <tuple>
+
+namespace {
+
+class ConflictosTest : public EscuelaGeneracion
+{
+protected:
+    void SetUp() override
+    {
+        EscuelaGeneracion::SetUp();
+        g = grupo("1A");
+        otroGrupo = grupo("1B");
+        t = prof("ANA");
+        otroProf = prof("LUIS");
+        r = aula("A1");
+        a = linea({.asig = "MAT", .grup = "1A", .prof = "ANA", .aula = "A1"});
+        lista.fill(-1);
+    }
+
+    Pieza pieza(int medias = 2) const
+    {
+        return {.asig = a, .nomAsg = 0, .grupo = g, .prof = t, .aula = r, .medias = medias};
+    }
+
+    int juzgar(int s, int slot)
+    {
+        lista.fill(-1);
+        preparar();
+        return ConflictosColocacion(run, s, slot, lista, 1);
+    }
+
+    std::vector<int> listados() const
+    {
+        std::vector<int> v;
+        for (const std::int32_t e : lista)
+            if (e >= 0)
+                v.push_back(e);
+        return v;
+    }
+
+    int g = 0, otroGrupo = 0, t = 0, otroProf = 0, r = 0, a = 0;
+    std::array<std::int32_t, MaxMover> lista{};
+};
+
+TEST_F(ConflictosTest, APieceMustEndWithinItsDay)
+{
+    MediasHoras = 1;
+    const int s = sesion(pieza(2));
+    EXPECT_EQ(juzgar(s, slot(0, 10)), 0); // ends exactly at the end of the day
+    EXPECT_EQ(juzgar(s, slot(0, 11)), ConflictoDiaOCorte);
+    EXPECT_EQ(juzgar(s, slot(4, 10)), 0);
+    MediasHoras = 0;
+}
+
+TEST_F(ConflictosTest, APieceMayNotStraddleACutUnlessLongerThanEveryStretch)
+{
+    Cortes[0] = 3; // positions 6 and 10
+    Cortes[1] = 5;
+    Pieza dos = pieza(2);
+    dos.unidades = 2;
+    Pieza cuatro = pieza(2);
+    cuatro.unidades = 4;
+    const int s2 = sesion(dos);
+    const int s4 = sesion(cuatro);
+    EXPECT_EQ(juzgar(s2, slot(1, 4)), ConflictoDiaOCorte);
+    EXPECT_EQ(juzgar(s2, slot(1, 6)), 0);
+    EXPECT_EQ(juzgar(s4, slot(1, 4)), 0);
+    EXPECT_EQ(juzgar(s4, slot(1, 6)), ConflictoDiaOCorte); // runs past the day
+}
+
+TEST_F(ConflictosTest, AFullRoomGivesUpItsSmallestMovableRing)
+{
+    std::memset(Aulas[std::size_t(r)].Cuad, '2', TamCuad);
+    const int otraLinea = linea({.asig = "MAT", .grup = "1B", .prof = "LUIS", .aula = "A1"});
+    const int fijo = colocada({.asig = otraLinea, .grupo = otroGrupo, .prof = otroProf, .aula = r}, slot(2, 0));
+    // A ring of three pieces, each with its own group and teacher.
+    const int g3 = grupo("1C"), t3 = prof("EVA");
+    const int tres = colocada({.asig = otraLinea, .grupo = g3, .prof = t3, .aula = r}, slot(2, 0));
+    const int p2 = sesion({.asig = otraLinea, .grupo = grupo("1D"), .prof = prof("JUAN")});
+    const int p3 = sesion({.asig = otraLinea, .grupo = grupo("1E"), .prof = prof("ROSA")});
+    Sesiones[std::size_t(tres)].Siguiente = p3;
+    Sesiones[std::size_t(p3)].Siguiente = p2;
+    Sesiones[std::size_t(p2)].Siguiente = tres;
+    Sesiones[std::size_t(fijo)].Flags = FlagFijada;
+    const int s = sesion(pieza());
+    EXPECT_EQ(juzgar(s, slot(2, 0)), 1);
+    EXPECT_EQ(listados(), (std::vector{PrimeraPiezaAnillo(tres)}));
+    Sesiones[std::size_t(tres)].Flags = FlagMovida; // moved in this attempt
+    EXPECT_EQ(juzgar(s, slot(2, 0)), ConflictoFijada);
+    EXPECT_EQ(juzgar(s, slot(2, 2)), 0);
+}
+
+TEST_F(ConflictosTest, OneSessionOfASubjectADayForAGroup)
+{
+    for (const auto &[nuevo, puesto, listado] :
+         {std::tuple{' ', ' ', true}, {'B', ' ', false}, {'G', 'G', false}, {'G', ' ', true}, {' ', 'G', true}}) {
+        UltimaSesion = -1;
+        VaciarOcupaciones();
+        Pieza antes = pieza();
+        antes.tipo = puesto;
+        antes.prof = otroProf;
+        antes.aula = Ninguno;
+        const int colocadaAntes = colocada(antes, slot(3, 8));
+        Pieza otra = pieza();
+        otra.tipo = nuevo;
+        const int s = sesion(otra);
+        EXPECT_EQ(juzgar(s, slot(3, 0)), listado ? 1 : 0) << nuevo << puesto;
+        if (listado) {
+            EXPECT_EQ(listados(), (std::vector{colocadaAntes}));
+        }
+    }
+}
+
+TEST_F(ConflictosTest, TheTeachersDailyMaximumFreesWhatMayMove)
+{
+    Profes[std::size_t(t)].MAXHDIA = 2;
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
+    const int m1 = colocada({.asig = otraLinea, .nomAsg = 0, .grupo = otroGrupo, .prof = t}, slot(1, 0));
+    const int m2 = colocada({.asig = otraLinea, .nomAsg = 0, .grupo = otroGrupo, .prof = t}, slot(1, 2));
+    Pieza sinAula = pieza();
+    sinAula.aula = Ninguno;
+    const int s = sesion(sinAula);
+    EXPECT_EQ(juzgar(s, slot(1, 6)), 2);
+    EXPECT_EQ(listados(), (std::vector{m1, m2}));
+    Sesiones[std::size_t(m1)].Flags = Sesiones[std::size_t(m2)].Flags = FlagFijada;
+    EXPECT_EQ(juzgar(s, slot(1, 6)), ConflictoMaximoDiario);
+    // No maximum: nothing to free.
+    Profes[std::size_t(t)].MAXHDIA = 0;
+    EXPECT_EQ(juzgar(s, slot(1, 6)), 0);
+}
+
+TEST_F(ConflictosTest, TheTeachersClassAtThatTimeMustMove)
+{
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
+    const int ocupa = colocada({.asig = otraLinea, .grupo = otroGrupo, .prof = t}, slot(0, 4));
+    Pieza sinAula = pieza();
+    sinAula.aula = Ninguno;
+    const int s = sesion(sinAula);
+    EXPECT_EQ(juzgar(s, slot(0, 4)), 1);
+    EXPECT_EQ(listados(), (std::vector{ocupa}));
+    EXPECT_EQ(juzgar(s, slot(0, 6)), 0);
+}
+
+TEST_F(ConflictosTest, AddingToTheListRefusesNegativesRepeatsAndOverflow)
+{
+    std::vector<int> anillos;
+    for (int i = 0; i < 22; ++i)
+        anillos.push_back(sesion(pieza()));
+    // A ring of two pieces: either piece names it.
+    const int doble = sesion(pieza());
+    const int segunda = sesion(pieza());
+    Sesiones[std::size_t(doble)].Siguiente = segunda;
+    Sesiones[std::size_t(segunda)].Siguiente = doble;
+
+    EXPECT_EQ(AnadirAMover(lista, -1), 0);
+    EXPECT_EQ(AnadirAMover(lista, segunda), 1);
+    EXPECT_EQ(lista[0], PrimeraPiezaAnillo(segunda));
+    EXPECT_EQ(AnadirAMover(lista, doble), 0);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(AnadirAMover(lista, anillos[std::size_t(i)]), 1) << i;
+    EXPECT_EQ(AnadirAMover(lista, anillos[19]), 0); // a 21st entry
+    EXPECT_EQ(std::ranges::count(lista, -1), 0);
+}
+
+TEST_F(ConflictosTest, RepeatsPastTheTenthEntryAreAddedAgain)
+{
+    std::vector<int> anillos;
+    for (int i = 0; i < 12; ++i)
+        anillos.push_back(sesion(pieza()));
+    for (int i = 0; i < 11; ++i)
+        ASSERT_EQ(AnadirAMover(lista, anillos[std::size_t(i)]), 1);
+    EXPECT_EQ(AnadirAMover(lista, anillos[0]), 0);
+    EXPECT_EQ(AnadirAMover(lista, anillos[10]), 1); // the eleventh entry is not looked at
+}
+
+TEST_F(ConflictosTest, AReassignmentToARoomNoLongerInUseIsJudgedPlacedAndRemovedOnOneGrid)
+{
+    const int vieja = aula("A9");
+    Pieza p = pieza();
+    const int s = sesion(p);
+    Sesiones[std::size_t(s)].AulaReasignada = vieja;
+    Aulas[std::size_t(vieja)].ID = Ninguno; // deleted since
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "LUIS"});
+    const int enA1 = colocada({.asig = otraLinea, .grupo = otroGrupo, .prof = otroProf, .aula = r}, slot(0, 0));
+    EXPECT_EQ(juzgar(s, slot(0, 0)), 1); // its room is still A1
+    EXPECT_EQ(listados(), (std::vector{enA1}));
+    QuitarAnillo(enA1);
+    ColocarAnillo(s, slot(0, 0));
+    EXPECT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(0, 0)), s);
+    EXPECT_EQ(OcupacionAulas[std::size_t(vieja)].celda(0, slot(0, 0)), -1);
+    QuitarAnillo(s);
+    EXPECT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(0, 0)), -1);
+}
+
+class IncidenciasTest : public ConflictosTest
+{
+protected:
+    void SetUp() override
+    {
+        ConflictosTest::SetUp();
+        ASSERT_TRUE(carpeta.isValid());
+        host.incidencias().empezar();
+    }
+
+    // Rows of Inciden.dbf as (NASIG, TEXTO).
+    std::vector<std::pair<int, QByteArray>> filas()
+    {
+        std::vector<std::pair<int, QByteArray>> v;
+        dbase::Table tabla(QString::fromLatin1(AliasIncidencias), QString::fromLatin1(TablaIncidencias));
+        tabla.open();
+        for (tabla.first(); !tabla.eof(); tabla.next())
+            v.emplace_back(int(tabla.fieldByName("NASIG").asDouble()), tabla.fieldByName("TEXTO").asBytes());
+        return v;
+    }
+
+    int sinProfesor(int asig, int ncon = Ninguno)
+    {
+        const int s = sesion({.asig = asig, .grupo = g, .prof = Indeterminado});
+        Sesiones[std::size_t(s)].NCON = std::int16_t(ncon);
+        return s;
+    }
+
+    QTemporaryDir carpeta;
+    dbase::Database base{QString::fromLatin1(AliasIncidencias), carpeta.path()};
+};
+
+TEST_F(IncidenciasTest, ATeacherToChooseWithNoneChosenWritesOneRowPerClassLine)
+{
+    EXPECT_FALSE(base.tableExists(QString::fromLatin1(TablaIncidencias)));
+    const int estrella = linea({.asig = "MAT", .grup = "1A", .prof = "*"});
+    const int s1 = sinProfesor(estrella);
+    const int s2 = sinProfesor(estrella);
+    for (const int s : {s1, s2})
+        for (const int x : {slot(0, 0), slot(1, 4), slot(2, 2)})
+            EXPECT_EQ(juzgar(s, x), ConflictoSinProfesor);
+    const auto v = filas();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].first, estrella);
+    char descripcion[TamDescripcionSesion];
+    DescribirSesion(Sesiones[std::size_t(s1)], descripcion);
+    EXPECT_EQ(v[0].second.trimmed(),
+              ("Compruebe si el profesor de la asignatura "
+               + QByteArray(descripcion, qsizetype(strnlen(descripcion, sizeof descripcion))) + " es correcto.")
+                  .trimmed());
+}
+
+TEST_F(IncidenciasTest, AConnectionSaysItHasTooFewTeachers)
+{
+    const int estrella = linea({.asig = "MAT", .grup = "1A", .prof = "*", .ncon = 7});
+    EXPECT_EQ(juzgar(sinProfesor(estrella, 7), slot(0, 0)), ConflictoSinProfesor);
+    const auto v = filas();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0].second.trimmed().endsWith("conexi\xF3n 7.")) << v[0].second.constData();
+}
+
+TEST_F(IncidenciasTest, AFailedWriteKeepsTheSearchGoingAndIsToldOnceAfterwards)
+{
+    CrearIncidenciasSiFalta();
+    const qint64 tamano = QFileInfo(base.filePath(QString::fromLatin1(TablaIncidencias))).size();
+    const int estrella = linea({.asig = "MAT", .grup = "1A", .prof = "*"});
+    const int otra = linea({.asig = "LEN", .grup = "1A", .prof = "*"});
+    {
+        FileSizeLimit lleno(tamano);
+        EXPECT_EQ(juzgar(sinProfesor(estrella), slot(0, 0)), ConflictoSinProfesor);
+        EXPECT_EQ(juzgar(sinProfesor(otra), slot(0, 0)), ConflictoSinProfesor);
+    }
+    EXPECT_FALSE(host.incidencias().error().isEmpty());
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK);
+    host.incidencias().informarError();
+    host.incidencias().informarError();
+    EXPECT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// TransZentosRaices: moves a school's data between the administration
+// system's XML documents and the exchange tables Zentowin reads and writes.
+#include "platform/DialogoArchivoOnScreen.h"
+#include "platform/MessageBoxOnScreen.h"
+#include "transfertool/TMForm.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TransZentosSeneca"));
+    showMessagesOnScreen();
+    showFileDialogsOnScreen();
+    TMForm form(QApplication::arguments().mid(1), QApplication::applicationDirPath(), nullptr);
+    form.show();
+    return QApplication::exec();
+}
