@@ -230,7 +230,15 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
+        const int descolocados = descolocarAnillosDesiguales();
         ReponerPiezas();
+        if (descolocados > 0) {
+            char texto[TamTextoIdioma];
+            FormatoIdioma(texto, "SAnillosDescolocados",
+                          "%d sesiones se abren sin colocar: sus piezas no estaban en su sitio.", descolocados);
+            char titulo[TamTextoIdioma];
+            Mensaje(texto, TextoIdioma("SAtencion", "Atenci\xF3n", titulo), MB_OK | MB_ICONWARNING);
+        }
         return LecturaDocumento::Leido;
     }
 
@@ -728,7 +736,6 @@ void ReponerPiezas()
     for (int p = 0; p <= UltimaSesion; ++p)
         if (Sesiones[std::size_t(p)].Duracion == 1)
             MediasHoras = 1;
-    const int descolocados = descolocarAnillosDesiguales();
 
     const int semana = SlotsSemana();
     int mostrado = -1;
@@ -755,13 +762,6 @@ void ReponerPiezas()
             ColocarPieza(s, p, inicioAnillo, false);
     }
     mainWindowServices().setProgress(0, 0);
-    if (descolocados > 0) {
-        char texto[TamTextoIdioma];
-        FormatoIdioma(texto, "SAnillosDescolocados",
-                      "%d sesiones se abren sin colocar: sus piezas no estaban en su sitio.", descolocados);
-        char titulo[TamTextoIdioma];
-        Mensaje(texto, TextoIdioma("SAtencion", "Atenci\xF3n", titulo), MB_OK | MB_ICONWARNING);
-    }
 }
 
 unsigned char LetraDeDocumento(QByteArrayView datos)
