@@ -42,7 +42,7 @@ void MemoFile::open(const QString &path, std::uint32_t lastUsed)
 
 std::optional<std::uint32_t> MemoFile::blockOf(QByteArrayView stored)
 {
-    if (stored.trimmed().isEmpty())
+    if (storedValue(stored).isEmpty())
         return 0;
     const std::optional<double> number = storedNumber(stored);
     if (!number || !(*number >= 0 && *number <= double(UINT32_MAX)) || *number != std::uint32_t(*number))

@@ -155,7 +155,9 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
         {"records cut off", good.left(good.size() - 10), "truncated"},
         {"count too large", patched(4, 50), "truncated"},
         {"not a table", patched(0, 0x30), "version"},
-        {"field list cut", good.left(50), "impossible length"},
+        {"field list cut", good.left(50), "header's length 97 is larger than the file's 50 bytes"},
+        {"header length below one field", patched(8, 64), "header's length 64 is shorter than the 65 bytes"},
+        {"field list without its end mark", patched(32 + 2 * 32, 'X'), "not ended by 0x0D within the header's length 97: byte 96 holds 0x58"},
         {"record length wrong", patched(10, 3), "record length"},
         {"unknown field type", patched(32 + 11, 'Q'), "unsupported type"},
         {"field without name", patched(32, '\0'), "damaged"},
@@ -269,11 +271,97 @@ TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
         {FieldDef::text("NOMBRELARGO", 10), FieldDef::text("nombrelarga", 10)},
         {FieldDef::text("A", 255)},
         {FieldDef::text("A", 1), FieldDef::text("a", 1)},
-        {FieldDef::numeric("N", 25)},
     };
     for (const auto &fields : bad)
         EXPECT_THROW(create(QStringLiteral("mal"), fields), DatabaseError);
+    // A refused field is named with its kind, width and decimals.
+    const struct
+    {
+        FieldDef field;
+        const char *message;
+    } shapes[] = {
+        {FieldDef::numeric("N", 255), "field N (type 'N', width 255, 0 decimals): a number takes 1 to 254"},
+        {FieldDef::numeric("N", 8, 8), "field N (type 'N', width 8, 8 decimals)"},
+        {FieldDef::numeric("N", 0), "field N (type 'N', width 0, 0 decimals)"},
+        {FieldDef{"F", FieldType::Float, 20, 20}, "field F (type 'F', width 20, 20 decimals)"},
+        {FieldDef::text("T", 255), "field T (type 'C', width 255, 0 decimals): a text field takes 1 to 254"},
+    };
+    for (const auto &s : shapes) {
+        SCOPED_TRACE(s.message);
+        try {
+            create(QStringLiteral("mal"), {s.field});
+            ADD_FAILURE() << "created";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(s.message))) << e.what();
+        }
+    }
     EXPECT_THROW(create(QStringLiteral("mal"), {FieldDef::text("A", 1)}, {{"X", "A+B"}}), DatabaseError);
+}
+
+// Geodata writers make numbers wider than 20; written, stored and read
+// back as doubles.
+TEST_F(DbaseTest, WideNumbersAreWrittenAndReadBack)
+{
+    create(QStringLiteral("geo"), {FieldDef::numeric("AREA", 24, 15), FieldDef::numeric("POB", 32, 3)});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("geo"));
+        table.open();
+        table.append();
+        table.fieldByName("AREA").setDouble(-123.456789012345);
+        table.fieldByName("POB").setDouble(72527513755.0);
+        table.post();
+    }
+    const PlainTable t = readPlain(fileBytes(QStringLiteral("geo.dbf")));
+    EXPECT_EQ(t.fields[0].length, 24);
+    EXPECT_EQ(t.fields[0].decimals, 15);
+    EXPECT_EQ(t.records[0].mid(1, 24), QByteArray(4, ' ') + "-123.456789012345000");
+    EXPECT_EQ(t.records[0].mid(25, 32), QByteArray(17, ' ') + "72527513755.000");
+    Table table(QStringLiteral("Escuela"), QStringLiteral("geo"));
+    table.open();
+    EXPECT_DOUBLE_EQ(table.fieldByName("AREA").asDouble(), -123.456789012345);
+    EXPECT_DOUBLE_EQ(table.fieldByName("POB").asDouble(), 72527513755.0);
+}
+
+// Numbers padded with NUL bytes instead of blanks read as the number; a
+// field of NULs alone is empty.
+TEST_F(DbaseTest, NulPaddedNumbersReadAsTheirValue)
+{
+    create(QStringLiteral("pob"), {FieldDef::numeric("N", 6), FieldDef::numeric("V", 16, 3)});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
+        table.open();
+        addRows(table, "N,V", {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}});
+    }
+    const QByteArray good = fileBytes(QStringLiteral("pob.dbf"));
+    const PlainTable plain = readPlain(good);
+    QByteArray damaged = good;
+    const QByteArray n[] = {QByteArray("1\0\0\0\0\0", 6), QByteArray("\0\0\0\0\0\0", 6), QByteArray("\0\0  12", 6),
+                            QByteArray("x\0\0\0\0\0", 6)};
+    for (int row = 0; row < 4; ++row) {
+        damaged.replace(plain.headerLength + row * plain.recordLength + 1, 6, n[row]);
+        if (row == 0)
+            damaged.replace(plain.headerLength + 1 + 6, 16, QByteArray("72527513755.000\0", 16));
+    }
+    {
+        QFile file(dir.filePath(QStringLiteral("pob.dbf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
+    table.open();
+    const struct
+    {
+        double valor;
+        bool vacio;
+    } esperado[] = {{1, false}, {0, true}, {12, false}, {0, false}};
+    for (const auto &e : esperado) {
+        SCOPED_TRACE(table.recNo());
+        EXPECT_EQ(table.fieldByName("N").asDouble(), e.valor);
+        EXPECT_EQ(table.fieldByName("N").isNull(), e.vacio);
+        table.next();
+    }
+    table.first();
+    EXPECT_DOUBLE_EQ(table.fieldByName("V").asDouble(), 72527513755.0);
 }
 
 TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)
