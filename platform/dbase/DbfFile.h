@@ -40,6 +40,8 @@ public:
     // Throws DatabaseError for a missing, unreadable, damaged or truncated file.
     Contents open(const QString &path);
     void close();
+    // Both the table and its memo file were opened for writing.
+    bool isWritable() const { return m_file.isWritable() && (!m_memo.isOpen() || m_memo.isWritable()); }
 
     void writeRecord(int row, QByteArrayView record);
     void appendRecord(int row, QByteArrayView record);

@@ -30,7 +30,10 @@ void MemoFile::open(const QString &path, std::uint32_t lastUsed)
     m_lastUsed = lastUsed;
     // Unbuffered: the blocks of a failed write must not wait in the device
     // and land in front of the next memo.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    // A memo file that may only be read still gives its texts; writing is
+    // refused by the table.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DatabaseError(QStringLiteral("Cannot open the memo file %1: %2").arg(path, m_file.errorString()));
     try {
         nextFree();

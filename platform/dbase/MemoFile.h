@@ -27,6 +27,7 @@ public:
     void open(const QString &path, std::uint32_t lastUsed);
     void close() { m_file.close(); }
     bool isOpen() const { return m_file.isOpen(); }
+    bool isWritable() const { return m_file.isWritable(); }
 
     QByteArray read(std::uint32_t block);
     // Returns the block the text starts at. Throws DatabaseError when the

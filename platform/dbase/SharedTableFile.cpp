@@ -144,6 +144,7 @@ void SharedTableFile::writeOwnIndex()
 
 int SharedTableFile::append(const QByteArray &record)
 {
+    refuseIfReadOnly();
     beforeChange(-1, nullptr);
     const int row = m_count;
     m_file.appendRecord(row, record);
@@ -156,6 +157,7 @@ int SharedTableFile::append(const QByteArray &record)
 
 void SharedTableFile::write(int row, const QByteArray &record)
 {
+    refuseIfReadOnly();
     beforeChange(row, &record);
     m_file.writeRecord(row, record);
     unindex(row);
@@ -168,6 +170,7 @@ void SharedTableFile::markDeleted(int row)
 {
     if (isDeleted(row))
         return;
+    refuseIfReadOnly();
     QByteArray record(this->record(row), m_layout.recordLength());
     record[0] = DeletedFlag;
     beforeChange(row, &record);
@@ -181,6 +184,7 @@ void SharedTableFile::markDeleted(int row)
 
 void SharedTableFile::zap()
 {
+    refuseIfReadOnly();
     beforeChange(-1, nullptr);
     m_file.zap();
     m_records.clear();
@@ -191,6 +195,19 @@ void SharedTableFile::zap()
     if (m_ownIndex)
         writeOwnIndex();
     changed();
+}
+
+std::uint32_t SharedTableFile::writeMemo(QByteArrayView text)
+{
+    refuseIfReadOnly();
+    return m_file.memo().write(text);
+}
+
+void SharedTableFile::refuseIfReadOnly() const
+{
+    if (!m_file.isWritable())
+        throw DatabaseError(QStringLiteral("The table %1 is open for reading only: the change was not saved.")
+                                .arg(m_file.path()));
 }
 
 QByteArray SharedTableFile::readMemo(int row, int field)

@@ -75,7 +75,9 @@ public:
     void zap();
 
     QByteArray readMemo(int row, int field);
-    std::uint32_t writeMemo(QByteArrayView text) { return m_file.memo().write(text); }
+    // Throws DatabaseError, nothing written, when the table or its memo
+    // file could only be opened for reading.
+    std::uint32_t writeMemo(QByteArrayView text);
 
     // Live rows sorted by the key, equal keys in file order.
     const std::vector<int> &order(const KeyExpression &key);
@@ -87,6 +89,7 @@ public:
     void removeObserver(TableFileObserver *observer);
 
 private:
+    void refuseIfReadOnly() const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
     void changed();

@@ -6,6 +6,10 @@
 
 #include "platform/dbase/DbError.h"
 
+#include <functional>
+
+#include <unistd.h>
+
 using namespace dbase;
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
@@ -261,6 +265,84 @@ TEST_F(DamagedMemo, APointerThatNamesNoBlockReadsAsNoMemo)
         table.open();
         EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", ""}));
     }
+}
+
+// File permissions as an ordinary user meets them: the superuser is bound
+// by none, so it takes the identity of "nobody" for the scope.
+class ComoUsuarioCorriente
+{
+public:
+    ComoUsuarioCorriente()
+    {
+        if (geteuid() == 0)
+            m_cambiado = seteuid(65534) == 0;
+    }
+    ~ComoUsuarioCorriente()
+    {
+        if (m_cambiado)
+            EXPECT_EQ(seteuid(0), 0);
+    }
+
+private:
+    bool m_cambiado = false;
+};
+
+// A memo file that may only be read: the table opens and reads, every write
+// is refused, and neither file changes.
+TEST_F(DamagedMemo, AReadOnlyMemoFileIsReadAndNeverWritten)
+{
+    using P = QFileDevice::Permission;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther
+                                                      | P::ExeOther | P::ReadGroup | P::ExeGroup));
+    const QString dbf = dir.filePath(QStringLiteral("notas.dbf"));
+    const QString dbt = dir.filePath(QStringLiteral("notas.dbt"));
+    ASSERT_TRUE(QFile::setPermissions(dbf, P::ReadOwner | P::WriteOwner | P::ReadOther | P::WriteOther
+                                               | P::ReadGroup | P::WriteGroup));
+    ASSERT_TRUE(QFile::setPermissions(dbt, P::ReadOwner | P::ReadOther | P::ReadGroup));
+    const QByteArray antesDbf = fileBytes(QStringLiteral("notas.dbf"));
+    const QByteArray antesDbt = fileBytes(QStringLiteral("notas.dbt"));
+    {
+        const ComoUsuarioCorriente usuario;
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        table.open();
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", "martes"}));
+        const std::function<void()> cambios[] = {
+            [&] {
+                table.first();
+                table.edit();
+                table.fieldByName("NOTA").setBytes("jueves");
+                table.post();
+            },
+            [&] {
+                table.first();
+                table.edit();
+                table.fieldByName("N").setInt(9);
+                table.post();
+            },
+            [&] {
+                table.append();
+                table.fieldByName("N").setInt(3);
+                table.post();
+            },
+            [&] {
+                table.first();
+                table.remove();
+            },
+        };
+        for (const auto &cambio : cambios) {
+            try {
+                cambio();
+                ADD_FAILURE() << "written";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("for reading only"))) << e.what();
+            }
+            table.cancel();
+        }
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", "martes"}));
+    }
+    EXPECT_EQ(fileBytes(QStringLiteral("notas.dbf")), antesDbf);
+    EXPECT_EQ(fileBytes(QStringLiteral("notas.dbt")), antesDbt);
+    QFile::setPermissions(dbt, P::ReadOwner | P::WriteOwner);
 }
 
 TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
