@@ -6,6 +6,11 @@
 
 #include "platform/dbase/DbError.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
 #include <functional>
 
 #include <unistd.h>
@@ -561,4 +566,62 @@ TEST_F(DbaseTest, LongFieldNamesAreStoredAndFoundByTheirFirstTen)
     Table table(QStringLiteral("Escuela"), QStringLiteral("largo"));
     table.open();
     EXPECT_TRUE(sameStructure(table.tableDef(), def));
+}
+
+// The dump prints what the layer reads, as JSON another reader's output can
+// be held against; a table the layer refuses gives its message and status 1.
+TEST_F(DbaseTest, DumpPrintsTheRowsAsJsonOrTheLayersError)
+{
+    create(QStringLiteral("volcado"), {FieldDef::text("NOMBRE", 12), FieldDef::numeric("N", 8, 2),
+                                       FieldDef::date("ALTA"), FieldDef::logical("ACTIVO"), FieldDef::memo("NOTA")});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("volcado"));
+        table.open();
+        table.append();
+        table.fieldByName("NOMBRE").setBytes("\xC1lvaro N\xFA\xF1""ez");
+        table.fieldByName("N").setDouble(12.5);
+        table.fieldByName("ALTA").setDate(QDate(2024, 9, 2));
+        table.fieldByName("ACTIVO").setBool(true);
+        table.fieldByName("NOTA").setBytes("tutor");
+        table.post();
+        table.append();
+        table.fieldByName("NOMBRE").setBytes("borrado");
+        table.post();
+        table.remove();
+    }
+    const auto volcar = [&](const QString &archivo, QByteArray &salida, QByteArray &error) {
+        QProcess proceso;
+        proceso.start(QStringLiteral(DBASE_DUMP), {dir.filePath(archivo)});
+        EXPECT_TRUE(proceso.waitForFinished(30000));
+        salida = proceso.readAllStandardOutput();
+        error = proceso.readAllStandardError();
+        return proceso.exitCode();
+    };
+    QByteArray salida, error;
+    ASSERT_EQ(volcar(QStringLiteral("volcado.dbf"), salida, error), 0) << error.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(salida).object();
+    ASSERT_EQ(json["fields"].toArray().size(), 5);
+    EXPECT_EQ(json["fields"].toArray()[1].toObject()["decimals"].toInt(), 2);
+    const QJsonArray filas = json["rows"].toArray();
+    ASSERT_EQ(filas.size(), 2);
+    const QJsonObject primera = filas[0].toObject()["values"].toObject();
+    EXPECT_EQ(primera["NOMBRE"].toString(), QStringLiteral("\u00C1lvaro N\u00FA\u00F1ez"));
+    EXPECT_EQ(primera["N"].toDouble(), 12.5);
+    EXPECT_EQ(primera["ALTA"].toString(), QStringLiteral("2024-09-02"));
+    EXPECT_EQ(primera["ACTIVO"].toBool(), true);
+    EXPECT_EQ(primera["NOTA"].toString(), QStringLiteral("tutor"));
+    EXPECT_FALSE(filas[0].toObject()["deleted"].toBool());
+    EXPECT_TRUE(filas[1].toObject()["deleted"].toBool());
+    EXPECT_TRUE(filas[1].toObject()["values"].toObject()["N"].isNull());
+
+    QByteArray roto = fileBytes(QStringLiteral("volcado.dbf"));
+    roto[0] = 0x30;
+    {
+        QFile file(dir.filePath(QStringLiteral("roto.dbf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(roto);
+    }
+    EXPECT_EQ(volcar(QStringLiteral("roto.dbf"), salida, error), 1);
+    EXPECT_TRUE(salida.isEmpty());
+    EXPECT_TRUE(error.contains("version byte 0x30")) << error.toStdString();
 }
