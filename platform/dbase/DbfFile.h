@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DbfLayout.h"
 #include "platform/dbase/MemoFile.h"
+#include "platform/dbase/StoredCodePage.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -51,6 +52,7 @@ public:
     bool productionIndex() const { return m_productionIndex; }
 
     MemoFile &memo() { return m_memo; }
+    const StoredCodePage &codePage() const { return m_codePage; }
     bool changedOnDisk() const { return FileStamp::of(m_path) != m_stamp; }
     const QString &path() const { return m_path; }
 
@@ -67,6 +69,7 @@ private:
     DbfLayout m_layout;
     int m_headerLength = 0;
     bool m_productionIndex = false;
+    StoredCodePage m_codePage;
     FileStamp m_stamp;
 };
 

@@ -17,9 +17,8 @@ namespace {
 constexpr std::uint8_t VersionPlain = 0x03;
 constexpr std::uint8_t VersionWithMemo = 0x83;
 constexpr std::uint8_t DescriptorEnd = 0x0D;
-// Language driver byte for Windows ANSI (code page 1252).
-constexpr std::uint8_t LanguageCp1252 = 0x03;
 constexpr int NameBytes = 11;
+constexpr int LanguageDriverOffset = 29;
 constexpr int MaxFieldLength = 254;
 
 bool validName(QByteArrayView name)
@@ -98,7 +97,8 @@ bool DbfLayout::hasMemo() const
                        [](const FieldDef &f) { return f.type == FieldType::Memo; });
 }
 
-QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated, bool productionIndex)
+QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated, bool productionIndex,
+                             std::uint8_t languageDriver)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -114,7 +114,7 @@ QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount,
     const std::uint8_t reserved[16] = {};
     out.write(reserved);
     out.write(std::uint8_t(productionIndex ? 1 : 0));
-    out.write(LanguageCp1252);
+    out.write(languageDriver);
     const std::uint8_t tail[2] = {};
     out.write(tail);
     return bytes;
@@ -208,6 +208,7 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
     header.recordCount = count;
     header.headerLength = headerLength;
     header.productionIndex = reserved[ProductionIndexFlagOffset - 12] != 0;
+    header.languageDriver = reserved[LanguageDriverOffset - 12];
     return header;
 }
 

@@ -200,7 +200,9 @@ void SharedTableFile::zap()
 std::uint32_t SharedTableFile::writeMemo(QByteArrayView text)
 {
     refuseIfReadOnly();
-    return m_file.memo().write(text);
+    QByteArray stored = text.toByteArray();
+    m_file.codePage().textToFile(stored.data(), stored.size(), m_file.path());
+    return m_file.memo().write(stored);
 }
 
 void SharedTableFile::refuseIfReadOnly() const
@@ -215,7 +217,9 @@ QByteArray SharedTableFile::readMemo(int row, int field)
     // A pointer that names no block (damaged, or out of range) holds no
     // text, as a blank one: the row is read, never the memo of another.
     const std::uint32_t block = MemoFile::blockOf(m_layout.raw(record(row), field)).value_or(0);
-    return block > 0 ? m_file.memo().read(block) : QByteArray();
+    QByteArray text = block > 0 ? m_file.memo().read(block) : QByteArray();
+    m_file.codePage().textToCp1252(text.data(), text.size(), m_file.path());
+    return text;
 }
 
 const std::vector<int> &SharedTableFile::order(const KeyExpression &key)

@@ -50,6 +50,7 @@ public:
 
     const QString &path() const { return m_file.path(); }
     const DbfLayout &layout() const { return m_layout; }
+    const StoredCodePage &codePage() const { return m_file.codePage(); }
     const QList<IndexDef> &indexDefs() const { return m_indexDefs; }
     // The production index of another program, or null.
     const ForeignIndex *foreignIndex() const { return m_foreign ? &*m_foreign : nullptr; }

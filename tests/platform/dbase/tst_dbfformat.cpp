@@ -625,3 +625,105 @@ TEST_F(DbaseTest, DumpPrintsTheRowsAsJsonOrTheLayersError)
     EXPECT_TRUE(salida.isEmpty());
     EXPECT_TRUE(error.contains("version byte 0x30")) << error.toStdString();
 }
+
+// Tables of DOS programs: the header's language driver tells the code page.
+// 0x02 is DOS 850, 0x01 DOS 437, 0x26 a page not converted.
+class CodePageTable : public DbaseTest
+{
+protected:
+    void SetUp() override
+    {
+        create(QStringLiteral("alumnos"), {FieldDef::text("NOMBRE", 14), FieldDef::memo("NOTA")});
+        Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+        table.open();
+        addRows(table, "NOMBRE,NOTA", {{"Ana", "ok"}});
+    }
+
+    // The table as a DOS program left it: driver byte and row 0's name and
+    // memo bytes.
+    void asWrittenBy(std::uint8_t driver, const QByteArray &name, const QByteArray &memo)
+    {
+        QByteArray dbf = fileBytes(QStringLiteral("alumnos.dbf"));
+        const PlainTable plain = readPlain(dbf);
+        dbf[29] = char(driver);
+        dbf.replace(plain.headerLength + 1, 14, name.leftJustified(14, ' '));
+        QByteArray dbt = fileBytes(QStringLiteral("alumnos.dbt"));
+        const int block = plain.records[0].mid(15, 10).trimmed().toInt();
+        dbt.replace(block * 512, memo.size() + 2, memo + "\x1A\x1A");
+        write(QStringLiteral("alumnos.dbf"), dbf);
+        write(QStringLiteral("alumnos.dbt"), dbt);
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+TEST_F(CodePageTable, DosTextsReadAndWriteInTheirPage)
+{
+    const struct
+    {
+        std::uint8_t driver;
+        QByteArray stored;      // "Álvaro Núñez" in the page, or its nearest
+        QByteArray cp1252;
+        QByteArray written;     // "Éxito œ" as the page stores it
+    } cases[] = {
+        {0x02, "\xB5lvaro N\xA3\xA4""ez", "\xC1lvaro N\xFA\xF1""ez", "\x90xito ?"},
+        {0x14, "\xB5lvaro N\xA3\xA4""ez", "\xC1lvaro N\xFA\xF1""ez", "\x90xito ?"},
+        {0x01, "?lvaro N\xA3\xA4""ez", "?lvaro N\xFA\xF1""ez", "\x90xito ?"},
+        {0x03, "\xC1lvaro N\xFA\xF1""ez", "\xC1lvaro N\xFA\xF1""ez", "\xC9xito \x9C"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.driver);
+        asWrittenBy(c.driver, c.stored, c.stored);
+        {
+            Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+            table.open();
+            EXPECT_EQ(table.fieldByName("NOMBRE").asBytes(), c.cp1252);
+            EXPECT_EQ(table.fieldByName("NOTA").asBytes(), c.cp1252);
+            table.edit();
+            table.fieldByName("NOMBRE").setBytes("\xC9xito \x9C");
+            table.fieldByName("NOTA").setBytes("\xC9xito \x9C");
+            table.post();
+        }
+        const QByteArray dbf = fileBytes(QStringLiteral("alumnos.dbf"));
+        const PlainTable plain = readPlain(dbf);
+        EXPECT_EQ(std::uint8_t(dbf[29]), c.driver);
+        EXPECT_EQ(plain.records[0].mid(1, 14).trimmed(), c.written);
+        const QByteArray dbt = fileBytes(QStringLiteral("alumnos.dbt"));
+        const int memo = plain.records[0].mid(15, 10).trimmed().toInt();
+        EXPECT_EQ(dbt.mid(memo * 512, c.written.size()), c.written);
+    }
+}
+
+TEST_F(CodePageTable, APageNotConvertedReadsOnlyPlainAscii)
+{
+    asWrittenBy(0x26, "Ivanov", "texto");
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+        table.open();
+        EXPECT_EQ(table.fieldByName("NOMBRE").asBytes(), "Ivanov");
+        EXPECT_EQ(table.fieldByName("NOTA").asBytes(), "texto");
+        table.edit();
+        table.fieldByName("NOMBRE").setBytes("Jos\xE9");
+        try {
+            table.post();
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("language driver 0x26"))) << e.what();
+        }
+        table.cancel();
+    }
+    asWrittenBy(0x26, "Jos\xE9", "texto");
+    Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+    table.open();
+    try {
+        table.fieldByName("NOMBRE").asBytes();
+        ADD_FAILURE() << "read";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("language driver 0x26"))) << e.what();
+    }
+}
