@@ -61,7 +61,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
         m_codePage = StoredCodePage(header.languageDriver);
         m_codePage.recordsToCp1252(header.layout, contents.records, contents.count, path);
         if (contents.layout.hasMemo())
-            m_memo.open(memoPath(path), lastMemoBlock(contents));
+            m_memo.open(memoPath(path), lastMemoBlock(contents), header.version == VersionDbase4Memo);
     } catch (const DatabaseError &e) {
         close();
         throw DatabaseError(QStringLiteral("%1: %2").arg(path, e.message()));
@@ -149,7 +149,7 @@ void DbfFile::zap()
     if (m_layout.hasMemo()) {
         m_memo.close();
         MemoFile::create(memoPath(m_path));
-        m_memo.open(memoPath(m_path), 0);
+        m_memo.open(memoPath(m_path), 0, false);
     }
     m_stamp = FileStamp::of(m_path);
 }

@@ -209,6 +209,7 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
     header.headerLength = headerLength;
     header.productionIndex = reserved[ProductionIndexFlagOffset - 12] != 0;
     header.languageDriver = reserved[LanguageDriverOffset - 12];
+    header.version = version;
     return header;
 }
 

@@ -45,8 +45,13 @@ private:
 // writes into the tables it creates.
 inline constexpr std::uint8_t LanguageCp1252 = 0x03;
 
+// The version byte of a dBase IV table with memos, whose memo blocks start
+// with a header of their own.
+inline constexpr std::uint8_t VersionDbase4Memo = 0x8B;
+
 struct DbfHeader
 {
+    std::uint8_t version = 0;
     std::uint8_t languageDriver = LanguageCp1252;
     DbfLayout layout;
     std::uint32_t recordCount = 0;

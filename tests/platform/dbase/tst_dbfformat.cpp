@@ -727,3 +727,40 @@ TEST_F(CodePageTable, APageNotConvertedReadsOnlyPlainAscii)
         EXPECT_TRUE(e.message().contains(QLatin1String("language driver 0x26"))) << e.what();
     }
 }
+
+// A dBase IV table with memos, written byte by byte from the format: the
+// memo text is read by the length in its block header, never the header
+// itself; writing a memo to it is refused.
+TEST_F(DbaseTest, DbaseIVMemosAreReadByTheirLengthAndNeverWritten)
+{
+    create(QStringLiteral("cuatro"), {FieldDef::numeric("N", 4), FieldDef::memo("NOTA")});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("cuatro"));
+        table.open();
+        addRows(table, "N,NOTA", {{"1", "x"}});
+    }
+    QByteArray dbf = fileBytes(QStringLiteral("cuatro.dbf"));
+    dbf[0] = char(0x8B);
+    QByteArray dbt(512 * 2, '\0');
+    dbt[0] = 2;        // next free block
+    dbt[20] = 0;       // block size 512, low byte first
+    dbt[21] = 2;
+    const QByteArray text = "Tutor de 1A\r\nsin fin";
+    QByteArray block = QByteArray("\xFF\xFF\x08\x00", 4);
+    for (int i = 0; i < 4; ++i)
+        block += char((text.size() + 8) >> (8 * i));
+    dbt.replace(512, block.size() + text.size(), block + text);
+    for (const auto &[name, bytes] : {std::pair{QStringLiteral("cuatro.dbf"), dbf}, {QStringLiteral("cuatro.dbt"), dbt}}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    Table table(QStringLiteral("Escuela"), QStringLiteral("cuatro"));
+    table.open();
+    EXPECT_EQ(table.fieldByName("NOTA").asBytes(), text);
+    table.edit();
+    table.fieldByName("NOTA").setBytes("otra");
+    EXPECT_THROW(table.post(), DatabaseError);
+    table.cancel();
+    EXPECT_EQ(fileBytes(QStringLiteral("cuatro.dbt")), dbt);
+}
