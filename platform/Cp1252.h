@@ -36,6 +36,16 @@ void oem850ToCp1252(char (&field)[N])
     oem850ToCp1252(field, N);
 }
 
+// The DOS code pages that older dBase tables are written in. A character
+// the other side lacks becomes '?'; the length never changes.
+enum class DosCodePage
+{
+    Cp437,
+    Cp850,
+};
+void dosToCp1252(DosCodePage page, char *text, qsizetype size);
+void cp1252ToDos(DosCodePage page, char *text, qsizetype size);
+
 // Fixed-size text fields of stored records: zero-terminated unless the text
 // fills the whole field.
 QByteArray fieldBytes(const char *field, std::size_t size);

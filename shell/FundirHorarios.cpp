@@ -642,7 +642,7 @@ bool FundirHorarios(const QString &ruta1, int inicio1, const QString &ruta2, int
         DepartamentoPorDefecto();
         ClavesPendientes = 1;
         AsignaClav();
-        ReponerPiezas(PasoSlots());
+        ReponerPiezas();
     }
     HorarioAbierto = 1;
     SesionesCreadas = 1;

@@ -738,7 +738,7 @@ LecturaDocumento leerSolucion(Cursor &in)
         if (antes(letra, 'B'))
             oem850ToCp1252(ComentarioSoluc[0]);
     }
-    ReponerPiezas(PasoSlots());
+    ReponerPiezas();
     return LecturaDocumento::Leido;
 }
 

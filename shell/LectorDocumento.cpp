@@ -208,7 +208,15 @@ public:
         // opens with the pieces as stored.
         ClavesPendientes = 1;
         AsignaClav();
-        ReponerPiezas(m_pasoGuardado);
+        const int descolocados = descolocarAnillosDesiguales();
+        ReponerPiezas();
+        if (descolocados > 0) {
+            char texto[TamTextoIdioma];
+            FormatoIdioma(texto, "SAnillosDescolocados",
+                          "%d sesiones se abren sin colocar: sus piezas no estaban en su sitio.", descolocados);
+            char titulo[TamTextoIdioma];
+            Mensaje(texto, TextoIdioma("SAtencion", "Atenci\xF3n", titulo), MB_OK | MB_ICONWARNING);
+        }
         return LecturaDocumento::Leido;
     }
 
@@ -232,6 +240,7 @@ private:
     bool leerSolucion();
     bool comprobarSesion(Sesion &s) const;
     bool comprobarAnillos() const;
+    int descolocarAnillosDesiguales();
     bool leerTextosLibres();
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
@@ -572,9 +581,8 @@ bool Lector::comprobarAnillos() const
 }
 
 // A ring whose placed real pieces disagree on where it starts is taken out
-// whole; returns how many were. paso is the slots a unit took when the
-// document was written.
-int descolocarAnillosDesiguales(int paso)
+// whole; returns how many were.
+int Lector::descolocarAnillosDesiguales()
 {
     const int semana = SlotsSemana();
     int descolocados = 0;
@@ -588,7 +596,7 @@ int descolocarAnillosDesiguales(int paso)
             visto[std::size_t(k)] = 1;
             if (!esReal(s) || s.Inicio < 0 || s.Inicio >= semana)
                 return;
-            const int suyo = s.Inicio - (s.Desplazamiento + s.Pieza) * paso;
+            const int suyo = s.Inicio - (s.Desplazamiento + s.Pieza) * m_pasoGuardado;
             desigual = desigual || (inicio != -1 && suyo != inicio);
             inicio = suyo;
         });
@@ -698,7 +706,7 @@ void DepartamentoPorDefecto()
     }
 }
 
-void ReponerPiezas(int pasoGuardado)
+void ReponerPiezas()
 {
     AnotarAnillos();
     // The counters are raised again for every placed piece below.
@@ -707,7 +715,6 @@ void ReponerPiezas(int pasoGuardado)
     for (int p = 0; p <= UltimaSesion; ++p)
         if (Sesiones[std::size_t(p)].Duracion == 1)
             MediasHoras = 1;
-    const int descolocados = descolocarAnillosDesiguales(pasoGuardado);
 
     const int semana = SlotsSemana();
     int mostrado = -1;
@@ -734,13 +741,6 @@ void ReponerPiezas(int pasoGuardado)
             ColocarPieza(s, p, inicioAnillo, false);
     }
     mainWindowServices().setProgress(0, 0);
-    if (descolocados > 0) {
-        char texto[TamTextoIdioma];
-        FormatoIdioma(texto, "SAnillosDescolocados",
-                      "%d sesiones se abren sin colocar: sus piezas no estaban en su sitio.", descolocados);
-        char titulo[TamTextoIdioma];
-        Mensaje(texto, TextoIdioma("SAtencion", "Atenci\xF3n", titulo), MB_OK | MB_ICONWARNING);
-    }
 }
 
 unsigned char LetraDeDocumento(QByteArrayView datos)

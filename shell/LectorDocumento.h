@@ -72,7 +72,5 @@ void ForzarOpcionesDeDatos();
 // Every teacher belongs to a department, "-" when none was given.
 void DepartamentoPorDefecto();
 // Puts the stored pieces 0 .. UltimaSesion back into the grids, with their
-// teacher-distribution rows; a start outside the week reads as unplaced, and
-// so does a ring whose pieces disagree on where it starts, measured in the
-// slots a unit took when the pieces were stored (pasoGuardado).
-void ReponerPiezas(int pasoGuardado);
+// teacher-distribution rows; a start outside the week reads as unplaced.
+void ReponerPiezas();

@@ -59,8 +59,10 @@ DbfFile::Contents DbfFile::open(const QString &path)
         check(m_file.seek(m_headerLength), "read");
         contents.records = m_file.read(bytes);
         check(contents.records.size() == bytes, "read");
+        m_codePage = StoredCodePage(header.languageDriver);
+        m_codePage.recordsToCp1252(header.layout, contents.records, contents.count, path);
         if (contents.layout.hasMemo())
-            m_memo.open(memoPath(path), lastMemoBlock(contents));
+            m_memo.open(memoPath(path), lastMemoBlock(contents), header.version == VersionDbase4Memo);
     } catch (const DatabaseError &e) {
         close();
         throw DatabaseError(QStringLiteral("%1: %2").arg(path, e.message()));
@@ -102,14 +104,15 @@ void DbfFile::check(bool ok, const char *what)
 
 void DbfFile::writeRecord(int row, QByteArrayView record)
 {
+    const QByteArray stored = m_codePage.recordToFile(m_layout, record, m_path);
     const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
-    check(m_file.seek(at) && m_file.write(record.data(), record.size()) == record.size() && m_file.flush(), "write");
+    check(m_file.seek(at) && m_file.write(stored) == stored.size() && m_file.flush(), "write");
     m_stamp = FileStamp::of(m_path);
 }
 
 void DbfFile::appendRecord(int row, QByteArrayView record)
 {
-    QByteArray bytes = record.toByteArray();
+    QByteArray bytes = m_codePage.recordToFile(m_layout, record, m_path);
     bytes += EndOfFile;
     const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
     const bool written = m_file.seek(at) && m_file.write(bytes) == bytes.size() && m_file.flush();
@@ -124,7 +127,8 @@ void DbfFile::appendRecord(int row, QByteArrayView record)
 
 void DbfFile::writeCount(int count)
 {
-    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex);
+    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex,
+                                               m_codePage.driver());
     check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
     m_stamp = FileStamp::of(m_path);
 }
@@ -146,7 +150,7 @@ void DbfFile::zap()
     if (m_layout.hasMemo()) {
         m_memo.close();
         MemoFile::create(memoPath(m_path));
-        m_memo.open(memoPath(m_path), 0);
+        m_memo.open(memoPath(m_path), 0, false);
     }
     m_stamp = FileStamp::of(m_path);
 }

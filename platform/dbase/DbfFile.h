@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DbfLayout.h"
 #include "platform/dbase/MemoFile.h"
+#include "platform/dbase/StoredCodePage.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -40,6 +41,8 @@ public:
     // Throws DatabaseError for a missing, unreadable, damaged or truncated file.
     Contents open(const QString &path);
     void close();
+    // Both the table and its memo file were opened for writing.
+    bool isWritable() const { return m_file.isWritable() && (!m_memo.isOpen() || m_memo.isWritable()); }
 
     void writeRecord(int row, QByteArrayView record);
     void appendRecord(int row, QByteArrayView record);
@@ -49,6 +52,7 @@ public:
     bool productionIndex() const { return m_productionIndex; }
 
     MemoFile &memo() { return m_memo; }
+    const StoredCodePage &codePage() const { return m_codePage; }
     bool changedOnDisk() const { return FileStamp::of(m_path) != m_stamp; }
     const QString &path() const { return m_path; }
 
@@ -65,6 +69,7 @@ private:
     DbfLayout m_layout;
     int m_headerLength = 0;
     bool m_productionIndex = false;
+    StoredCodePage m_codePage;
     FileStamp m_stamp;
 };
 

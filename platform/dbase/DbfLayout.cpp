@@ -17,9 +17,8 @@ namespace {
 constexpr std::uint8_t VersionPlain = 0x03;
 constexpr std::uint8_t VersionWithMemo = 0x83;
 constexpr std::uint8_t DescriptorEnd = 0x0D;
-// Language driver byte for Windows ANSI (code page 1252).
-constexpr std::uint8_t LanguageCp1252 = 0x03;
 constexpr int NameBytes = 11;
+constexpr int LanguageDriverOffset = 29;
 constexpr int MaxFieldLength = 254;
 
 bool validName(QByteArrayView name)
@@ -32,23 +31,29 @@ bool validName(QByteArrayView name)
     return std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
-bool validShape(const FieldDef &f)
+// Why a field of this kind cannot have this width and these decimals;
+// empty when it can. Numbers as wide as a text field are read as doubles.
+QString shapeFault(const FieldDef &f)
 {
     switch (f.type) {
     case FieldType::Character:
-        return f.length >= 1 && f.length <= MaxFieldLength && f.decimals == 0;
+        if (f.length >= 1 && f.length <= MaxFieldLength && f.decimals == 0)
+            return {};
+        return QStringLiteral("a text field takes 1 to %1 characters and no decimals").arg(MaxFieldLength);
     case FieldType::Numeric:
     case FieldType::Float:
-        return f.length >= 1 && f.length <= 20 && f.decimals >= 0
-            && (f.decimals == 0 || f.decimals <= f.length - 2);
+        if (f.length >= 1 && f.length <= MaxFieldLength && f.decimals >= 0 && f.decimals < f.length)
+            return {};
+        return QStringLiteral("a number takes 1 to %1 characters, with fewer decimals than characters")
+            .arg(MaxFieldLength);
     case FieldType::Logical:
-        return f.length == 1;
+        return f.length == 1 ? QString() : QStringLiteral("a logical field takes 1 character");
     case FieldType::Date:
-        return f.length == 8;
+        return f.length == 8 ? QString() : QStringLiteral("a date field takes 8 characters");
     case FieldType::Memo:
-        return f.length == 10;
+        return f.length == 10 ? QString() : QStringLiteral("a memo field takes 10 characters");
     }
-    return false;
+    return QStringLiteral("its kind is not supported");
 }
 
 } // namespace
@@ -62,8 +67,12 @@ DbfLayout::DbfLayout(QList<FieldDef> fields) : m_fields(std::move(fields))
         f.name = f.name.left(StoredNameLength).toUpper();
         if (!validName(f.name))
             throw DatabaseError(QStringLiteral("Invalid field name \"%1\".").arg(QString::fromLatin1(f.name)));
-        if (!validShape(f))
-            throw DatabaseError(QStringLiteral("Invalid size for field %1.").arg(QString::fromLatin1(f.name)));
+        if (const QString fault = shapeFault(f); !fault.isEmpty())
+            throw DatabaseError(QStringLiteral("Invalid size for field %1 (type '%2', width %3, %4 decimals): %5.")
+                                    .arg(QString::fromLatin1(f.name), QChar::fromLatin1(char(f.type)))
+                                    .arg(f.length)
+                                    .arg(f.decimals)
+                                    .arg(fault));
         for (int j = 0; j < i; ++j)
             if (m_fields[j].name == f.name)
                 throw DatabaseError(QStringLiteral("Duplicate field name %1.").arg(QString::fromLatin1(f.name)));
@@ -88,7 +97,8 @@ bool DbfLayout::hasMemo() const
                        [](const FieldDef &f) { return f.type == FieldType::Memo; });
 }
 
-QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated, bool productionIndex)
+QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated, bool productionIndex,
+                             std::uint8_t languageDriver)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -104,7 +114,7 @@ QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount,
     const std::uint8_t reserved[16] = {};
     out.write(reserved);
     out.write(std::uint8_t(productionIndex ? 1 : 0));
-    out.write(LanguageCp1252);
+    out.write(languageDriver);
     const std::uint8_t tail[2] = {};
     out.write(tail);
     return bytes;
@@ -144,19 +154,28 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
         throw DatabaseError(QStringLiteral("The file is too short to be a dBase table."));
     if ((version & 0x07) != 0x03)
         throw DatabaseError(QStringLiteral("Not a dBase III table (version byte 0x%1).").arg(version, 2, 16, QChar(u'0')));
-    if (headerLength < 32 + 32 + 1 || headerLength > fileSize)
-        throw DatabaseError(QStringLiteral("The table header has an impossible length."));
+    if (headerLength < 32 + 32 + 1)
+        throw DatabaseError(QStringLiteral("The table header's length %1 is shorter than the 65 bytes of a header "
+                                           "with one field.")
+                                .arg(headerLength));
+    if (headerLength > fileSize)
+        throw DatabaseError(
+            QStringLiteral("The table header's length %1 is larger than the file's %2 bytes.").arg(headerLength).arg(fileSize));
 
     QList<FieldDef> fields;
     for (;;) {
         char first = 0;
         if (!in.readBytes(&first, 1))
-            throw DatabaseError(QStringLiteral("The field list of the table is cut short."));
+            throw DatabaseError(QStringLiteral("The field list has no end mark 0x0D before the end of the file."));
         if (std::uint8_t(first) == DescriptorEnd)
             break;
         char descriptor[31];
         if (!in.readBytes(descriptor, sizeof descriptor) || device.pos() > headerLength)
-            throw DatabaseError(QStringLiteral("The field list of the table is cut short."));
+            throw DatabaseError(QStringLiteral("The field list is not ended by 0x0D within the header's length %1: "
+                                               "byte %2 holds 0x%3.")
+                                    .arg(headerLength)
+                                    .arg(device.pos() - qint64(sizeof descriptor) - 1)
+                                    .arg(std::uint8_t(first), 2, 16, QChar(u'0')));
         char name[NameBytes] = {first};
         std::memcpy(name + 1, descriptor, NameBytes - 1);
         FieldDef f;
@@ -189,6 +208,8 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
     header.recordCount = count;
     header.headerLength = headerLength;
     header.productionIndex = reserved[ProductionIndexFlagOffset - 12] != 0;
+    header.languageDriver = reserved[LanguageDriverOffset - 12];
+    header.version = version;
     return header;
 }
 

@@ -41,8 +41,18 @@ private:
     int m_recordLength = 1;
 };
 
+// Language driver byte for Windows ANSI (code page 1252), what the layer
+// writes into the tables it creates.
+inline constexpr std::uint8_t LanguageCp1252 = 0x03;
+
+// The version byte of a dBase IV table with memos, whose memo blocks start
+// with a header of their own.
+inline constexpr std::uint8_t VersionDbase4Memo = 0x8B;
+
 struct DbfHeader
 {
+    std::uint8_t version = 0;
+    std::uint8_t languageDriver = LanguageCp1252;
     DbfLayout layout;
     std::uint32_t recordCount = 0;
     int headerLength = 0;
@@ -62,7 +72,7 @@ QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDat
                         bool productionIndex = false);
 // The first 32 bytes only, for rewriting the record count after an append.
 QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated,
-                             bool productionIndex = false);
+                             bool productionIndex = false, std::uint8_t languageDriver = LanguageCp1252);
 // Reads and checks a header against the size of the file it came from.
 // Throws DatabaseError naming what is wrong.
 DbfHeader readHeader(QIODevice &device, qint64 fileSize);

@@ -18,7 +18,7 @@ bool Field::isNull() const
 {
     if (m_lookup || m_def.type == FieldType::Memo)
         return asBytes().isEmpty();
-    return m_table.rawValue(m_index).trimmed().isEmpty();
+    return storedValue(m_table.rawValue(m_index)).isEmpty();
 }
 
 QByteArray Field::asBytes() const
@@ -30,7 +30,7 @@ QByteArray Field::asBytes() const
     const QByteArrayView raw = m_table.rawValue(m_index);
     if (m_def.type == FieldType::Character)
         return storedText(raw).toByteArray();
-    return raw.trimmed().toByteArray();
+    return storedValue(raw).toByteArray();
 }
 
 double Field::asDouble() const

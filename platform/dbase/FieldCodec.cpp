@@ -18,9 +18,21 @@ QByteArrayView storedText(QByteArrayView raw)
     return raw.first(n);
 }
 
+QByteArrayView storedValue(QByteArrayView raw)
+{
+    const auto blanco = [](char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype from = 0;
+    qsizetype to = raw.size();
+    while (from < to && blanco(raw[from]))
+        ++from;
+    while (to > from && blanco(raw[to - 1]))
+        --to;
+    return raw.sliced(from, to - from);
+}
+
 std::optional<double> storedNumber(QByteArrayView raw)
 {
-    const QByteArrayView text = raw.trimmed();
+    const QByteArrayView text = storedValue(raw);
     if (text.isEmpty())
         return std::nullopt;
     double value = 0;
@@ -32,6 +44,7 @@ std::optional<double> storedNumber(QByteArrayView raw)
 
 std::optional<bool> storedLogical(QByteArrayView raw)
 {
+    raw = storedValue(raw);
     switch (raw.isEmpty() ? ' ' : raw[0]) {
     case 'T': case 't': case 'Y': case 'y':
         return true;
@@ -44,7 +57,7 @@ std::optional<bool> storedLogical(QByteArrayView raw)
 
 QDate storedDate(QByteArrayView raw)
 {
-    return QDate::fromString(QString::fromLatin1(raw), u"yyyyMMdd");
+    return QDate::fromString(QString::fromLatin1(storedValue(raw)), u"yyyyMMdd");
 }
 
 void putText(char *raw, int length, QByteArrayView text)
@@ -56,11 +69,33 @@ void putText(char *raw, int length, QByteArrayView text)
     std::memset(raw + n, ' ', length - n);
 }
 
+namespace {
+
+// value with exactly `decimals` decimals. Past the digits that tell one
+// double from the next come zeros, not the binary expansion's noise: a
+// wide field shows -123.456789012345000, not -123.456789012344998.
+QByteArray fixedText(double value, int decimals)
+{
+    char shortest[400];
+    const auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
+    const QByteArrayView text(shortest, ec == std::errc() ? end - shortest : 0);
+    const qsizetype point = text.indexOf('.');
+    const qsizetype fraction = point < 0 ? 0 : text.size() - point - 1;
+    if (text.isEmpty() || fraction > decimals)
+        return QByteArray::number(value, 'f', decimals);
+    QByteArray fixed = text.toByteArray();
+    if (decimals > 0 && point < 0)
+        fixed += '.';
+    return fixed + QByteArray(decimals - fraction, '0');
+}
+
+} // namespace
+
 void putNumber(char *raw, const FieldDef &def, double value)
 {
     if (!std::isfinite(value))
         throw DatabaseError(QStringLiteral("Field %1 cannot hold this number.").arg(QString::fromLatin1(def.name)));
-    const QByteArray text = QByteArray::number(value, 'f', def.decimals);
+    const QByteArray text = fixedText(value, def.decimals);
     if (text.size() > def.length)
         throw DatabaseError(QStringLiteral("The number %1 does not fit field %2 (%3 characters).")
                                 .arg(QString::fromLatin1(text), QString::fromLatin1(def.name))

@@ -14,6 +14,9 @@ namespace dbase {
 // The value of one field as stored: character fields without their trailing
 // blanks, the others as their kind reads them. Empty (all blank) reads as null.
 QByteArrayView storedText(QByteArrayView raw);
+// A stored number, date, logical or pointer without the blanks around it;
+// several writers pad with NUL bytes, which count as blanks.
+QByteArrayView storedValue(QByteArrayView raw);
 std::optional<double> storedNumber(QByteArrayView raw);
 std::optional<bool> storedLogical(QByteArrayView raw);
 QDate storedDate(QByteArrayView raw);

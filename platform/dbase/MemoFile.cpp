@@ -23,15 +23,25 @@ void MemoFile::create(const QString &path)
         throw DatabaseError(QStringLiteral("Cannot write the memo file %1: %2").arg(path, file.errorString()));
 }
 
-void MemoFile::open(const QString &path, std::uint32_t lastUsed)
+void MemoFile::open(const QString &path, std::uint32_t lastUsed, bool dBaseIV)
 {
     m_file.close();
     m_file.setFileName(path);
     m_lastUsed = lastUsed;
+    m_dBaseIV = dBaseIV;
     // Unbuffered: the blocks of a failed write must not wait in the device
     // and land in front of the next memo.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    // A memo file that may only be read still gives its texts; writing is
+    // refused by the table.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DatabaseError(QStringLiteral("Cannot open the memo file %1: %2").arg(path, m_file.errorString()));
+    m_blockSize = BlockSize;
+    if (dBaseIV) {
+        const QByteArray head = m_file.read(22);
+        const int stated = head.size() == 22 ? std::uint8_t(head[20]) | std::uint8_t(head[21]) << 8 : 0;
+        m_blockSize = stated >= 64 ? stated : BlockSize;
+    }
     try {
         nextFree();
     } catch (const DatabaseError &) {
@@ -42,7 +52,7 @@ void MemoFile::open(const QString &path, std::uint32_t lastUsed)
 
 std::optional<std::uint32_t> MemoFile::blockOf(QByteArrayView stored)
 {
-    if (stored.trimmed().isEmpty())
+    if (storedValue(stored).isEmpty())
         return 0;
     const std::optional<double> number = storedNumber(stored);
     if (!number || !(*number >= 0 && *number <= double(UINT32_MAX)) || *number != std::uint32_t(*number))
@@ -56,7 +66,7 @@ std::uint32_t MemoFile::nextFree()
     std::uint32_t next = 0;
     if (!m_file.seek(0) || !in.read(next))
         throw DatabaseError(QStringLiteral("The memo file %1 is damaged: it has no header.").arg(m_file.fileName()));
-    const qint64 blocks = (m_file.size() + BlockSize - 1) / BlockSize;
+    const qint64 blocks = (m_file.size() + m_blockSize - 1) / m_blockSize;
     if (next == 0 || next <= m_lastUsed || qint64(next) > blocks + 1)
         throw DatabaseError(QStringLiteral("The memo file %1 is damaged: its next free block %2 must lie past block %3, "
                                            "the last a row points to, and at most at block %4, past the file's end.")
@@ -69,8 +79,16 @@ std::uint32_t MemoFile::nextFree()
 
 QByteArray MemoFile::read(std::uint32_t block)
 {
-    if (block == 0 || !m_file.seek(qint64(block) * BlockSize))
+    if (block == 0 || !m_file.seek(qint64(block) * m_blockSize))
         return {};
+    if (m_dBaseIV) {
+        const QByteArray head = m_file.read(8);
+        if (head.size() < 8 || !head.startsWith("\xFF\xFF\x08\x00"))
+            return {};
+        // The length counts the block header itself.
+        const std::uint32_t length = littleendian::decode<std::uint32_t>(reinterpret_cast<const unsigned char *>(head.constData() + 4));
+        return length > 8 ? m_file.read(std::min<qint64>(length - 8, MaxMemoBytes)) : QByteArray();
+    }
     QByteArray text;
     while (text.size() < MaxMemoBytes) {
         const QByteArray chunk = m_file.read(BlockSize);
@@ -86,6 +104,9 @@ QByteArray MemoFile::read(std::uint32_t block)
 
 std::uint32_t MemoFile::write(QByteArrayView text)
 {
+    if (m_dBaseIV)
+        throw DatabaseError(QStringLiteral("The memo file %1 holds dBase IV memos, which this program does not write.")
+                                .arg(m_file.fileName()));
     const std::uint32_t next = nextFree();
     QByteArray data = text.toByteArray();
     data.replace(MemoEnd, ' ');

@@ -24,9 +24,12 @@ public:
     // Opens the file of a table whose rows point at blocks up to lastUsed
     // (0: none). Throws DatabaseError when the header's next free block
     // disagrees with the rows or the file.
-    void open(const QString &path, std::uint32_t lastUsed);
+    // dBase IV memos start with an 8-byte block header (FF FF 08 00 and the
+    // length); they are read, never written.
+    void open(const QString &path, std::uint32_t lastUsed, bool dBaseIV);
     void close() { m_file.close(); }
     bool isOpen() const { return m_file.isOpen(); }
+    bool isWritable() const { return m_file.isWritable(); }
 
     QByteArray read(std::uint32_t block);
     // Returns the block the text starts at. Throws DatabaseError when the
@@ -44,6 +47,9 @@ private:
 
     QFile m_file;
     std::uint32_t m_lastUsed = 0;
+    bool m_dBaseIV = false;
+    // dBase IV states its block size in the header.
+    int m_blockSize = BlockSize;
 };
 
 } // namespace dbase

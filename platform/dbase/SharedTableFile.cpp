@@ -144,6 +144,7 @@ void SharedTableFile::writeOwnIndex()
 
 int SharedTableFile::append(const QByteArray &record)
 {
+    refuseIfReadOnly();
     beforeChange(-1, nullptr);
     const int row = m_count;
     m_file.appendRecord(row, record);
@@ -156,6 +157,7 @@ int SharedTableFile::append(const QByteArray &record)
 
 void SharedTableFile::write(int row, const QByteArray &record)
 {
+    refuseIfReadOnly();
     beforeChange(row, &record);
     m_file.writeRecord(row, record);
     unindex(row);
@@ -168,6 +170,7 @@ void SharedTableFile::markDeleted(int row)
 {
     if (isDeleted(row))
         return;
+    refuseIfReadOnly();
     QByteArray record(this->record(row), m_layout.recordLength());
     record[0] = DeletedFlag;
     beforeChange(row, &record);
@@ -181,6 +184,7 @@ void SharedTableFile::markDeleted(int row)
 
 void SharedTableFile::zap()
 {
+    refuseIfReadOnly();
     beforeChange(-1, nullptr);
     m_file.zap();
     m_records.clear();
@@ -193,12 +197,29 @@ void SharedTableFile::zap()
     changed();
 }
 
+std::uint32_t SharedTableFile::writeMemo(QByteArrayView text)
+{
+    refuseIfReadOnly();
+    QByteArray stored = text.toByteArray();
+    m_file.codePage().textToFile(stored.data(), stored.size(), m_file.path());
+    return m_file.memo().write(stored);
+}
+
+void SharedTableFile::refuseIfReadOnly() const
+{
+    if (!m_file.isWritable())
+        throw DatabaseError(QStringLiteral("The table %1 is open for reading only: the change was not saved.")
+                                .arg(m_file.path()));
+}
+
 QByteArray SharedTableFile::readMemo(int row, int field)
 {
     // A pointer that names no block (damaged, or out of range) holds no
     // text, as a blank one: the row is read, never the memo of another.
     const std::uint32_t block = MemoFile::blockOf(m_layout.raw(record(row), field)).value_or(0);
-    return block > 0 ? m_file.memo().read(block) : QByteArray();
+    QByteArray text = block > 0 ? m_file.memo().read(block) : QByteArray();
+    m_file.codePage().textToCp1252(text.data(), text.size(), m_file.path());
+    return text;
 }
 
 const std::vector<int> &SharedTableFile::order(const KeyExpression &key)

@@ -50,6 +50,7 @@ public:
 
     const QString &path() const { return m_file.path(); }
     const DbfLayout &layout() const { return m_layout; }
+    const StoredCodePage &codePage() const { return m_file.codePage(); }
     const QList<IndexDef> &indexDefs() const { return m_indexDefs; }
     // The production index of another program, or null.
     const ForeignIndex *foreignIndex() const { return m_foreign ? &*m_foreign : nullptr; }
@@ -75,7 +76,9 @@ public:
     void zap();
 
     QByteArray readMemo(int row, int field);
-    std::uint32_t writeMemo(QByteArrayView text) { return m_file.memo().write(text); }
+    // Throws DatabaseError, nothing written, when the table or its memo
+    // file could only be opened for reading.
+    std::uint32_t writeMemo(QByteArrayView text);
 
     // Live rows sorted by the key, equal keys in file order.
     const std::vector<int> &order(const KeyExpression &key);
@@ -87,6 +90,7 @@ public:
     void removeObserver(TableFileObserver *observer);
 
 private:
+    void refuseIfReadOnly() const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
     void changed();

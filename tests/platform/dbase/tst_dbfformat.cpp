@@ -6,6 +6,15 @@
 
 #include "platform/dbase/DbError.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <functional>
+
+#include <unistd.h>
+
 using namespace dbase;
 
 TEST_F(DbaseTest, WrittenTableReadsAsDbaseIII)
@@ -155,7 +164,9 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
         {"records cut off", good.left(good.size() - 10), "truncated"},
         {"count too large", patched(4, 50), "truncated"},
         {"not a table", patched(0, 0x30), "version"},
-        {"field list cut", good.left(50), "impossible length"},
+        {"field list cut", good.left(50), "header's length 97 is larger than the file's 50 bytes"},
+        {"header length below one field", patched(8, 64), "header's length 64 is shorter than the 65 bytes"},
+        {"field list without its end mark", patched(32 + 2 * 32, 'X'), "not ended by 0x0D within the header's length 97: byte 96 holds 0x58"},
         {"record length wrong", patched(10, 3), "record length"},
         {"unknown field type", patched(32 + 11, 'Q'), "unsupported type"},
         {"field without name", patched(32, '\0'), "damaged"},
@@ -261,6 +272,84 @@ TEST_F(DamagedMemo, APointerThatNamesNoBlockReadsAsNoMemo)
     }
 }
 
+// File permissions as an ordinary user meets them: the superuser is bound
+// by none, so it takes the identity of "nobody" for the scope.
+class ComoUsuarioCorriente
+{
+public:
+    ComoUsuarioCorriente()
+    {
+        if (geteuid() == 0)
+            m_cambiado = seteuid(65534) == 0;
+    }
+    ~ComoUsuarioCorriente()
+    {
+        if (m_cambiado)
+            EXPECT_EQ(seteuid(0), 0);
+    }
+
+private:
+    bool m_cambiado = false;
+};
+
+// A memo file that may only be read: the table opens and reads, every write
+// is refused, and neither file changes.
+TEST_F(DamagedMemo, AReadOnlyMemoFileIsReadAndNeverWritten)
+{
+    using P = QFileDevice::Permission;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther
+                                                      | P::ExeOther | P::ReadGroup | P::ExeGroup));
+    const QString dbf = dir.filePath(QStringLiteral("notas.dbf"));
+    const QString dbt = dir.filePath(QStringLiteral("notas.dbt"));
+    ASSERT_TRUE(QFile::setPermissions(dbf, P::ReadOwner | P::WriteOwner | P::ReadOther | P::WriteOther
+                                               | P::ReadGroup | P::WriteGroup));
+    ASSERT_TRUE(QFile::setPermissions(dbt, P::ReadOwner | P::ReadOther | P::ReadGroup));
+    const QByteArray antesDbf = fileBytes(QStringLiteral("notas.dbf"));
+    const QByteArray antesDbt = fileBytes(QStringLiteral("notas.dbt"));
+    {
+        const ComoUsuarioCorriente usuario;
+        Table table(QStringLiteral("Escuela"), QStringLiteral("notas"));
+        table.open();
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", "martes"}));
+        const std::function<void()> cambios[] = {
+            [&] {
+                table.first();
+                table.edit();
+                table.fieldByName("NOTA").setBytes("jueves");
+                table.post();
+            },
+            [&] {
+                table.first();
+                table.edit();
+                table.fieldByName("N").setInt(9);
+                table.post();
+            },
+            [&] {
+                table.append();
+                table.fieldByName("N").setInt(3);
+                table.post();
+            },
+            [&] {
+                table.first();
+                table.remove();
+            },
+        };
+        for (const auto &cambio : cambios) {
+            try {
+                cambio();
+                ADD_FAILURE() << "written";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("for reading only"))) << e.what();
+            }
+            table.cancel();
+        }
+        EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", "martes"}));
+    }
+    EXPECT_EQ(fileBytes(QStringLiteral("notas.dbf")), antesDbf);
+    EXPECT_EQ(fileBytes(QStringLiteral("notas.dbt")), antesDbt);
+    QFile::setPermissions(dbt, P::ReadOwner | P::WriteOwner);
+}
+
 TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
 {
     const QList<QList<FieldDef>> bad{
@@ -269,11 +358,97 @@ TEST_F(DbaseTest, FieldDefinitionsOutsideTheFormatAreRefused)
         {FieldDef::text("NOMBRELARGO", 10), FieldDef::text("nombrelarga", 10)},
         {FieldDef::text("A", 255)},
         {FieldDef::text("A", 1), FieldDef::text("a", 1)},
-        {FieldDef::numeric("N", 25)},
     };
     for (const auto &fields : bad)
         EXPECT_THROW(create(QStringLiteral("mal"), fields), DatabaseError);
+    // A refused field is named with its kind, width and decimals.
+    const struct
+    {
+        FieldDef field;
+        const char *message;
+    } shapes[] = {
+        {FieldDef::numeric("N", 255), "field N (type 'N', width 255, 0 decimals): a number takes 1 to 254"},
+        {FieldDef::numeric("N", 8, 8), "field N (type 'N', width 8, 8 decimals)"},
+        {FieldDef::numeric("N", 0), "field N (type 'N', width 0, 0 decimals)"},
+        {FieldDef{"F", FieldType::Float, 20, 20}, "field F (type 'F', width 20, 20 decimals)"},
+        {FieldDef::text("T", 255), "field T (type 'C', width 255, 0 decimals): a text field takes 1 to 254"},
+    };
+    for (const auto &s : shapes) {
+        SCOPED_TRACE(s.message);
+        try {
+            create(QStringLiteral("mal"), {s.field});
+            ADD_FAILURE() << "created";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(s.message))) << e.what();
+        }
+    }
     EXPECT_THROW(create(QStringLiteral("mal"), {FieldDef::text("A", 1)}, {{"X", "A+B"}}), DatabaseError);
+}
+
+// Geodata writers make numbers wider than 20; written, stored and read
+// back as doubles.
+TEST_F(DbaseTest, WideNumbersAreWrittenAndReadBack)
+{
+    create(QStringLiteral("geo"), {FieldDef::numeric("AREA", 24, 15), FieldDef::numeric("POB", 32, 3)});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("geo"));
+        table.open();
+        table.append();
+        table.fieldByName("AREA").setDouble(-123.456789012345);
+        table.fieldByName("POB").setDouble(72527513755.0);
+        table.post();
+    }
+    const PlainTable t = readPlain(fileBytes(QStringLiteral("geo.dbf")));
+    EXPECT_EQ(t.fields[0].length, 24);
+    EXPECT_EQ(t.fields[0].decimals, 15);
+    EXPECT_EQ(t.records[0].mid(1, 24), QByteArray(4, ' ') + "-123.456789012345000");
+    EXPECT_EQ(t.records[0].mid(25, 32), QByteArray(17, ' ') + "72527513755.000");
+    Table table(QStringLiteral("Escuela"), QStringLiteral("geo"));
+    table.open();
+    EXPECT_DOUBLE_EQ(table.fieldByName("AREA").asDouble(), -123.456789012345);
+    EXPECT_DOUBLE_EQ(table.fieldByName("POB").asDouble(), 72527513755.0);
+}
+
+// Numbers padded with NUL bytes instead of blanks read as the number; a
+// field of NULs alone is empty.
+TEST_F(DbaseTest, NulPaddedNumbersReadAsTheirValue)
+{
+    create(QStringLiteral("pob"), {FieldDef::numeric("N", 6), FieldDef::numeric("V", 16, 3)});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
+        table.open();
+        addRows(table, "N,V", {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}});
+    }
+    const QByteArray good = fileBytes(QStringLiteral("pob.dbf"));
+    const PlainTable plain = readPlain(good);
+    QByteArray damaged = good;
+    const QByteArray n[] = {QByteArray("1\0\0\0\0\0", 6), QByteArray("\0\0\0\0\0\0", 6), QByteArray("\0\0  12", 6),
+                            QByteArray("x\0\0\0\0\0", 6)};
+    for (int row = 0; row < 4; ++row) {
+        damaged.replace(plain.headerLength + row * plain.recordLength + 1, 6, n[row]);
+        if (row == 0)
+            damaged.replace(plain.headerLength + 1 + 6, 16, QByteArray("72527513755.000\0", 16));
+    }
+    {
+        QFile file(dir.filePath(QStringLiteral("pob.dbf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
+    table.open();
+    const struct
+    {
+        double valor;
+        bool vacio;
+    } esperado[] = {{1, false}, {0, true}, {12, false}, {0, false}};
+    for (const auto &e : esperado) {
+        SCOPED_TRACE(table.recNo());
+        EXPECT_EQ(table.fieldByName("N").asDouble(), e.valor);
+        EXPECT_EQ(table.fieldByName("N").isNull(), e.vacio);
+        table.next();
+    }
+    table.first();
+    EXPECT_DOUBLE_EQ(table.fieldByName("V").asDouble(), 72527513755.0);
 }
 
 TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)
@@ -391,4 +566,201 @@ TEST_F(DbaseTest, LongFieldNamesAreStoredAndFoundByTheirFirstTen)
     Table table(QStringLiteral("Escuela"), QStringLiteral("largo"));
     table.open();
     EXPECT_TRUE(sameStructure(table.tableDef(), def));
+}
+
+// The dump prints what the layer reads, as JSON another reader's output can
+// be held against; a table the layer refuses gives its message and status 1.
+TEST_F(DbaseTest, DumpPrintsTheRowsAsJsonOrTheLayersError)
+{
+    create(QStringLiteral("volcado"), {FieldDef::text("NOMBRE", 12), FieldDef::numeric("N", 8, 2),
+                                       FieldDef::date("ALTA"), FieldDef::logical("ACTIVO"), FieldDef::memo("NOTA")});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("volcado"));
+        table.open();
+        table.append();
+        table.fieldByName("NOMBRE").setBytes("\xC1lvaro N\xFA\xF1""ez");
+        table.fieldByName("N").setDouble(12.5);
+        table.fieldByName("ALTA").setDate(QDate(2024, 9, 2));
+        table.fieldByName("ACTIVO").setBool(true);
+        table.fieldByName("NOTA").setBytes("tutor");
+        table.post();
+        table.append();
+        table.fieldByName("NOMBRE").setBytes("borrado");
+        table.post();
+        table.remove();
+    }
+    const auto volcar = [&](const QString &archivo, QByteArray &salida, QByteArray &error) {
+        QProcess proceso;
+        proceso.start(QStringLiteral(DBASE_DUMP), {dir.filePath(archivo)});
+        EXPECT_TRUE(proceso.waitForFinished(30000));
+        salida = proceso.readAllStandardOutput();
+        error = proceso.readAllStandardError();
+        return proceso.exitCode();
+    };
+    QByteArray salida, error;
+    ASSERT_EQ(volcar(QStringLiteral("volcado.dbf"), salida, error), 0) << error.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(salida).object();
+    ASSERT_EQ(json["fields"].toArray().size(), 5);
+    EXPECT_EQ(json["fields"].toArray()[1].toObject()["decimals"].toInt(), 2);
+    const QJsonArray filas = json["rows"].toArray();
+    ASSERT_EQ(filas.size(), 2);
+    const QJsonObject primera = filas[0].toObject()["values"].toObject();
+    EXPECT_EQ(primera["NOMBRE"].toString(), QStringLiteral("\u00C1lvaro N\u00FA\u00F1ez"));
+    EXPECT_EQ(primera["N"].toDouble(), 12.5);
+    EXPECT_EQ(primera["ALTA"].toString(), QStringLiteral("2024-09-02"));
+    EXPECT_EQ(primera["ACTIVO"].toBool(), true);
+    EXPECT_EQ(primera["NOTA"].toString(), QStringLiteral("tutor"));
+    EXPECT_FALSE(filas[0].toObject()["deleted"].toBool());
+    EXPECT_TRUE(filas[1].toObject()["deleted"].toBool());
+    EXPECT_TRUE(filas[1].toObject()["values"].toObject()["N"].isNull());
+
+    QByteArray roto = fileBytes(QStringLiteral("volcado.dbf"));
+    roto[0] = 0x30;
+    {
+        QFile file(dir.filePath(QStringLiteral("roto.dbf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(roto);
+    }
+    EXPECT_EQ(volcar(QStringLiteral("roto.dbf"), salida, error), 1);
+    EXPECT_TRUE(salida.isEmpty());
+    EXPECT_TRUE(error.contains("version byte 0x30")) << error.toStdString();
+}
+
+// Tables of DOS programs: the header's language driver tells the code page.
+// 0x02 is DOS 850, 0x01 DOS 437, 0x26 a page not converted.
+class CodePageTable : public DbaseTest
+{
+protected:
+    void SetUp() override
+    {
+        create(QStringLiteral("alumnos"), {FieldDef::text("NOMBRE", 14), FieldDef::memo("NOTA")});
+        Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+        table.open();
+        addRows(table, "NOMBRE,NOTA", {{"Ana", "ok"}});
+    }
+
+    // The table as a DOS program left it: driver byte and row 0's name and
+    // memo bytes.
+    void asWrittenBy(std::uint8_t driver, const QByteArray &name, const QByteArray &memo)
+    {
+        QByteArray dbf = fileBytes(QStringLiteral("alumnos.dbf"));
+        const PlainTable plain = readPlain(dbf);
+        dbf[29] = char(driver);
+        dbf.replace(plain.headerLength + 1, 14, name.leftJustified(14, ' '));
+        QByteArray dbt = fileBytes(QStringLiteral("alumnos.dbt"));
+        const int block = plain.records[0].mid(15, 10).trimmed().toInt();
+        dbt.replace(block * 512, memo.size() + 2, memo + "\x1A\x1A");
+        write(QStringLiteral("alumnos.dbf"), dbf);
+        write(QStringLiteral("alumnos.dbt"), dbt);
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+TEST_F(CodePageTable, DosTextsReadAndWriteInTheirPage)
+{
+    const struct
+    {
+        std::uint8_t driver;
+        QByteArray stored;      // "Álvaro Núñez" in the page, or its nearest
+        QByteArray cp1252;
+        QByteArray written;     // "Éxito œ" as the page stores it
+    } cases[] = {
+        {0x02, "\xB5lvaro N\xA3\xA4""ez", "\xC1lvaro N\xFA\xF1""ez", "\x90xito ?"},
+        {0x14, "\xB5lvaro N\xA3\xA4""ez", "\xC1lvaro N\xFA\xF1""ez", "\x90xito ?"},
+        {0x01, "?lvaro N\xA3\xA4""ez", "?lvaro N\xFA\xF1""ez", "\x90xito ?"},
+        {0x03, "\xC1lvaro N\xFA\xF1""ez", "\xC1lvaro N\xFA\xF1""ez", "\xC9xito \x9C"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.driver);
+        asWrittenBy(c.driver, c.stored, c.stored);
+        {
+            Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+            table.open();
+            EXPECT_EQ(table.fieldByName("NOMBRE").asBytes(), c.cp1252);
+            EXPECT_EQ(table.fieldByName("NOTA").asBytes(), c.cp1252);
+            table.edit();
+            table.fieldByName("NOMBRE").setBytes("\xC9xito \x9C");
+            table.fieldByName("NOTA").setBytes("\xC9xito \x9C");
+            table.post();
+        }
+        const QByteArray dbf = fileBytes(QStringLiteral("alumnos.dbf"));
+        const PlainTable plain = readPlain(dbf);
+        EXPECT_EQ(std::uint8_t(dbf[29]), c.driver);
+        EXPECT_EQ(plain.records[0].mid(1, 14).trimmed(), c.written);
+        const QByteArray dbt = fileBytes(QStringLiteral("alumnos.dbt"));
+        const int memo = plain.records[0].mid(15, 10).trimmed().toInt();
+        EXPECT_EQ(dbt.mid(memo * 512, c.written.size()), c.written);
+    }
+}
+
+TEST_F(CodePageTable, APageNotConvertedReadsOnlyPlainAscii)
+{
+    asWrittenBy(0x26, "Ivanov", "texto");
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+        table.open();
+        EXPECT_EQ(table.fieldByName("NOMBRE").asBytes(), "Ivanov");
+        EXPECT_EQ(table.fieldByName("NOTA").asBytes(), "texto");
+        table.edit();
+        table.fieldByName("NOMBRE").setBytes("Jos\xE9");
+        try {
+            table.post();
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("language driver 0x26"))) << e.what();
+        }
+        table.cancel();
+    }
+    asWrittenBy(0x26, "Jos\xE9", "texto");
+    Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
+    table.open();
+    try {
+        table.fieldByName("NOMBRE").asBytes();
+        ADD_FAILURE() << "read";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("language driver 0x26"))) << e.what();
+    }
+}
+
+// A dBase IV table with memos, written byte by byte from the format: the
+// memo text is read by the length in its block header, never the header
+// itself; writing a memo to it is refused.
+TEST_F(DbaseTest, DbaseIVMemosAreReadByTheirLengthAndNeverWritten)
+{
+    create(QStringLiteral("cuatro"), {FieldDef::numeric("N", 4), FieldDef::memo("NOTA")});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("cuatro"));
+        table.open();
+        addRows(table, "N,NOTA", {{"1", "x"}});
+    }
+    QByteArray dbf = fileBytes(QStringLiteral("cuatro.dbf"));
+    dbf[0] = char(0x8B);
+    QByteArray dbt(512 * 2, '\0');
+    dbt[0] = 2;        // next free block
+    dbt[20] = 0;       // block size 512, low byte first
+    dbt[21] = 2;
+    const QByteArray text = "Tutor de 1A\r\nsin fin";
+    QByteArray block = QByteArray("\xFF\xFF\x08\x00", 4);
+    for (int i = 0; i < 4; ++i)
+        block += char((text.size() + 8) >> (8 * i));
+    dbt.replace(512, block.size() + text.size(), block + text);
+    for (const auto &[name, bytes] : {std::pair{QStringLiteral("cuatro.dbf"), dbf}, {QStringLiteral("cuatro.dbt"), dbt}}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    Table table(QStringLiteral("Escuela"), QStringLiteral("cuatro"));
+    table.open();
+    EXPECT_EQ(table.fieldByName("NOTA").asBytes(), text);
+    table.edit();
+    table.fieldByName("NOTA").setBytes("otra");
+    EXPECT_THROW(table.post(), DatabaseError);
+    table.cancel();
+    EXPECT_EQ(fileBytes(QStringLiteral("cuatro.dbt")), dbt);
 }
