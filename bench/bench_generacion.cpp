@@ -267,7 +267,8 @@ int main(int argc, char **argv)
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
-    const int resultado = lote ? escuelas(semilla, segundos) : generar(args[1], args[2], modo.toLatin1(), semilla, segundos);
+    const int resultado = lote ? escuelas(semilla, segundos)
+                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos);
     DataMod = nullptr;
     LiberarTablas();
     return resultado;

@@ -431,8 +431,9 @@ bool ReorganizarSolucion(GenerationRun &run)
     const auto enUso = [](const TextoLibre &t) { return t.Slot != -1; };
     if ((run.ModoGeneracion == "PonerNoColocadas" || run.ModoGeneracion == "PonerTodas")
         && std::any_of(TextosLibres.begin(), TextosLibres.end(), enUso)) {
-        switch (Mensaje(TextoTraducido("SHayTextosLibres", "Esta soluci\xF3n contiene textos libres. \xBF" "Conservarlos?"),
-                        TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        const QByteArray pregunta =
+            TextoTraducido("SHayTextosLibres", "Esta soluci\xF3n contiene textos libres. \xBF" "Conservarlos?");
+        switch (Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDCANCEL:
             return false;
         case IDNO:
