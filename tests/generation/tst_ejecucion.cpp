@@ -1,6 +1,7 @@
 #include "EscuelaGeneracion.h"
 
 #include "generation/Ejecucion.h"
+#include "generation/Temporizador.h"
 
 #include "core/Anillos.h"
 #include "core/Medidas.h"
@@ -348,6 +349,29 @@ TEST_F(ModoTest, NothingToRebuildOrACancelledQuestionRunsNothingAndClosesTheWind
         if (HasFailure())
             return;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModoTest, NodesRunningOutEndOnTheFailurePathWithNoEndAndNoRestart)
+{
+    run.limiteNodos = 0;
+    run.ModoGeneracion = "PonerNoColocadas";
+    run.ajustes.TiempoParada = 10;
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK); // memory ran out
+    ASSERT_TRUE(EjecutarModo(run, -1));
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+    EXPECT_EQ(host.fallos.size(), 1u);
+    EXPECT_TRUE(host.finales.empty());
+    EXPECT_EQ(SesionesSinColocar(), sinColocar);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+
+    Temporizador temporizador;
+    temporizador.fallo(0);
+    EXPECT_EQ(temporizador.onTick(run, 60 * 1000), Temporizador::Accion::Nada);
 }
 
 } // namespace
