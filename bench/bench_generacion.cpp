@@ -1,11 +1,12 @@
 // Speed and completeness of the timetable search on a real document.
 //
-//   bench_generacion generate IN.dat OUT.dat [--mode PonerTodas] [--seed S] [--seconds T]
+//   bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] [--seconds T]
 //   bench_generacion escuelas [--seed S] [--seconds T]
 //
-// opens IN as the program does, builds its sessions with the program's
-// checks and places them with the default settings, going on at once after
-// a failure as the window's timer would, until the run ends or T seconds
+// opens IN as the program does and runs mode M (default PonerTodas, which
+// builds the sessions afresh with the program's checks; the other modes
+// rebuild them keeping the placements) with the default settings, going on
+// at once after a failure as the window's timer would, until the run ends or T seconds
 // (default 60) pass; then writes the timetable to OUT and prints
 // "name value" lines. Exit 0 when OUT was written, 1 when IN or OUT failed
 // or the checks found an error, 2 on wrong arguments.
@@ -76,7 +77,8 @@ long memoriaMaximaKb()
     return uso.ru_maxrss;
 }
 
-int generar(const QString &entrada, const QString &salida, std::uint64_t semilla, double segundos)
+int generar(const QString &entrada, const QString &salida, const QByteArray &modo, std::uint64_t semilla,
+            double segundos)
 {
     if (!LeerArchivo(entrada)) {
         std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
@@ -96,23 +98,25 @@ int generar(const QString &entrada, const QString &salida, std::uint64_t semilla
             BPararClick(run);
     };
     run.IniciarAzar(semilla);
-    run.ModoGeneracion = "PonerTodas";
-    PreguntarComprobaciones = 1;
+    run.ModoGeneracion = modo;
+    PreguntarComprobaciones = modo == "PonerTodas";
     host.incidencias().empezar();
     if (!run.prepararLanzamiento())
         return 1;
 
     int reinicios = 0;
-    if (!EmpezarPonerTodas(run)) {
+    run.SesionEnCurso = UltimaSesion;
+    if (!EjecutarModo(run, -1)) {
         setComprobacionesPrevias(nullptr);
         std::fprintf(stderr, "no se pudieron construir las sesiones\n");
         return 1;
     }
     // A failure goes on at once, from the ring that failed, until the time is up.
-    while (host.finales.empty() && run.ParadaUsuario == 0 && reloj.elapsed() < qint64(segundos * 1000)) {
+    while (host.finales.empty() && run.ParadaUsuario == 0 && run.EstadoGeneracion != EstadoEnMarcha
+           && reloj.elapsed() < qint64(segundos * 1000)) {
         ++reinicios;
         run.SesionEnCurso = run.SesionReanudar;
-        PonerTodas(run);
+        EjecutarModo(run, -1);
     }
     const double transcurrido = double(reloj.elapsed()) / 1000.0;
     setComprobacionesPrevias(nullptr);
@@ -214,8 +218,8 @@ int escuelas(std::uint64_t semilla, double segundos)
         }
         std::printf("school %d\n", grupos * 25);
         std::fflush(stdout);
-        resultado = std::max(resultado, generar(documento, dir.filePath(QStringLiteral("SALIDA.DAT")), semilla,
-                                                 segundos));
+        resultado = std::max(resultado, generar(documento, dir.filePath(QStringLiteral("SALIDA.DAT")),
+                                                 "PonerTodas", semilla, segundos));
     }
     return resultado;
 }
@@ -228,6 +232,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     std::uint64_t semilla = std::uint64_t(QDateTime::currentSecsSinceEpoch());
     double segundos = 60;
+    const QStringList modos = {QStringLiteral("PonerTodas"),    QStringLiteral("PonerNoColocadas"),
+                               QStringLiteral("PonerEditada"),  QStringLiteral("PonerAsigMarcadas"),
+                               QStringLiteral("PonerDesplazadas"), QStringLiteral("MoverNoCondic"),
+                               QStringLiteral("MoverMarcadas"), QStringLiteral("MoverEditada")};
+    QString modo = modos.first();
     const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
     bool valido = lote || (args.size() >= 3 && args[0] == QLatin1String("generate"));
     for (int i = lote ? 1 : 3; valido && i < args.size(); i += 2) {
@@ -241,11 +250,11 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--seconds"))
             segundos = args[i + 1].toDouble(&ok);
         else if (args[i] == QLatin1String("--mode"))
-            ok = args[i + 1] == QLatin1String("PonerTodas"); // the only mode run without a window yet
+            ok = modos.contains(modo = args[i + 1]);
         valido = ok;
     }
     if (!valido) {
-        std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode PonerTodas] [--seed S] "
+        std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] "
                              "[--seconds T] | escuelas [--seed S] [--seconds T]\n");
         return 2;
     }
@@ -258,7 +267,8 @@ int main(int argc, char **argv)
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
-    const int resultado = lote ? escuelas(semilla, segundos) : generar(args[1], args[2], semilla, segundos);
+    const int resultado = lote ? escuelas(semilla, segundos)
+                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos);
     DataMod = nullptr;
     LiberarTablas();
     return resultado;

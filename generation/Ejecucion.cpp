@@ -7,19 +7,23 @@
 
 #include "core/Anillos.h"
 #include "core/Apila.h"
+#include "core/Ajustes.h"
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Idioma.h"
 #include "core/Medidas.h"
 #include "core/Numerar.h"
+#include "core/Regenerar.h"
 #include "core/Tablas.h"
 
 #include "platform/Mensaje.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool EmpezarPonerTodas(GenerationRun &run)
 {
+    run.Regenerando = 0;
     run.FaseRepaso = 0;
     SesionesCreadas = 1;
     if (MediasHoras) {
@@ -401,4 +405,90 @@ bool MoverEditada(GenerationRun &run, int k)
     run.host().MostrarProgreso(k);
     const bool movida = MoverAnillo(run, k);
     return terminarEditada(run, k, movida);
+}
+
+bool PonerDesplazadas(GenerationRun &run)
+{
+    run.Colocando = 1;
+    run.EstadoGeneracion = EstadoEnMarcha;
+    // No hand change lists the rings it took out yet: the list reads as
+    // empty, and an empty list places nothing and leaves the run waiting.
+    return false;
+}
+
+bool ReorganizarSolucion(GenerationRun &run)
+{
+    run.Regenerando = 1;
+    const QByteArray atencion = TextoTraducido("SAtencion", "Atenci\xF3n");
+    if (!SesionesCreadas) {
+        Mensaje(TextoTraducido("SNoHaySoluc", "No hay soluci\xF3n en memoria."), atencion, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (NAsigs <= 0) {
+        Mensaje(TextoTraducido("SNoHayAsig", "No hay asignaturas para colocar."), atencion, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    const auto enUso = [](const TextoLibre &t) { return t.Slot != -1; };
+    if ((run.ModoGeneracion == "PonerNoColocadas" || run.ModoGeneracion == "PonerTodas")
+        && std::any_of(TextosLibres.begin(), TextosLibres.end(), enUso)) {
+        const QByteArray pregunta =
+            TextoTraducido("SHayTextosLibres", "Esta soluci\xF3n contiene textos libres. \xBF" "Conservarlos?");
+        switch (Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDCANCEL:
+            return false;
+        case IDNO:
+            for (TextoLibre &t : TextosLibres) {
+                t = TextoLibre{};
+                t.Slot = -1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // The dropped-sessions message is about this rebuild, not the automatic one.
+    const std::uint8_t automatica = ReorganizarAuto;
+    ReorganizarAuto = 0;
+    const bool hecho = Regenerar() != 0;
+    ReorganizarAuto = automatica;
+    if (!hecho)
+        return false;
+    run.sesionesReconstruidas();
+    RecontarCeldasUsadasAulas();
+    run.prepararBusqueda();
+    return true;
+}
+
+bool EjecutarModo(GenerationRun &run, int editada)
+{
+    const QByteArray &modo = run.ModoGeneracion;
+    const bool enCurso = run.EstadoGeneracion != EstadoEnMarcha;
+    bool construidas = true;
+    if (modo == "PonerTodas") {
+        if (enCurso) {
+            PonerTodas(run);
+        } else {
+            run.host().RefrescarCuadritos();
+            construidas = EmpezarPonerTodas(run);
+        }
+    } else if (!enCurso && !ReorganizarSolucion(run)) {
+        construidas = false;
+    } else if (modo == "PonerNoColocadas") {
+        PonerNoColocadas(run);
+    } else if (modo == "PonerAsigMarcadas") {
+        PonerAsigMarcadas(run);
+    } else if (modo == "PonerEditada") {
+        PonerEditada(run, editada);
+    } else if (modo == "PonerDesplazadas") {
+        PonerDesplazadas(run);
+    } else if (modo == "MoverNoCondic") {
+        MoverNoCondic(run);
+    } else if (modo == "MoverMarcadas") {
+        MoverMarcadas(run);
+    } else if (modo == "MoverEditada") {
+        MoverEditada(run, editada);
+    }
+    if (!construidas)
+        run.host().BSalirClick();
+    return construidas;
 }

@@ -11,6 +11,17 @@ class GenerationRun;
 // Builds the sessions afresh (key assignment, checks and order, session
 // building) and walks them. False when the sessions could not be built.
 bool EmpezarPonerTodas(GenerationRun &run);
+// What Generar runs for run.ModoGeneracion: a fresh PonerTodas or its
+// continuation; any other mode rebuilds the sessions first when the run
+// stands (EstadoGeneracion 0) and then runs the driver of its keyword, the
+// single-ring ones on `editada`. A keyword of no driver runs nothing. False
+// when the sessions could not be built, after asking the window to close.
+bool EjecutarModo(GenerationRun &run, int editada);
+// Rebuilds the sessions from the class lines keeping the placements that
+// still fit. False when there is no solution or no class line, or the user
+// cancelled.
+bool ReorganizarSolucion(GenerationRun &run);
+
 // The placing walk from SesionEnCurso down. Returns when the walk is done
 // (true) or stopped (false).
 bool PonerTodas(GenerationRun &run);
@@ -19,6 +30,9 @@ bool PonerTodas(GenerationRun &run);
 bool PonerNoColocadas(GenerationRun &run);
 // The placing walk over the unplaced rings of marked class lines.
 bool PonerAsigMarcadas(GenerationRun &run);
+
+// Places the rings the last hand change took out.
+bool PonerDesplazadas(GenerationRun &run);
 
 // Takes the ring of sesion out and lets the search place it elsewhere; a
 // move that fails puts it back where it was with its chosen teacher and

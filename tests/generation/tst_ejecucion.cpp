@@ -1,7 +1,9 @@
 #include "EscuelaGeneracion.h"
 
 #include "generation/Ejecucion.h"
+#include "generation/Temporizador.h"
 
+#include "core/Anillos.h"
 #include "core/Medidas.h"
 
 #include "platform/Mensaje.h"
@@ -220,6 +222,156 @@ TEST_F(EjecucionTest, NoEditedRingOrOneInTheWrongStateIsRefused)
     EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, -1);
     EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
     EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A small school placed whole, then three rings taken out again.
+class ModoTest : public EjecucionTest
+{
+protected:
+    void SetUp() override
+    {
+        EjecucionTest::SetUp();
+        std::mt19937 azar(3);
+        escuela(azar);
+        run.IniciarAzar(3);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        run.LeerCondiciones();
+        ASSERT_TRUE(EjecutarModo(run, -1));
+        ASSERT_EQ(SesionesSinColocar(), 0);
+        for (int s = UltimaSesion, n = 0; n < 3; s = AnilloAnterior(s), ++n)
+            QuitarAnillo(s);
+        sinColocar = SesionesSinColocar();
+        ASSERT_GT(sinColocar, 0);
+        host.finales.clear();
+        host.progreso.clear();
+        host.fallos.clear();
+        host.salidas = 0;
+        run.EstadoGeneracion = EstadoEnMarcha;
+        run.SesionEnCurso = UltimaSesion;
+    }
+
+    int sinColocar = 0;
+};
+
+TEST_F(ModoTest, EachKeywordRunsItsDriverAfterTheSessionsAreRebuilt)
+{
+    struct Caso
+    {
+        const char *modo;
+        std::int32_t estado;    // EstadoGeneracion when Generar is pressed
+        bool reconstruye;       // the sessions are rebuilt first
+        bool colocaTodo;        // every ring ends placed
+        bool termina;           // the run ends (FinGeneracion)
+    };
+    const Caso casos[] = {
+        {"PonerNoColocadas", EstadoEnMarcha, true, true, true},
+        {"PonerNoColocadas", EstadoParar, false, true, true}, // a continuation rebuilds nothing
+        {"PonerAsigMarcadas", EstadoEnMarcha, true, false, true},
+        {"PonerDesplazadas", EstadoEnMarcha, true, false, false},
+        {"MoverMarcadas", EstadoEnMarcha, true, false, true},
+        {"MoverNoCondic", EstadoEnMarcha, true, false, true},
+        {"Ponertodas", EstadoEnMarcha, true, false, false}, // no driver has this keyword
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.modo);
+        TearDown();
+        SetUp();
+        run.ModoGeneracion = c.modo;
+        run.EstadoGeneracion = c.estado;
+        ScriptedMessages mensajes;
+        EXPECT_TRUE(EjecutarModo(run, -1));
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+        EXPECT_EQ(run.Regenerando, c.reconstruye ? 1 : 0);
+        EXPECT_EQ(SesionesSinColocar(), c.colocaTodo ? 0 : sinColocar);
+        EXPECT_EQ(host.finales.size(), c.termina ? 1u : 0u);
+        EXPECT_TRUE(host.fallos.empty());
+        EXPECT_EQ(host.salidas, 0);
+        if (c.colocaTodo)
+            sinChoques();
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(ModoTest, AFreshPlacingRunRebuildsEveryRingAndPlacesThemAll)
+{
+    Sesiones[std::size_t(UltimaSesion)].Flags |= FlagFijada;
+    run.Regenerando = 1;
+    ASSERT_TRUE(EjecutarModo(run, -1));
+    EXPECT_EQ(run.Regenerando, 0);
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    EXPECT_EQ(host.finales, (std::vector<int>{0}));
+    sinChoques();
+}
+
+TEST_F(ModoTest, NothingToRebuildOrACancelledQuestionRunsNothingAndClosesTheWindow)
+{
+    ASSERT_FALSE(TextosLibres.empty());
+    TextosLibres[0].Slot = 3;
+    struct Caso
+    {
+        const char *modo;
+        bool sesionesCreadas;
+        int respuesta;        // to the free-text question, 0 when none is asked
+        bool ejecuta;         // the driver runs
+        std::int16_t slotTexto; // the free text afterwards
+    };
+    const Caso casos[] = {
+        {"PonerNoColocadas", false, 0, false, 3},
+        {"PonerNoColocadas", true, IDCANCEL, false, 3},
+        {"PonerNoColocadas", true, IDNO, true, -1},
+        {"PonerNoColocadas", true, IDYES, true, 3},
+        {"MoverMarcadas", true, 0, true, 3}, // only the placing modes ask
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.modo << ' ' << c.sesionesCreadas << ' ' << c.respuesta);
+        TearDown();
+        SetUp();
+        TextosLibres[0].Slot = 3;
+        SesionesCreadas = c.sesionesCreadas;
+        run.ModoGeneracion = c.modo;
+        ScriptedMessages mensajes;
+        if (!c.sesionesCreadas)
+            mensajes.answer(IDOK);
+        if (c.respuesta)
+            mensajes.answer(c.respuesta);
+        EXPECT_EQ(EjecutarModo(run, -1), c.ejecuta);
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+        EXPECT_EQ(host.salidas, c.ejecuta ? 0 : 1);
+        EXPECT_EQ(host.finales.size(), c.ejecuta ? 1u : 0u);
+        EXPECT_EQ(SesionesSinColocar(), c.ejecuta && c.respuesta ? 0 : sinColocar);
+        EXPECT_EQ(TextosLibres[0].Slot, c.slotTexto);
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ModoTest, NodesRunningOutEndOnTheFailurePathWithNoEndAndNoRestart)
+{
+    run.limiteNodos = 0;
+    run.ModoGeneracion = "PonerNoColocadas";
+    run.ajustes.TiempoParada = 10;
+    ScriptedMessages mensajes;
+    mensajes.answer(IDOK); // memory ran out
+    ASSERT_TRUE(EjecutarModo(run, -1));
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+    EXPECT_EQ(host.fallos.size(), 1u);
+    EXPECT_TRUE(host.finales.empty());
+    EXPECT_EQ(SesionesSinColocar(), sinColocar);
+    EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+
+    Temporizador temporizador;
+    temporizador.fallo(0);
+    EXPECT_EQ(temporizador.onTick(run, 60 * 1000), Temporizador::Accion::Nada);
 }
 
 } // namespace

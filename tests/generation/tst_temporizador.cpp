@@ -1,0 +1,98 @@
+#include "generation/Temporizador.h"
+
+#include "generation/EngineHost.h"
+#include "generation/GenerationRun.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Accion = Temporizador::Accion;
+
+constexpr std::int64_t segundo = 1000;
+constexpr std::int64_t minuto = 60 * segundo;
+
+struct Tick
+{
+    std::int64_t ahora;
+    Accion accion;
+    std::int32_t estado; // EstadoGeneracion after the tick
+};
+
+struct Reloj
+{
+    bool enMarcha;
+    std::int64_t ahora;
+};
+
+struct Caso
+{
+    const char *nombre;
+    int colocando;
+    int tiempoMaxSesion;
+    int tiempoParada;
+    std::vector<Reloj> reloj; // the search starting and stopping the session clock
+    std::int64_t falloEn;     // -1: no failure
+    int paradaUsuario;
+    std::vector<Tick> ticks;
+};
+
+TEST(TemporizadorTest, TheTimeLimitOfARingAndTheRestartAfterAFailure)
+{
+    const Caso casos[] = {
+        {"no limit never skips", 1, 0, 10, {{true, 0}}, -1, 0, {{10 * 60 * minuto, Accion::Nada, EstadoEnMarcha}}},
+        {"a ring past its minute is skipped", 1, 1, 10, {{true, 0}},
+         -1, 0, {{minuto, Accion::Nada, EstadoEnMarcha}, {minuto + 1, Accion::Saltar, EstadoSaltar}}},
+        {"an idle window is never timed", 1, 1, 10, {}, -1, 0, {{60 * minuto, Accion::Nada, EstadoEnMarcha}}},
+        {"each ring is timed from its own start", 1, 1, 10, {{true, 0}, {false, 30 * segundo}, {true, 50 * segundo}},
+         -1, 0,
+         {{minuto + 1, Accion::Nada, EstadoEnMarcha}, {minuto + 50 * segundo + 1, Accion::Saltar, EstadoSaltar}}},
+        {"starting a running clock keeps its start", 1, 1, 10, {{true, 0}, {true, 50 * segundo}},
+         -1, 0, {{minuto + 1, Accion::Saltar, EstadoSaltar}}},
+        {"a failure restarts after the wait, once", 1, 0, 10, {}, 100 * segundo, 0,
+         {{110 * segundo, Accion::Nada, EstadoEnMarcha},
+          {110 * segundo + 1, Accion::Reanudar, EstadoParar},
+          {500 * segundo, Accion::Nada, EstadoParar}}},
+        {"no restart after Parar", 1, 0, 10, {}, 0, 1, {{60 * minuto, Accion::Nada, EstadoEnMarcha}}},
+        {"a moving mode restarts after one second", 0, 0, 10, {}, 0, 0,
+         {{segundo, Accion::Nada, EstadoEnMarcha}, {segundo + 1, Accion::Reanudar, EstadoParar}}},
+        {"a wait above a minute is kept as typed", 1, 0, 75, {}, 0, 0,
+         {{75 * segundo, Accion::Nada, EstadoEnMarcha}, {75 * segundo + 1, Accion::Reanudar, EstadoParar}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        HeadlessHost host;
+        GenerationRun run(host);
+        run.Colocando = c.colocando;
+        run.ajustes.TiempoMaxSesion = c.tiempoMaxSesion;
+        run.ajustes.TiempoParada = c.tiempoParada;
+        run.ParadaUsuario = c.paradaUsuario;
+        Temporizador temporizador;
+        for (const Reloj &r : c.reloj)
+            temporizador.relojSesion(r.enMarcha, r.ahora);
+        if (c.falloEn >= 0)
+            temporizador.fallo(c.falloEn);
+        for (const Tick &t : c.ticks) {
+            SCOPED_TRACE(t.ahora);
+            EXPECT_EQ(temporizador.onTick(run, t.ahora), t.accion);
+            EXPECT_EQ(run.EstadoGeneracion, t.estado);
+        }
+    }
+}
+
+TEST(TemporizadorTest, GenerarOrPararLeavesNoRestartPending)
+{
+    HeadlessHost host;
+    GenerationRun run(host);
+    run.ajustes.TiempoParada = 10;
+    Temporizador temporizador;
+    temporizador.fallo(0);
+    EXPECT_TRUE(temporizador.reanudacionPendiente());
+    temporizador.sinReanudar();
+    EXPECT_FALSE(temporizador.reanudacionPendiente());
+    EXPECT_EQ(temporizador.onTick(run, minuto), Accion::Nada);
+}
+
+} // namespace
