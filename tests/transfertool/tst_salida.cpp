@@ -377,7 +377,7 @@ TEST_F(SalidaTest, DamagedInputsEndTheRunWithNothingWritten)
         const char *nombre;
         QByteArray documento;
         std::function<void(SalidaTest &)> preparar;
-        QString mensaje; // the start of the message shown
+        QString mensaje; // a part of the message shown
     };
     const QString xmlNoValido = QStringLiteral("El archivo XML no es v\u00e1lido.");
     const QList<Caso> casos{
@@ -389,7 +389,12 @@ TEST_F(SalidaTest, DamagedInputsEndTheRunWithNothingWritten)
          [](SalidaTest &t) { QFile::remove(t.ztemp() + QStringLiteral("/PERIODOS.DBF")); },
          QStringLiteral("ATENCI\u00d3N - PERIODOS.DBF No encontrado - Importe de nuevo XML de S\u00c9NECA.")},
         {"AULAT missing", exportado(), [](SalidaTest &t) { QFile::remove(t.ztemp() + QStringLiteral("/AULAT.DBF")); },
-         QString()},
+         QStringLiteral("AULAT")},
+        {"SOLUC truncated in its header", exportado(),
+         [](SalidaTest &t) { QFile(t.ztemp() + QStringLiteral("/SOLUC.DBF")).resize(20); }, QStringLiteral("SOLUC")},
+        {"PERIODOS truncated in its header", exportado(),
+         [](SalidaTest &t) { QFile(t.ztemp() + QStringLiteral("/PERIODOS.DBF")).resize(20); },
+         QStringLiteral("PERIODOS")},
         {"MINUTOS x", exportado(),
          [](SalidaTest &t) {
              t.tabla(QStringLiteral("DIASHORAST"), {{{"DIHO", "11"}, {"MARCO", "A"}, {"MINUTOS", "x"}}});
@@ -415,7 +420,7 @@ TEST_F(SalidaTest, DamagedInputsEndTheRunWithNothingWritten)
         const std::size_t antes = mensajes.shown().size();
         correr(c.documento);
         ASSERT_EQ(mensajes.shown().size(), antes + 1);
-        EXPECT_TRUE(mensajes.shown().back().text.startsWith(c.mensaje)) << mensajes.shown().back().text.toStdString();
+        EXPECT_TRUE(mensajes.shown().back().text.contains(c.mensaje)) << mensajes.shown().back().text.toStdString();
         EXPECT_EQ(leer(resultado()), QByteArray("earlier"));
         EXPECT_EQ(form->EstadoTransformado, 0);
         EXPECT_TRUE(form->isEnabled());
