@@ -269,6 +269,10 @@ void Salida::BImportarClick()
     // Every table of the run is closed again before the run's end is told.
     {
         RelojDeArena reloj;
+        // Declared before the guard that closes them.
+        dbase::Table origenesC(CarpetaIntercambio, QStringLiteral("ORIGENES_C.DBF"));
+        dbase::Table curNivC(CarpetaIntercambio, QStringLiteral("CUR_NIV_C.DBF"));
+        dbase::Table autorizaC(CarpetaIntercambio, QStringLiteral("AUTORIZA_C.DBF"));
         TablasAbiertas abiertas;
         dbase::Table &soluc = abiertas.abrir(m_form.wwTableSoluc);
         dbase::Table &grupost = abiertas.abrir(m_form.wwTableGrupos);
@@ -280,9 +284,6 @@ void Salida::BImportarClick()
         dbase::Table &diashorast = abiertas.abrir(m_form.wwTableTramos);
         dbase::Table &asigt = abiertas.abrir(m_form.wwTableAsig);
 
-        dbase::Table origenesC(CarpetaIntercambio, QStringLiteral("ORIGENES_C.DBF"));
-        dbase::Table curNivC(CarpetaIntercambio, QStringLiteral("CUR_NIV_C.DBF"));
-        dbase::Table autorizaC(CarpetaIntercambio, QStringLiteral("AUTORIZA_C.DBF"));
         Filas origenes, curNiv, autoriza;
         bool catalogos = false;
         if (existeEnIntercambio(QStringLiteral("ORIGENES_C.DBF"))) {
