@@ -52,10 +52,9 @@ public:
     Filas(dbase::Table &tabla, const QList<QByteArray> &campos)
     {
         std::vector<dbase::Field *> fields;
-        for (const QByteArray &c : campos) {
-            m_columna.insert(c, int(fields.size()));
+        for (const QByteArray &c : campos)
             fields.push_back(&tabla.fieldByName(c));
-        }
+        m_campos = campos;
         for (tabla.first(); !tabla.eof(); tabla.next()) {
             std::vector<Valor> fila;
             fila.reserve(fields.size());
@@ -75,8 +74,8 @@ public:
     }
 
     int size() const { return int(m_filas.size()); }
-    const Valor &valor(int fila, const QByteArray &campo) const { return m_filas[fila][m_columna.value(campo)]; }
-    const QByteArray &texto(int fila, const QByteArray &campo) const { return valor(fila, campo).texto; }
+    const Valor &valor(int fila, QByteArrayView campo) const { return m_filas[fila][columna(campo)]; }
+    const QByteArray &texto(int fila, QByteArrayView campo) const { return valor(fila, campo).texto; }
 
     // The first row, in record order, whose fields hold the values: built once,
     // it answers what a scan or search from the first row finds.
@@ -103,7 +102,16 @@ public:
     static QByteArray unir(const QList<QByteArray> &partes) { return partes.join('\x1f'); }
 
 private:
-    QHash<QByteArray, int> m_columna;
+    // A few fields per table: a look along them costs less than hashing a name.
+    int columna(QByteArrayView campo) const
+    {
+        for (int c = 0; c < m_campos.size(); ++c)
+            if (m_campos[c] == campo)
+                return c;
+        return -1;
+    }
+
+    QList<QByteArray> m_campos;
     std::vector<std::vector<Valor>> m_filas;
 };
 
