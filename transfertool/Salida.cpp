@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -222,8 +223,11 @@ public:
     {
         pugi::xml_node d = padre.append_child("dato");
         d.append_attribute("nombre_dato") = nombre;
-        if (!valor.isEmpty())
-            d.append_child(pugi::node_pcdata).set_value(cp1252ToUtf8(valor).constData());
+        if (valor.isEmpty())
+            return;
+        // Most values are plain ASCII, the same bytes in UTF-8.
+        const bool ascii = std::all_of(valor.begin(), valor.end(), [](char c) { return uchar(c) < 0x80; });
+        d.append_child(pugi::node_pcdata).set_value(ascii ? valor.constData() : cp1252ToUtf8(valor).constData());
     }
 };
 
