@@ -411,8 +411,9 @@ void Salida::BImportarClick()
                 const QByteArray &asig = sesiones.texto(s, "ASIG");
                 const QByteArray &grupo = sesiones.texto(s, "CODGRUPO");
                 const QByteArray &tarea = sesiones.texto(s, "TAREA");
-                QByteArray materia = buscar(lineas, indiceLineas, {asig, grupo}, "CLAVE");
-                QByteArray oferta = buscar(lineas, indiceLineas, {asig, grupo}, "CLAVECURSO");
+                const int linea = indiceLineas.value(Filas::unir({asig, grupo}), -1);
+                QByteArray materia = linea < 0 ? QByteArray() : lineas.texto(linea, "CLAVE");
+                QByteArray oferta = linea < 0 ? QByteArray() : lineas.texto(linea, "CLAVECURSO");
                 QByteArray actividadCodigo = enBlanco(tarea) ? buscar(nombres, indiceTareaDe, {asig}, "CODTAREA") : tarea;
                 const int tramo = tramoDe(s);
                 const auto delTramo = [&](const QByteArray &campo) {
