@@ -8,13 +8,19 @@
 //                                class lines) in a temporary ZENTOS_ROOT, its dialogs
 //                                answered, against a plain parse of the same file plus
 //                                writing the same rows to the same tables without searching
+//   bench_transfer outlet        the outlet over tables at the core's limits (1,000
+//                                teachers, 20,000 sessions, 10,000 class lines, 4,000
+//                                subject names, 1,000 groups, 280 slots), against reading
+//                                every row of those tables once plus a plain save of the output
 #include "platform/DialogoArchivo.h"
 #include "platform/Mensaje.h"
+#include "platform/Paths.h"
 #include "platform/Xml.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "transfertool/DialogoModal.h"
 #include "transfertool/Entrada.h"
+#include "transfertool/Salida.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
@@ -26,7 +32,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -263,6 +271,151 @@ int medirIntake(int argc, char **argv)
     return 0;
 }
 
+// --- the outlet
+
+void escribirTabla(const QString &nombre, int filas, const std::function<void(dbase::Table &, int)> &fila)
+{
+    dbase::Table tabla(QStringLiteral("C:\\ZTEMP"), nombre);
+    tabla.open();
+    for (int r = 0; r < filas; ++r) {
+        tabla.append();
+        fila(tabla, r);
+        tabla.post();
+    }
+}
+
+void tablasSalida()
+{
+    dbase::Database &carpeta = dbase::Database::get(QStringLiteral("C:\\ZTEMP"));
+    for (const char *t : {"GRUPOST", "CURSOST", "PROFT", "AULAT", "ASIGNOMT", "ASIGNOMT2", "DIASHORAST", "ASIGT",
+                          "PERIODOS"})
+        CrearTablaIntercambio(carpeta, QString::fromLatin1(t));
+    const auto n = [](const char *prefijo, int i) { return prefijo + QByteArray::number(i); };
+    escribirTabla(QStringLiteral("PERIODOS"), 1, [](dbase::Table &t, int) {
+        t.fieldByName("F_INICIO").setBytes("01/09/2026");
+        t.fieldByName("F_FIN").setBytes("30/06/2027");
+    });
+    escribirTabla(QStringLiteral("PROFT"), 1000, [&](dbase::Table &t, int i) {
+        t.fieldByName("ABREV").setBytes(n("P", i));
+        t.fieldByName("X_EMPLEADO").setBytes(n("E", i));
+        t.fieldByName("F_TOMAPOS").setBytes("01/09/2020");
+    });
+    escribirTabla(QStringLiteral("GRUPOST"), 1000, [&](dbase::Table &t, int i) {
+        t.fieldByName("ABREV").setBytes(n("G", i));
+        t.fieldByName("CLAVE").setBytes(n("U", i));
+        t.fieldByName("CLAVECURSO").setBytes(n("C", i % 100));
+    });
+    escribirTabla(QStringLiteral("ASIGNOMT"), 4000, [&](dbase::Table &t, int i) {
+        t.fieldByName("COD").setBytes(n("A", i));
+        t.fieldByName("CODTAREA").setBytes(n("T", i % 50));
+        t.fieldByName("R_UNI_MAT").setBytes(i % 2 ? "SS" : "NN");
+    });
+    escribirTabla(QStringLiteral("ASIGT"), 10000, [&](dbase::Table &t, int i) {
+        t.fieldByName("CASIG").setBytes(n("A", i % 4000));
+        t.fieldByName("CGRUP").setBytes(n("G", i % 1000));
+        t.fieldByName("CLAVE").setBytes(n("M", i));
+        t.fieldByName("CLAVECURSO").setBytes(n("C", i % 100));
+    });
+    escribirTabla(QStringLiteral("DIASHORAST"), 280, [&](dbase::Table &t, int i) {
+        t.fieldByName("DIHO").setBytes(QByteArray::number(1 + i / 56) + QByteArray::number(1 + i % 56));
+        t.fieldByName("MARCO").setBytes("A");
+        t.fieldByName("DIA").setBytes(QByteArray::number(1 + i / 56));
+        t.fieldByName("CODDIHO").setBytes(n("T", i));
+        t.fieldByName("HORADESDE").setBytes("8:30");
+        t.fieldByName("HORAHASTA").setBytes("9:25");
+        t.fieldByName("MINUTOS").setBytes("55");
+    });
+    QFile::remove(QDir(nativePath(QStringLiteral("C:\\ZTEMP"))).filePath(QStringLiteral("SOLUC.DBF")));
+    using dbase::FieldDef;
+    carpeta.createTable(QStringLiteral("SOLUC.DBF"),
+                        {{FieldDef::text("ASIG", 10), FieldDef::text("PROF", 10), FieldDef::text("CODGRUPO", 10),
+                          FieldDef::text("AULA", 10), FieldDef::text("TAREA", 10), FieldDef::text("CCONCIERTO", 20),
+                          FieldDef::numeric("DIA", 2), FieldDef::numeric("HORA", 5, 1), FieldDef::text("MARCO", 1)},
+                         {}});
+    escribirTabla(QStringLiteral("SOLUC"), 20000, [&](dbase::Table &t, int i) {
+        t.fieldByName("PROF").setBytes(n("P", i % 1000));
+        t.fieldByName("ASIG").setBytes(i % 10 ? n("A", i % 4000) : n("#N", i % 7));
+        t.fieldByName("TAREA").setBytes(i % 3 ? n("T", i % 50) : QByteArray());
+        t.fieldByName("CODGRUPO").setBytes(n("G", i % 1000));
+        t.fieldByName("AULA").setBytes(n("R", i % 300));
+        t.fieldByName("DIA").setDouble(1 + i % 5);
+        t.fieldByName("HORA").setDouble(1 + (i / 5) % 56);
+        t.fieldByName("MARCO").setBytes("A");
+    });
+}
+
+// Every row of the outlet's tables read once through the layer.
+qint64 leerTablas()
+{
+    qint64 bytes = 0;
+    for (const char *nombre : {"SOLUC", "GRUPOST", "PROFT", "ASIGNOMT", "DIASHORAST", "ASIGT"}) {
+        dbase::Table tabla(QStringLiteral("C:\\ZTEMP"), QString::fromLatin1(nombre));
+        tabla.open();
+        for (tabla.first(); !tabla.eof(); tabla.next())
+            for (int f = 0; f < tabla.fieldCount(); ++f)
+                bytes += tabla.field(f).asBytes().size();
+    }
+    return bytes;
+}
+
+int medirSalida(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir raiz, programa;
+    qputenv("ZENTOS_ROOT", raiz.path().toLocal8Bit());
+    QDir().mkpath(raiz.path() + QStringLiteral("/C/ZTEMP"));
+    QDir().mkpath(raiz.path() + QStringLiteral("/C/datos"));
+    {
+        QFile file(raiz.path() + QStringLiteral("/C/datos/raices.xml"));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"C\">"
+                   "<dato nombre_dato=\"C_ANNO\">2026/2027</dato></grupo_datos></BLOQUE_DATOS></SERVICIO>");
+    }
+    // The tool's window knows the exchange folder.
+    TMForm form(QStringList{}, programa.path(), nullptr);
+    tablasSalida();
+    const QString resultado = raiz.path() + QStringLiteral("/C/datos/ResultadoZentosraices.xml");
+    qint64 lectura = std::numeric_limits<qint64>::max(), guardado = lectura, salida = lectura;
+    QElapsedTimer timer;
+    qsizetype tamano = 0;
+    for (int run = 0; run < 3; ++run) {
+        ScriptedMessages mensajes;
+        ScriptedFileDialogs dialogos;
+        dialogos.choose(QStringLiteral("C:\\datos\\raices.xml"));
+        mensajes.answer(IDOK);
+        timer.start();
+        form.EjecutarTransferencia([&] { Salida(form).BImportarClick(); });
+        salida = std::min(salida, timer.nsecsElapsed());
+        if (mensajes.shown().empty() || mensajes.shown().back().text != QStringLiteral("Proceso finalizado")) {
+            std::fprintf(stderr, "the outlet did not finish: %s\n",
+                         mensajes.shown().empty() ? "no message" : qPrintable(mensajes.shown().back().text));
+            return 1;
+        }
+        timer.restart();
+        leerTablas();
+        lectura = std::min(lectura, timer.nsecsElapsed());
+
+        QFile file(resultado);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        tamano = bytes.size();
+        pugi::xml_document documento;
+        if (!documento.load_buffer(bytes.constData(), std::size_t(bytes.size())))
+            return 1;
+        std::ostringstream guardados;
+        timer.restart();
+        documento.save(guardados, "", pugi::format_raw);
+        guardado = std::min(guardado, timer.nsecsElapsed());
+    }
+    const double ratio = double(salida) / double(lectura + guardado);
+    std::printf("outlet %8.1f KB  rows read %7.1f ms  plain save %7.1f ms  outlet %7.1f ms  ratio %.2f "
+                "(limit 5: %s)\n",
+                tamano / 1024.0, lectura / 1e6, guardado / 1e6, salida / 1e6, ratio, ratio <= 5 ? "ok" : "EXCEEDED");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,8 +423,10 @@ int main(int argc, char **argv)
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (what == "intake")
         return medirIntake(argc, argv);
+    if (what == "outlet")
+        return medirSalida(argc, argv);
     if (what != "carga") {
-        std::fprintf(stderr, "usage: bench_transfer carga [FILE] | intake\n");
+        std::fprintf(stderr, "usage: bench_transfer carga [FILE] | intake | outlet\n");
         return 2;
     }
     if (argc > 2) {

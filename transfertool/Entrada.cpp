@@ -12,6 +12,8 @@
 #include "transfertool/DialogoModal.h"
 #include "transfertool/ErrorEntrada.h"
 #include "transfertool/Plantihoras.h"
+#include "transfertool/RelojDeArena.h"
+#include "transfertool/Salida.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
@@ -24,16 +26,6 @@
 namespace {
 
 const QString CarpetaIntercambio = QStringLiteral("C:\\ZTEMP");
-
-// The hourglass while the steps run, the normal pointer on every way out.
-class RelojDeArena
-{
-public:
-    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena &) = delete;
-    RelojDeArena &operator=(const RelojDeArena &) = delete;
-};
 
 dbase::Database &carpeta()
 {
@@ -681,6 +673,7 @@ void TransferenciasRaices::Entrada(TMForm &form)
     ::Entrada(form).BExportarClick();
 }
 
-void TransferenciasRaices::Salida(TMForm &)
+void TransferenciasRaices::Salida(TMForm &form)
 {
+    ::Salida(form).BImportarClick();
 }

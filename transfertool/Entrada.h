@@ -63,7 +63,7 @@ private:
     bool m_salidaForzada = false;
 };
 
-// The tool's two transfers: the intake above; the outlet comes later.
+// The tool's two transfers: the intake above and the outlet (Salida.h).
 class TransferenciasRaices : public Transferencias
 {
 public:
