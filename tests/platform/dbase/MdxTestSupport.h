@@ -116,7 +116,7 @@ struct TagSpec
     QList<Entry> entries;
 };
 
-inline QByteArray write(const QByteArray &tableName, const QList<TagSpec> &specs, int perLeaf = 20)
+inline QByteArray write(const QByteArray &tableName, const QList<TagSpec> &tagSpecs, int perLeaf = 20)
 {
     const int blockSize = 1024;
     QByteArray file(2048, '\0');
@@ -127,25 +127,25 @@ inline QByteArray write(const QByteArray &tableName, const QList<TagSpec> &specs
     file[24] = 1;
     file[25] = 48;
     file[26] = 32;
-    set16(file, 28, quint32(specs.size()));
+    set16(file, 28, quint32(tagSpecs.size()));
     auto block = [&] {
         const quint32 page = quint32(file.size() / 512);
         file.append(QByteArray(blockSize, '\0'));
         return page;
     };
-    for (int t = 0; t < specs.size(); ++t) {
-        const TagSpec &spec = specs[t];
-        const int item = (spec.keyLength + 7) / 4 * 4;
+    for (int t = 0; t < tagSpecs.size(); ++t) {
+        const TagSpec &tagSpec = tagSpecs[t];
+        const int item = (tagSpec.keyLength + 7) / 4 * 4;
         const quint32 header = block();
         QList<QPair<quint32, QByteArray>> level; // page and its last key
-        for (qsizetype at = 0; at < spec.entries.size() || level.isEmpty(); at += perLeaf) {
+        for (qsizetype at = 0; at < tagSpec.entries.size() || level.isEmpty(); at += perLeaf) {
             const quint32 page = block();
-            const QList<Entry> chunk = spec.entries.mid(at, perLeaf);
+            const QList<Entry> chunk = tagSpec.entries.mid(at, perLeaf);
             set32(file, qsizetype(page) * 512, quint32(chunk.size()));
             for (int i = 0; i < chunk.size(); ++i) {
                 const qsizetype e = qsizetype(page) * 512 + 8 + qsizetype(i) * item;
                 set32(file, e, quint32(chunk[i].recNo));
-                file.replace(e + 4, spec.keyLength, chunk[i].key.leftJustified(spec.keyLength, ' ', true));
+                file.replace(e + 4, tagSpec.keyLength, chunk[i].key.leftJustified(tagSpec.keyLength, ' ', true));
             }
             level.append({page, chunk.isEmpty() ? QByteArray() : chunk.last().key});
         }
@@ -160,7 +160,7 @@ inline QByteArray write(const QByteArray &tableName, const QList<TagSpec> &specs
                     const qsizetype e = node + 8 + qsizetype(i) * item;
                     set32(file, e, children[i].first);
                     if (i + 1 < children.size())
-                        file.replace(e + 4, spec.keyLength, children[i].second.leftJustified(spec.keyLength, ' ', true));
+                        file.replace(e + 4, tagSpec.keyLength, children[i].second.leftJustified(tagSpec.keyLength, ' ', true));
                 }
                 up.append({page, children.last().second});
             }
@@ -169,12 +169,12 @@ inline QByteArray write(const QByteArray &tableName, const QList<TagSpec> &specs
         const qsizetype h = qsizetype(header) * 512;
         set32(file, h, level.first().first);
         file[h + 9] = 'C';
-        set16(file, h + 12, quint32(spec.keyLength));
+        set16(file, h + 12, quint32(tagSpec.keyLength));
         set16(file, h + 18, quint32(item));
-        file.replace(h + 24, spec.expression.size(), spec.expression);
+        file.replace(h + 24, tagSpec.expression.size(), tagSpec.expression);
         const qsizetype entry = 544 + 32 * t;
         set32(file, entry, header);
-        file.replace(entry + 4, spec.name.size(), spec.name);
+        file.replace(entry + 4, tagSpec.name.size(), tagSpec.name);
         file[entry + 20] = 'C';
     }
     set32(file, 32, quint32(file.size() / 512));
