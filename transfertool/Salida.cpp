@@ -129,8 +129,9 @@ bool enBlanco(const QByteArray &texto)
     return AllTrim(texto).isEmpty();
 }
 
-// Opens the tables of a run in order and closes every one it opened on every
-// way out.
+// Opens the tables of a run in order, each exclusively so that no other
+// program changes them under the run, and closes every one it opened on every
+// way out (which gives their locks back).
 class TablasAbiertas
 {
 public:
@@ -145,6 +146,7 @@ public:
 
     dbase::Table &abrir(dbase::Table &tabla)
     {
+        tabla.setExclusive(true);
         tabla.open();
         m_tablas.push_back(&tabla);
         return tabla;

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/DbfFile.h"
+#include "platform/dbase/FileLock.h"
 #include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/KeyExpression.h"
 #include "platform/dbase/ProductionIndex.h"
@@ -75,6 +76,7 @@ void Database::createTable(const QString &tableName, const TableDef &def)
     if (productionIndex)
         checkProductionIndexTags(layout, def.indexes);
     const QString path = filePath(tableName);
+    FileLock::refuseIfHeldExclusively(path);
     // The old table's index must not outlive it: a reader would take it
     // for the new table's.
     QFile::remove(productionIndexPath(path));
@@ -93,6 +95,7 @@ void Database::createTable(const QString &tableName, const TableDef &def)
 void Database::deleteTable(const QString &tableName)
 {
     const QString path = filePath(tableName);
+    FileLock::refuseIfHeldExclusively(path);
     if (!QFile::remove(path))
         throw DatabaseError(QStringLiteral("Cannot delete the table %1.").arg(path));
     QFile::remove(DbfFile::memoPath(path));
@@ -102,7 +105,9 @@ void Database::deleteTable(const QString &tableName)
 
 void Database::emptyTable(const QString &tableName)
 {
-    SharedTableFile::open(filePath(tableName))->zap();
+    const QString path = filePath(tableName);
+    FileLock::refuseIfHeldExclusively(path);
+    SharedTableFile::open(path)->zap();
 }
 
 void Database::closeTables()

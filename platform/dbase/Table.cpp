@@ -125,13 +125,16 @@ void Table::open()
     if (isActive())
         return;
     Database &db = Database::get(m_databaseName);
-    m_file = SharedTableFile::open(db.filePath(m_tableName));
+    const QString path = db.filePath(m_tableName);
+    FileLock lock(path, m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    m_file = SharedTableFile::open(path);
     try {
         bind();
     } catch (...) {
         m_file.reset();
         throw;
     }
+    m_lock = std::move(lock);
     m_file->addObserver(this);
     m_database = &db;
     db.attach(this);
@@ -149,6 +152,7 @@ void Table::close()
     discardEdit();
     m_file->removeObserver(this);
     m_file.reset();
+    m_lock = FileLock();
     if (m_database)
         m_database->detach(this);
     m_database = nullptr;

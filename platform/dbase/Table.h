@@ -3,6 +3,7 @@
 #include "platform/dbase/DataSource.h"
 #include "platform/dbase/Field.h"
 #include "platform/dbase/FieldCodec.h"
+#include "platform/dbase/FileLock.h"
 #include "platform/dbase/FilterExpression.h"
 #include "platform/dbase/KeyExpression.h"
 #include "platform/dbase/SharedTableFile.h"
@@ -56,6 +57,10 @@ public:
     void setDatabaseName(const QString &name);
     const QString &tableName() const { return m_tableName; }
     void setTableName(const QString &name);
+    // Set before open(): no other table object, here or in another program,
+    // may have the file open while this one holds it.
+    void setExclusive(bool exclusive) { m_exclusive = exclusive; }
+    bool exclusive() const { return m_exclusive; }
     void open();
     void close();
     bool isActive() const { return m_state != State::Inactive; }
@@ -222,6 +227,8 @@ private:
     QString m_databaseName, m_tableName;
     Database *m_database = nullptr;
     std::shared_ptr<SharedTableFile> m_file;
+    FileLock m_lock;
+    bool m_exclusive = false;
     quint64 m_boundStructure = 0;
     State m_state = State::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -427,6 +428,36 @@ TEST_F(SalidaTest, DamagedInputsEndTheRunWithNothingWritten)
         EXPECT_FALSE(form->wwTableSoluc.isActive());
         EXPECT_FALSE(form->wwTableProfesor.isActive());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(SalidaTest, ATableAnotherProgramHoldsEndsTheRunWithNothingWritten)
+{
+    for (const char *modo : {"shared", "exclusive"}) {
+        SCOPED_TRACE(modo);
+        tabla(QStringLiteral("PROFT"), {{{"ABREV", "GLA"}, {"X_EMPLEADO", "1"}}});
+        tabla(QStringLiteral("PERIODOS"), {});
+        tabla(QStringLiteral("AULAT"), {});
+        tabla(QStringLiteral("DIASHORAST"), {});
+        soluc({{"GLA", 1, 1, "MAT"}});
+        escribir(resultado(), "earlier");
+        QProcess otro;
+        otro.start(QStringLiteral(DBASE_HOLD), {ztemp(), QStringLiteral("SOLUC.DBF"), QString::fromLatin1(modo)});
+        ASSERT_TRUE(otro.waitForStarted(30000));
+        while (!otro.canReadLine())
+            ASSERT_TRUE(otro.waitForReadyRead(30000)) << otro.readAllStandardError().toStdString();
+        ASSERT_EQ(otro.readLine(), "held\n");
+
+        form = std::make_unique<TMForm>(QStringList(), programa.path(), std::make_unique<TransferenciasRaices>());
+        const std::size_t antes = mensajes.shown().size();
+        correr(exportado());
+        ASSERT_EQ(mensajes.shown().size(), antes + 1);
+        EXPECT_TRUE(mensajes.shown().back().text.contains(QStringLiteral("SOLUC")))
+            << mensajes.shown().back().text.toStdString();
+        EXPECT_EQ(leer(resultado()), QByteArray("earlier"));
+        EXPECT_EQ(form->EstadoTransformado, 0);
+        otro.closeWriteChannel();
+        EXPECT_TRUE(otro.waitForFinished(30000));
     }
 }
 
