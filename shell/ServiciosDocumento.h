@@ -22,6 +22,10 @@ public:
     virtual void CrearMarcoDatos() = 0;
     // Opens one more solution window.
     virtual void CrearMarcoSoluc() = 0;
+    // Repaints the solution windows after the solution changed under them.
+    virtual void Refrescar() = 0;
+    // Whether any solution window is open.
+    virtual bool HayMarcoSoluc() const = 0;
     // A settings file was read: the window takes its panel sizes and the
     // tick of "Sincro".
     virtual void ConfigLeida() = 0;
@@ -37,6 +41,8 @@ public:
     void CerrarMarcosSoluc() override {}
     void CrearMarcoDatos() override {}
     void CrearMarcoSoluc() override {}
+    void Refrescar() override {}
+    bool HayMarcoSoluc() const override { return false; }
     void ConfigLeida() override {}
     void ConfigASalvar() override {}
 };
