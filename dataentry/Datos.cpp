@@ -20,6 +20,7 @@
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
 #include "platform/Paths.h"
+#include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
 
@@ -214,7 +215,10 @@ std::unique_ptr<dbase::Table> AbrirCatalogo()
     const QString archivo = nativePath(QStringLiteral("\\ZTEMP\\MATIB.DBF"));
     if (!QFileInfo(archivo).isFile())
         return nullptr;
-    auto catalogo = std::make_unique<dbase::Table>(carpeta, QFileInfo(archivo).fileName());
+    // The catalogue's alias lives as long as the program, on the folder found last.
+    static dbase::Database base(QStringLiteral("ZentosCatalogo"), carpeta);
+    base.setFolder(carpeta);
+    auto catalogo = std::make_unique<dbase::Table>(base.name(), QFileInfo(archivo).fileName());
     try {
         catalogo->open();
         // A user's catalogue comes without our index files.
