@@ -348,6 +348,23 @@ void TMarcoDatos::crearComponentes()
     };
     connect(errores, &QAbstractItemModel::modelReset, this, soloTexto);
     soloTexto();
+    // Entering an empty list disables it; the next findings make it usable again.
+    connect(errores, &QAbstractItemModel::modelReset, this, [this] {
+        if (gridErrores->isEnabled())
+            return;
+        dbase::Table &t = dm().TablaErrores;
+        protegido([&] {
+            const int filas = t.isActive() ? t.recordCount() : 0;
+            for (int fila = 0; fila < filas; ++fila)
+                if (t.atPosition(fila, [&t] {
+                        const dbase::Field &linea = t.fieldByName("LINEA");
+                        return !linea.isNull() && linea.asInt() >= 0;
+                    })) {
+                    gridErrores->setEnabled(true);
+                    return;
+                }
+        });
+    });
     connect(gridErrores, &QAbstractItemView::doubleClicked, this, &TMarcoDatos::gridErroresDblClick);
     connect(SplitErrores, &QSplitter::splitterMoved, this, &TMarcoDatos::SplitErroresResize);
     SplitErrores->setStretchFactor(0, 1);
@@ -836,8 +853,6 @@ void TMarcoDatos::gridErroresEnter()
     dbase::Table &errores = dm().TablaErrores;
     int filas = 0;
     protegido([&] { filas = errores.isActive() ? errores.recordCount() : 0; });
-    // Enabled again by the next check that finds something: a list left
-    // disabled would hide the findings it then shows.
     if (filas < 2 || HayErrores == 0)
         gridErrores->setEnabled(false);
 }
@@ -1232,8 +1247,6 @@ void TMarcoDatos::ConfirmarPagina()
     gridErrores->viewport()->update();
     if (HayErrores != h0)
         m_principal.AjustarPaneles();
-    if (HayErrores)
-        gridErrores->setEnabled(true);
 }
 
 void TMarcoDatos::TodoAMemoria()
@@ -1270,8 +1283,6 @@ int TMarcoDatos::ComprobarTodo()
     if (HayErrores == 0) {
         DatosCambiados = 0;
         ArchivoModificado = 1;
-    } else {
-        gridErrores->setEnabled(true);
     }
     gridErrores->viewport()->update();
     return HayErrores;

@@ -20,6 +20,7 @@
 #include "platform/dbase/Database.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -387,6 +388,37 @@ TEST_F(VentanaDatosTest, LasOrdenesDeGeneracionSiguenALasSesionesYALosErrores)
         EXPECT_FALSE(orden(nombre)->isEnabled()) << nombre;
 }
 
+TEST_F(VentanaDatosTest, LaListaDeErroresVaciaSeDesactivaHastaElProximoHallazgo)
+{
+    MarcoPrueba &m = crear();
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    m.DBGridNomAsg->setFocus();
+    m.gridErrores->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.gridErrores->isEnabled());
+    AnotarError("EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1);
+    EXPECT_FALSE(m.gridErrores->isEnabled()) << "a heading is no finding";
+    AnotarError("Abreviatura repetida", "NOMASG", 0, 0);
+    EXPECT_TRUE(m.gridErrores->isEnabled());
+}
+
+TEST_F(VentanaDatosTest, ElDepartamentoDeUnProfesorNuevoEntraEnLaListaAlEscribirLaFila)
+{
+    MarcoPrueba &m = crear();
+    TDataMod &d = datos();
+    m.MostrarPagina(PaginaMarco::TabProfes);
+    auto *lookup = m.findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"));
+    ASSERT_NE(lookup, nullptr);
+    for (const char *dep : {"CIENCIAS", "  ", "CIENCIAS"}) {
+        lookup->setCurrentText(QString::fromLatin1(dep));
+        fila(d.TablaProf, {{"ABREV", "P"}});
+    }
+    EXPECT_EQ(lookup->currentText(), QStringLiteral("CIENCIAS"));
+    d.TablaDepart.setIndexName(QStringLiteral("DEP"));
+    EXPECT_EQ(columna(d.TablaDepart, "DEP"), (std::vector<QByteArray>{"-", "CIENCIAS"}));
+}
+
 TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrden)
 {
     struct Caso
@@ -396,7 +428,7 @@ TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrde
     };
     for (const Caso &c : {Caso{PaginaMarco::TabProfes, true}, Caso{PaginaMarco::TabAulas, false}}) {
         SCOPED_TRACE(NombrePagina(c.pagina));
-        MarcoPrueba &m = crear();
+        crear();
         TDataMod &d = datos();
         int id = 0;
         for (const char *asig : {"MUS", "LEN", "ING", "MAT", "FIS"})

@@ -342,8 +342,8 @@ int main(int argc, char *argv[])
          [&datos] {
              VistaPrGrAs = ProfIndet = UsarConcierto = 1;
              InstalarVentanaDatos();
-             auto principal = std::make_unique<TMainForm>();
-             principal->resize(1200, 760);
+             auto marco = std::make_unique<TMainForm>();
+             marco->resize(1200, 760);
              const char *filas[][3] = {{"MAT", "Matem\xE1ticas", "1"}, {"LEN", "Lengua castellana", "1"},
                                        {"ING", "Ingl\xE9s", "2"}, {"FIS", "F\xEDsica y qu\xEDmica", "1"}};
              datos.TablaNomAsg.open();
@@ -369,8 +369,8 @@ int main(int argc, char *argv[])
              --datos.CargandoTablas;
              datos.TablaNomAsg.close();
              datos.TablaAsig.close();
-             principal->CrearMarcoDatos(0);
-             return principal;
+             marco->CrearMarcoDatos(0);
+             return marco;
          }},
         {QStringLiteral("FormColor"),
          [] {
