@@ -309,6 +309,8 @@ TMarcoDatos::TMarcoDatos(TMainForm &principal)
 
 TMarcoDatos::~TMarcoDatos()
 {
+    // The focus leaving the widgets as they go is no deactivation.
+    disconnect(qApp, nullptr, this, nullptr);
     // FormDestroy: the side tools go with the window.
     for (QPointer<QWidget> *lateral : {&FormPref, &FormColorNomAsg, &FormDistriConex, &FormInfoSesion})
         delete lateral->data();

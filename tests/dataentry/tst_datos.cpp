@@ -77,6 +77,14 @@ public:
     void ConexATabla() override { registro += "ConexATabla "; }
 };
 
+class SolucPrueba : public QWidget, public VentanaSoluc
+{
+public:
+    explicit SolucPrueba(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    void Refrescar() override {}
+    int Vista() const override { return 1; }
+};
+
 class FabricaPrueba : public FabricaMarcos
 {
 public:
@@ -84,6 +92,7 @@ public:
     {
         return new MarcoPrueba(dynamic_cast<TMainForm &>(principal));
     }
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucPrueba(&principal); }
 };
 
 std::string problemas(const QStringList &lista)
@@ -386,6 +395,35 @@ TEST_F(VentanaDatosTest, LasOrdenesDeGeneracionSiguenALasSesionesYALosErrores)
     QCoreApplication::processEvents();
     for (const char *nombre : generacion)
         EXPECT_FALSE(orden(nombre)->isEnabled()) << nombre;
+}
+
+TEST_F(VentanaDatosTest, PerderElFocoConfirmaLaPaginaSalvoConUnaSolucionFlotante)
+{
+    for (bool flotante : {true, false}) {
+        SCOPED_TRACE(flotante);
+        MarcoPrueba &m = crear();
+        ventana().CrearMarcoSoluc();
+        if (flotante)
+            ventana().CrearMarcoSoluc();
+        ventana().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+        m.MostrarPagina(PaginaMarco::TabComent);
+        m.MemoComent->setFocus();
+        QCoreApplication::processEvents();
+        ComentarioSoluc[1][0] = '\0';
+        m.MemoComent->setPlainText(QStringLiteral("Horario provisional"));
+
+        QWidget *fuera = flotante ? ListaMarcoSoluc[1].data() : ListaMarcoSoluc[0].data();
+        fuera->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fuera->window()));
+        fuera->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), fuera);
+        EXPECT_EQ(QByteArray(ComentarioSoluc[1]), flotante ? QByteArray() : QByteArray("Horario provisional"));
+        EXPECT_EQ(m.EntidadesActuales, nullptr);
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(VentanaDatosTest, LaListaDeErroresVaciaSeDesactivaHastaElProximoHallazgo)
