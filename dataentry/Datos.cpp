@@ -1,5 +1,7 @@
 #include "dataentry/Datos.h"
 
+#include "dataentry/TablasDatos.h"
+
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
 #include "shell/Fuentes.h"
@@ -1495,6 +1497,48 @@ void TMarcoDatos::gridErroresDblClick()
         return;
     }
     MostrarPref();
+}
+
+// The fills and commits fail only on a working file that cannot be read or
+// written; the table layer has said so, and the page keeps what it shows.
+void TMarcoDatos::NomAsgATabla()
+{
+    protegido([] { ::NomAsgATabla(); });
+}
+
+void TMarcoDatos::ProfesATabla()
+{
+    protegido([] { EntidadesATabla(ClaseEntidad::Prof); });
+}
+
+void TMarcoDatos::GruposATabla()
+{
+    protegido([] { EntidadesATabla(ClaseEntidad::Grup); });
+}
+
+void TMarcoDatos::AulasATabla()
+{
+    protegido([] { EntidadesATabla(ClaseEntidad::Aula); });
+}
+
+void TMarcoDatos::NomAsgsAMemoria()
+{
+    protegido([] { ::NomAsgsAMemoria(); });
+}
+
+void TMarcoDatos::ProfesAMemoria()
+{
+    protegido([] { EntidadesAMemoria(ClaseEntidad::Prof); });
+}
+
+void TMarcoDatos::GruposAMemoria()
+{
+    protegido([] { EntidadesAMemoria(ClaseEntidad::Grup); });
+}
+
+void TMarcoDatos::AulasAMemoria()
+{
+    protegido([] { EntidadesAMemoria(ClaseEntidad::Aula); });
 }
 
 QString TMarcoDatos::Pagina() const

@@ -123,20 +123,22 @@ public:
     void HabilitarOrden(OrdenEdicion orden, bool habilitada);
     bool OrdenHabilitada(OrdenEdicion orden) const;
 
-    // The transfers, side tools and page reactions that the pages of the
-    // window bring; here they stand for pages that hold nothing yet.
-    virtual void NomAsgATabla() {}
-    virtual void ProfesATabla() {}
-    virtual void GruposATabla() {}
-    virtual void AulasATabla() {}
+    // The transfers of the subject names, teachers, groups and rooms.
+    virtual void NomAsgATabla();
+    virtual void ProfesATabla();
+    virtual void GruposATabla();
+    virtual void AulasATabla();
+    virtual void NomAsgsAMemoria();
+    virtual void ProfesAMemoria();
+    virtual void GruposAMemoria();
+    virtual void AulasAMemoria();
+
+    // The transfers, side tools and page reactions that the other pages
+    // bring; here they stand for pages that hold nothing yet.
     virtual void ConexATabla() {}
     virtual void AsigDepartATabla() {}
     virtual void ConciertoATabla() {}
-    virtual void NomAsgsAMemoria() {}
     virtual void ConciertosAMemoria() {}
-    virtual void ProfesAMemoria() {}
-    virtual void GruposAMemoria() {}
-    virtual void AulasAMemoria() {}
     virtual void AsigsAMemoria() {}
     virtual void AsigProfsAMemoria() {}
     virtual void AsigDepartsAMemoria() {}

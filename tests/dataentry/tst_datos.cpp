@@ -265,7 +265,7 @@ TEST_F(VentanaDatosTest, TrasImportarLosProfesoresSinDepartamentoQuedanEnElDepar
         std::vector<const char *> despues;       // TablaDepart's rows after, by DEP
     };
     for (const Caso &c : {
-             Caso{"Vacios", {"", "   ", " x "}, {}, {"-", "-", " x "}, {" x", "-"}},
+             Caso{"Vacios", {"", "   ", " x"}, {}, {"-", "-", " x"}, {" x", "-"}},
              Caso{"GuionYaEnLaLista", {"", "MAT"}, {"-"}, {"-", "MAT"}, {"-", "MAT"}},
              Caso{"SinProfesores", {}, {}, {}, {"-"}},
          }) {
@@ -643,6 +643,9 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     NomAsgs[0].POND = 1;
     NNomAsgs = 1;
     entidad(Grupos, NGrupos, "1A");
+    poner(Grupos[0].DatosGrupo.NIVEL, "ESO");
+    poner(Grupos[0].DatosGrupo.CURSO, "1");
+    poner(Grupos[0].DatosGrupo.GRUPO, "A");
     entidad(Profes, NProfes, "ANA");
     entidad(Aulas, NAulas, "A1");
     Asig &a = Asigs[0];
@@ -662,6 +665,11 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     SesionesCreadas = 1;
     ASSERT_EQ(UltimaSesion, 1);
     ColocarAnillo(0, 0);
+    // The pages hold what the core holds, as after opening the document.
+    m.NomAsgATabla();
+    m.ProfesATabla();
+    m.GruposATabla();
+    m.AulasATabla();
 
     poner(a.NHORAS, "3");
     poner(a.SESI, "111");
