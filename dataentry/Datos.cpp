@@ -7,6 +7,7 @@
 #include "shell/Fuentes.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
+#include "shell/Traduccion.h"
 
 #include "database/Comprobar.h"
 #include "database/DataMod.h"
@@ -21,6 +22,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
 #include "platform/Paths.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
@@ -29,6 +31,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -383,12 +386,14 @@ void TMarcoDatos::crearComponentes()
         fuente->setTable(tabla);
         fuente->onUpdateData = [this] { DataSourcesUpdateData(); };
     }
-    DataSourceNomAsg.onDataChange = [this](dbase::Field *) {
-        const TDataMod &dmod = dm();
-        if (dmod.CargandoTablas || dmod.Comprobando || dmod.NuevoRegistro >= 0)
-            return;
+    DataSourceNomAsg.onDataChange = [this](dbase::Field *campo) {
+        if (campo)
+            DBGridNomAsgFieldChanged(*campo);
         DataSourceNomAsgDataChange();
     };
+    DataSourceProf.onDataChange = [this](dbase::Field *) { DataSourceProfDataChange(); };
+    DataSourceGrup.onDataChange = [this](dbase::Field *) { DataSourceGrupDataChange(); };
+    DataSourceAula.onDataChange = [this](dbase::Field *) { DataSourceAulaDataChange(); };
 }
 
 void TMarcoDatos::crearMenu()
@@ -924,29 +929,287 @@ void TMarcoDatos::ponerPagina(QTableView *grid, dbase::Table *tabla, dbase::Tabl
 
 void TMarcoDatos::TabNomAsgShow()
 {
+    TDataMod &d = dm();
+    protegido([] { CrearNivCur(1); });
+    ponerPagina(DBGridNomAsg, &d.TablaNomAsg, nullptr);
     DesactivarEdicion();
-    ponerPagina(DBGridNomAsg, &dm().TablaNomAsg, nullptr);
+    HabilitarOrden(OrdenEdicion::Buscar, true);
+    if (!NoNuevosNomasgProfGrupAula) {
+        HabilitarOrden(OrdenEdicion::SuprimirLinea, true);
+        HabilitarOrden(OrdenEdicion::Insertar, true);
+    }
+    // A document starts with one subject name to type over.
+    if (NNomAsgs == 0)
+        protegido([&d] {
+            abrir(d.TablaNomAsg);
+            d.TablaNomAsg.append();
+        });
+    DataSourceNomAsgDataChange();
+    protegido([&d] {
+        if (d.TablaNomAsg.isActive() && d.TablaNomAsg.state() != dbase::Table::State::Browse)
+            d.TablaNomAsg.post();
+        ordenar(d.TablaNomAsg, CamposOrden[std::size_t(OrdenPagina::NomAsg)]);
+    });
+    Renumerar();
 }
 
 void TMarcoDatos::TabProfesShow()
 {
-    DesactivarEdicion();
-    ponerPagina(DBGridAsigProf, &dm().TablaAsigEstruct, &dm().TablaProf);
-    EntidadesActuales = &Profes;
+    mostrarEntidades(ClaseEntidad::Prof, DBGridAsigProf);
 }
 
 void TMarcoDatos::TabGruposShow()
 {
-    DesactivarEdicion();
-    ponerPagina(DBGridAsigGrup, &dm().TablaAsigEstruct, &dm().TablaGrup);
-    EntidadesActuales = &Grupos;
+    mostrarEntidades(ClaseEntidad::Grup, DBGridAsigGrup);
 }
 
 void TMarcoDatos::TabAulasShow()
 {
+    mostrarEntidades(ClaseEntidad::Aula, DBGridAsigAula);
+}
+
+namespace {
+
+struct PaginaEntidad
+{
+    dbase::Table &tabla;
+    std::vector<Entidad> &registros;
+    OrdenPagina orden;
+    const char *pagSoluc;
+    const char *tablaSoluc;
+    std::initializer_list<const char *> edits;
+};
+
+PaginaEntidad paginaEntidad(ClaseEntidad c)
+{
+    TDataMod &d = dm();
+    switch (c) {
+    case ClaseEntidad::Prof:
+        return {d.TablaProf, Profes, OrdenPagina::Prof, "TabProfe", "TablaProf",
+                {"wwDBEditAbrevProf", "wwDBEditNumProf", "wwDBEditNomProf", "wwDBEditMaxHProf", "wwDBEditMinHProf",
+                 "wwDBLookupDepartProf", "wwDBEditemailProf"}};
+    case ClaseEntidad::Grup:
+        return {d.TablaGrup, Grupos, OrdenPagina::Grup, "TabGrupo", "TablaGrup", {}};
+    case ClaseEntidad::Aula:
+        break;
+    }
+    return {d.TablaAula, Aulas, OrdenPagina::Aula, "TabAula", "TablaAula",
+            {"wwDBEditAbrevAula", "wwDBEditNumAula", "wwDBEditNomAula", "wwDBEditMaxAAula", "wwDBEditEdif"}};
+}
+
+// A text inside quotes of a table filter.
+QString citado(const QByteArray &texto)
+{
+    return u'\'' + fromCp1252(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+} // namespace
+
+QString FiltroLineas(ClaseEntidad clase, bool hayFilas, const QByteArray &abrev)
+{
+    switch (clase) {
+    case ClaseEntidad::Prof:
+        return hayFilas ? QStringLiteral("PROF=") + citado(abrev) : QStringLiteral("PROF='####'");
+    case ClaseEntidad::Grup:
+        return hayFilas ? QStringLiteral("GRUP=") + citado(abrev) : QStringLiteral("GRUP='####'");
+    case ClaseEntidad::Aula:
+        break;
+    }
+    if (!hayFilas)
+        return QStringLiteral("AULA0='####'");
+    if (abrev == "*")
+        return QStringLiteral("AULAN=29998");
+    QStringList terminos;
+    for (int k = 0; k < 5; ++k) {
+        QStringList columnas;
+        for (int j = 0; j < 5; ++j)
+            columnas << QStringLiteral("(AULA%1=%2)").arg(j).arg(j == k ? citado(abrev) : QStringLiteral("''"));
+        terminos << u'(' + columnas.join(QStringLiteral(" AND ")) + u')';
+    }
+    return terminos.join(QStringLiteral(" OR "));
+}
+
+void TMarcoDatos::filtrarLineas(ClaseEntidad clase)
+{
+    TDataMod &d = dm();
+    dbase::Table &entidad = paginaEntidad(clase).tabla;
+    protegido([&] {
+        abrir(d.TablaAsigEstruct);
+        d.TablaAsigEstruct.setFiltered(false);
+        const bool hayFilas = entidad.isActive() && !entidad.isEmpty();
+        const QByteArray abrev = hayFilas ? entidad.fieldByName("ABREV").asBytes().trimmed() : QByteArray();
+        d.TablaAsigEstruct.setFilter(FiltroLineas(clase, hayFilas, abrev));
+        d.TablaAsigEstruct.setFiltered(true);
+    });
+}
+
+void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
+{
+    if (GridActual == grid)
+        return;
+    TDataMod &d = dm();
+    const PaginaEntidad p = paginaEntidad(clase);
     DesactivarEdicion();
-    ponerPagina(DBGridAsigAula, &dm().TablaAsigEstruct, &dm().TablaAula);
-    EntidadesActuales = &Aulas;
+    abrir(d.TablaAsigEstruct);
+    abrir(p.tabla);
+    TablaActual = &d.TablaAsigEstruct;
+    TablaEntidad = &p.tabla;
+    filtrarLineas(clase);
+    protegido([&] { ordenar(d.TablaAsigEstruct, CamposOrden[std::size_t(p.orden)]); });
+    bool conLineas = false;
+    protegido([&] { conLineas = !d.TablaAsigEstruct.isEmpty(); });
+    if (conLineas)
+        Renumerar();
+    GridActual = grid;
+    EntidadesActuales = &p.registros;
+}
+
+void TMarcoDatos::DataSourceProfDataChange()
+{
+    entidadCambia(ClaseEntidad::Prof);
+}
+
+void TMarcoDatos::DataSourceGrupDataChange()
+{
+    entidadCambia(ClaseEntidad::Grup);
+}
+
+void TMarcoDatos::DataSourceAulaDataChange()
+{
+    entidadCambia(ClaseEntidad::Aula);
+}
+
+void TMarcoDatos::sincronizarSoluc(ClaseEntidad clase, const QByteArray &abrev)
+{
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        if (m_principal.SolucAbierta(i))
+            return;
+    VentanaSoluc *soluc = ventanaSolucDe(m_principal.MarcoSolucActual());
+    auto *sincro = m_principal.findChild<QCheckBox *>(QStringLiteral("CBSincro"));
+    const PaginaEntidad p = paginaEntidad(clase);
+    if (!soluc || !sincro || !sincro->isChecked() || soluc->Pagina() != QLatin1String(p.pagSoluc)
+        || (clase != ClaseEntidad::Grup && abrev == "*"))
+        return;
+    ++dm().Sincronizando;
+    soluc->SituarEn(QLatin1String(p.tablaSoluc), abrev);
+    --dm().Sincronizando;
+}
+
+void TMarcoDatos::entidadCambia(ClaseEntidad clase)
+{
+    TDataMod &d = dm();
+    const PaginaEntidad p = paginaEntidad(clase);
+    if (EntidadesActuales != &p.registros || TablaEntidad != &p.tabla || d.CargandoTablas || d.Comprobando
+        || d.NuevoRegistro >= 0 || !p.tabla.isActive())
+        return;
+    if (p.tabla.state() == dbase::Table::State::Insert)
+        return;
+    int id = Ninguno;
+    QByteArray abrev;
+    protegido([&] {
+        if (p.tabla.isEmpty())
+            return;
+        id = p.tabla.fieldByName("ID").asInt();
+        abrev = p.tabla.fieldByName("ABREV").asBytes().trimmed();
+    });
+
+    filtrarLineas(clase);
+    protegido([&] {
+        if (clase == ClaseEntidad::Grup)
+            d.TablaAsigEstruct.first();
+        if (!d.TablaAsigEstruct.isEmpty())
+            RenumerarTabla(d.TablaAsigEstruct);
+    });
+    if (d.Sincronizando)
+        return;
+    sincronizarSoluc(clase, abrev);
+    AsignaClav();
+
+    if (p.tabla.state() != dbase::Table::State::Browse && p.tabla.modified()) {
+        ++d.CargandoTablas;
+        ArchivoModificado = 1;
+        DatosCambiados = 1;
+        Renombrado r;
+        {
+            const auto fin = qScopeGuard([&d] { --d.CargandoTablas; });
+            switch (clase) {
+            case ClaseEntidad::Prof: ProfAMemoria(id); break;
+            case ClaseEntidad::Grup: GrupoAMemoria(id); break;
+            case ClaseEntidad::Aula: AulaAMemoria(id); break;
+            }
+            r = RenombrarEntidad(clase, id);
+            if (r.lineas) {
+                AsigATabla();
+                abrir(d.TablaAsigEstruct);
+            }
+            if (r.reparto)
+                AsigProfATabla();
+            if (r.reparto || r.depart)
+                AsigDepartATabla();
+            if (r.lineas || r.reparto || r.depart)
+                AsignaClav();
+        }
+        Renumerar();
+    }
+
+    const int fila = p.tabla.recNo();
+    int &ultima = m_ultimaFila[std::size_t(clase)];
+    if (fila != ultima) {
+        ultima = fila;
+        if (clase != ClaseEntidad::Grup && FormPref) {
+            const bool asterisco = abrev == "*";
+            FormPref->setVisible(!asterisco);
+            for (const char *nombre : p.edits)
+                if (QWidget *w = findChild<QWidget *>(QLatin1String(nombre)))
+                    w->setEnabled(!asterisco);
+            if (clase == ClaseEntidad::Prof && !asterisco && NoNuevosNomasgProfGrupAula)
+                if (QWidget *w = findChild<QWidget *>(QStringLiteral("wwDBEditAbrevProf")))
+                    w->setEnabled(false);
+        }
+        ActualizarPref();
+        if (clase == ClaseEntidad::Prof)
+            ListarAsigProfDeProfesor();
+    }
+}
+
+void TMarcoDatos::DataSourceNomAsgDataChange()
+{
+    TDataMod &d = dm();
+    if (d.CargandoTablas || d.Comprobando || d.NuevoRegistro >= 0)
+        return;
+    dbase::Table &t = d.TablaNomAsg;
+    if (t.isActive() && t.state() != dbase::Table::State::Browse && t.modified()) {
+        ArchivoModificado = 1;
+        DatosCambiados = 1;
+        protegido([&] {
+            const int id = t.fieldByName("ID").asInt();
+            ::NomAsgAMemoria(id);
+            const Renombrado r = RenombrarNomAsg(id);
+            ++d.CargandoTablas;
+            const auto fin = qScopeGuard([&d] { --d.CargandoTablas; });
+            if (r.lineas)
+                AsigATabla();
+            if (r.reparto) {
+                AsigProfATabla();
+                AsignaClav();
+            }
+            if (r.reparto || r.depart)
+                AsigDepartATabla();
+        });
+    }
+    MostrarColorNomAsg();
+}
+
+void TMarcoDatos::DBGridNomAsgFieldChanged(dbase::Field &campo)
+{
+    if (campo.name() != "ACTIV" || campo.asInt() != 0)
+        return;
+    int id = Ninguno;
+    protegido([&] { id = dm().TablaNomAsg.fieldByName("ID").asInt(); });
+    if (!ActividadUsada(id))
+        return;
+    campo.setInt(1);
+    Mensaje("Actividad usada, no se puede desactivar", TituloAtencion, MB_OK | MB_ICONWARNING);
 }
 
 void TMarcoDatos::TabDepartShow()

@@ -7,6 +7,7 @@
 // leaves it, every page committed and checked before a generation.
 
 #include "dataentry/PestanasDatos.h"
+#include "dataentry/TablasDatos.h"
 
 #include "database/VentanaDatos.h"
 
@@ -146,7 +147,16 @@ public:
     virtual void MostrarColorNomAsg() {}
     virtual void MostrarDistriConex() {}
     virtual void ListarAsigProfDeProfesor() {}
-    virtual void DataSourceNomAsgDataChange() {}
+    // An edited subject-name row into the core, its abbreviation into the
+    // rows that use it.
+    virtual void DataSourceNomAsgDataChange();
+    // A field of the subject-name row changed: a used activity stays one.
+    void DBGridNomAsgFieldChanged(dbase::Field &campo);
+    // The lines of the teacher, group or room row follow it; an edited row
+    // goes into the core and renames what refers to it.
+    void DataSourceProfDataChange();
+    void DataSourceGrupDataChange();
+    void DataSourceAulaDataChange();
     virtual void DataSourceConexDataChange() {}
     virtual void AplicarIdiomaPaginas() {}
 
@@ -223,6 +233,10 @@ private:
     void mostrarPanelesDatos();
     void habilitarGeneracion(bool conErrores);
     void commitEntidades(OrdenPagina orden, const char *tipo, bool conexiones);
+    void mostrarEntidades(ClaseEntidad clase, QTableView *grid);
+    void filtrarLineas(ClaseEntidad clase);
+    void entidadCambia(ClaseEntidad clase);
+    void sincronizarSoluc(ClaseEntidad clase, const QByteArray &abrev);
     void commitLineas(OrdenPagina orden);
     void confirmarComentario();
     void titulosLineas();
@@ -236,4 +250,11 @@ private:
     std::array<ParOrden, 12> m_ordenes{};
     std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
     int m_splitErrores = 0;
+    // The record number of each entity table last met by its row change.
+    std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };
+
+// The filter of the class lines of an entity row: the lines whose column
+// equals its abbreviation (a room's only when it is their only room; the
+// rooms' "*" row those left to choose), none for an empty table.
+QString FiltroLineas(ClaseEntidad clase, bool hayFilas, const QByteArray &abrev);

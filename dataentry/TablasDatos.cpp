@@ -354,3 +354,87 @@ void CrearNivCur(int modo)
         grupos.close();
     nivcur.setIndexName(QStringLiteral("NIVEL"));
 }
+
+namespace {
+
+// Copies abrev into texto when it differs; true when it did.
+template <std::size_t N>
+bool reescribir(char (&texto)[N], const char (&abrev)[11])
+{
+    static_assert(N == 11);
+    if (std::memcmp(texto, abrev, N) == 0)
+        return false;
+    std::memcpy(texto, abrev, N);
+    return true;
+}
+
+} // namespace
+
+Renombrado RenombrarNomAsg(int id)
+{
+    Renombrado r;
+    if (id < 0 || id >= MaxNomAsgs)
+        return r;
+    const char(&abrev)[11] = NomAsgs[std::size_t(id)].ABREV;
+    for (int i = 0; i < NAsigs; ++i) {
+        Asig *a = ObtenerAsig(i);
+        if (!a || a->ID == Ninguno)
+            continue;
+        // Every line that uses it counts, changed text or not: its table row
+        // is written again from the core.
+        if (a->NomAsg == id) {
+            reescribir(a->ASIG, abrev);
+            r.lineas = true;
+        }
+        if (a->NomAsgActiv == id) {
+            reescribir(a->ACTIV, abrev);
+            r.lineas = true;
+        }
+    }
+    for (int i = 0; i < std::min(NAsigProfs, int(AsigProfs.size())); ++i)
+        if (AsigProf &p = AsigProfs[std::size_t(i)]; p.ID != Ninguno && p.NomAsg == id) {
+            reescribir(p.ASIG, abrev);
+            r.reparto = true;
+        }
+    for (int i = 0; i < std::min(NAsigDeparts, int(AsigDeparts.size())); ++i)
+        if (AsigDepart &d = AsigDeparts[std::size_t(i)]; d.ID != Ninguno && d.NomAsg == id)
+            r.depart = reescribir(d.ASIG, abrev) || r.depart;
+    return r;
+}
+
+Renombrado RenombrarEntidad(ClaseEntidad c, int id)
+{
+    Renombrado r;
+    const Clase k = clase(c);
+    if (id < 0 || id >= k.limite)
+        return r;
+    const char(&abrev)[11] = k.registros[std::size_t(id)].ABREV;
+    for (int i = 0; i < NAsigs; ++i) {
+        Asig *a = ObtenerAsig(i);
+        if (!a || a->ID == Ninguno)
+            continue;
+        const int indice = c == ClaseEntidad::Prof ? a->Prof : c == ClaseEntidad::Grup ? a->Grupo : a->Aula;
+        if (indice != id)
+            continue;
+        auto &texto = c == ClaseEntidad::Prof ? a->PROF : c == ClaseEntidad::Grup ? a->GRUP : a->AULA[0];
+        reescribir(texto, abrev);
+        r.lineas = true;
+    }
+    if (c != ClaseEntidad::Prof)
+        return r;
+    for (int i = 0; i < std::min(NAsigProfs, int(AsigProfs.size())); ++i) {
+        AsigProf &p = AsigProfs[std::size_t(i)];
+        for (int k2 = 0; p.ID != Ninguno && k2 < 10; ++k2)
+            if (p.Prof[k2] == id) {
+                reescribir(p.PR[k2], abrev);
+                r.reparto = true;
+            }
+    }
+    for (int i = 0; i < std::min(NAsigDeparts, int(AsigDeparts.size())); ++i) {
+        AsigDepart &d = AsigDeparts[std::size_t(i)];
+        for (int k2 = 0; d.ID != Ninguno && k2 < 10; ++k2)
+            if (d.Prof[k2] == id)
+                r.depart = reescribir(d.PR[k2], abrev) || r.depart;
+    }
+    return r;
+}

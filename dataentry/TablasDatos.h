@@ -36,3 +36,20 @@ bool ActividadUsada(int id);
 // row, then each level with an empty course (modo 1 only) and each level
 // with its course, once each whatever the letter case.
 void CrearNivCur(int modo);
+
+// What a renamed subject name, teacher, group or room rewrote in the core.
+struct Renombrado
+{
+    bool lineas = false;   // class lines
+    bool reparto = false;  // teacher-distribution rows
+    bool depart = false;   // department rows
+};
+
+// The ABREV of subject name id into the texts that refer to it by index:
+// ASIG of the class lines, ACTIV of those that take it as activity, ASIG of
+// the distribution and department rows.
+Renombrado RenombrarNomAsg(int id);
+// The ABREV of entity id into PROF, GRUP or AULA0 of the class lines
+// resolved to it; a teacher's also into PR1..PR10 of the distribution and
+// department rows resolved to him.
+Renombrado RenombrarEntidad(ClaseEntidad clase, int id);

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -466,12 +467,21 @@ TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrde
     };
     for (const Caso &c : {Caso{PaginaMarco::TabProfes, true}, Caso{PaginaMarco::TabAulas, false}}) {
         SCOPED_TRACE(NombrePagina(c.pagina));
-        crear();
+        NProfes = NAulas = 0;
+        for (auto [tabla, cuenta, abrev] : {std::tuple{&Profes, &NProfes, "ANA"}, std::tuple{&Aulas, &NAulas, "A1"}}) {
+            Entidad &e = (*tabla)[0];
+            e.ID = 0;
+            setField(e.ABREV, abrev);
+            *cuenta = 1;
+        }
+        MarcoPrueba &m = crear();
+        m.ProfesATabla();
+        m.AulasATabla();
         TDataMod &d = datos();
         int id = 0;
         for (const char *asig : {"MUS", "LEN", "ING", "MAT", "FIS"})
             fila(d.TablaAsig, {{"ID", QByteArray::number(id++)}, {"N", QByteArray::number(10 * id)},
-                               {"ASIG", asig}, {"NHORAS", "2"}});
+                               {"ASIG", asig}, {"PROF", "ANA"}, {"AULA0", "A1"}, {"NHORAS", "2"}});
         clicPestana(c.pagina);
         d.TablaAsigEstruct.refresh();
         d.TablaAsigEstruct.first();
@@ -485,7 +495,8 @@ TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrde
         EXPECT_EQ(columna(d.TablaAsig, "ASIG"), (std::vector<QByteArray>{"FIS", "ING", "LEN", "MAT", "MUS"}));
         EXPECT_EQ(columna(d.TablaAsig, "N"), (std::vector<QByteArray>{"1", "2", "3", "4", "5"}));
         d.TablaAsig.setIndexName(QStringLiteral("ASIG"));
-        EXPECT_EQ(columna(d.TablaAsig, "NHORAS"), (std::vector<QByteArray>{"2", "2", "2", "2", "3"}))
+        // The page showed its lines by subject: the first one, FIS, was edited.
+        EXPECT_EQ(columna(d.TablaAsig, "NHORAS"), (std::vector<QByteArray>{"3", "2", "2", "2", "2"}))
             << "the edited line is posted";
         d.TablaAsig.close();
         d.VaciarTabla(d.TablaAsig);
