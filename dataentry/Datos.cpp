@@ -1178,7 +1178,9 @@ void TMarcoDatos::DataSourceNomAsgDataChange()
     if (d.CargandoTablas || d.Comprobando || d.NuevoRegistro >= 0)
         return;
     dbase::Table &t = d.TablaNomAsg;
-    if (t.isActive() && t.state() != dbase::Table::State::Browse && t.modified()) {
+    // A new row holds what the new-row event gave it, which counts as no edit.
+    const bool nueva = t.isActive() && t.state() == dbase::Table::State::Insert;
+    if (nueva || (t.isActive() && t.state() != dbase::Table::State::Browse && t.modified())) {
         ArchivoModificado = 1;
         DatosCambiados = 1;
         protegido([&] {
