@@ -1,5 +1,6 @@
 #include "dataentry/Datos.h"
 
+#include "dataentry/EnlaceCampo.h"
 #include "dataentry/TablasDatos.h"
 
 #include "shell/Config.h"
@@ -452,8 +453,8 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     return grid;
 }
 
-QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
-                                        std::initializer_list<const char *> campos)
+QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador, dbase::Table &tabla,
+                                        std::initializer_list<std::pair<const char *, const char *>> campos)
 {
     auto *p = new QWidget(pagina);
     p->setObjectName(QString::fromLatin1(panel));
@@ -465,9 +466,13 @@ QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, cons
     botones->setContentsMargins(0, 0, 0, 0);
     botones->setSpacing(1);
     fila->addWidget(nav);
-    for (const char *campo : campos) {
+    for (const auto &[nombre, campo] : campos) {
+        auto *etiqueta = new QLabel(QString::fromLatin1(campo), p);
+        etiqueta->setObjectName(QStringLiteral("L") + QString::fromLatin1(nombre));
+        fila->addWidget(etiqueta);
         auto *edit = new QLineEdit(p);
-        edit->setObjectName(QString::fromLatin1(campo));
+        edit->setObjectName(QString::fromLatin1(nombre));
+        new EnlaceCampo(*edit, tabla, campo);
         fila->addWidget(edit);
     }
     fila->addStretch();
@@ -495,20 +500,25 @@ void TMarcoDatos::crearPaginas()
     PageControl->setTabToolTip(int(PaginaMarco::TabPGA), QStringLiteral("Cuadro de Profesores frente a grupos"));
 
     DBGridNomAsg = crearGrid(tab(PaginaMarco::TabNomAsg), "DBGridNomAsg", &d.TablaNomAsg);
-    Panel1 = crearPanelEntidad(tab(PaginaMarco::TabProfes), "Panel1", "wwDBNavigator1",
-                               {"wwDBEditAbrevProf", "wwDBEditNumProf", "wwDBEditNomProf", "wwDBEditMaxHProf",
-                                "wwDBEditMinHProf", "wwDBEditemailProf"});
+    Panel1 = crearPanelEntidad(tab(PaginaMarco::TabProfes), "Panel1", "wwDBNavigator1", d.TablaProf,
+                               {{"wwDBEditAbrevProf", "ABREV"}, {"wwDBEditNumProf", "N"}, {"wwDBEditNomProf", "NOMBRE"},
+                                {"wwDBEditMaxHProf", "MAXHDIA"}, {"wwDBEditMinHProf", "MINHDIA"},
+                                {"wwDBEditemailProf", "EMAIL"}});
     auto *depart = new QComboBox(Panel1);
     depart->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     depart->setEditable(true);
+    depart->setMinimumWidth(120);
+    new EnlaceCampo(*depart->lineEdit(), d.TablaProf, "DEPART");
     Panel1->layout()->addWidget(depart);
     DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct);
-    Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2",
-                               {"wwDBEditAbrevGrup", "wwDBEditNumGrup"});
+    Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2", d.TablaGrup,
+                               {{"wwDBEditAbrevGrup", "ABREV"}, {"wwDBEditNumGrup", "N"}, {"wwDBEditNivelGrup", "NIVEL"},
+                                {"wwDBEditCursoGrup", "CURSO"}, {"wwDBEditGrupoGrup", "GRUPO"},
+                                {"wwDBEditMaxAGrup", "MAXALUM"}, {"wwDBEditDescripGrup", "DESCRIP"}});
     DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct);
-    Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3",
-                               {"wwDBEditAbrevAula", "wwDBEditNumAula", "wwDBEditNomAula", "wwDBEditMaxAAula",
-                                "wwDBEditEdif"});
+    Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3", d.TablaAula,
+                               {{"wwDBEditAbrevAula", "ABREV"}, {"wwDBEditNumAula", "N"}, {"wwDBEditNomAula", "NOMBRE"},
+                                {"wwDBEditMaxAAula", "MAXALUM"}, {"wwDBEditEdif", "EDIFICIO"}});
     DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct);
     DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart);
 
@@ -1580,6 +1590,11 @@ void TMarcoDatos::DataSourcesUpdateData()
         dep = QStringLiteral("-");
         if (lookup)
             lookup->setCurrentText(dep);
+        // The row being written takes it as well.
+        protegido([&d] {
+            if (d.TablaProf.isActive() && d.TablaProf.state() != dbase::Table::State::Browse)
+                d.TablaProf.fieldByName("DEPART").setBytes("-");
+        });
     }
     protegido([&] {
         dbase::Table &depart = d.TablaDepart;

@@ -223,8 +223,10 @@ private:
     void crearPaneles();
     void crearMenu();
     QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla);
-    QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
-                               std::initializer_list<const char *> campos);
+    // A detail panel: its navigator and an edit per field of tabla, each
+    // named as given.
+    QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador, dbase::Table &tabla,
+                               std::initializer_list<std::pair<const char *, const char *>> campos);
     void seguirFoco(QWidget *anterior, QWidget *nuevo);
     void cambioDePestana(int indice);
     // The Show handler of pagina also runs when it is on view already, with siempre.

@@ -332,7 +332,9 @@ void CrearNivCur(int modo)
     anadir({}, {});
     dbase::Table &grupos = d.TablaGrupList;
     const bool abierta = grupos.isActive();
-    if (!abierta)
+    if (abierta)
+        grupos.refresh();
+    else
         grupos.open();
     grupos.setIndexName(QStringLiteral("ABREV"));
     QSet<QByteArray> vistas;
@@ -437,4 +439,13 @@ Renombrado RenombrarEntidad(ClaseEntidad c, int id)
                 r.depart = reescribir(d.PR[k2], abrev) || r.depart;
     }
     return r;
+}
+
+void PonerNivCur(dbase::Table &tabla, const char *campoNivel, const char *campoCurso)
+{
+    dbase::Table &nivcur = dm().TablaNivCur;
+    if (tabla.state() == dbase::Table::State::Browse)
+        tabla.edit();
+    tabla.fieldByName(campoNivel).setBytes(nivcur.fieldByName("NIVEL").asBytes());
+    tabla.fieldByName(campoCurso).setBytes(nivcur.fieldByName("CURSO").asBytes());
 }

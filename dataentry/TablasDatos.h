@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace dbase {
+class Table;
+}
+
 enum class ClaseEntidad { Prof, Grup, Aula };
 
 // The teachers, groups or rooms table emptied and refilled from the core in
@@ -53,3 +57,9 @@ Renombrado RenombrarNomAsg(int id);
 // resolved to it; a teacher's also into PR1..PR10 of the distribution and
 // department rows resolved to him.
 Renombrado RenombrarEntidad(ClaseEntidad clase, int id);
+
+// The level and course of the NivCur row picked into the row tabla stands
+// on: campoNivel and campoCurso both take the picked row's, so a whole-level
+// row leaves the course empty. The subject names' pickers and the teacher
+// distribution's share it.
+void PonerNivCur(dbase::Table &tabla, const char *campoNivel, const char *campoCurso);

@@ -217,12 +217,17 @@ TEST_F(VentanaDatosTest, ElDepartamentoDeUnProfesorNuevoEntraEnLaListaAlEscribir
     auto *lookup = m.findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"));
     ASSERT_NE(lookup, nullptr);
     for (const char *dep : {"CIENCIAS", "  ", "CIENCIAS"}) {
-        lookup->setCurrentText(QString::fromLatin1(dep));
         fila(d.TablaProf, {{"ABREV", "P"}});
+        d.TablaProf.last();
+        // Typed over what the row shows.
+        lookup->lineEdit()->selectAll();
+        QTest::keyClicks(lookup->lineEdit(), QString::fromLatin1(dep));
+        d.TablaProf.post();
     }
-    EXPECT_EQ(lookup->currentText(), QStringLiteral("CIENCIAS"));
     d.TablaDepart.setIndexName(QStringLiteral("DEP"));
     EXPECT_EQ(columna(d.TablaDepart, "DEP"), (std::vector<QByteArray>{"-", "CIENCIAS"}));
+    d.TablaProf.setIndexName({});
+    EXPECT_EQ(columna(d.TablaProf, "DEPART"), (std::vector<QByteArray>{"CIENCIAS", "-", "CIENCIAS"}));
 }
 
 TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrden)

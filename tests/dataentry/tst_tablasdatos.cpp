@@ -1,5 +1,6 @@
 #include "database/EscuelaDatos.h"
 
+#include "dataentry/Datos.h"
 #include "dataentry/TablasDatos.h"
 
 #include "core/Estructura.h"
@@ -276,6 +277,80 @@ TEST_F(TablasDatosTest, UnGrupoNoConservaRestosDeSuNivelAnterior)
     EXPECT_EQ(std::memcmp(g.DatosGrupo.NIVEL, "B\0\0\0\0", 5), 0);
     EXPECT_EQ(QByteArray(g.DatosGrupo.TUTOR), "ANA");
     EXPECT_EQ(g.BANDAH, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TablasDatosTest, ElegirUnNivelYCursoLlenaLosDosCampos)
+{
+    fila(datos.TablaGrup, 0, {{"ABREV", "1A"}, {"NIVEL", "ESO"}, {"CURSO", "1"}});
+    fila(datos.TablaGrup, 1, {{"ABREV", "2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}});
+    CrearNivCur(1);
+    dbase::Table &nivcur = datos.TablaNivCur;
+    dbase::Table &t = datos.TablaNomAsg;
+    fila(t, 0, {{"ABREV", "MAT"}, {"DENIVEL", "BACH"}, {"DECURSO", "1"}});
+    struct Caso
+    {
+        const char *nivel, *curso;
+    };
+    for (const Caso &c : {Caso{"ESO", "2"}, Caso{"ESO", ""}}) {
+        ASSERT_TRUE(nivcur.locate(QStringLiteral("NIVEL;CURSO"), {dbase::KeyValue(c.nivel), dbase::KeyValue(c.curso)}));
+        t.first();
+        PonerNivCur(t, "DENIVEL", "DECURSO");
+        t.post();
+        EXPECT_EQ(t.fieldByName("DENIVEL").asBytes(), c.nivel);
+        EXPECT_EQ(t.fieldByName("DECURSO").asBytes(), c.curso);
+    }
+}
+
+TEST_F(TablasDatosTest, LasLineasDeUnaEntidadSonLasQueLaNombran)
+{
+    struct L
+    {
+        const char *asig, *prof, *grup;
+        std::array<const char *, 5> aulas;
+        int aulan;
+    };
+    const L lineas[] = {{"MAT", "D'A", "1A", {"A1", "", "", "", ""}, 0},
+                        {"LEN", "ANA", "1A", {"", "", "A1", "", ""}, 0},
+                        {"ING", "ANA", "1B", {"A1", "A2", "", "", ""}, Indeterminado},
+                        {"FIS", "*", "1B", {"A1*", "", "", "", ""}, Indeterminado}};
+    int id = 0;
+    dbase::Table &t = datos.TablaAsig;
+    for (const L &l : lineas) {
+        fila(t, id++, {{"ASIG", l.asig}, {"PROF", l.prof}, {"GRUP", l.grup}});
+        t.last();
+        t.edit();
+        for (int k = 0; k < 5; ++k)
+            t.fieldByName(QByteArray("AULA") + char('0' + k)).setBytes(l.aulas[std::size_t(k)]);
+        t.fieldByName("AULAN").setInt(l.aulan);
+        t.post();
+    }
+    struct Caso
+    {
+        ClaseEntidad clase;
+        bool hayFilas;
+        const char *abrev;
+        std::vector<QByteArray> lineas;
+    };
+    dbase::Table &e = datos.TablaAsigEstruct;
+    e.open();
+    e.setIndexName(QStringLiteral("N"));
+    for (const Caso &c : {Caso{ClaseEntidad::Prof, true, "D'A", {"MAT"}}, Caso{ClaseEntidad::Prof, true, "*", {"FIS"}},
+                          Caso{ClaseEntidad::Prof, false, "", {}}, Caso{ClaseEntidad::Grup, true, "1B", {"ING", "FIS"}},
+                          Caso{ClaseEntidad::Aula, true, "A1", {"MAT", "LEN"}},
+                          Caso{ClaseEntidad::Aula, true, "*", {"ING", "FIS"}}, Caso{ClaseEntidad::Aula, false, "", {}}}) {
+        SCOPED_TRACE(c.abrev);
+        e.setFiltered(false);
+        e.setFilter(FiltroLineas(c.clase, c.hayFilas, c.abrev));
+        e.setFiltered(true);
+        std::vector<QByteArray> asig;
+        for (e.first(); !e.eof(); e.next())
+            asig.push_back(e.fieldByName("ASIG").asBytes());
+        EXPECT_EQ(asig, c.lineas);
+    }
 }
 
 } // namespace
