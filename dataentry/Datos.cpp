@@ -504,6 +504,9 @@ void TMarcoDatos::crearPaginas()
                                {{"wwDBEditAbrevProf", "ABREV"}, {"wwDBEditNumProf", "N"}, {"wwDBEditNomProf", "NOMBRE"},
                                 {"wwDBEditMaxHProf", "MAXHDIA"}, {"wwDBEditMinHProf", "MINHDIA"},
                                 {"wwDBEditemailProf", "EMAIL"}});
+    auto *etiquetaDepart = new QLabel(QStringLiteral("DEPART"), Panel1);
+    etiquetaDepart->setObjectName(QStringLiteral("LwwDBLookupDepartProf"));
+    Panel1->layout()->addWidget(etiquetaDepart);
     auto *depart = new QComboBox(Panel1);
     depart->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     depart->setEditable(true);

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+#include <functional>
+
 namespace {
 
 // A subject name, teacher, group or room in the core, as a document holds it.
@@ -212,6 +214,35 @@ TEST_F(PaginasDatosTest, OtroProfesorMuestraSusLineasYMueveLaSolucion)
         d.TablaAsig.open();
         d.TablaAsig.close();
         d.VaciarTabla(d.TablaAsig);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaginasDatosTest, LoEscritoEnElPanelLlegaAlNucleoMientrasSeEscribe)
+{
+    entidad(Profes, NProfes, "ANA");
+    entidad(Aulas, NAulas, "A1");
+    MarcoPrueba &m = abrirDocumento();
+    struct Caso
+    {
+        PaginaMarco pagina;
+        const char *edit;
+        const char *texto;
+        std::function<QByteArray()> enNucleo;
+    };
+    for (const Caso &c : {Caso{PaginaMarco::TabProfes, "wwDBEditNomProf", "Ana Ruiz", [] { return QByteArray(Profes[0].NOMBRE); }},
+                          Caso{PaginaMarco::TabAulas, "wwDBEditAbrevAula", "LAB", [] { return QByteArray(Aulas[0].ABREV); }}}) {
+        SCOPED_TRACE(c.edit);
+        clicPestana(c.pagina);
+        auto *edit = m.findChild<QLineEdit *>(QLatin1String(c.edit));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.texto));
+        EXPECT_EQ(c.enNucleo(), c.texto);
+        edit->clearFocus();
     }
 }
 
