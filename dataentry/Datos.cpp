@@ -1,5 +1,6 @@
 #include "dataentry/Datos.h"
 
+#include "dataentry/DelegadoNomAsg.h"
 #include "dataentry/EnlaceCampo.h"
 #include "dataentry/TablasDatos.h"
 
@@ -173,7 +174,9 @@ const char *const ordenesGeneracion[] = {"MAsistenteGenerar", "MPonerTodas",    
 // Columns no page shows: the record links and the slot patterns.
 bool columnaInterna(const QByteArray &campo)
 {
-    static const QByteArrayList internas{"N2", "ID", "CUAD1", "CUAD2", "PROFN", "GRUPN", "AULAN"};
+    // The colours are edited in the colour panel.
+    static const QByteArrayList internas{"N2",    "ID",         "CUAD1",      "CUAD2",     "PROFN",
+                                         "GRUPN", "AULAN",      "COLORFUENT", "COLORFONDO", "ESTILOFOND"};
     return internas.contains(campo);
 }
 
@@ -500,6 +503,7 @@ void TMarcoDatos::crearPaginas()
     PageControl->setTabToolTip(int(PaginaMarco::TabPGA), QStringLiteral("Cuadro de Profesores frente a grupos"));
 
     DBGridNomAsg = crearGrid(tab(PaginaMarco::TabNomAsg), "DBGridNomAsg", &d.TablaNomAsg);
+    DBGridNomAsg->setItemDelegate(new DelegadoNomAsg(DBGridNomAsg));
     Panel1 = crearPanelEntidad(tab(PaginaMarco::TabProfes), "Panel1", "wwDBNavigator1", d.TablaProf,
                                {{"wwDBEditAbrevProf", "ABREV"}, {"wwDBEditNumProf", "N"}, {"wwDBEditNomProf", "NOMBRE"},
                                 {"wwDBEditMaxHProf", "MAXHDIA"}, {"wwDBEditMinHProf", "MINHDIA"},

@@ -2,9 +2,12 @@
 
 #include "core/AsignaClav.h"
 
+#include "platform/dbase/TableModel.h"
+
 #include <QCheckBox>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -244,6 +247,53 @@ TEST_F(PaginasDatosTest, LoEscritoEnElPanelLlegaAlNucleoMientrasSeEscribe)
         EXPECT_EQ(c.enNucleo(), c.texto);
         edit->clearFocus();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaginasDatosTest, EnLaRejillaDeNombresSeMarcaLaActividadYSeEligeNivelYCurso)
+{
+    nombre(0, "MAT");
+    entidad(Grupos, NGrupos, "1A");
+    setField(Grupos[0].DatosGrupo.NIVEL, "ESO");
+    setField(Grupos[0].DatosGrupo.CURSO, "2");
+    MarcoPrueba &m = abrirDocumento();
+    m.MostrarPagina(PaginaMarco::TabProfes);
+    clicPestana(PaginaMarco::TabNomAsg);
+    QTableView *grid = m.DBGridNomAsg;
+    auto *modelo = dynamic_cast<dbase::TableModel *>(grid->model());
+    ASSERT_NE(modelo, nullptr);
+    const auto columna = [modelo](const char *nombre) {
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->fieldAt(c).name() == nombre)
+                return c;
+        return -1;
+    };
+
+    // A click on the ACTIV cell ticks it.
+    const QModelIndex activ = modelo->index(0, columna("ACTIV"));
+    grid->scrollTo(activ);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(activ).center());
+    EXPECT_EQ(NomAsgs[0].ACTIV, 1);
+
+    // The level picker offers the groups' levels and courses; (ESO, 2) fills both.
+    const QModelIndex nivel = modelo->index(0, columna("DENIVEL"));
+    QAbstractItemDelegate *delegado = grid->itemDelegate();
+    std::unique_ptr<QWidget> editor(delegado->createEditor(grid->viewport(), {}, nivel));
+    auto *lista = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->objectName(), QStringLiteral("wwDBLookupComboDlgNivCurNiv"));
+    const int eso2 = lista->findText(QStringLiteral("ESO  2"));
+    ASSERT_GE(eso2, 0);
+    lista->setCurrentIndex(eso2);
+    delegado->setModelData(lista, modelo, nivel);
+    EXPECT_EQ(QByteArray(NomAsgs[0].DENIVEL), "ESO");
+    EXPECT_EQ(QByteArray(NomAsgs[0].DECURSO), "2");
+    lista->setCurrentIndex(lista->findText(QStringLiteral("ESO  ")));
+    delegado->setModelData(lista, modelo, nivel);
+    EXPECT_EQ(QByteArray(NomAsgs[0].DECURSO), "");
 }
 
 } // namespace
