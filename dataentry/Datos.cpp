@@ -433,7 +433,7 @@ void TMarcoDatos::crearMenu()
     }
 }
 
-QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla)
+QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas)
 {
     auto *grid = new QTableView(pagina);
     grid->setObjectName(QString::fromLatin1(nombre));
@@ -446,9 +446,9 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     auto modelo = std::make_unique<dbase::TableModel>(*tabla);
     dbase::TableModel *m = modelo.get();
     grid->setModel(m);
-    const auto columnas = [grid, m] {
+    const auto columnas = [grid, m, ocultas] {
         for (int c = 0; c < m->columnCount(); ++c)
-            grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()));
+            grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()) || ocultas.contains(m->fieldAt(c).name()));
     };
     connect(m, &QAbstractItemModel::modelReset, grid, columnas);
     columnas();
@@ -517,16 +517,16 @@ void TMarcoDatos::crearPaginas()
     depart->setMinimumWidth(120);
     new EnlaceCampo(*depart->lineEdit(), d.TablaProf, "DEPART");
     Panel1->layout()->addWidget(depart);
-    DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct);
+    DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct, {"PREF"});
     Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2", d.TablaGrup,
                                {{"wwDBEditAbrevGrup", "ABREV"}, {"wwDBEditNumGrup", "N"}, {"wwDBEditNivelGrup", "NIVEL"},
                                 {"wwDBEditCursoGrup", "CURSO"}, {"wwDBEditGrupoGrup", "GRUPO"},
                                 {"wwDBEditMaxAGrup", "MAXALUM"}, {"wwDBEditDescripGrup", "DESCRIP"}});
-    DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct);
+    DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct, {"PREF"});
     Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3", d.TablaAula,
                                {{"wwDBEditAbrevAula", "ABREV"}, {"wwDBEditNumAula", "N"}, {"wwDBEditNomAula", "NOMBRE"},
                                 {"wwDBEditMaxAAula", "MAXALUM"}, {"wwDBEditEdif", "EDIFICIO"}});
-    DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct);
+    DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct, {"PREF"});
     DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart);
 
     OvcTablePGA = new QTableWidget(tab(PaginaMarco::TabPGA));
@@ -1079,6 +1079,12 @@ void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
         Renumerar();
     GridActual = grid;
     EntidadesActuales = &p.registros;
+    if (auto *modelo = dynamic_cast<dbase::TableModel *>(grid->model()))
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const QByteArray nombre = modelo->fieldAt(c).name();
+            if (nombre == "EDIFICIO" && clase != ClaseEntidad::Aula)
+                grid->setCurrentIndex(modelo->index(std::max(grid->currentIndex().row(), 0), c));
+        }
 }
 
 void TMarcoDatos::DataSourceProfDataChange()

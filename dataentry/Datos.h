@@ -222,7 +222,8 @@ private:
     void crearPaginas();
     void crearPaneles();
     void crearMenu();
-    QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla);
+    // The internal columns and those of ocultas hidden.
+    QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas = {});
     // A detail panel: its navigator and an edit per field of tabla, each
     // named as given.
     QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador, dbase::Table &tabla,
