@@ -522,6 +522,14 @@ void TMarcoDatos::crearPaginas()
                                {{"wwDBEditAbrevGrup", "ABREV"}, {"wwDBEditNumGrup", "N"}, {"wwDBEditNivelGrup", "NIVEL"},
                                 {"wwDBEditCursoGrup", "CURSO"}, {"wwDBEditGrupoGrup", "GRUPO"},
                                 {"wwDBEditMaxAGrup", "MAXALUM"}, {"wwDBEditDescripGrup", "DESCRIP"}});
+    auto *marco = new QLabel(QStringLiteral("Marco"), Panel2);
+    marco->setObjectName(QStringLiteral("LGrupMarco"));
+    Panel2->layout()->addWidget(marco);
+    auto *bandah = new QComboBox(Panel2);
+    bandah->setObjectName(QStringLiteral("wwDBComboBandah"));
+    bandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    new EnlaceCampo(*bandah, d.TablaGrup, "BANDAH");
+    Panel2->layout()->addWidget(bandah);
     DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct, {"PREF"});
     Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3", d.TablaAula,
                                {{"wwDBEditAbrevAula", "ABREV"}, {"wwDBEditNumAula", "N"}, {"wwDBEditNomAula", "NOMBRE"},
@@ -977,6 +985,10 @@ void TMarcoDatos::TabProfesShow()
 
 void TMarcoDatos::TabGruposShow()
 {
+    // A group's time frame matters only with two of them.
+    for (const char *nombre : {"wwDBComboBandah", "LGrupMarco"})
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(nombre)))
+            w->setVisible(UsarBandas != 0);
     mostrarEntidades(ClaseEntidad::Grup, DBGridAsigGrup);
 }
 

@@ -4,10 +4,11 @@
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/Table.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 EnlaceCampo::EnlaceCampo(QLineEdit &edit, dbase::Table &tabla, QByteArray campo)
-    : QObject(&edit), m_edit(edit), m_tabla(tabla), m_campo(std::move(campo)), m_fuente(&tabla)
+    : QObject(&edit), m_edit(&edit), m_tabla(tabla), m_campo(std::move(campo)), m_fuente(&tabla)
 {
     m_fuente.onDataChange = [this](dbase::Field *f) {
         if (!f || f->name() == m_campo)
@@ -15,6 +16,20 @@ EnlaceCampo::EnlaceCampo(QLineEdit &edit, dbase::Table &tabla, QByteArray campo)
     };
     connect(&edit, &QLineEdit::textEdited, this, &EnlaceCampo::escribir);
     connect(&edit, &QLineEdit::editingFinished, this, &EnlaceCampo::terminar);
+    cargar();
+}
+
+EnlaceCampo::EnlaceCampo(QComboBox &lista, dbase::Table &tabla, QByteArray campo)
+    : QObject(&lista), m_lista(&lista), m_tabla(tabla), m_campo(std::move(campo)), m_fuente(&tabla)
+{
+    m_fuente.onDataChange = [this](dbase::Field *f) {
+        if (!f || f->name() == m_campo)
+            cargar();
+    };
+    connect(&lista, &QComboBox::textActivated, this, [this](const QString &texto) {
+        escribir(texto);
+        terminar();
+    });
     cargar();
 }
 
@@ -28,8 +43,10 @@ void EnlaceCampo::cargar()
             texto = fromCp1252(m_tabla.fieldByName(m_campo).asBytes());
     } catch (const dbase::DatabaseError &) {
     }
-    if (texto != m_edit.text())
-        m_edit.setText(texto);
+    if (m_edit && texto != m_edit->text())
+        m_edit->setText(texto);
+    if (m_lista)
+        m_lista->setCurrentText(texto);
 }
 
 void EnlaceCampo::escribir(const QString &texto)

@@ -297,3 +297,29 @@ TEST_F(PaginasDatosTest, EnLaRejillaDeNombresSeMarcaLaActividadYSeEligeNivelYCur
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaginasDatosTest, ElMarcoDeUnGrupoSeEligeSoloConDosMarcos)
+{
+    entidad(Grupos, NGrupos, "1A");
+    for (int bandas : {0, 1}) {
+        SCOPED_TRACE(bandas);
+        UsarBandas = bandas;
+        MarcoPrueba &m = abrirDocumento();
+        clicPestana(PaginaMarco::TabGrupos);
+        auto *lista = m.findChild<QComboBox *>(QStringLiteral("wwDBComboBandah"));
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(!lista->isHidden(), bandas == 1);
+        if (bandas) {
+            lista->textActivated(QStringLiteral("1"));
+            EXPECT_EQ(Grupos[0].BANDAH, 1);
+        }
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        datos().TablaAsig.close();
+    }
+    UsarBandas = 0;
+}
+
+} // namespace
