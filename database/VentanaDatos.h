@@ -26,6 +26,8 @@ public:
 
     // The full check of the data (ComprobarDatos): HayErrores afterwards.
     virtual int ComprobarTodo();
+    // Every page committed into the core tables.
+    virtual void TodoAMemoria() {}
     // Renumbers N of the table the current page shows, in display order.
     virtual void Renumerar() {}
     // The window's height, and the top of its error list under the pages:
@@ -74,6 +76,8 @@ public:
     virtual void MostrarTodasLasLineas() {}
     // The tab of the teacher-distribution page TabAsigProf shown.
     virtual void MostrarPaginaAsigProf() {}
+    // The subject-names page TabNomAsg made the active page.
+    virtual void MostrarPaginaNomAsg() {}
 
     virtual PaginaDatos PaginaActiva() const { return PaginaDatos::Otra; }
     virtual FiltrosAsig Filtros() const { return {}; }

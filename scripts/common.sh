@@ -15,6 +15,7 @@ ZENTOS_PACKAGES=(
   libdbd-xbase-perl
   pkg-config libxcb1-dev xvfb
   libpugixml-dev
+  libasound2-dev
 )
 
 zentos_install_packages() {

@@ -16,6 +16,10 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "generationwindow/Generar.h"
+#include "generationwindow/Incidencias.h"
+#include "generationwindow/Lanzador.h"
+
 #include "database/DataMod.h"
 
 #include <QApplication>
@@ -65,6 +69,8 @@ int main(int argc, char *argv[])
         anotarVentana(respaldo);
         TFormEstados estados(mainForm);
         anotarVentana(estados);
+        TFormIncidencias incidencias(&mainForm);
+        anotarVentana(incidencias);
     }
     {
         // The windows over the working tables need the data module; the general
@@ -83,6 +89,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormGenerar generar(nullptr, RunGeneracion());
+            anotarVentana(generar);
         }
         DataMod = nullptr;
     }

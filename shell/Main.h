@@ -43,6 +43,11 @@ extern QString ArchivoAyuda;
 // question shows it; set by PonerTitulo.
 extern QString NombreArchivo;
 
+// The generation launcher, which lives above the shell: the program installs
+// it, and the Generar menu's items launch their keyword through it.
+using LanzadorGeneracion = std::function<void(const QByteArray &modo)>;
+void setLanzadorGeneracion(LanzadorGeneracion lanzador);
+
 // The close question: when the document in hand has changes, asks whether
 // to save them. True when the program may close: the user said No, or Yes
 // and the document was saved.
@@ -108,6 +113,11 @@ public:
     void MCambioIdiomaClick();
     void MCambioTextosImpHorariosClick();
     void HelpAbout();
+
+    // The Generar menu's items that launch a run: all of them once the
+    // sessions of the data are built and the data have no findings, only
+    // "Todas las sesiones" before the sessions are built, none with findings.
+    void HabilitarGenerar(bool sinErrores = true);
 
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
@@ -204,6 +214,7 @@ protected:
 
 private:
     void conectarOrdenes();
+    void conectarOrdenesGenerar();
     // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();

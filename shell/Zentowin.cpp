@@ -1,5 +1,7 @@
 #include "shell/Main.h"
 
+#include "generationwindow/Lanzador.h"
+
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
 #include "platform/report/ReportPreviewOnScreen.h"
@@ -15,6 +17,7 @@ int main(int argc, char *argv[])
     showFileDialogsOnScreen();
     report::showReportsOnScreen();
 
+    setLanzadorGeneracion(LanzarGeneracion);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;
