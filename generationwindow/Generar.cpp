@@ -121,7 +121,7 @@ void TFormGenerar::crearControles()
     ajustes->addWidget(etiqueta(this, "LCondiciones", "Condiciones:"), fila++, 0, 1, 3);
     TreeCondiciones = componente<QTreeWidget>(this, "TreeCondiciones");
     TreeCondiciones->setHeaderHidden(true);
-    TreeCondiciones->setFixedWidth(250);
+    TreeCondiciones->setFixedWidth(290);
     TreeCondiciones->setProperty("HelpContext", 1112);
     auto *niveles = new QVBoxLayout;
     niveles->setSpacing(2);

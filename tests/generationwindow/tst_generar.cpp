@@ -11,6 +11,7 @@
 
 #include "support/DialogoModal.h"
 #include "support/EscuelaGrupos.h"
+#include "support/QtPrinting.h"
 
 #include "generation/Ejecucion.h"
 #include "generation/GenerationRun.h"
@@ -39,7 +40,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -558,6 +561,95 @@ TEST_F(GenerarTest, TheIncidentsListWrapsLongTextsInItsColumnInBlackOnItsColours
     EXPECT_EQ(colores.color(QPalette::AlternateBase), QColor(0xFD, 0xE6, 0x86));
     EXPECT_EQ(lista.wwDBGrid1->item(1, 0)->foreground().color(), QColor(Qt::black));
     lista.CerrarTabla();
+}
+
+TEST_F(GenerarTest, AFailedRingIsTriedAgainAfterTheStopWaitUnlessTheUserStopped)
+{
+    // One group with 31 hours in a week of 30: one ring cannot be placed.
+    escuelaGrupos::crear(1);
+    Asig &extra = Asigs[std::size_t(NAsigs)];
+    extra = Asigs[5];
+    extra.ID = NAsigs;
+    setField(extra.NHORAS, "6");
+    setField(extra.SESI, "111111");
+    ++NAsigs;
+    GenerationRun &run = RunGeneracion();
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.IniciarAzar(1);
+    std::int64_t ahora = 0;
+    TFormGenerar ventana(nullptr, run, [&] { return ahora; });
+    ventana.EdTiempoParada->setValue(10);
+    ventana.BGenerarClick();
+    ASSERT_EQ(sonidos, QStringList{QStringLiteral("nopuedo.wav")});
+    EXPECT_TRUE(ventana.labTextoGen->text().contains(QStringLiteral("NO PUEDO COLOCAR")));
+    EXPECT_FALSE(ventana.BGenerar->isHidden());
+
+    struct Paso
+    {
+        std::int64_t ms;
+        bool parar; // the user stops the run first
+        int fallos;
+    };
+    const Paso pasos[] = {{10000, false, 1}, {10001, false, 2}, {10500, false, 2}, {20502, false, 3},
+                          {20503, true, 3},  {40000, false, 3}};
+    for (const Paso &p : pasos) {
+        SCOPED_TRACE(p.ms);
+        ahora = p.ms;
+        if (p.parar)
+            ventana.BPararClick();
+        ventana.Timer1Timer();
+        EXPECT_EQ(sonidos.count(QStringLiteral("nopuedo.wav")), p.fallos);
+    }
+}
+
+TEST_F(GenerarTest, TheClocksTimeFromTheirStartAndKeepTheLastTimeOnceStopped)
+{
+    std::int64_t ahora = 1000;
+    RelojAnalogico reloj(nullptr, [&] { return ahora; });
+    struct Paso
+    {
+        std::int64_t ms;
+        void (RelojAnalogico::*accion)();
+        std::int64_t transcurrido;
+    };
+    const Paso pasos[] = {
+        {1000, &RelojAnalogico::Start, 0},   {4000, &RelojAnalogico::Start, 3000}, // running: no change
+        {6000, &RelojAnalogico::Stop, 5000}, {9000, nullptr, 5000},                // stopped: keeps its time
+        {9000, &RelojAnalogico::Start, 0},   {9500, nullptr, 500},                 // a new start from zero
+    };
+    for (const Paso &p : pasos) {
+        SCOPED_TRACE(p.ms);
+        ahora = p.ms;
+        if (p.accion)
+            (reloj.*p.accion)();
+        EXPECT_EQ(reloj.transcurrido(), p.transcurrido);
+    }
+}
+
+TEST_F(GenerarTest, TheIncidentsPrintAsAListOnAsManyPagesAsTheyNeed)
+{
+    CrearIncidenciasSiFalta();
+    const auto paginas = [&](int filas) {
+        for (int i = 0; i < filas; ++i)
+            anotarIncidencia(i, "Compruebe si el profesor de la asignatura S" + QByteArray::number(i) + " es correcto.");
+        TFormIncidencias lista(nullptr);
+        lista.AbrirTabla();
+        const QString pdf = carpeta.filePath(QStringLiteral("incidencias%1.pdf").arg(filas));
+        {
+            QPrinter impresora;
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            lista.ImprimirLista(impresora);
+        }
+        lista.CerrarTabla();
+        DataMod->VaciarTabla(lista.wwTableIncidencias);
+        QFile archivo(pdf);
+        EXPECT_TRUE(archivo.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(archivo.readAll()).count(QRegularExpression(QStringLiteral("/Type /Page\\b(?!s)")));
+    };
+    EXPECT_EQ(paginas(3), 1);
+    EXPECT_GE(paginas(150), 3);
 }
 
 } // namespace
