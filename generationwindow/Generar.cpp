@@ -552,7 +552,6 @@ void TFormGenerar::AtenderMensajes()
     if (m_ultimoBombeo.isValid() && m_ultimoBombeo.elapsed() < IntervaloBombeoMs)
         return;
     m_ultimoBombeo.start();
-    ++m_bombeos;
     labMemDisp->setText(QString::number(m_run.MemoriaBusqueda * 100));
     QApplication::processEvents();
 }

@@ -83,8 +83,6 @@ public:
     // The window's copies of SesionEditada and SesionActual.
     int sesionEditada() const { return m_sesionEditada; }
     int sesionActual() const { return m_sesionActual; }
-    // Times the event loop was let in by AtenderMensajes.
-    long long bombeos() const { return m_bombeos; }
 
     void done(int resultado) override;
     void reject() override;
@@ -100,7 +98,8 @@ private:
     void generar();
     // The advanced controls shown while "Generación avanzada" is checked.
     void mostrarAvanzada(bool avanzada);
-    // The tree that fits avanzada, its nodes built (the files come later).
+    // The tree that fits avanzada: for now the built-in one, whichever the
+    // search.
     void cargarArbol(bool avanzada);
     void abrirTablaConfGen();
     void mostrarFilaConfGen();
@@ -121,11 +120,9 @@ private:
     bool m_cerrarPendiente = false;
     int m_resultadoPendiente = QDialog::Rejected;
     bool m_cerrada = false;
-    bool m_abrioConfGen = false;
     bool m_marcandoArbol = false;
     int m_sesionEditada = -1;
     int m_sesionActual = -1;
-    long long m_bombeos = 0;
     QElapsedTimer m_ultimoBombeo;
 
 public:

@@ -1,7 +1,7 @@
 #include "generationwindow/Lanzador.h"
 
 #include "generationwindow/Generar.h"
-#include "generationwindow/Incidencias.h"
+#include "generationwindow/FormIncidencias.h"
 
 #include "shell/Main.h"
 #include "shell/ServiciosDocumento.h"

@@ -17,7 +17,7 @@
 #include "shell/Respaldo.h"
 
 #include "generationwindow/Generar.h"
-#include "generationwindow/Incidencias.h"
+#include "generationwindow/FormIncidencias.h"
 #include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"

@@ -1,7 +1,7 @@
 #include "generationwindow/ArbolCondiciones.h"
 #include "generationwindow/Cuadritos.h"
 #include "generationwindow/Generar.h"
-#include "generationwindow/Incidencias.h"
+#include "generationwindow/FormIncidencias.h"
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
 
@@ -105,6 +105,7 @@ protected:
         QDir::setCurrent(carpeta.path());
         ASSERT_TRUE(ReiniciarNucleo());
         ReiniciarTablas(datos);
+        DataMod = &datos;
         setVentanaDatos(&ventanaDatos);
         setServiciosDocumento(&soluciones);
         anterior = setReproductorSonido([this](const QString &ruta) { sonidos << QFileInfo(ruta).fileName(); });

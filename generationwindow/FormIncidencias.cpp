@@ -1,4 +1,4 @@
-#include "generationwindow/Incidencias.h"
+#include "generationwindow/FormIncidencias.h"
 
 #include "shell/Componentes.h"
 
