@@ -36,7 +36,9 @@ int imagenDeTexto(QByteArrayView nivel)
 
 } // namespace
 
-QIcon ImagenCondicion(int imagen)
+namespace {
+
+QIcon dibujarImagen(int imagen)
 {
     struct Aspecto
     {
@@ -70,8 +72,25 @@ QIcon ImagenCondicion(int imagen)
     return QIcon(dibujo);
 }
 
+} // namespace
+
+QIcon ImagenCondicion(int imagen)
+{
+    static const std::array<QIcon, 8> imagenes = [] {
+        std::array<QIcon, 8> todas;
+        for (int i = 0; i < 8; ++i)
+            todas[std::size_t(i)] = dibujarImagen(i);
+        return todas;
+    }();
+    return imagenes[std::size_t(std::clamp(imagen, 0, 7))];
+}
+
 void PonerImagen(QTreeWidgetItem &nodo, int imagen)
 {
+    // The settings are shown again before every ring: only a change repaints.
+    const QVariant actual = nodo.data(0, RolImagenCondicion);
+    if (actual.isValid() && actual.toInt() == imagen)
+        return;
     nodo.setData(0, RolImagenCondicion, imagen);
     nodo.setIcon(0, ImagenCondicion(imagen));
 }
@@ -137,8 +156,11 @@ void LeerArbol(const QTreeWidget &arbol, EstadoVentanaGenerar &ventana)
 
 void MarcarNivel(QTreeWidgetItem &nodo, int nivel)
 {
-    for (int k = 0; k < nodo.childCount(); ++k)
-        nodo.child(k)->setCheckState(0, k == nivel ? Qt::Checked : Qt::Unchecked);
+    for (int k = 0; k < nodo.childCount(); ++k) {
+        const Qt::CheckState estado = k == nivel ? Qt::Checked : Qt::Unchecked;
+        if (nodo.child(k)->checkState(0) != estado)
+            nodo.child(k)->setCheckState(0, estado);
+    }
 }
 
 void MostrarArbol(QTreeWidget &arbol, const EstadoVentanaGenerar &ventana)

@@ -590,20 +590,16 @@ void TFormGenerar::relojSesion(bool enMarcha)
     m_temporizador.relojSesion(enMarcha, ahora());
 }
 
-void TFormGenerar::pintarAhora(QLabel *l, const QString &valor)
-{
-    l->setText(valor);
-    l->repaint();
-}
-
 void TFormGenerar::MostrarProgreso(int k)
 {
-    pintarAhora(labTotSes, QString::number(UltimaSesion));
-    pintarAhora(labActSes, QString::number(k == -111 ? 1 : k + 1));
-    pintarAhora(labCombEncontradas, QStringLiteral("0"));
+    // Painted at the next pump, at most 20 ms away: painting each ring's
+    // labels at once would cost the run more than its search.
+    labTotSes->setText(QString::number(UltimaSesion));
+    labActSes->setText(QString::number(k == -111 ? 1 : k + 1));
+    labCombEncontradas->setText(QStringLiteral("0"));
     const int sinColocar = m_run.ModoGeneracion == "PonerTodas" ? k + sinColocarSobre(k) : SesionesSinColocar();
-    pintarAhora(labSinColSes, QString::number(sinColocar));
-    pintarAhora(labTextoGen, fromCp1252(TextoProgreso(m_run, k)));
+    labSinColSes->setText(QString::number(sinColocar));
+    labTextoGen->setText(fromCp1252(TextoProgreso(m_run, k)));
 }
 
 int TFormGenerar::VerCambios(int modo)
@@ -619,7 +615,7 @@ void TFormGenerar::InformarFallo(int sesion)
     if (m_run.FaseRepaso != 0)
         return;
     m_temporizador.fallo(ahora());
-    pintarAhora(labTextoGen, fromCp1252(TextoFallo(m_run, sesion)));
+    labTextoGen->setText(fromCp1252(TextoFallo(m_run, sesion)));
     botonesEnMarcha(false);
 }
 

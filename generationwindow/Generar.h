@@ -105,7 +105,6 @@ private:
     void mostrarFilaConfGen();
     void moverConfGen(void (dbase::Table::*paso)());
     std::int64_t ahora() const { return m_reloj(); }
-    void pintarAhora(QLabel *etiqueta, const QString &texto);
 
     GenerationRun &m_run;
     EngineHost *m_hostAnterior;
