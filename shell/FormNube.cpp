@@ -62,6 +62,21 @@ bool salvarCopiaEnNube(const QString &ruta)
     return salvado;
 }
 
+// From the archive only <base>.dat and <base>.cfg, whatever their case,
+// written as documento and its settings file: no path stored in the archive
+// reaches the disk. False when the archive holds no whole document.
+bool extraerDocumento(const QString &archivo, const QByteArray &base, const QString &documento)
+{
+    const std::optional<QByteArray> datos = LeerEntradaZip(archivo, base + ".dat", MaxEntradaNube);
+    if (!datos || !escribir(documento, *datos))
+        return false;
+    const QString rutaConfig = RutaConfigHorario(documento);
+    if (const std::optional<QByteArray> config = LeerEntradaZip(archivo, base + ".cfg", MaxEntradaNube))
+        return escribir(rutaConfig, *config);
+    // Settings left from an earlier copy belong to another document.
+    return !QFile::exists(rutaConfig) || QFile::remove(rutaConfig);
+}
+
 } // namespace
 
 TFormNube::TFormNube(TMainForm &principal, ConfigNube config, QByteArray idCentro)
@@ -219,14 +234,8 @@ bool TFormNube::abrirDesdeNube()
     if (!correcto(m_servicio.Ftp().Bajar(fichero, archivo)))
         return false;
 
-    // Only the document and its settings, under names of our own.
     const QString documento = rutaEnNube(*base, ".dat");
-    const std::optional<QByteArray> datos = LeerEntradaZip(archivo, *base + ".dat", MaxEntradaNube);
-    const std::optional<QByteArray> config = LeerEntradaZip(archivo, *base + ".cfg", MaxEntradaNube);
-    const bool extraido = datos && escribir(documento, *datos)
-        && (config ? escribir(RutaConfigHorario(documento), *config) : QFile::remove(RutaConfigHorario(documento))
-                                                                          || !QFile::exists(RutaConfigHorario(documento)));
-    if (!extraido) {
+    if (!extraerDocumento(archivo, *base, documento)) {
         Mensaje(TextoTraducido("SArchivNoComp", "Archivo incompatible."), TituloAtencion, MB_OK | MB_ICONSTOP);
         return false;
     }

@@ -633,6 +633,44 @@ TEST_F(Nube, TheMenuOpensTheDialogForOpeningWithTheNameFixed)
     EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("No se puede conectar con la nube"));
 }
 
+TEST_F(Nube, OpeningOverAChangedDocumentOffersToSaveItToTheCloudFirst)
+{
+    escribir(RutaConfigNube(), "");
+    ArchivoModificado = 1;
+    // Yes: the save dialog, which cancelled stops the command; No: the open
+    // dialog at once.
+    const struct
+    {
+        int respuesta;
+        QStringList dialogos;
+    } casos[] = {
+        {IDYES, {QStringLiteral("Salvar horario en la nube")}},
+        {IDNO, {QStringLiteral("Abrir horario desde la nube")}},
+        {IDCANCEL, {}},
+    };
+    for (const auto &c : casos) {
+        ScriptedMessages aviso;
+        aviso.answer(c.respuesta);
+        for (qsizetype i = 0; i < c.dialogos.size(); ++i)
+            aviso.answer(IDOK); // each dialog finds no cloud
+        QStringList vistos;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&vistos] {
+            if (auto *d = dynamic_cast<TFormNube *>(QApplication::activeModalWidget())) {
+                vistos << d->windowTitle();
+                d->reject();
+            }
+        });
+        reloj.start(10);
+        ventana().findChild<QAction *>(QStringLiteral("MAbrirhorariodesdelanube"))->trigger();
+        EXPECT_EQ(vistos, c.dialogos) << c.respuesta;
+        ASSERT_FALSE(aviso.shown().empty());
+        EXPECT_EQ(aviso.shown()[0].text, QStringLiteral("Archivo actual (Escuela) ha sido modificado. \u00bfSalvar?"));
+        EXPECT_EQ(aviso.shown()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    }
+    EXPECT_EQ(RutaArchivo, documento);
+}
+
 struct CasoCentro
 {
     const char *ini;
