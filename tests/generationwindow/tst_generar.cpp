@@ -22,6 +22,7 @@
 #include "database/Reinicio.h"
 #include "database/VentanaDatos.h"
 
+#include "core/Ajustes.h"
 #include "core/Colocacion.h"
 #include "core/Nucleo.h"
 #include "core/Numerar.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -48,6 +50,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -651,6 +654,44 @@ TEST_F(GenerarTest, TheIncidentsPrintAsAListOnAsManyPagesAsTheyNeed)
     };
     EXPECT_EQ(paginas(3), 1);
     EXPECT_GE(paginas(150), 3);
+}
+
+TEST_F(GenerarTest, TheNavigatorChoosesTheWeightSetInForce)
+{
+    escuelaGrupos::crear(1);
+    dbase::Table &tabla = DataMod->TablaConfGen;
+    tabla.open();
+    const struct
+    {
+        const char *descripcion;
+        int huecos, prohib, prefer, alter, ponder;
+    } filas[] = {{"Solo huecos", 100, 0, 0, 0, 0}, {"Todo", 90, 80, 70, 60, 50}};
+    for (const auto &f : filas) {
+        tabla.append();
+        tabla.fieldByName("DESCRIP").setBytes(f.descripcion);
+        tabla.fieldByName("HUECOS").setInt(f.huecos);
+        tabla.fieldByName("PROHIB").setInt(f.prohib);
+        tabla.fieldByName("PREFER").setInt(f.prefer);
+        tabla.fieldByName("ALTER").setInt(f.alter);
+        tabla.fieldByName("PONDER").setInt(f.ponder);
+        tabla.post();
+    }
+    tabla.close();
+
+    TFormGenerar ventana(nullptr, RunGeneracion());
+    const auto boton = [&](const char *nombre) {
+        return ventana.wwDBNavigatorConfGen->findChild<QToolButton *>(QLatin1String(nombre));
+    };
+    boton("wwDBNavigatorConfGenFirst")->click();
+    EXPECT_EQ(ventana.wwDBEditConfGen->text(), QStringLiteral("Solo huecos"));
+    boton("wwDBNavigatorConfGenNext")->click();
+    EXPECT_EQ(ventana.wwDBEditConfGen->text(), QStringLiteral("Todo"));
+    ventana.LeerCondiciones();
+    // In the order HUECOS, PROHIB, PREFER, PONDER, ALTER.
+    EXPECT_EQ(std::vector<int>(std::begin(PesosGeneracion), std::end(PesosGeneracion)),
+              std::vector<int>({90, 80, 70, 50, 60}));
+    ventana.BSalir->click();
+    EXPECT_FALSE(tabla.isActive());
 }
 
 } // namespace
