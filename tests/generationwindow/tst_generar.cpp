@@ -396,15 +396,19 @@ TEST_F(GenerarTest, AClosingAskedForDuringTheRunWaitsForItToReturn)
     // As after a stop: the single ring is placed without rebuilding the sessions.
     run.EstadoGeneracion = EstadoParar;
     bool enCursoAlResponder = false;
+    bool cerradaEnCurso = true;
     ventana.setVistaCambios([&](int) {
         enCursoAlResponder = ventana.enCurso();
-        ventana.reject(); // Esc is refused while the run is on
-        return -1;        // apply the best combination
+        // Esc and the window manager are refused while the run is on.
+        ventana.reject();
+        cerradaEnCurso = ventana.close() || !ventana.isVisible();
+        return -1; // apply the best combination
     });
     ventana.BGenerarClick();
     FormGenerar = nullptr;
 
     EXPECT_TRUE(enCursoAlResponder);
+    EXPECT_FALSE(cerradaEnCurso);
     EXPECT_GE(Sesiones[std::size_t(SesionEditada)].Inicio, 0);
     EXPECT_EQ(soluciones.refrescos, 1);
     EXPECT_FALSE(soluciones.refrescoConRunEnCurso);
