@@ -5,6 +5,8 @@
 #include "generationwindow/RelojAnalogico.h"
 
 #include "shell/Componentes.h"
+#include "shell/Documento.h"
+#include "shell/Main.h"
 #include "shell/ServiciosDocumento.h"
 
 #include "generation/Ejecucion.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -628,6 +631,10 @@ void TFormGenerar::FinGeneracion(int sinColocar)
     labSinColSes->setText(QString::number(sinColocar));
     labTextoGen->setText(QStringLiteral(" \n* * *   F I N   * * * "));
     m_temporizador.sinReanudar();
+    // The finished timetable is saved under the document's name in the
+    // current folder; a document that never had a name is not.
+    if (!NombreArchivo.isEmpty())
+        SalvarArchivo(QDir::currentPath() + u'/' + NombreArchivo + QStringLiteral(".DAT"));
     BParar->hide();
     BSigSes->hide();
     BGenerar->hide();

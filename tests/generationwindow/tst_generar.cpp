@@ -5,6 +5,7 @@
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
 
+#include "shell/Documento.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
 #include "shell/ServiciosDocumento.h"
@@ -314,6 +315,8 @@ TEST_F(GenerarTest, TheMapPaintsSessionsInTheirSubjectsColourAndFreeCellsInTheGr
 TEST_F(GenerarTest, ButtonsBeforeDuringAfterPararAndAfterTheEnd)
 {
     escuelaGrupos::crear(8);
+    RutaArchivo = carpeta.filePath(QStringLiteral("HORARIO.DAT"));
+    NombreArchivo = QStringLiteral("HORARIO");
     RunGeneracion().ModoGeneracion = "PonerTodas";
     ASSERT_TRUE(RunGeneracion().prepararLanzamiento());
     RunGeneracion().IniciarAzar(1);
@@ -350,6 +353,11 @@ TEST_F(GenerarTest, ButtonsBeforeDuringAfterPararAndAfterTheEnd)
     EXPECT_EQ(SesionesSinColocar(), 0);
     EXPECT_EQ(ventana.labTextoGen->text(), QStringLiteral(" \n* * *   F I N   * * * "));
     EXPECT_EQ(ventana.labMemDisp->text(), QStringLiteral("1048576"));
+    // Saved where the run was made, under the document's name.
+    EXPECT_TRUE(QFile::exists(RutaArchivo));
+    EXPECT_EQ(Modificado, 0);
+    RutaArchivo.clear();
+    NombreArchivo.clear();
 }
 
 TEST_F(GenerarTest, SalirBeforeAnyRunKeepsTheSettingsShown)
