@@ -17,7 +17,10 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "dataentry/Datos.h"
+
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include <QApplication>
 #include <QFile>
@@ -86,6 +89,14 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+        }
+        {
+            ReiniciarTablas(datos);
+            TMainForm principal;
+            TMarcoDatos marcoDatos(principal);
+            anotarVentana(marcoDatos);
+            for (dbase::Table *tabla : datos.Tablas())
+                tabla->close();
         }
         DataMod = nullptr;
     }
