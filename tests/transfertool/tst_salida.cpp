@@ -8,13 +8,13 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
+#include "support/TablaRetenida.h"
 #include "transfertool/Entrada.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -441,12 +441,8 @@ TEST_F(SalidaTest, ATableAnotherProgramHoldsEndsTheRunWithNothingWritten)
         tabla(QStringLiteral("DIASHORAST"), {});
         soluc({{"GLA", 1, 1, "MAT"}});
         escribir(resultado(), "earlier");
-        QProcess otro;
-        otro.start(QStringLiteral(DBASE_HOLD), {ztemp(), QStringLiteral("SOLUC.DBF"), QString::fromLatin1(modo)});
-        ASSERT_TRUE(otro.waitForStarted(30000));
-        while (!otro.canReadLine())
-            ASSERT_TRUE(otro.waitForReadyRead(30000)) << otro.readAllStandardError().toStdString();
-        ASSERT_EQ(otro.readLine(), "held\n");
+        TablaRetenida otro(ztemp(), QStringLiteral("SOLUC.DBF"), modo);
+        ASSERT_TRUE(otro.retenida()) << otro.error();
 
         form = std::make_unique<TMForm>(QStringList(), programa.path(), std::make_unique<TransferenciasRaices>());
         const std::size_t antes = mensajes.shown().size();
@@ -456,8 +452,6 @@ TEST_F(SalidaTest, ATableAnotherProgramHoldsEndsTheRunWithNothingWritten)
             << mensajes.shown().back().text.toStdString();
         EXPECT_EQ(leer(resultado()), QByteArray("earlier"));
         EXPECT_EQ(form->EstadoTransformado, 0);
-        otro.closeWriteChannel();
-        EXPECT_TRUE(otro.waitForFinished(30000));
     }
 }
 
