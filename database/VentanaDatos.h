@@ -26,7 +26,7 @@ public:
 
     // The full check of the data (ComprobarDatos): HayErrores afterwards.
     virtual int ComprobarTodo();
-    // Every page committed into the core tables.
+    // Every page carried into the core, as before a generation.
     virtual void TodoAMemoria() {}
     // Renumbers N of the table the current page shows, in display order.
     virtual void Renumerar() {}

@@ -17,11 +17,13 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "dataentry/Datos.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/FormIncidencias.h"
 #include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include <QApplication>
 #include <QFile>
@@ -94,6 +96,14 @@ int main(int argc, char *argv[])
             anotarVentana(color);
             TFormGenerar generar(nullptr, RunGeneracion());
             anotarVentana(generar);
+        }
+        {
+            ReiniciarTablas(datos);
+            TMainForm principal;
+            TMarcoDatos marcoDatos(principal);
+            anotarVentana(marcoDatos);
+            for (dbase::Table *tabla : datos.Tablas())
+                tabla->close();
         }
         DataMod = nullptr;
     }

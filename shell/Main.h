@@ -114,11 +114,6 @@ public:
     void MCambioTextosImpHorariosClick();
     void HelpAbout();
 
-    // The Generar menu's items that launch a run: all of them once the
-    // sessions of the data are built and the data have no findings, only
-    // "Todas las sesiones" before the sessions are built, none with findings.
-    void HabilitarGenerar(bool sinErrores = true);
-
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
     void NuevaSolucClick();

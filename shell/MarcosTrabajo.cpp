@@ -1,11 +1,6 @@
 #include "shell/MarcosTrabajo.h"
 
 #include "shell/FormAsistenteFundirHorarios.h"
-#include "shell/Main.h"
-
-#include "core/Estructura.h"
-
-#include <QMenu>
 
 QPointer<QWidget> MarcoDatos;
 QPointer<QWidget> MarcoSoluc;
@@ -51,19 +46,6 @@ MarcoDatosProvisional::MarcoDatosProvisional(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MarcoDatos"));
-    // The data-entry window enables the Generar items as it is entered; this
-    // one has nothing to enter, so it does so when it is made for a document
-    // and each time the menu opens, after a run may have built the sessions.
-    auto *principal = qobject_cast<TMainForm *>(parent);
-    if (!principal)
-        return;
-    const auto habilitar = [principal] {
-        if (HorarioAbierto)
-            principal->HabilitarGenerar();
-    };
-    habilitar();
-    if (auto *generar = principal->findChild<QMenu *>(QStringLiteral("MGenerar")))
-        connect(generar, &QMenu::aboutToShow, this, habilitar);
 }
 
 void ponerMarcoDatos(QWidget *ventana)

@@ -3,12 +3,8 @@
 
 #include "shell/Main.h"
 
-#include "core/Tablas.h"
-
 #include <QMenu>
 #include <QMenuBar>
-
-#include <string_view>
 
 namespace {
 
@@ -18,6 +14,9 @@ struct OrdenGenerar
 {
     const char *accion;
     const char *modo;
+    // The data-entry window enables the others as sessions and findings
+    // allow; this one is offered whenever the menu is.
+    bool siempre = false;
 };
 
 // MPonerActual and MMoverActual act on the solution window's current
@@ -26,7 +25,7 @@ constexpr OrdenGenerar OrdenesGenerar[] = {
     {"MPonerTodas", "PonerTodas"},
     {"MPonerNoColocadas", "PonerNoColocadas"},
     {"MPonerEditada", "PonerEditada"},
-    {"MPonerAsigMarcadas", "PonerAsigMarcadas"},
+    {"MPonerAsigMarcadas", "PonerAsigMarcadas", true},
     {"MMoverNoCondic", "MoverNoCondic"},
     {"MMoverMarcadas", "MoverMarcadas"},
     {"MMoverEditada", "MoverEditada"},
@@ -44,19 +43,11 @@ void TMainForm::conectarOrdenesGenerar()
     for (const OrdenGenerar &orden : OrdenesGenerar) {
         auto *accion = MenuDatos->findChild<QAction *>(QLatin1String(orden.accion));
         const QByteArray modo(orden.modo);
+        if (orden.siempre)
+            accion->setEnabled(true);
         connect(accion, &QAction::triggered, this, [modo] {
             if (lanzadorInstalado)
                 lanzadorInstalado(modo);
         });
     }
-}
-
-void TMainForm::HabilitarGenerar(bool sinErrores)
-{
-    const bool sesiones = SesionesCreadas != 0 && sinErrores;
-    for (const OrdenGenerar &orden : OrdenesGenerar) {
-        const bool todas = std::string_view(orden.accion) == "MPonerTodas";
-        MenuDatos->findChild<QAction *>(QLatin1String(orden.accion))->setEnabled(sesiones || (todas && sinErrores));
-    }
-    MenuDatos->findChild<QMenu *>(QStringLiteral("MMover"))->menuAction()->setEnabled(sesiones);
 }

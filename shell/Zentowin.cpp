@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "dataentry/FabricaDatos.h"
 #include "generationwindow/Lanzador.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
@@ -17,11 +18,13 @@ int main(int argc, char *argv[])
     showFileDialogsOnScreen();
     report::showReportsOnScreen();
 
+    InstalarVentanaDatos();
     setLanzadorGeneracion(LanzarGeneracion);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;
     TMainForm &mainForm = ventanas.principal();
+    ConectarOrdenesDatos(mainForm);
     // Without a window manager a maximised window keeps its own size.
     mainForm.resize(mainForm.screen()->availableGeometry().size());
     mainForm.showMaximized();

@@ -517,42 +517,29 @@ TEST_F(GenerarTest, TheWindowPlacesAsTheHeadlessRunForOneSeed)
     EXPECT_EQ(inicios(), esperados);
 }
 
-TEST_F(GenerarTest, TheStandInEnablesTheGenerarItemsBySessionsAndEachLaunchesItsKeyword)
+TEST_F(GenerarTest, EachGenerarItemLaunchesItsKeyword)
 {
     TMainForm principal;
     QStringList lanzados;
     setLanzadorGeneracion([&](const QByteArray &modo) { lanzados << QString::fromLatin1(modo); });
     const char *const lanzadores[] = {"MPonerTodas",    "MPonerNoColocadas", "MPonerEditada", "MPonerAsigMarcadas",
                                       "MMoverNoCondic", "MMoverMarcadas",    "MMoverEditada"};
-    const auto activo = [&](const char *nombre) {
-        return principal.findChild<QAction *>(QLatin1String(nombre))->isEnabled();
-    };
-    HorarioAbierto = 1;
-    for (const std::uint8_t creadas : {0, 1}) {
-        SCOPED_TRACE(int(creadas));
-        SesionesCreadas = creadas;
-        MarcoDatosProvisional datos(&principal);
-        for (const char *nombre : lanzadores)
-            EXPECT_EQ(activo(nombre), creadas || std::string_view(nombre) == "MPonerTodas") << nombre;
-        EXPECT_EQ(principal.findChild<QMenu *>(QStringLiteral("MMover"))->menuAction()->isEnabled(), creadas != 0);
-        for (const char *nombre : {"MPonerActual", "MMoverActual", "MReorganizarSistema", "MAsistenteGenerar"})
-            EXPECT_FALSE(activo(nombre)) << nombre;
-    }
-    // The sessions built after the window was made: the menu looks again as it opens.
-    SesionesCreadas = 0;
-    MarcoDatosProvisional datos(&principal);
-    SesionesCreadas = 1;
-    emit principal.findChild<QMenu *>(QStringLiteral("MGenerar"))->aboutToShow();
-    EXPECT_TRUE(activo("MMoverEditada"));
-
+    const auto accion = [&](const char *nombre) { return principal.findChild<QAction *>(QLatin1String(nombre)); };
+    // Only "Asignaturas marcadas." is offered before the data-entry window has looked at the sessions.
     for (const char *nombre : lanzadores)
-        principal.findChild<QAction *>(QLatin1String(nombre))->trigger();
+        EXPECT_EQ(accion(nombre)->isEnabled(), std::string_view(nombre) == "MPonerAsigMarcadas") << nombre;
+    for (const char *nombre : lanzadores) {
+        accion(nombre)->setEnabled(true);
+        accion(nombre)->trigger();
+    }
     setLanzadorGeneracion({});
-    HorarioAbierto = 0;
     EXPECT_EQ(lanzados, QStringList({QStringLiteral("PonerTodas"), QStringLiteral("PonerNoColocadas"),
                                      QStringLiteral("PonerEditada"), QStringLiteral("PonerAsigMarcadas"),
                                      QStringLiteral("MoverNoCondic"), QStringLiteral("MoverMarcadas"),
                                      QStringLiteral("MoverEditada")}));
+    // The items of the solution window's current session wait for it.
+    for (const char *nombre : {"MPonerActual", "MMoverActual"})
+        EXPECT_FALSE(accion(nombre)->isEnabled()) << nombre;
 }
 
 TEST_F(GenerarTest, TheIncidentsListWrapsLongTextsInItsColumnInBlackOnItsColours)
