@@ -31,6 +31,8 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
+#include "platform/dbase/Field.h"
+#include "platform/dbase/Table.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -68,6 +70,21 @@ int responder(const ShownMessage &m)
     default:
         return IDNO;
     }
+}
+
+// The findings of the checks, as the error list under the data pages would
+// show them: every row that names a record of a table.
+void escribirHallazgos()
+{
+    dbase::Table &errores = DataMod->TablaErrores;
+    const bool abierta = errores.isActive();
+    if (!abierta)
+        errores.open();
+    for (errores.first(); !errores.eof(); errores.next())
+        if (errores.fieldByName("LINEA").asInt() >= 0)
+            std::fprintf(stderr, "%s\n", qPrintable(fromCp1252(errores.fieldByName("TEXTO").asBytes())));
+    if (!abierta)
+        errores.close();
 }
 
 long memoriaMaximaKb()
@@ -108,6 +125,7 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     run.SesionEnCurso = UltimaSesion;
     if (!EjecutarModo(run, -1)) {
         setComprobacionesPrevias(nullptr);
+        escribirHallazgos();
         std::fprintf(stderr, "no se pudieron construir las sesiones\n");
         return 1;
     }
@@ -182,6 +200,7 @@ void escuela(int grupos)
     for (int m = 0; m < 6; ++m) {
         NomAsg &n = NomAsgs[std::size_t(m)];
         n.ID = m;
+        n.POND = 1;
         setField(n.ABREV, "S" + QByteArray::number(m));
         setField(n.NOMBRE, "S" + QByteArray::number(m));
     }
