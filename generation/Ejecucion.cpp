@@ -23,9 +23,25 @@
 
 bool EmpezarPonerTodas(GenerationRun &run)
 {
+    EngineHost &host = run.host();
+    if (Modificado) {
+        const QByteArray pregunta =
+            TextoTraducido("SSolucActModif", "Soluci\xF3n actual han sido modificada. \xBFSalvar?");
+        switch (Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+        case IDYES:
+            host.MSalvarDatosClick();
+            break;
+        case IDCANCEL:
+            host.botonesEnMarcha(false);
+            return false;
+        default:
+            break;
+        }
+    }
     run.Regenerando = 0;
     run.FaseRepaso = 0;
     SesionesCreadas = 1;
+    host.PonerTitulo();
     if (MediasHoras) {
         run.ajustes.ContiguidadInicial = 2;
         run.ajustes.ContiguidadMinima = 0;
@@ -35,8 +51,12 @@ bool EmpezarPonerTodas(GenerationRun &run)
     if (!AsignaClav())
         return false;
     ClavesPendientes = 0;
-    if (!Numerar() || !Apila()) {
+    const bool numeradas = Numerar();
+    if (!numeradas || !Apila()) {
         ClavesPendientes = 1;
+        host.BSalirClick();
+        if (!numeradas)
+            host.CrearMarcoDatos();
         return false;
     }
     SesionesAlDia = 1;
@@ -93,7 +113,7 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
-            run.host().InformarFallo(run.UltimaIntentada);
+            InformarFallo(run, run.UltimaIntentada);
             run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
             return false;
         case EstadoTerminar:
@@ -158,7 +178,7 @@ bool caminarMoviendo(GenerationRun &run, Movidas cuales)
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
-            run.host().InformarFallo(run.UltimaIntentada);
+            InformarFallo(run, run.UltimaIntentada);
             run.SesionEnCurso = run.SesionReanudar = AnilloAnterior(run.UltimaIntentada);
             return false;
         case EstadoTerminar:
@@ -317,6 +337,14 @@ QByteArray TextoFallo(const GenerationRun &run, int sesion)
     return cabecera + ' ' + descripcion(sesion) + " *\n*";
 }
 
+void InformarFallo(GenerationRun &run, int sesion)
+{
+    // Inside the review nothing restarts by itself.
+    if (run.FaseRepaso == 0)
+        run.temporizador.fallo(run.host().RelojTotal());
+    run.host().InformarFallo(sesion);
+}
+
 int SesionesSinColocar()
 {
     int n = 0;
@@ -338,6 +366,7 @@ int FinGeneracion(GenerationRun &run)
         if (p.Prof == Indeterminado)
             p.ProfElegido = Ninguno;
     }
+    run.temporizador.sinReanudar();
     SesionesCreadas = 1;
     Modificado = 1;
     run.host().FinGeneracion(sinColocar);
@@ -358,7 +387,7 @@ bool terminarEditada(GenerationRun &run, int k, bool hecho)
 {
     if (run.EstadoGeneracion == EstadoParar || (run.EstadoGeneracion == EstadoSaltar && !hecho)) {
         run.ParadaUsuario = 1;
-        run.host().InformarFallo(k);
+        InformarFallo(run, k);
         return false;
     }
     FinGeneracion(run);
@@ -463,15 +492,16 @@ bool EjecutarModo(GenerationRun &run, int editada)
 {
     const QByteArray &modo = run.ModoGeneracion;
     const bool enCurso = run.EstadoGeneracion != EstadoEnMarcha;
-    bool construidas = true;
     if (modo == "PonerTodas") {
         if (enCurso) {
             PonerTodas(run);
-        } else {
-            run.host().RefrescarCuadritos();
-            construidas = EmpezarPonerTodas(run);
+            return true;
         }
-    } else if (!enCurso && !ReorganizarSolucion(run)) {
+        run.host().RefrescarCuadritos();
+        return EmpezarPonerTodas(run);
+    }
+    bool construidas = true;
+    if (!enCurso && !ReorganizarSolucion(run)) {
         construidas = false;
     } else if (modo == "PonerNoColocadas") {
         PonerNoColocadas(run);

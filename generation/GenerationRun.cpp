@@ -40,6 +40,12 @@ bool GenerationRun::prepararLanzamiento()
     }
 }
 
+void GenerationRun::relojSesion(bool enMarcha)
+{
+    temporizador.relojSesion(enMarcha, m_host->RelojTotal());
+    m_host->relojSesion(enMarcha);
+}
+
 void GenerationRun::ponerProfAula(std::int32_t aula, std::int32_t prof)
 {
     UsoAula &uso = AuxAulas[std::size_t(aula)];
