@@ -339,9 +339,11 @@ QByteArray TextoFallo(const GenerationRun &run, int sesion)
 
 void InformarFallo(GenerationRun &run, int sesion)
 {
-    // Inside the review nothing restarts by itself.
-    if (run.FaseRepaso == 0)
+    // Inside the review nothing restarts by itself, and the review goes on.
+    if (run.FaseRepaso == 0) {
         run.temporizador.fallo(run.host().RelojTotal());
+        run.host().botonesEnMarcha(false);
+    }
     run.host().InformarFallo(sesion);
 }
 

@@ -61,7 +61,8 @@ bool HayRepaso();
 void Repasar(GenerationRun &run);
 
 // The failure path of a ring the run could not place or move: outside the
-// review the automatic restart waits from now; the window reports it.
+// review the automatic restart waits from now and Generar shows again; the
+// window reports it.
 void InformarFallo(GenerationRun &run, int sesion);
 
 // The window's texts: the heading and description of the ring in hand, and
