@@ -330,6 +330,16 @@ QByteArray TextoProgreso(const GenerationRun &run, int sesion)
     return cabecera + "* " + descripcion(sesion) + "  *\n*";
 }
 
+Progreso DatosProgreso(const GenerationRun &run, int sesion)
+{
+    Progreso p;
+    p.total = UltimaSesion;
+    p.actual = sesion == -111 ? 1 : sesion + 1;
+    p.sinColocar = run.ModoGeneracion == "PonerTodas" ? sesion + SinColocar.porEncimaDe(sesion) : SinColocar.total();
+    p.texto = TextoProgreso(run, sesion);
+    return p;
+}
+
 QByteArray TextoFallo(const GenerationRun &run, int sesion)
 {
     const QByteArray cabecera = run.Colocando ? texto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")

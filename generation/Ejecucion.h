@@ -68,6 +68,19 @@ void InformarFallo(GenerationRun &run, int sesion);
 // The window's texts: the heading and description of the ring in hand, and
 // the failure line of a ring that could not be placed or moved.
 QByteArray TextoProgreso(const GenerationRun &run, int sesion);
+
+// What the window shows of the ring in hand (MostrarProgreso), counted
+// without a walk over the sessions.
+struct Progreso
+{
+    int total = 0;      // labTotSes: UltimaSesion
+    int actual = 0;     // labActSes: the ring's number from 1
+    int sinColocar = 0; // labSinColSes
+    QByteArray texto;   // labTextoGen
+};
+// In "PonerTodas" the unplaced count is the ring's index plus the real
+// pieces above it that were left out; in the other modes all unplaced ones.
+Progreso DatosProgreso(const GenerationRun &run, int sesion);
 QByteArray TextoFallo(const GenerationRun &run, int sesion);
 
 // The end of a completed run: unplaced rings forget their chosen teacher

@@ -72,7 +72,7 @@ public:
     // False after telling the user that memory ran out.
     bool prepararLanzamiento();
     // After the sessions were rebuilt (Apila, Regenerar).
-    void sesionesReconstruidas() { cache.reconstruirSesiones(); }
+    void sesionesReconstruidas();
 
     // The search starts the clock of the ring it takes and stops it at each
     // of its exits; the window shows it, the timer measures the ring by it.

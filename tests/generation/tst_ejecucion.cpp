@@ -335,3 +335,54 @@ TEST_F(ModoTest, NodesRunningOutEndOnTheFailurePathWithNoEndAndNoRestart)
 }
 
 } // namespace
+
+namespace {
+
+// The progress counts follow every placement and removal without a walk
+// over the sessions: they match a count of the table at any moment.
+TEST_F(EjecucionTest, TheProgressCountsFollowEveryPlacementAndRemoval)
+{
+    std::mt19937 azar(5);
+    escuela(azar);
+    run.IniciarAzar(5);
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.LeerCondiciones();
+    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+
+    const auto sinColocarDesde = [](int k) {
+        int n = 0;
+        for (int s = k + 1; s <= UltimaSesion; ++s)
+            n += PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0;
+        return n;
+    };
+    std::vector<std::pair<int, int>> quitadas; // ring, start
+    for (int paso = 0; paso < 60; ++paso) {
+        const int s = std::uniform_int_distribution<int>(0, UltimaSesion)(azar);
+        if (!PiezaReal(Sesiones[std::size_t(s)]))
+            continue;
+        if (Sesiones[std::size_t(s)].Inicio >= 0) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            quitadas.emplace_back(s, p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots());
+            QuitarAnillo(s);
+        } else if (!quitadas.empty()) {
+            ColocarAnillo(quitadas.back().first, quitadas.back().second);
+            quitadas.pop_back();
+        }
+        for (const char *modo : {"PonerTodas", "PonerNoColocadas"}) {
+            run.ModoGeneracion = modo;
+            const Progreso p = DatosProgreso(run, s);
+            EXPECT_EQ(p.total, UltimaSesion);
+            EXPECT_EQ(p.actual, s + 1);
+            EXPECT_EQ(p.sinColocar, run.ModoGeneracion == "PonerTodas" ? s + sinColocarDesde(s) : SesionesSinColocar())
+                << modo << " paso " << paso;
+            EXPECT_EQ(p.texto, TextoProgreso(run, s));
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(DatosProgreso(run, -111).actual, 1);
+}
+
+} // namespace
