@@ -1,6 +1,7 @@
 #include "EscuelaGeneracion.h"
 
 #include "generation/Ejecucion.h"
+#include "generation/Lanzamiento.h"
 #include "generation/Temporizador.h"
 
 #include "core/Anillos.h"
@@ -329,9 +330,12 @@ TEST_F(ModoTest, NodesRunningOutEndOnTheFailurePathWithNoEndAndNoRestart)
     EXPECT_EQ(SesionesSinColocar(), sinColocar);
     EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
 
-    Temporizador temporizador;
-    temporizador.fallo(0);
-    EXPECT_EQ(temporizador.onTick(run, 60 * 1000), Temporizador::Accion::Nada);
+    EXPECT_TRUE(TextoFallo(run, host.fallos[0]).startsWith("*\n* NO PUEDO COLOCAR *")) << TextoFallo(run, host.fallos[0]).constData();
+
+    // The window's timer leaves it stopped.
+    host.reloj = 60 * 1000;
+    EXPECT_EQ(Timer1Timer(run), Temporizador::Accion::Nada);
+    EXPECT_EQ(host.fallos.size(), 1u);
 }
 
 } // namespace
@@ -383,6 +387,63 @@ TEST_F(EjecucionTest, TheProgressCountsFollowEveryPlacementAndRemoval)
             return;
     }
     EXPECT_EQ(DatosProgreso(run, -111).actual, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, AConnectionsFillerPiecesAreNeverHandedToTheSearch)
+{
+    const int t = prof("ANA");
+    const int a = anilloDe(lineaEn(t, {slot(0, 0), slot(1, 0)}));
+    const int relleno = sesion({});
+    const int b = anilloDe(lineaEn(t, {slot(0, 0), slot(1, 0)}));
+    sesion({}); // a filler on top
+    ASSERT_FALSE(PiezaReal(Sesiones[std::size_t(relleno)]));
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.ModoGeneracion = "PonerNoColocadas";
+    run.SesionEnCurso = UltimaSesion;
+    EXPECT_TRUE(PonerNoColocadas(run));
+    EXPECT_EQ(host.progreso, (std::vector<int>{b, a}));
+    EXPECT_EQ(host.finales, (std::vector<int>{0}));
+}
+
+// An unplaced piece whose teacher or room was to be chosen forgets the
+// choice at the end of a run; a placed one keeps it.
+TEST_F(EjecucionTest, TheEndOfARunLeavesUnplacedPiecesWithNoChosenTeacherOrRoom)
+{
+    const int t = prof("ANA");
+    const int r = aula("A1");
+    const int l = linea({.asig = "MAT"});
+    struct Caso
+    {
+        int prof, aula;
+        bool colocada;
+        int profElegido, aulaElegida; // after the end
+    };
+    const Caso casos[] = {
+        {Indeterminado, Indeterminado, false, Ninguno, Ninguno},
+        {Indeterminado, r, false, Ninguno, r},
+        {t, Indeterminado, false, t, Ninguno},
+        {Indeterminado, Indeterminado, true, t, r},
+    };
+    std::vector<int> sesiones;
+    for (const Caso &c : casos) {
+        const int s = sesion({.asig = l, .grupo = grupo("G"), .prof = c.prof, .aula = c.aula});
+        Sesiones[std::size_t(s)].ProfElegido = t;
+        Sesiones[std::size_t(s)].AulaElegida = r;
+        if (c.colocada)
+            Sesiones[std::size_t(s)].Inicio = slot(0, 0);
+        sesiones.push_back(s);
+    }
+    EXPECT_EQ(FinGeneracion(run), 3);
+    EXPECT_EQ(host.finales, (std::vector<int>{3}));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Sesiones[std::size_t(sesiones[i])].ProfElegido, casos[i].profElegido);
+        EXPECT_EQ(Sesiones[std::size_t(sesiones[i])].AulaElegida, casos[i].aulaElegida);
+    }
 }
 
 } // namespace
