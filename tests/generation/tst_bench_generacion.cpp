@@ -14,7 +14,7 @@
 namespace {
 
 // bench_generacion run on a small school written by the document writer,
-// from a working folder of its own.
+// from a working folder of its own that it may not write to.
 class BenchGeneracionTest : public EscuelaGeneracion
 {
 protected:
@@ -78,7 +78,12 @@ TEST_F(BenchGeneracionTest, AClassLineWhoseSessionsDisagreeWithItsHoursStopsTheR
         const QString salida = carpeta.filePath(QStringLiteral("SALIDA.DAT"));
         escribirEscuela(entrada);
 
+        // Nothing is written into the working folder, so one that cannot be
+        // written to changes nothing.
+        const QFileDevice::Permissions permisos = QFile::permissions(trabajo());
+        QFile::setPermissions(trabajo(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const Salida r = generar(entrada, salida);
+        QFile::setPermissions(trabajo(), permisos);
         EXPECT_EQ(r.codigo, c.codigo) << r.err.toStdString();
         const QString hallazgo =
             QStringLiteral("Total de sesiones diferente de n\u00ba de horas. L\u00ednea n\u00ba 1");
