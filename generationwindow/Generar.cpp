@@ -10,7 +10,9 @@
 #include "shell/ServiciosDocumento.h"
 
 #include "generation/Ejecucion.h"
+#include "generation/Busqueda.h"
 #include "generation/GenerationRun.h"
+#include "generation/Lanzamiento.h"
 
 #include "database/DataMod.h"
 
@@ -71,15 +73,6 @@ QSpinBox *edicion(QWidget *padre, const char *nombre, int maximo, int paso)
 void tocar(const char *archivo)
 {
     TocarSonido(nativePath(QString::fromLatin1(archivo)));
-}
-
-// Unplaced real sessions above index k.
-int sinColocarSobre(int k)
-{
-    int n = 0;
-    for (int s = std::max(k + 1, 0); s <= UltimaSesion; ++s)
-        n += PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0;
-    return n;
 }
 
 } // namespace
@@ -299,12 +292,7 @@ void TFormGenerar::FormCreate()
 
     BParar->hide();
     BSigSes->hide();
-    m_run.EstadoGeneracion = EstadoEnMarcha;
-    m_run.MemoriaBusqueda = 0;
-    m_run.FaseRepaso = 0;
-    m_run.SesionEnCurso = m_run.SesionReanudar = UltimaSesion;
-    m_sesionEditada = SesionEditada;
-    m_sesionActual = SesionActual;
+    PrepararVentana(m_run, SesionEditada, SesionActual);
     m_incidencias.empezar();
 
     Timer1->start();
@@ -402,7 +390,9 @@ void TFormGenerar::BGenerarClick()
     m_enCurso = true;
     do {
         m_generarPendiente = false;
-        generar();
+        m_incidencias.empezar();
+        ::BGenerarClick(m_run);
+        m_incidencias.informarError();
     } while (m_generarPendiente && !m_cerrarPendiente && !BGenerar->isHidden());
     m_enCurso = false;
     if (m_cerrarPendiente) {
@@ -411,46 +401,27 @@ void TFormGenerar::BGenerarClick()
     }
 }
 
-void TFormGenerar::generar()
-{
-    m_temporizador.sinReanudar();
-    m_run.ParadaUsuario = 0;
-    botonesEnMarcha(true);
-    m_run.SesionEnCurso = m_run.SesionReanudar;
-    RefrescarCuadritos();
-    if (m_run.EstadoGeneracion == EstadoEnMarcha)
-        m_run.SesionEnCurso = UltimaSesion;
-    m_incidencias.empezar();
-    EjecutarModo(m_run, m_sesionEditada);
-    m_incidencias.informarError();
-    // A driver that stopped on its own message leaves the window as Parar does.
-    if (m_run.EstadoGeneracion == EstadoParar && m_run.ParadaUsuario && !BParar->isHidden())
-        BPararClick();
-}
-
 void TFormGenerar::BPararClick()
 {
-    m_temporizador.sinReanudar();
-    m_run.ParadaUsuario = 1;
-    botonesEnMarcha(false);
-    m_run.EstadoGeneracion = EstadoParar;
-    relojSesion(false);
+    ::BPararClick(m_run);
 }
 
 void TFormGenerar::BSigSesClick()
 {
-    m_run.EstadoGeneracion = EstadoSaltar;
+    ::BSigSesClick(m_run);
 }
 
 void TFormGenerar::BSalirClick()
 {
-    m_sesionEditada = m_sesionActual = -1;
+    m_run.CopiaSesionEditada = m_run.CopiaSesionActual = -1;
     done(QDialog::Rejected);
 }
 
 void TFormGenerar::Timer1Timer()
 {
-    if (m_temporizador.onTick(m_run, ahora()) == Temporizador::Accion::Reanudar)
+    // The restart goes through the window's Generar, which keeps a run from
+    // starting inside another and the window from closing under it.
+    if (m_run.temporizador.onTick(m_run, RelojTotal()) == Temporizador::Accion::Reanudar)
         BGenerarClick();
 }
 
@@ -590,19 +561,39 @@ void TFormGenerar::relojSesion(bool enMarcha)
         OvcClockSesion->Start();
     else
         OvcClockSesion->Stop();
-    m_temporizador.relojSesion(enMarcha, ahora());
+}
+
+std::int64_t TFormGenerar::RelojTotal() const
+{
+    return OvcClockTotal->transcurrido();
+}
+
+void TFormGenerar::MSalvarDatosClick()
+{
+    if (MainForm)
+        MainForm->MSalvarDatosClick();
+}
+
+void TFormGenerar::PonerTitulo()
+{
+    serviciosDocumento().PonerTitulo();
+}
+
+void TFormGenerar::CrearMarcoDatos()
+{
+    serviciosDocumento().CrearMarcoDatos();
 }
 
 void TFormGenerar::MostrarProgreso(int k)
 {
     // Painted at the next pump, at most 20 ms away: painting each ring's
     // labels at once would cost the run more than its search.
-    labTotSes->setText(QString::number(UltimaSesion));
-    labActSes->setText(QString::number(k == -111 ? 1 : k + 1));
+    const Progreso progreso = DatosProgreso(m_run, k);
+    labTotSes->setText(QString::number(progreso.total));
+    labActSes->setText(QString::number(progreso.actual));
     labCombEncontradas->setText(QStringLiteral("0"));
-    const int sinColocar = m_run.ModoGeneracion == "PonerTodas" ? k + sinColocarSobre(k) : SesionesSinColocar();
-    labSinColSes->setText(QString::number(sinColocar));
-    labTextoGen->setText(fromCp1252(TextoProgreso(m_run, k)));
+    labSinColSes->setText(QString::number(progreso.sinColocar));
+    labTextoGen->setText(fromCp1252(progreso.texto));
 }
 
 int TFormGenerar::VerCambios(int modo)
@@ -615,11 +606,8 @@ void TFormGenerar::InformarFallo(int sesion)
     if (sesion < 0)
         return;
     tocar(".\\nopuedo.wav");
-    if (m_run.FaseRepaso != 0)
-        return;
-    m_temporizador.fallo(ahora());
-    labTextoGen->setText(fromCp1252(TextoFallo(m_run, sesion)));
-    botonesEnMarcha(false);
+    if (m_run.FaseRepaso == 0)
+        labTextoGen->setText(fromCp1252(TextoFallo(m_run, sesion)));
 }
 
 void TFormGenerar::FinGeneracion(int sinColocar)
@@ -630,7 +618,6 @@ void TFormGenerar::FinGeneracion(int sinColocar)
     labMemDisp->setText(QString::number(MemoriaLibre));
     labSinColSes->setText(QString::number(sinColocar));
     labTextoGen->setText(QStringLiteral(" \n* * *   F I N   * * * "));
-    m_temporizador.sinReanudar();
     // The finished timetable is saved under the document's name in the
     // current folder; a document that never had a name is not.
     if (!NombreArchivo.isEmpty())

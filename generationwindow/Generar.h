@@ -6,7 +6,6 @@
 // the run state that the drivers test afterwards.
 
 #include "generation/EngineHost.h"
-#include "generation/Temporizador.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -77,12 +76,13 @@ public:
     int VerCambios(int modo) override;
     void InformarFallo(int sesion) override;
     void FinGeneracion(int sinColocar) override;
+    std::int64_t RelojTotal() const override;
+    void MSalvarDatosClick() override;
+    void PonerTitulo() override;
+    void CrearMarcoDatos() override;
 
     // A run is on the stack: nothing nests or closes.
     bool enCurso() const { return m_enCurso; }
-    // The window's copies of SesionEditada and SesionActual.
-    int sesionEditada() const { return m_sesionEditada; }
-    int sesionActual() const { return m_sesionActual; }
 
     void done(int resultado) override;
     void reject() override;
@@ -94,8 +94,6 @@ private:
     void crearControles();
     void FormCreate();
     void FormClose();
-    // One Generar: its first steps and the dispatch.
-    void generar();
     // The advanced controls shown while "Generación avanzada" is checked.
     void mostrarAvanzada(bool avanzada);
     // The tree that fits avanzada: for now the built-in one, whichever the
@@ -110,7 +108,6 @@ private:
     EngineHost *m_hostAnterior;
     Reloj m_reloj;
     QElapsedTimer m_desdeCreacion;
-    Temporizador m_temporizador;
     SumideroIncidencias m_incidencias;
     VistaCambios m_vistaCambios;
 
@@ -120,8 +117,6 @@ private:
     int m_resultadoPendiente = QDialog::Rejected;
     bool m_cerrada = false;
     bool m_marcandoArbol = false;
-    int m_sesionEditada = -1;
-    int m_sesionActual = -1;
     QElapsedTimer m_ultimoBombeo;
 
 public:

@@ -8,6 +8,7 @@
 #include "shell/Traduccion.h"
 
 #include "generation/GenerationRun.h"
+#include "generation/Lanzamiento.h"
 #include "generation/Incidencias.h"
 
 #include "database/DataMod.h"
@@ -15,7 +16,6 @@
 #include "database/VentanaDatos.h"
 
 #include "core/Idioma.h"
-#include "core/Numerar.h"
 #include "core/Programa.h"
 #include "core/Tablas.h"
 
@@ -26,19 +26,6 @@
 namespace {
 
 std::optional<std::uint64_t> semillaFija;
-
-bool vaciarIncidencias()
-{
-    try {
-        CrearIncidenciasSiFalta();
-        dbase::Table tabla(QString::fromLatin1(AliasIncidencias), QString::fromLatin1(TablaIncidencias));
-        DataMod->VaciarTabla(tabla);
-        return true;
-    } catch (const dbase::DatabaseError &e) {
-        Mensaje(toCp1252(e.message()), TituloAtencion, MB_OK | MB_ICONSTOP);
-        return false;
-    }
-}
 
 bool hayIncidencias()
 {
@@ -97,25 +84,19 @@ void LanzarGeneracion(const QByteArray &modo)
     if (datos.ComprobarTodo() != 0)
         return;
 
+    // The run's state, its random source and keyword, and the incidents
+    // table emptied before the window opens.
     GenerationRun &run = RunGeneracion();
-    if (!run.prepararLanzamiento())
+    if (!PrepararLanzamiento(run, modo, semillaFija))
         return;
     datos.AsigATabla();
     datos.MostrarPaginaNomAsg();
-    if (semillaFija)
-        run.IniciarAzar(*semillaFija);
-    else
-        run.IniciarAzar();
-    run.ModoGeneracion = modo;
-    run.UltimaIntentada = -1;
-    PreguntarComprobaciones = modo == "PonerTodas" ? 1 : 0;
 
     {
         TFormGenerar ventana(MainForm, run);
         FormGenerar = &ventana;
         TMainForm::TraducirForm(ventana);
-        if (vaciarIncidencias())
-            ventana.exec();
+        ventana.exec();
         FormGenerar = nullptr;
     }
 

@@ -117,6 +117,7 @@ protected:
         RunGeneracion().ajustes = AjustesGeneracion{};
         RunGeneracion().EstadoGeneracion = EstadoEnMarcha;
         HayErrores = 0;
+        Modificado = ArchivoModificado = 0;
     }
 
     void TearDown() override
@@ -209,6 +210,9 @@ TEST_F(GenerarTest, ARunOpensOneSolutionWindowOnlyWhenNoneIsOpen)
         SCOPED_TRACE(abierta);
         soluciones.abierta = abierta;
         soluciones.creadas = 0;
+        // The second run finds the solution of the first changed.
+        if (abierta)
+            mensajes.answer(IDNO);
         EXPECT_TRUE(lanzar("PonerTodas", generarYSalir));
         EXPECT_EQ(soluciones.creadas, abierta ? 0 : 1);
         EXPECT_EQ(FormGenerar, nullptr);
@@ -421,7 +425,7 @@ TEST_F(GenerarTest, AClosingAskedForDuringTheRunWaitsForItToReturn)
     EXPECT_EQ(soluciones.refrescos, 1);
     EXPECT_FALSE(soluciones.refrescoConRunEnCurso);
     EXPECT_FALSE(ventana.isVisible());
-    EXPECT_EQ(ventana.sesionEditada(), -1);
+    EXPECT_EQ(run.CopiaSesionEditada, -1);
 }
 
 TEST_F(GenerarTest, UncheckingAdvancedGenerationHidesItsControlsAndThePreview)
@@ -513,6 +517,7 @@ TEST_F(GenerarTest, TheWindowPlacesAsTheHeadlessRunForOneSeed)
 
     escuelaGrupos::crear(12);
     VaciarSolucion(true);
+    Modificado = 0;
     EXPECT_TRUE(lanzar("PonerTodas", generarYSalir));
     EXPECT_EQ(inicios(), esperados);
 }
