@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -293,7 +292,6 @@ void TFormGenerar::FormCreate()
     BParar->hide();
     BSigSes->hide();
     PrepararVentana(m_run, SesionEditada, SesionActual);
-    m_incidencias.empezar();
 
     Timer1->start();
     // Only the label: letting the event loop in before the window is modal
