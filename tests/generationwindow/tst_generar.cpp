@@ -7,7 +7,6 @@
 
 #include "shell/Documento.h"
 #include "shell/Main.h"
-#include "shell/MarcosTrabajo.h"
 #include "shell/ServiciosDocumento.h"
 
 #include "support/DialogoModal.h"
@@ -41,8 +40,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
