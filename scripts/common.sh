@@ -15,6 +15,8 @@ ZENTOS_PACKAGES=(
   libdbd-xbase-perl python3-dbf python3-dbfread
   pkg-config libxcb1-dev xvfb
   libpugixml-dev
+  libcurl4-openssl-dev libzip-dev
+  libasound2-dev
 )
 
 zentos_install_packages() {

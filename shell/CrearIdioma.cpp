@@ -7,6 +7,7 @@
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
+#include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
@@ -17,6 +18,9 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
@@ -68,6 +72,10 @@ int main(int argc, char *argv[])
         anotarVentana(respaldo);
         TFormEstados estados(mainForm);
         anotarVentana(estados);
+        TFormNube nube(mainForm, ConfigNube{}, {});
+        anotarVentana(nube);
+        TFormIncidencias incidencias(&mainForm);
+        anotarVentana(incidencias);
     }
     {
         // The windows over the working tables need the data module; the general
@@ -86,6 +94,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormGenerar generar(nullptr, RunGeneracion());
+            anotarVentana(generar);
         }
         {
             ReiniciarTablas(datos);

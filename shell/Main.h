@@ -43,6 +43,11 @@ extern QString ArchivoAyuda;
 // question shows it; set by PonerTitulo.
 extern QString NombreArchivo;
 
+// The generation launcher, which lives above the shell: the program installs
+// it, and the Generar menu's items launch their keyword through it.
+using LanzadorGeneracion = std::function<void(const QByteArray &modo)>;
+void setLanzadorGeneracion(LanzadorGeneracion lanzador);
+
 // The close question: when the document in hand has changes, asks whether
 // to save them. True when the program may close: the user said No, or Yes
 // and the document was saved.
@@ -187,6 +192,11 @@ public:
     static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
+    // The cloud dialog: opening from MenuInicio at once, from MenuDatos after
+    // the save question, whose Yes saves to the cloud first.
+    void MAbrirhorariodesdelanube0Click();
+    void MAbrirhorariodesdelanubeClick();
+    void MSalvarhorarioenlanubeClick();
 
     // The milliseconds of a steady clock the idle signal is timed by; a
     // test sets its own.
@@ -204,6 +214,9 @@ protected:
 
 private:
     void conectarOrdenes();
+    // The cloud dialog with tag (1 save, 2 open), modal; its result.
+    int DialogoNube(int tag);
+    void conectarOrdenesGenerar();
     // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();
