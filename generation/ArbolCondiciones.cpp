@@ -89,7 +89,7 @@ std::optional<int> imagen(const QByteArray &campo)
 {
     bool ok = false;
     const int valor = campo.toInt(&ok);
-    if (!ok || valor < 0 || valor >= NumImagenesNivel)
+    if (!ok || valor < 0 || valor >= NumImagenesArbol)
         return std::nullopt;
     return valor;
 }
@@ -116,7 +116,7 @@ ArbolCondiciones ArbolCondiciones::Incorporado()
     ArbolCondiciones arbol;
     for (int i = 0; i < NumCondiciones; ++i) {
         const auto c = Condicion(i);
-        NodoCondicion nodo{c, fromCp1252(NombreCondicion(c)), ImagenNo, {}};
+        NodoArbol nodo{c, fromCp1252(NombreCondicion(c)), ImagenNo, {}};
         for (const NivelIncorporado &nivel : nivelesIncorporados(c))
             nodo.niveles.push_back({fromCp1252(nivel.texto), nivel.imagen});
         arbol.m_nodos.push_back(std::move(nodo));
@@ -143,7 +143,7 @@ std::optional<ArbolCondiciones> ArbolCondiciones::Leer(QByteArrayView bytes)
             const auto img = imagen(campos[2]);
             if (arbol.m_nodos.empty() || !img)
                 return std::nullopt;
-            NodoCondicion &nodo = arbol.m_nodos.back();
+            NodoArbol &nodo = arbol.m_nodos.back();
             if (int(nodo.niveles.size()) == NumNivelesCondicion(nodo.condicion))
                 return std::nullopt;
             nodo.niveles.push_back({QString::fromUtf8(campos[1]), *img});
@@ -152,7 +152,7 @@ std::optional<ArbolCondiciones> ArbolCondiciones::Leer(QByteArrayView bytes)
         }
     }
     const bool sinNiveles =
-        std::ranges::any_of(arbol.m_nodos, [](const NodoCondicion &n) { return n.niveles.empty(); });
+        std::ranges::any_of(arbol.m_nodos, [](const NodoArbol &n) { return n.niveles.empty(); });
     if (arbol.m_nodos.empty() || sinNiveles)
         return std::nullopt;
     return arbol;
@@ -172,10 +172,10 @@ std::optional<ArbolCondiciones> ArbolCondiciones::Cargar(const QString &ruta)
 QByteArray ArbolCondiciones::Escribir() const
 {
     QByteArray salida = QByteArrayLiteral("# Condiciones de la generaci\xC3\xB3n y sus niveles\n");
-    for (const NodoCondicion &nodo : m_nodos) {
+    for (const NodoArbol &nodo : m_nodos) {
         salida += PalabraCondicion + '\t' + cp1252ToUtf8(nodo.nombre()) + '\t' + campo(nodo.texto) + '\t'
                 + QByteArray::number(nodo.imagen) + '\n';
-        for (const NivelCondicion &nivel : nodo.niveles)
+        for (const NivelArbol &nivel : nodo.niveles)
             salida += PalabraNivel + '\t' + campo(nivel.texto) + '\t' + QByteArray::number(nivel.imagen) + '\n';
     }
     return salida;
@@ -184,7 +184,7 @@ QByteArray ArbolCondiciones::Escribir() const
 ArbolCondiciones ArbolCondiciones::Solo(std::span<const Condicion> condiciones) const
 {
     ArbolCondiciones arbol;
-    for (const NodoCondicion &nodo : m_nodos)
+    for (const NodoArbol &nodo : m_nodos)
         if (std::ranges::find(condiciones, nodo.condicion) != condiciones.end())
             arbol.m_nodos.push_back(nodo);
     return arbol;
@@ -192,7 +192,7 @@ ArbolCondiciones ArbolCondiciones::Solo(std::span<const Condicion> condiciones) 
 
 void ArbolCondiciones::Traducir()
 {
-    for (NodoCondicion &nodo : m_nodos) {
+    for (NodoArbol &nodo : m_nodos) {
         nodo.texto = traducido(TextosNodo[std::size_t(nodo.condicion)]);
         const std::vector<NivelIncorporado> niveles = nivelesIncorporados(nodo.condicion);
         for (std::size_t i = 0; i < nodo.niveles.size(); ++i)
@@ -201,9 +201,9 @@ void ArbolCondiciones::Traducir()
     }
 }
 
-const NodoCondicion *ArbolCondiciones::nodo(Condicion condicion) const
+const NodoArbol *ArbolCondiciones::nodo(Condicion condicion) const
 {
-    const auto n = std::ranges::find(m_nodos, condicion, &NodoCondicion::condicion);
+    const auto n = std::ranges::find(m_nodos, condicion, &NodoArbol::condicion);
     return n == m_nodos.end() ? nullptr : &*n;
 }
 

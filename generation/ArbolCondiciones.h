@@ -28,7 +28,7 @@
 #include <vector>
 
 // The images of the levels, as the built-in tree gives them.
-enum ImagenNivel : int {
+enum ImagenArbol : int {
     ImagenNo = 0,
     ImagenSi = 1,
     ImagenObligatoria = 2,
@@ -38,27 +38,27 @@ enum ImagenNivel : int {
     ImagenAlternas = 6,
     ImagenAbsoluta = 7,
 };
-inline constexpr int NumImagenesNivel = 8;
+inline constexpr int NumImagenesArbol = 8;
 
-struct NivelCondicion
+struct NivelArbol
 {
     QString texto;
     int imagen = ImagenNo;
 
-    bool operator==(const NivelCondicion &) const = default;
+    bool operator==(const NivelArbol &) const = default;
 };
 
-struct NodoCondicion
+struct NodoArbol
 {
     Condicion condicion{};
     QString texto;
     int imagen = ImagenNo;
-    std::vector<NivelCondicion> niveles;
+    std::vector<NivelArbol> niveles;
 
     // The Spanish name the node carries beside its text (cp1252).
     QByteArray nombre() const { return NombreCondicion(condicion); }
 
-    bool operator==(const NodoCondicion &) const = default;
+    bool operator==(const NodoArbol &) const = default;
 };
 
 class ArbolCondiciones
@@ -85,9 +85,9 @@ public:
     // "Alternancia" and the level "?" keep their texts.
     void Traducir();
 
-    const std::vector<NodoCondicion> &nodos() const { return m_nodos; }
+    const std::vector<NodoArbol> &nodos() const { return m_nodos; }
     // The node of condicion; null when the tree lacks it.
-    const NodoCondicion *nodo(Condicion condicion) const;
+    const NodoArbol *nodo(Condicion condicion) const;
     bool contiene(Condicion condicion) const { return nodo(condicion) != nullptr; }
 
     // Marks in ventana which conditions this tree holds.
@@ -96,7 +96,7 @@ public:
     bool operator==(const ArbolCondiciones &) const = default;
 
 private:
-    std::vector<NodoCondicion> m_nodos;
+    std::vector<NodoArbol> m_nodos;
 };
 
 // The conditions the advanced search reads; the simple search's file holds all ten.

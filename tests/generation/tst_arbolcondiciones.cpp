@@ -50,10 +50,10 @@ private:
     std::unique_ptr<IniFile> m_idioma;
 };
 
-QStringList textosNiveles(const NodoCondicion &nodo)
+QStringList textosNiveles(const NodoArbol &nodo)
 {
     QStringList textos;
-    for (const NivelCondicion &nivel : nodo.niveles)
+    for (const NivelArbol &nivel : nodo.niveles)
         textos << nivel.texto;
     return textos;
 }
@@ -65,14 +65,14 @@ TEST(ArbolCondiciones, BuiltInTreeHoldsTheTenConditionsWithTheirLevelsAndImages)
     const ArbolCondiciones arbol = ArbolCondiciones::Incorporado();
     ASSERT_EQ(arbol.nodos().size(), std::size_t(NumCondiciones));
     for (int i = 0; i < NumCondiciones; ++i) {
-        const NodoCondicion &nodo = arbol.nodos()[std::size_t(i)];
+        const NodoArbol &nodo = arbol.nodos()[std::size_t(i)];
         EXPECT_EQ(nodo.condicion, Condicion(i));
         EXPECT_EQ(int(nodo.niveles.size()), NumNivelesCondicion(Condicion(i)));
     }
     const struct
     {
         Condicion condicion;
-        std::vector<NivelCondicion> niveles;
+        std::vector<NivelArbol> niveles;
     } casos[] = {
         {Condicion::Ponderacion, {{"No", 0}, {"Si", 1}, {"Obligatoria", 2}}},
         {Condicion::Alternancia, {{"No", 0}, {"Si", 1}, {"Obligatoria", 2}, {"Absoluta", 7}}},
