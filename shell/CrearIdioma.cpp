@@ -5,8 +5,10 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "shell/FormAsistenteGenerar.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
+#include "shell/FormConfGenAv2.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
@@ -83,6 +85,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormConfGenAv2 confGen(nullptr);
+            anotarVentana(confGen);
         }
         DataMod = nullptr;
     }
@@ -92,6 +96,10 @@ int main(int argc, char *argv[])
     }
     {
         TFormAsistenteFundirHorarios asistente(nullptr);
+        anotarVentana(asistente);
+    }
+    {
+        TFormAsistenteGenerar asistente(nullptr, {});
         anotarVentana(asistente);
     }
 
