@@ -187,3 +187,22 @@ TEST(ArbolCondiciones, NodeImageIsTheCheckedPositionThreeMoreForHeavySubjects)
     EXPECT_EQ(ImagenDeNodo(Condicion::AsigPonderacionAlta, 0), ImagenInterrogacion);
     EXPECT_EQ(ImagenDeNodo(Condicion::AsigPonderacionAlta, 3), ImagenAlternas);
 }
+
+// What the build writes beside the program: every condition for the simple
+// search, those it reads for the advanced one, each as the built-in tree has it.
+TEST(ArbolCondiciones, TreesOfTheProgramFolderHoldTheConditionsOfTheirSearch)
+{
+    const QString carpeta = QStringLiteral(ZENTOS_CARPETA_ARBOLES);
+    const std::optional<ArbolCondiciones> simple = ArbolCondiciones::Cargar(carpeta + QStringLiteral("/nodos1.tvw"));
+    const std::optional<ArbolCondiciones> avanzada = ArbolCondiciones::Cargar(carpeta + QStringLiteral("/nodos2.tvw"));
+    ASSERT_TRUE(simple);
+    ASSERT_TRUE(avanzada);
+    EXPECT_EQ(*simple, ArbolCondiciones::Incorporado());
+    std::vector<Condicion> condiciones;
+    for (const NodoArbol &nodo : avanzada->nodos())
+        condiciones.push_back(nodo.condicion);
+    EXPECT_EQ(condiciones, (std::vector<Condicion>{Condicion::MostrarCambios, Condicion::AsigPonderacionAlta,
+                                                   Condicion::SesionesEnMitadHora, Condicion::EdificioSoloCortes,
+                                                   Condicion::MinimoSesionesProf}));
+    EXPECT_EQ(*avanzada, ArbolCondiciones::Incorporado().Solo(condiciones));
+}
