@@ -22,6 +22,8 @@ class Table;
 
 class TFormConfGenAv2 : public QDialog
 {
+    Q_OBJECT
+
 public:
     // Opens the weights table when it is closed and makes current the
     // first row whose weights are PesosGeneracion, or the first row. The
