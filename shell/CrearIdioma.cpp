@@ -19,7 +19,10 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "dataentry/Datos.h"
+
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,6 +93,14 @@ int main(int argc, char *argv[])
             anotarVentana(color);
             TFormConfGenAv2 confGen(nullptr);
             anotarVentana(confGen);
+        }
+        {
+            ReiniciarTablas(datos);
+            TMainForm principal;
+            TMarcoDatos marcoDatos(principal);
+            anotarVentana(marcoDatos);
+            for (dbase::Table *tabla : datos.Tablas())
+                tabla->close();
         }
         DataMod = nullptr;
     }

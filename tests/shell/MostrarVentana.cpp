@@ -3,6 +3,9 @@
 // The working tables live in a folder of their own that goes with the
 // program; the windows that show a school's data get a small one.
 
+#include "dataentry/Datos.h"
+#include "dataentry/FabricaDatos.h"
+
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
@@ -417,6 +420,42 @@ int main(int argc, char *argv[])
              sesionesPequenas();
              Sesiones[0].Inicio = -1;
              return std::make_unique<TFormAsistenteGenerar>(nullptr, TFormAsistenteGenerar::Lanzador{});
+         }},
+        // Docked in a main window with every optional page shown and a few
+        // subject names and lines in its tables.
+        {QStringLiteral("MarcoDatos"),
+         [&datos] {
+             VistaPrGrAs = ProfIndet = UsarConcierto = 1;
+             InstalarVentanaDatos();
+             auto marco = std::make_unique<TMainForm>();
+             marco->resize(1200, 760);
+             const char *filas[][3] = {{"MAT", "Matem\xE1ticas", "1"}, {"LEN", "Lengua castellana", "1"},
+                                       {"ING", "Ingl\xE9s", "2"}, {"FIS", "F\xEDsica y qu\xEDmica", "1"}};
+             datos.TablaNomAsg.open();
+             datos.TablaAsig.open();
+             ++datos.CargandoTablas;
+             int n = 0;
+             for (const auto &f : filas) {
+                 datos.TablaNomAsg.append();
+                 datos.TablaNomAsg.fieldByName("N").setInt(++n);
+                 datos.TablaNomAsg.fieldByName("ID").setInt(n - 1);
+                 datos.TablaNomAsg.fieldByName("ABREV").setBytes(f[0]);
+                 datos.TablaNomAsg.fieldByName("NOMBRE").setBytes(f[1]);
+                 datos.TablaNomAsg.fieldByName("POND").setBytes(f[2]);
+                 datos.TablaNomAsg.post();
+                 datos.TablaAsig.append();
+                 datos.TablaAsig.fieldByName("N").setInt(n);
+                 datos.TablaAsig.fieldByName("ASIG").setBytes(f[0]);
+                 datos.TablaAsig.fieldByName("GRUP").setBytes("1A");
+                 datos.TablaAsig.fieldByName("PROF").setBytes("ANA");
+                 datos.TablaAsig.fieldByName("NHORAS").setBytes("3");
+                 datos.TablaAsig.post();
+             }
+             --datos.CargandoTablas;
+             datos.TablaNomAsg.close();
+             datos.TablaAsig.close();
+             marco->CrearMarcoDatos(0);
+             return marco;
          }},
         {QStringLiteral("FormColor"),
          [] {
