@@ -20,6 +20,9 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
@@ -73,6 +76,8 @@ int main(int argc, char *argv[])
         anotarVentana(estados);
         TFormNube nube(mainForm, ConfigNube{}, {});
         anotarVentana(nube);
+        TFormIncidencias incidencias(&mainForm);
+        anotarVentana(incidencias);
     }
     {
         // The windows over the working tables need the data module; the general
@@ -93,6 +98,8 @@ int main(int argc, char *argv[])
             anotarVentana(color);
             TFormConfGenAv2 confGen(nullptr);
             anotarVentana(confGen);
+            TFormGenerar generar(nullptr, RunGeneracion());
+            anotarVentana(generar);
         }
         {
             ReiniciarTablas(datos);
