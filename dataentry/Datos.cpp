@@ -980,6 +980,20 @@ void TMarcoDatos::TabNomAsgShow()
 
 void TMarcoDatos::TabProfesShow()
 {
+    // The departments known so far, to pick from; the row's own text stays.
+    if (auto *lookup = findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"))) {
+        const QString enFila = lookup->currentText();
+        const QSignalBlocker quieto(lookup);
+        lookup->clear();
+        protegido([lookup] {
+            dbase::Table &depart = dm().TablaDepart;
+            abrir(depart);
+            depart.setIndexName(QStringLiteral("DEP"));
+            for (depart.first(); !depart.eof(); depart.next())
+                lookup->addItem(fromCp1252(depart.fieldByName("DEP").asBytes()));
+        });
+        lookup->setCurrentText(enFila);
+    }
     mostrarEntidades(ClaseEntidad::Prof, DBGridAsigProf);
 }
 

@@ -323,3 +323,25 @@ TEST_F(PaginasDatosTest, ElMarcoDeUnGrupoSeEligeSoloConDosMarcos)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaginasDatosTest, ElDepartamentoSeEligeEntreLosConocidos)
+{
+    entidad(Profes, NProfes, "ANA");
+    setField(Profes[0].DEPART, "LENGUA");
+    MarcoPrueba &m = abrirDocumento();
+    TDataMod &d = datos();
+    for (const char *dep : {"LENGUA", "CIENCIAS"})
+        fila(d.TablaDepart, {{"DEP", dep}});
+    clicPestana(PaginaMarco::TabProfes);
+    auto *lookup = m.findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"));
+    ASSERT_NE(lookup, nullptr);
+    QStringList lista;
+    for (int i = 0; i < lookup->count(); ++i)
+        lista << lookup->itemText(i);
+    EXPECT_EQ(lista, (QStringList{QStringLiteral("CIENCIAS"), QStringLiteral("LENGUA")}));
+    EXPECT_EQ(lookup->currentText(), QStringLiteral("LENGUA"));
+}
+
+} // namespace
