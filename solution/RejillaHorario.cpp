@@ -22,9 +22,6 @@ float PixelesMinuto = 0;
 float PixelesMinutoTodos = 0;
 std::int32_t AnchoEtiquetas = 0;
 std::int32_t DesplazamientoVista = 0;
-std::int32_t DiaPulsado = 0;
-std::int32_t HoraPulsada = 0;
-std::int32_t MarcoPulsado = 0;
 
 int CuentaDe(const std::vector<Entidad> &tabla)
 {
@@ -452,14 +449,14 @@ int CeldaDelPunto(EstadoVista &v, int marco, const PuntoRejilla &punto, int x, i
     return 1;
 }
 
-bool CeldaActual(const EstadoVista &v, bool enHorario, int columna, int fila, CeldaElegida &celda)
+bool CeldaActual(const EstadoVista &v, bool enHorario, int columna, int fila, int horaPulsada, CeldaElegida &celda)
 {
     if (!enHorario || !v.Modelo || !v.Tabla)
         return false;
     const ModeloCelda &m = *v.Modelo;
     const int c = paso();
     if (v.unDueno()) {
-        celda.Slot = HoraPulsada - HoraPulsada % c;
+        celda.Slot = horaPulsada - horaPulsada % c;
         celda.Dia = columna - 1;
         celda.Entidad = v.IndiceEntidad;
     } else {

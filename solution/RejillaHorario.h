@@ -35,11 +35,6 @@ extern std::int32_t AnchoEtiquetas; // x of the frame-1 hour labels
 // whoever turns pixels into slots subtracts it.
 extern std::int32_t DesplazamientoVista;
 
-// The cell last pressed in any solution window.
-extern std::int32_t DiaPulsado;
-extern std::int32_t HoraPulsada;
-extern std::int32_t MarcoPulsado;
-
 // What a solution window shows, as its layout, hit test and painters read it.
 struct EstadoVista
 {
@@ -124,5 +119,7 @@ struct CeldaElegida
 
 // The cell the grid's current cell (columna, fila) stands for; false off
 // the week, off the shown hours or without a used owner. enHorario: a
-// timetable tab is the active page.
-bool CeldaActual(const EstadoVista &v, bool enHorario, int columna, int fila, CeldaElegida &celda);
+// timetable tab is the active page; horaPulsada: the in-day slot last
+// pressed, which the single-owner views take as their row.
+bool CeldaActual(const EstadoVista &v, bool enHorario, int columna, int fila, int horaPulsada,
+                 CeldaElegida &celda);

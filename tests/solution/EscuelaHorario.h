@@ -10,6 +10,7 @@
 #include "solution/RejillaHorario.h"
 
 #include "core/Ajustes.h"
+#include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/ModeloCelda.h"
 #include "core/Preparacion.h"
@@ -37,7 +38,6 @@ protected:
         MarcoEnUso[1] = 0;
         UltimaSesion = -1;
         DesplazamientoVista = 0;
-        HoraPulsada = 0;
         horario(0, 8 * 60, 60);
         listadas.fill(-1);
         for (int v = 1; v <= NumVistas; ++v)
@@ -166,6 +166,7 @@ protected:
         UsarBandas = 1;
         MarcoEnUso[1] = 1;
         horario(1, inicio, hora);
+        CalcularSolapeMarcos();
     }
 
     std::array<std::int32_t, 1000> listadas{};

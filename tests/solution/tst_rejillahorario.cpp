@@ -295,9 +295,8 @@ TEST_F(RejillaTest, TheCurrentCellIsOneOfAUsedOwnerInsideTheShownWeek)
         setVista(c.vista);
         vista.IndiceEntidad = c.indice;
         preparar(1);
-        HoraPulsada = c.hora;
         CeldaElegida celda;
-        ASSERT_EQ(CeldaActual(vista, c.enHorario, c.columna, c.fila, celda), c.celda);
+        ASSERT_EQ(CeldaActual(vista, c.enHorario, c.columna, c.fila, c.hora, celda), c.celda);
         if (c.celda) {
             EXPECT_EQ(celda.Dia, c.dia);
             EXPECT_EQ(celda.Slot, c.slot);
@@ -309,9 +308,8 @@ TEST_F(RejillaTest, TheCurrentCellIsOneOfAUsedOwnerInsideTheShownWeek)
     vista.IndiceEntidad = p1;
     modelo().HoraDesde = 3;
     preparar();
-    HoraPulsada = 2;
     CeldaElegida celda;
-    EXPECT_FALSE(CeldaActual(vista, true, 1, 1, celda)) << "a slot above the shown hours";
+    EXPECT_FALSE(CeldaActual(vista, true, 1, 1, 2, celda)) << "a slot above the shown hours";
 }
 
 } // namespace
