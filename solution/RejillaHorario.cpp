@@ -23,6 +23,15 @@ float PixelesMinutoTodos = 0;
 std::int32_t AnchoEtiquetas = 0;
 std::int32_t DesplazamientoVista = 0;
 
+const FuentesModelo *FuentesDe(const ModeloCelda &modelo)
+{
+    for (int v = 0; v < NumVistas; ++v)
+        for (int m = 0; m < ModelosPorVista; ++m)
+            if (&ModelosCelda[v][m] == &modelo)
+                return &FuentesModelos[v][m];
+    return nullptr;
+}
+
 int CuentaDe(const std::vector<Entidad> &tabla)
 {
     const int n = &tabla == &Profes ? NProfes : &tabla == &Grupos ? NGrupos : &tabla == &Aulas ? NAulas : 0;
@@ -447,6 +456,13 @@ int CeldaDelPunto(EstadoVista &v, int marco, const PuntoRejilla &punto, int x, i
     m.MarcoSel = acierto->Marco;
     m.SesionSel = acierto->Sesion;
     return 1;
+}
+
+int MarcoElegido(const EstadoVista &v)
+{
+    if (v.deGrupos() || v.VerMarco[0] == v.VerMarco[1])
+        return -1;
+    return v.VerMarco[0] ? 0 : 1;
 }
 
 bool CeldaActual(const EstadoVista &v, bool enHorario, int columna, int fila, int horaPulsada, CeldaElegida &celda)

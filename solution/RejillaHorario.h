@@ -61,6 +61,9 @@ struct EstadoVista
     bool deAulas() const { return Tabla == &Aulas; }
 };
 
+// The fonts kept beside a model of ModelosCelda.
+const FuentesModelo *FuentesDe(const ModeloCelda &modelo);
+
 // The records in use of an owner table: NProfes, NGrupos or NAulas.
 int CuentaDe(const std::vector<Entidad> &tabla);
 // The owner at row fila (from 1) of an all-owners view; -1 when none.
@@ -109,6 +112,10 @@ struct PuntoRejilla
 // marco -1 searches both time frames for what is there, 0 or 1 only that
 // frame. The all-owners views also make the row's owner v.IndiceEntidad.
 int CeldaDelPunto(EstadoVista &v, int marco, const PuntoRejilla &punto, int x, int y);
+
+// The time frames a press searches, from the "Ver Marcos:" boxes: one frame
+// when only its box is checked, else -1 for both. Groups search both.
+int MarcoElegido(const EstadoVista &v);
 
 struct CeldaElegida
 {

@@ -180,6 +180,27 @@ TEST_F(RejillaTest, BothFramesShownARoomCellWithOnlyAFrameOneSessionSelectsFrame
     EXPECT_EQ(modelo().SesionSel, -1);
 }
 
+TEST_F(RejillaTest, APressSearchesTheOnlyFrameShownElseBoth)
+{
+    struct Caso
+    {
+        int vista;
+        std::array<bool, NumMarcos> ver;
+        int marco;
+    } casos[] = {
+        {1, {true, true}, -1}, {1, {true, false}, 0}, {3, {false, true}, 1},
+        {3, {false, false}, -1}, {2, {true, false}, -1},
+    };
+    for (const Caso &c : casos) {
+        setVista(c.vista);
+        vista.VerMarco = c.ver;
+        EXPECT_EQ(MarcoElegido(vista), c.marco) << c.vista << " " << c.ver[0] << c.ver[1];
+    }
+    EXPECT_EQ(FuentesDe(ModelosCelda[2][3]), &FuentesModelos[2][3]);
+    ModeloCelda suelto{};
+    EXPECT_EQ(FuentesDe(suelto), nullptr);
+}
+
 TEST_F(RejillaTest, HeaderCellsSelectTheFirstDayOrTheFirstShownSlot)
 {
     vista.IndiceEntidad = prof("P1");
