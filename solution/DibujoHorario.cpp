@@ -386,12 +386,12 @@ void PintorHorario::sesionYTexto(Lienzo &lienzo, int dia, int s, int marco, cons
         int n = 0;
         int ultima = u;
         // A group shows what its own layer holds; a teacher or a room every
-        // use of the slot in this frame.
+        // use of the slot in this frame, none when the frame is hidden.
         std::array<int, CapasAula> ocupantes;
         ocupantes.fill(-1);
-        if (grupo || u < 0) {
+        if (grupo) {
             ocupantes[0] = capaOcupante(marco, s);
-        } else {
+        } else if (u >= 0) {
             int k = 0;
             for (int capa = 0; capa < CapasAula; ++capa) {
                 const Sesion *p = sesionEn(capaOcupante(capa, s));

@@ -291,13 +291,17 @@ TEST_F(DibujoTest, AnUncheckedFrameHidesItsSessionsAndTexts)
     const int g2 = grupo("2A", 1);
     sesion(lineaDe(len, g2, p1, a1), IndiceSlot(1, 4), 1, 1);
     textoLibre(p1, IndiceSlot(1, 8), {"libre"}, 1);
+    // A frame-0 text in the same cell as the hidden session.
+    textoLibre(p1, IndiceSlot(1, 4), {"visible"}, 0);
 
     vista.VerMarco = {true, false};
     QImage imagen = pintar();
     EXPECT_EQ(contar("LEN"), 0);
     EXPECT_EQ(contar("libre"), 0);
-    EXPECT_EQ(contornos(TextoGris, 1).size(), 5 * 6) << "frame 0's empty cells all drawn";
-    EXPECT_EQ(en(imagen, enFondo(celda(1, 1, 4))), Blanco);
+    EXPECT_EQ(contar("visible"), 1);
+    // Every empty cell of frame 0 but the text's, and the text's block.
+    EXPECT_EQ(contornos(TextoGris, 1).size(), 5 * 6 - 1 + 1);
+    EXPECT_EQ(en(imagen, enFondo(celda(1, 1, 6))), Blanco);
 
     vista.VerMarco = {true, true};
     imagen = pintar();
@@ -306,8 +310,8 @@ TEST_F(DibujoTest, AnUncheckedFrameHidesItsSessionsAndTexts)
     EXPECT_EQ(en(imagen, enFondo(celda(1, 1, 4))), colores::FondoMarco1);
     EXPECT_EQ(contornos(colores::Granate, 1).size(), 2);
     // 10:30-11:30 of frame 1 overlaps frame 0's 10:00 and 11:00 hours; the
-    // text keeps only its own cell's slot.
-    EXPECT_EQ(contornos(TextoGris, 1).size(), 5 * 6 - 3);
+    // frame-1 text keeps only its own cell's slot; the frame-0 text's block.
+    EXPECT_EQ(contornos(TextoGris, 1).size(), 5 * 6 - 3 + 1);
 }
 
 TEST_F(DibujoTest, TheSelectedEmptySlotIsOutlinedUnlessATextIsThere)
