@@ -1,5 +1,7 @@
 #include "shell/Main.h"
 
+#include "dataentry/FabricaDatos.h"
+
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
 #include "platform/report/ReportPreviewOnScreen.h"
@@ -15,10 +17,12 @@ int main(int argc, char *argv[])
     showFileDialogsOnScreen();
     report::showReportsOnScreen();
 
+    InstalarVentanaDatos();
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;
     TMainForm &mainForm = ventanas.principal();
+    ConectarOrdenesDatos(mainForm);
     // Without a window manager a maximised window keeps its own size.
     mainForm.resize(mainForm.screen()->availableGeometry().size());
     mainForm.showMaximized();
