@@ -3,6 +3,12 @@
 
 #include "solution/DibujoHorario.h"
 
+#include "generation/Ejecucion.h"
+#include "generation/EngineHost.h"
+#include "generation/GenerationRun.h"
+
+#include "platform/Mensaje.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -427,32 +433,47 @@ TEST_F(DibujoTest, AnEmptyTableShowsOnlyCreamAndAnOwnerOutsideItNothing)
     }
 }
 
-TEST_F(DibujoTest, EveryPlacedPieceHasItsBlockOnEachOwnersTimetable)
+TEST_F(DibujoTest, AfterAGeneratedRunEveryPlacedPieceHasItsBlockOnEachOwnersTimetable)
 {
-    // A small school placed across the week: each owner's painted week has
-    // a block exactly where its pieces lie.
+    // A small school placed by the generation: each owner's painted week has
+    // a block exactly where its pieces lie and nothing elsewhere.
     const int g2 = grupo("1B");
     const int a2 = aula("A2");
-    const int l1 = lineaDe(0, g1, p1, a1);
-    const int l2 = lineaDe(len, g2, p2, a2);
-    const int l3 = lineaDe(ing, g1, p2, a2);
-    sesion(l1, IndiceSlot(0, 0), 2);
-    sesion(l1, IndiceSlot(2, 4));
-    sesion(l2, IndiceSlot(1, 2));
-    sesion(l3, IndiceSlot(3, 8));
-    sesion(l2, IndiceSlot(4, 10));
+    struct
+    {
+        const char *asig, *grup, *prof, *aula, *sesi, *horas;
+    } lineas[] = {
+        {"MAT", "1A", "P1", "A1", "21", "3"}, {"LEN", "1A", "P2", "A2", "11", "2"},
+        {"ING", "1B", "P3", "A1", "2", "2"},  {"MAT", "1B", "P1", "A2", "111", "3"},
+        {"LEN", "1B", "P2", "A1", "1", "1"},
+    };
+    for (const auto &l : lineas) {
+        const int i = linea({.asig = l.asig, .grup = l.grup, .prof = l.prof, .aula = l.aula, .sesi = l.sesi});
+        setField(Asigs[std::size_t(i)].NHORAS, l.horas);
+    }
+    HeadlessHost host;
+    GenerationRun run(host);
+    run.IniciarAzar(1);
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.LeerCondiciones();
+    ScriptedMessages mensajes;
+    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    ASSERT_GE(UltimaSesion, 10);
 
     struct Dueno
     {
         int vista;
         int indice;
     };
-    for (const Dueno d : {Dueno{1, p1}, Dueno{1, p2}, Dueno{2, g1}, Dueno{2, g2}, Dueno{3, a1}, Dueno{3, a2}}) {
+    for (const Dueno d : {Dueno{1, p1}, Dueno{1, p2}, Dueno{1, p3}, Dueno{2, g1}, Dueno{2, g2}, Dueno{3, a1}, Dueno{3, a2}}) {
         SCOPED_TRACE(QString("vista %1 dueno %2").arg(d.vista).arg(d.indice).toStdString());
         setVista(d.vista);
         modelo().Color = 0;
         vista.IndiceEntidad = d.indice;
         const QImage imagen = pintar();
+        ASSERT_EQ(PosFranja[0][2] - PosFranja[0][0], 48) << "the periods' minutes as the run left them";
         const std::vector<Ocupacion> &rejillas =
             d.vista == 1 ? OcupacionProfes : d.vista == 2 ? OcupacionGrupos : OcupacionAulas;
         for (int dia = 0; dia < NumDias; ++dia) {
