@@ -2,6 +2,7 @@
 
 #include "solution/Lienzo.h"
 
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Patrones.h"
 #include "core/Tablas.h"
@@ -114,20 +115,14 @@ GruposJuntos gruposJuntos(int sesion)
     if (!p)
         return juntos;
     QStringList letras;
-    int i = sesion;
-    for (int paso = 0; paso <= UltimaSesion; ++paso) {
-        const Sesion *q = ObtenerSesion(i);
-        if (!q)
-            break;
-        if (real(Grupos, q->Grupo) && q->Prof == p->Prof) {
-            letras << fromCp1252(fieldBytes(Grupos[std::size_t(q->Grupo)].DatosGrupo.GRUPO));
-            if (const Asig *a = ObtenerAsig(q->Asig))
+    RecorrerAnillo(sesion, [&](int, const Sesion &q) {
+        if (real(Grupos, q.Grupo) && q.Prof == p->Prof) {
+            letras << fromCp1252(fieldBytes(Grupos[std::size_t(q.Grupo)].DatosGrupo.GRUPO));
+            if (const Asig *a = ObtenerAsig(q.Asig))
                 juntos.Alumnos += a->NALUM;
         }
-        i = q->Siguiente;
-        if (i == sesion)
-            break;
-    }
+        return true;
+    });
     juntos.Letras = letras.join(u',');
     return juntos;
 }

@@ -3,6 +3,7 @@
 #include "solution/Lienzo.h"
 
 #include "core/Ajustes.h"
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
@@ -15,17 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const std::vector<Ocupacion> *ocupacionesDe(const std::vector<Entidad> &tabla)
-{
-    if (&tabla == &Profes)
-        return &OcupacionProfes;
-    if (&tabla == &Grupos)
-        return &OcupacionGrupos;
-    if (&tabla == &Aulas)
-        return &OcupacionAulas;
-    return nullptr;
-}
 
 // The label of a period: its text, or its clock time and length.
 QString etiquetaHora(const FilaMarco &fila)
@@ -50,16 +40,10 @@ const Sesion *sesionEn(int s)
 int primeraDelAnillo(int s)
 {
     int menor = s;
-    int i = s;
-    for (int paso = 0; paso <= UltimaSesion; ++paso) {
-        const Sesion *p = sesionEn(i);
-        if (!p)
-            break;
+    RecorrerAnillo(s, [&](int i, const Sesion &) {
         menor = std::min(menor, i);
-        i = p->Siguiente;
-        if (i == s)
-            break;
-    }
+        return true;
+    });
     return menor;
 }
 
@@ -189,7 +173,7 @@ void PintorHorario::columnaHoras(Lienzo &lienzo, const QRect &celda)
 void PintorHorario::construirTablaDia(int dia)
 {
     std::fill_n(&TablaDia[0][0], CapasAula * FilasMarco, -1);
-    const std::vector<Ocupacion> *rejillas = ocupacionesDe(*m_vista.Tabla);
+    const std::vector<Ocupacion> *rejillas = OcupacionesDe(*m_vista.Tabla);
     if (!rejillas || std::size_t(m_vista.IndiceEntidad) >= rejillas->size())
         return;
     const Ocupacion &o = (*rejillas)[std::size_t(m_vista.IndiceEntidad)];
@@ -407,25 +391,18 @@ void PintorHorario::sesionYTexto(Lienzo &lienzo, int dia, int s, int marco, cons
                 continue;
             const int primera = primeraDelAnillo(ocupante);
             ultima = primera;
-            int i = primera;
-            for (int paso = 0; paso <= UltimaSesion && n < m_maxLineas; ++paso) {
-                const Sesion *p = sesionEn(i);
-                if (!p)
-                    break;
-                if (PiezaReal(*p) && p->Inicio == IndiceSlot(dia, s)
-                    && linea.y() <= bloque.y() + bloque.height() - 6) {
+            RecorrerAnillo(primera, [&](int i, const Sesion &p) {
+                if (PiezaReal(p) && p.Inicio == IndiceSlot(dia, s) && linea.y() <= bloque.y() + bloque.height() - 6) {
                     const int r = m_contenido.DibujarContenidoCelda(lienzo, linea, 0, n, s, dia, i, bloque);
+                    if (r == FinDeLineas)
+                        return false;
                     if (r == LineaDibujada) {
                         linea.translate(0, m.AltoCelda);
                         ++n;
-                    } else if (r == FinDeLineas) {
-                        break;
                     }
                 }
-                i = p->Siguiente;
-                if (i == primera)
-                    break;
-            }
+                return n < m_maxLineas;
+            });
         }
         if (t >= 0 && marcoTexto == marco
             && (!grupo || marcoTexto == (*m_vista.Tabla)[std::size_t(m_vista.IndiceEntidad)].BANDAH)) {

@@ -32,6 +32,17 @@ const FuentesModelo *FuentesDe(const ModeloCelda &modelo)
     return nullptr;
 }
 
+const std::vector<Ocupacion> *OcupacionesDe(const std::vector<Entidad> &tabla)
+{
+    if (&tabla == &Profes)
+        return &OcupacionProfes;
+    if (&tabla == &Grupos)
+        return &OcupacionGrupos;
+    if (&tabla == &Aulas)
+        return &OcupacionAulas;
+    return nullptr;
+}
+
 int CuentaDe(const std::vector<Entidad> &tabla)
 {
     const int n = &tabla == &Profes ? NProfes : &tabla == &Grupos ? NGrupos : &tabla == &Aulas ? NAulas : 0;
@@ -264,16 +275,6 @@ TamanosRejilla PrepararRejilla(EstadoVista &v, const QPaintDevice &dispositivo, 
 
 namespace {
 
-const std::vector<Ocupacion> *ocupacionesDe(const std::vector<Entidad> &tabla)
-{
-    if (&tabla == &Profes)
-        return &OcupacionProfes;
-    if (&tabla == &Grupos)
-        return &OcupacionGrupos;
-    if (&tabla == &Aulas)
-        return &OcupacionAulas;
-    return nullptr;
-}
 
 bool contiene(int f, int e, int p)
 {
@@ -304,7 +305,7 @@ class Dueno
 public:
     Dueno(const std::vector<Entidad> &tabla, int indice) : m_tabla(tabla), m_indice(indice)
     {
-        const std::vector<Ocupacion> *rejillas = ocupacionesDe(tabla);
+        const std::vector<Ocupacion> *rejillas = OcupacionesDe(tabla);
         if (rejillas && indice >= 0 && std::size_t(indice) < rejillas->size())
             m_rejilla = &(*rejillas)[std::size_t(indice)];
     }

@@ -64,6 +64,10 @@ struct EstadoVista
 // The fonts kept beside a model of ModelosCelda.
 const FuentesModelo *FuentesDe(const ModeloCelda &modelo);
 
+// The grids beside an owner table: OcupacionProfes, OcupacionGrupos or
+// OcupacionAulas; nullptr for any other table.
+const std::vector<Ocupacion> *OcupacionesDe(const std::vector<Entidad> &tabla);
+
 // The records in use of an owner table: NProfes, NGrupos or NAulas.
 int CuentaDe(const std::vector<Entidad> &tabla);
 // The owner at row fila (from 1) of an all-owners view; -1 when none.
