@@ -12,6 +12,8 @@
 //   bench_documento ejemplo OUT.dat           writes a school of 2,000 pieces
 //                                             for `open`
 
+#include "EscuelaBench.h"
+
 #include "shell/Documento.h"
 #include "shell/EscritorDocumento.h"
 #include "shell/Solucion.h"
@@ -163,74 +165,6 @@ int abrir(const QString &entrada, bool solucionNueva, double reinicio)
         }
     }
     return resultado;
-}
-
-void entidades(std::vector<Entidad> &tabla, int n, const char *prefijo)
-{
-    for (int i = 0; i < n; ++i) {
-        Entidad &e = tabla[std::size_t(i)];
-        e.ID = i;
-        setField(e.ABREV, QByteArray(prefijo) + QByteArray::number(i));
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-    }
-}
-
-// n groups, teachers and rooms, 10 n class lines and 20 n pieces in rings
-// of two, all of them placed; at n = 1000 every table is full.
-void escuela(int n)
-{
-    NumDias = 5;
-    NumHoras = 8;
-    ReconstruirBloques();
-    entidades(Grupos, n, "G");
-    entidades(Profes, n, "P");
-    entidades(Aulas, n, "A");
-    NGrupos = NProfes = NAulas = n;
-    for (int i = 0; i < 100; ++i) {
-        NomAsgs[std::size_t(i)].ID = i;
-        NomAsgs[std::size_t(i)].POND = 1;
-        setField(NomAsgs[std::size_t(i)].ABREV, "S" + QByteArray::number(i));
-    }
-    NNomAsgs = 100;
-    const int lineas = 10 * n;
-    for (int i = 0; i < lineas; ++i) {
-        Asig &a = Asigs[std::size_t(i)];
-        a.ID = i;
-        a.NomAsg = i % 100;
-        a.Grupo = i / 10;
-        // The k-th line of every group sits at the k-th place of the week:
-        // giving each teacher and room one line of each k keeps the week
-        // free of clashes.
-        const int k = i % 10;
-        a.Prof = (a.Grupo + n / 10 * k) % n;
-        a.Aula = (a.Grupo + n / 10 * k + 37) % n;
-        setField(a.ASIG, NomAsgs[std::size_t(a.NomAsg)].ABREV);
-        setField(a.GRUP, Grupos[std::size_t(a.Grupo)].ABREV);
-        setField(a.PROF, Profes[std::size_t(a.Prof)].ABREV);
-        setField(a.AULA[0], Aulas[std::size_t(a.Aula)].ABREV);
-        setField(a.NHORAS, "2");
-        setField(a.SESI, "2");
-    }
-    NAsigs = lineas;
-    for (int i = 0; i < 2 * lineas; ++i) {
-        Sesion &s = Sesiones[std::size_t(i)];
-        const Asig &a = Asigs[std::size_t(i / 2)];
-        s.Asig = a.ID;
-        s.NomAsg = a.NomAsg;
-        s.Grupo = a.Grupo;
-        s.Prof = a.Prof;
-        s.Aula = a.Aula;
-        s.Inicio = -1;
-        s.Duracion = 2;
-        s.Pieza = std::int16_t(i % 2);
-        s.Unidades = 2;
-        s.Siguiente = i % 2 == 0 ? i + 1 : i - 1;
-    }
-    UltimaSesion = 2 * lineas - 1;
-    AnotarAnillos();
-    // Each group's ten lines one after another through its week.
-    for (int i = 0; i < 2 * lineas; i += 2)
-        ColocarAnillo(i, ((i / 2) % 10) * 4);
 }
 
 bool escribir(const QString &documento, double &ms)

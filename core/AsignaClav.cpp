@@ -298,30 +298,6 @@ void marcarMarcosEnUso()
             MarcoEnUso[marcoDe(Grupos[std::size_t(g)])] = 1;
 }
 
-// Written from A's side: a period of B that strictly contains A's is not
-// marked here, only from B's side.
-void calcularSolapes()
-{
-    std::memset(SolapeMarcos, 0, sizeof SolapeMarcos);
-    const int paso = MediasHoras ? 1 : 2;
-    for (int ma = 0; ma < NumMarcos; ++ma) {
-        for (int mb = 0; mb < NumMarcos; ++mb) {
-            if (!MarcoEnUso[ma] || !MarcoEnUso[mb])
-                continue;
-            for (int a = 0; a < FilasMarco; a += paso) {
-                const int a0 = MarcosHorarios[ma][a].InicioMin;
-                const int a1 = a0 + MarcosHorarios[ma][a].DuracionMin;
-                for (int b = 0; b < FilasMarco; b += paso) {
-                    const int b0 = MarcosHorarios[mb][b].InicioMin;
-                    const int b1 = b0 + MarcosHorarios[mb][b].DuracionMin;
-                    const bool solapan = (b0 == a0 && b1 == a1) || (a0 <= b0 && b0 < a1) || (a0 < b1 && b1 <= a1);
-                    SolapeMarcos[ma][mb][a][b] = solapan ? 1 : 0;
-                }
-            }
-        }
-    }
-}
-
 void avisarDemasiados(int conex)
 {
     char texto[TamTextoIdioma];
@@ -406,6 +382,28 @@ int AsignaClav()
         for (FilaMarco &fila : marco)
             calcularMinutos(fila);
     marcarMarcosEnUso();
-    calcularSolapes();
+    CalcularSolapeMarcos();
     return 1;
+}
+
+void CalcularSolapeMarcos()
+{
+    std::memset(SolapeMarcos, 0, sizeof SolapeMarcos);
+    const int paso = MediasHoras ? 1 : 2;
+    for (int ma = 0; ma < NumMarcos; ++ma) {
+        for (int mb = 0; mb < NumMarcos; ++mb) {
+            if (!MarcoEnUso[ma] || !MarcoEnUso[mb])
+                continue;
+            for (int a = 0; a < FilasMarco; a += paso) {
+                const int a0 = MarcosHorarios[ma][a].InicioMin;
+                const int a1 = a0 + MarcosHorarios[ma][a].DuracionMin;
+                for (int b = 0; b < FilasMarco; b += paso) {
+                    const int b0 = MarcosHorarios[mb][b].InicioMin;
+                    const int b1 = b0 + MarcosHorarios[mb][b].DuracionMin;
+                    const bool solapan = (b0 == a0 && b1 == a1) || (a0 <= b0 && b0 < a1) || (a0 < b1 && b1 <= a1);
+                    SolapeMarcos[ma][mb][a][b] = solapan ? 1 : 0;
+                }
+            }
+        }
+    }
 }

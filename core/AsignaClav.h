@@ -18,3 +18,8 @@ int AsignaClav();
 // distribution row in use with the line's subject and its group's level and
 // course. Ninguno otherwise.
 std::int32_t BuscarFilaAsigProf(const Asig &a);
+
+// SolapeMarcos from the periods of the time frames in use (MarcoEnUso).
+// Written from A's side: a period of B that strictly contains A's is not
+// marked there, only from B's side.
+void CalcularSolapeMarcos();

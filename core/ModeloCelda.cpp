@@ -126,10 +126,10 @@ void iniciarCelda(ModeloCelda &m, FuentesModelo &fuentes)
     m.AcumularGrupos = 0;
     m.EscribirTodas = 0;
     m.OcultarHoras = 0;
-    m.Ejecucion672 = 0;
-    m.Ejecucion800 = 0;
-    m.Ejecucion804 = 0;
-    m.Ejecucion808 = -11;
+    m.MarcoSel = 0;
+    m.DiaSel = 0;
+    m.SlotSel = 0;
+    m.SesionSel = -11;
     fuentes[FuenteOtrosTextos] = FuenteModeloDefecto;
     for (int i = 0; i < NumElementosCelda; ++i)
         fuentes[i] = FuenteModeloDefecto;

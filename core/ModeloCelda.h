@@ -107,7 +107,9 @@ struct ModeloCelda
     std::uint8_t EscribirTodas; // in every cell of a multi-slot session
     std::uint8_t OcultarHoras;  // the hours column
     char pad670[2];
-    std::int32_t Ejecucion672; // the solution window's hit test; 0 after a reset
+    // The cell last hit in a solution window (time frame, owner index, day,
+    // in-day slot, session or a negative value), kept while the program runs.
+    std::int32_t MarcoSel; // 0 after a reset
     std::int32_t Papel;        // row of the paper table
     std::int32_t Orientacion;  // 0 portrait, 1 landscape
     float AnchoPapel;          // millimetres, as printed
@@ -119,10 +121,10 @@ struct ModeloCelda
     float MargenDerecho;
     char Reservado[80];
     PointerSlot PtrTabla; // see EntidadesDeVista
-    std::int32_t Ejecucion796;
-    std::int32_t Ejecucion800; // 0 after a reset
-    std::int32_t Ejecucion804; // 0 after a reset
-    std::int32_t Ejecucion808; // -11 after a reset
+    std::int32_t EntidadSel;
+    std::int32_t DiaSel;    // 0 after a reset
+    std::int32_t SlotSel;   // 0 after a reset
+    std::int32_t SesionSel; // -11 after a reset
     PointerSlot PtrFuentes[NumFuentesModelo]; // the fonts are in FuentesModelos
 };
 static_assert(sizeof(ModeloCelda) == 956);
@@ -135,7 +137,7 @@ static_assert(offsetof(ModeloCelda, HoraDesde) == 652);
 static_assert(offsetof(ModeloCelda, DibujarLineas) == 660);
 static_assert(offsetof(ModeloCelda, Color) == 662);
 static_assert(offsetof(ModeloCelda, OcultarHoras) == 669);
-static_assert(offsetof(ModeloCelda, Ejecucion672) == 672);
+static_assert(offsetof(ModeloCelda, MarcoSel) == 672);
 static_assert(offsetof(ModeloCelda, Papel) == 676);
 static_assert(offsetof(ModeloCelda, AnchoPapel) == 684);
 static_assert(offsetof(ModeloCelda, Columnas) == 692);
@@ -143,7 +145,7 @@ static_assert(offsetof(ModeloCelda, MargenSuperior) == 696);
 static_assert(offsetof(ModeloCelda, MargenDerecho) == 708);
 static_assert(offsetof(ModeloCelda, Reservado) == 712);
 static_assert(offsetof(ModeloCelda, PtrTabla) == 792);
-static_assert(offsetof(ModeloCelda, Ejecucion808) == 808);
+static_assert(offsetof(ModeloCelda, SesionSel) == 808);
 static_assert(offsetof(ModeloCelda, PtrFuentes) == 812);
 
 template <RecordOf<ModeloCelda> R, class F>
@@ -182,7 +184,7 @@ void forEachField(R &r, F &&f)
     f(r.EscribirTodas);
     f(r.OcultarHoras);
     f(r.pad670);
-    f(r.Ejecucion672);
+    f(r.MarcoSel);
     f(r.Papel);
     f(r.Orientacion);
     f(r.AnchoPapel);
@@ -194,10 +196,10 @@ void forEachField(R &r, F &&f)
     f(r.MargenDerecho);
     f(r.Reservado);
     f(r.PtrTabla);
-    f(r.Ejecucion796);
-    f(r.Ejecucion800);
-    f(r.Ejecucion804);
-    f(r.Ejecucion808);
+    f(r.EntidadSel);
+    f(r.DiaSel);
+    f(r.SlotSel);
+    f(r.SesionSel);
     for (auto &slot : r.PtrFuentes)
         f(slot);
 }

@@ -114,7 +114,7 @@ TEST(ModeloCeldaDefecto, CellLayoutOfEachKindOfView)
         EXPECT_EQ(m.Orientacion, c.orientacion);
         EXPECT_EQ(m.NumLineas, 2);
         EXPECT_EQ(m.Color, ColorEnPantalla);
-        EXPECT_EQ(m.Ejecucion808, -11);
+        EXPECT_EQ(m.SesionSel, -11);
         EXPECT_EQ(m.Papel, PapelA4);
         EXPECT_EQ(m.AnchoPapel, 210.0f);
         EXPECT_EQ(m.MargenDerecho, 10.0f);

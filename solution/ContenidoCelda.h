@@ -1,0 +1,65 @@
+#pragma once
+
+// One line of a timetable cell: a session piece drawn element by element as
+// the window's cell-layout model places them, or the pattern character of an
+// empty slot. Built once per paint; the owner's pattern is built once per
+// owner, not per line.
+
+#include "solution/ElementoCelda.h"
+#include "solution/RejillaHorario.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class Lienzo;
+
+// The occupants of the day being painted: 10 layers x 40 in-day slots of
+// session indices, -1 empty. Teachers and groups: layer f is time frame f;
+// rooms: the uses of each slot packed in layer order. Shared scratch of the
+// painters, valid while one day is painted.
+extern std::int32_t TablaDia[CapasAula][FilasMarco];
+
+// What DibujarContenidoCelda answers.
+inline constexpr int LineaDibujada = 1;
+inline constexpr int PiezaDeOtro = -1;   // the piece is not the drawn owner's: nothing drawn
+inline constexpr int FinDeLineas = -2;   // no more lines for this session
+
+class ContenidoCelda
+{
+public:
+    // paleta turns stored system colours into colours on screen.
+    ContenidoCelda(const EstadoVista &vista, const QPalette &paleta);
+
+    // Line n of piece sesion at day dia, slot slot, in block bloque; linea is
+    // the line's rectangle, fila the grid row (its owner in the all-owners
+    // views). sesion -1 draws the pattern character of an empty slot.
+    int DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, int fila, int n, int slot, int dia, int sesion,
+                              const QRect &bloque);
+
+    // The pattern character of the owner at that cell.
+    char CaracterPatron(int dueno, int dia, int slot);
+
+private:
+    struct Elemento
+    {
+        ElementoCelda Codigo = ElementoCelda::NoUsado;
+        QFont Fuente;
+    };
+
+    QString textoDe(ElementoCelda e, const Sesion &p, int sesion, int n, int slot, int dia, int dueno);
+    QString duracion(int sesion, int slot, int dia, int dueno) const;
+    QRect rectElemento(int j, const QRect &linea, const QRect &bloque) const;
+    void barras(Lienzo &lienzo, const Sesion &p, const QRect &linea, int n, const QRect &bloque) const;
+
+    const EstadoVista &m_vista;
+    QPalette m_paleta;
+    std::array<Elemento, NumElementosCelda> m_elementos;
+    int m_duenoPatron = -1;
+    char m_patron[MaxSlots];
+};
