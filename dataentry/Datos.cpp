@@ -1,4 +1,5 @@
 #include "dataentry/Datos.h"
+#include "dataentry/FiltroLineas.h"
 
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
@@ -563,6 +564,7 @@ void TMarcoDatos::crearPaginas()
         });
     }
 
+    crearPaginaAsig();
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::cambioDePestana);
 }
 
@@ -960,12 +962,6 @@ void TMarcoDatos::TabPGAShow()
     EntidadesActuales = nullptr;
 }
 
-void TMarcoDatos::TabAsigShow()
-{
-    DesactivarEdicion();
-    ponerPagina(DBGridAsig, &dm().TablaAsig, nullptr);
-}
-
 void TMarcoDatos::TabAsigProfShow()
 {
     DesactivarEdicion();
@@ -1080,9 +1076,10 @@ void TMarcoDatos::PageControlChange()
         DataSourceConexDataChange();
     if (m_paginaEnVista == PaginaMarco::TabAsig) {
         HabilitarOrden(OrdenEdicion::ReplicarLinea, true);
-        const bool filtroPosible = !ErroresAsig && !dm().TablaAsig.filtered();
-        HabilitarOrden(OrdenEdicion::Filtro, filtroPosible);
-        Panel6->setVisible(!ErroresAsig);
+        const dbase::Table &asig = dm().TablaAsig;
+        const bool porCombos = asig.filtered() && !asig.filter().isEmpty();
+        HabilitarOrden(OrdenEdicion::Filtro, !ErroresAsig && !porCombos);
+        Panel6->setVisible(!ErroresAsig && !wwFilterDialogAsig->conCriterios());
     }
     titulosLineas();
     if (m_paginaEnVista != PaginaMarco::TabDepart)

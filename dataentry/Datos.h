@@ -21,7 +21,11 @@
 #include <memory>
 #include <vector>
 
+class FiltroLineas;
 class QAbstractButton;
+class QComboBox;
+class QToolButton;
+class SelectorDatos;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -137,7 +141,6 @@ public:
     virtual void ProfesAMemoria() {}
     virtual void GruposAMemoria() {}
     virtual void AulasAMemoria() {}
-    virtual void AsigsAMemoria() {}
     virtual void AsigProfsAMemoria() {}
     virtual void AsigDepartsAMemoria() {}
     virtual void MostrarPref() {}
@@ -147,6 +150,48 @@ public:
     virtual void DataSourceNomAsgDataChange() {}
     virtual void DataSourceConexDataChange() {}
     virtual void AplicarIdiomaPaginas() {}
+
+    // The class-lines page, its grids, pickers and filters (PaginaAsig.cpp).
+    void AsigATabla() override;
+    virtual void AsigsAMemoria();
+    // The current row of TablaActual into core record Id, and what that
+    // commit derives back into the row.
+    void AsigAMemoria(int Id);
+    void AsigAFila(int Id);
+    void AplicarFiltroCombos();
+    void CBFiltroChange();
+    void FiltrarAsig() override;
+    void MostrarFiltroAsig() override;
+    void MostrarTodasLasLineas() override;
+    FiltrosAsig Filtros() const override;
+    void DBGridAsigEnter();
+    void DBGridAsigExit();
+    void DBGridAsigEstructEnter();
+    void DBGridAsigEstructExit();
+    void DBGridAsigCellChanged();
+    void DBGridAsigEstructCellChanged();
+    void DataSourceAsigDataChange();
+    void DataSourceAsigEstructDataChange();
+    void wwDBLookupComboDlgNomAsgEnter();
+    void wwDBLookupComboDlgNomAsgUserButton1Click(dbase::Table &lista);
+    void wwDBLookupComboDlgNomAsgUserButton2Click(dbase::Table &lista);
+    void wwDBLookupComboDlgNomActivEnter();
+    void wwDBLookupComboDlgNomAsg2Enter();
+    // The picker of a lines grid's column (ASIG, GRUP, PROF, AULA0 .. AULA4,
+    // ACTIV, CCONCIERTO), null for the others.
+    SelectorDatos *Selector(QByteArrayView campo) const;
+
+    QComboBox *CBAsigFiltro = nullptr;
+    QComboBox *CBGrupFiltro = nullptr;
+    QComboBox *CBProfFiltro = nullptr;
+    QComboBox *CBAulaFiltro = nullptr;
+    QComboBox *CBConexFiltro = nullptr;
+    QToolButton *DBGridAsigIButton = nullptr;
+    std::unique_ptr<FiltroLineas> wwFilterDialogAsig;
+    SelectorDatos *wwDBLookupComboDlgNomAsg = nullptr;
+    SelectorDatos *wwDBLookupComboDlgNomAsg2 = nullptr;
+    // The focus is in the lines grid of an entity or connections page.
+    bool FocoEnLineas = false;
 
     // The Show handlers of the pages.
     virtual void TabNomAsgShow();
@@ -210,6 +255,10 @@ private:
     void crearPaginas();
     void crearPaneles();
     void crearMenu();
+    void crearPaginaAsig();
+    void seguirGridLineas(QTableView *grid);
+    void cambioDeFilaLineas(dbase::Table &tabla);
+    void rellenarCombosFiltro();
     QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla);
     QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
                                std::initializer_list<const char *> campos);
@@ -234,4 +283,6 @@ private:
     std::array<ParOrden, 12> m_ordenes{};
     std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
     int m_splitErrores = 0;
+    std::vector<SelectorDatos *> m_selectores;
+    bool m_filtrando = false;
 };

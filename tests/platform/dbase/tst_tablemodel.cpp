@@ -89,3 +89,27 @@ TEST_F(TableModelTest, RowsGoneFromTheFileOnDiskShowNothing)
     EXPECT_FALSE(value.isValid());
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+TEST_F(TableModelTest, ARowBeingInsertedShowsLastAndAnEditPostsIt)
+{
+    TableModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    table.onNewRecord = [](Table &t) { t.fieldByName("ABREV").setBytes("."); };
+    table.append();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.insertRow(), 2);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("."));
+    table.fieldByName("ABREV").setBytes("-");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("-"));
+
+    table.beforePost = [](Table &) { abortOperation(); };
+    EXPECT_FALSE(model.setData(model.index(2, 0), 7));
+    EXPECT_EQ(table.state(), Table::State::Insert) << "a refused new row stays open";
+    table.beforePost = nullptr;
+    EXPECT_TRUE(model.setData(model.index(2, 0), 3));
+    EXPECT_EQ(table.state(), Table::State::Browse);
+    EXPECT_EQ(model.insertRow(), -1);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(2, 0)).toLongLong(), 3);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("-"));
+}
