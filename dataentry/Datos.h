@@ -121,7 +121,7 @@ public:
     void MostrarPaginaAsigProf() override;
     PaginaDatos PaginaActiva() const override;
 
-    void TodoAMemoria();
+    void TodoAMemoria() override;
     void ConfirmarPagina();
     void DesactivarEdicion();
     void HabilitarOrden(OrdenEdicion orden, bool habilitada);

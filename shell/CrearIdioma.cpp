@@ -7,6 +7,7 @@
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
+#include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
@@ -68,6 +69,8 @@ int main(int argc, char *argv[])
         anotarVentana(respaldo);
         TFormEstados estados(mainForm);
         anotarVentana(estados);
+        TFormNube nube(mainForm, ConfigNube{}, {});
+        anotarVentana(nube);
     }
     {
         // The windows over the working tables need the data module; the general

@@ -10,6 +10,7 @@
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
 #include "shell/Estados.h"
+#include "shell/FormNube.h"
 #include "shell/FormColor.h"
 #include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
@@ -277,6 +278,23 @@ int main(int argc, char *argv[])
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
         {QStringLiteral("FormRespaldo"), [] { return std::make_unique<TFormRespaldo>(nullptr); }},
         {QStringLiteral("FormEstados"), [&ventanaPrincipal] { return std::make_unique<TFormEstados>(ventanaPrincipal); }},
+        // Saving, with four files of the school in the store.
+        {QStringLiteral("FormNube"),
+         [&ventanaPrincipal] {
+             auto nube = std::make_unique<TFormNube>(ventanaPrincipal, ConfigNube{}, QByteArray("28004512"));
+             nube->Tag = 1;
+             TMainForm::TraducirForm(*nube);
+             nube->setWindowTitle(QStringLiteral("Salvar horario en la nube"));
+             QByteArray lista = "LISTA_NUBE";
+             for (const char *fila : {"12/09/2025 08:31:02 --- nube/28004512/horario_2025_26.zip<br>\r\n",
+                                      "03/10/2025 17:45:40 --- nube/28004512/horario_bachillerato.zip<br>\r\n",
+                                      "21/01/2026 12:02:13 --- nube/28004512/s\xE3o_intercambio.zip<br>\r\n",
+                                      "02/02/2026 09:15:55 --- nube/28004512/manana_y_tarde.zip<br>\r\n"})
+                 lista += fila;
+             nube->ListarArchivos(lista);
+             nube->EdNombre->setText(QStringLiteral("Horario 2026"));
+             return nube;
+         }},
         {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
         {QStringLiteral("FormPref"),
          [] {
