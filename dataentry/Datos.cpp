@@ -352,7 +352,7 @@ void TMarcoDatos::crearComponentes()
     connect(errores, &QAbstractItemModel::modelReset, this, soloTexto);
     soloTexto();
     // Entering an empty list disables it; the next findings make it usable again.
-    connect(errores, &QAbstractItemModel::modelReset, this, [this] {
+    const auto alHallazgo = [this] {
         if (gridErrores->isEnabled())
             return;
         dbase::Table &t = dm().TablaErrores;
@@ -367,7 +367,10 @@ void TMarcoDatos::crearComponentes()
                     return;
                 }
         });
-    });
+    };
+    // Rows written into the list's empty row change no row count.
+    connect(errores, &QAbstractItemModel::modelReset, this, alHallazgo);
+    connect(errores, &QAbstractItemModel::dataChanged, this, alHallazgo);
     connect(gridErrores, &QAbstractItemView::doubleClicked, this, &TMarcoDatos::gridErroresDblClick);
     connect(SplitErrores, &QSplitter::splitterMoved, this, &TMarcoDatos::SplitErroresResize);
     SplitErrores->setStretchFactor(0, 1);

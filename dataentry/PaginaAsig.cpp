@@ -154,7 +154,8 @@ private:
     bool m_tablaAsig;
 };
 
-// Focus coming into and leaving a grid.
+// Focus coming into and leaving a lines grid, and the arrow down from its
+// last row, which opens a new row as data grids do.
 class FocoGrid : public QObject
 {
 public:
@@ -174,7 +175,27 @@ protected:
             m_entra();
         else if (evento->type() == QEvent::FocusOut)
             m_sale();
+        else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down)
+            return abajo(*grid);
         return false;
+    }
+
+private:
+    static bool abajo(QAbstractItemView &grid)
+    {
+        auto *modelo = qobject_cast<dbase::TableModel *>(grid.model());
+        const QModelIndex actual = grid.currentIndex();
+        if (!modelo || !actual.isValid() || actual.row() != modelo->rowCount() - 1 || modelo->insertRow() >= 0)
+            return false;
+        dbase::Table &t = modelo->table();
+        bool abierta = false;
+        seguro([&] {
+            t.append();
+            abierta = t.state() == dbase::Table::State::Insert;
+        });
+        if (abierta)
+            grid.setCurrentIndex(modelo->index(modelo->insertRow(), actual.column()));
+        return true;
     }
 
 private:
@@ -480,6 +501,18 @@ SelectorDatos *TMarcoDatos::Selector(QByteArrayView campo) const
 
 void TMarcoDatos::seguirGridLineas(QTableView *grid)
 {
+    // A post reads the rows again; the cursor stays on the table's row, in its column.
+    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
+        connect(modelo, &QAbstractItemModel::modelReset, grid, [grid, modelo] {
+            const dbase::Table &t = modelo->table();
+            const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : t.position();
+            const int columna = grid->property("columna").toInt();
+            if (fila < 0 || fila >= modelo->rowCount() || columna >= modelo->columnCount())
+                return;
+            grid->setProperty("posicionando", true);
+            grid->setCurrentIndex(modelo->index(fila, columna));
+            grid->setProperty("posicionando", false);
+        });
     const bool pagina = grid == DBGridAsig;
     grid->installEventFilter(new FocoGrid(
         [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
@@ -489,6 +522,7 @@ void TMarcoDatos::seguirGridLineas(QTableView *grid)
                 auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
                 if (!modelo || !actual.isValid() || grid->property("posicionando").toBool())
                     return;
+                grid->setProperty("columna", actual.column());
                 dbase::Table &t = modelo->table();
                 // The row being inserted stays open while the cell moves within it.
                 if (actual.row() != modelo->insertRow())

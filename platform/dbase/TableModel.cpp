@@ -62,15 +62,24 @@ TableModel::~TableModel()
 
 void TableModel::reset()
 {
-    beginResetModel();
-    m_columns.clear();
-    m_rows = 0;
+    std::vector<int> columns;
+    int rows = 0;
     if (m_table.isActive()) {
         for (int i = 0; i < m_table.fieldCount(); ++i)
             if (m_table.field(i).isVisible())
-                m_columns.push_back(i);
-        m_rows = m_table.recordCount() + (m_table.state() == Table::State::Insert ? 1 : 0);
+                columns.push_back(i);
+        rows = m_table.recordCount() + (m_table.state() == Table::State::Insert ? 1 : 0);
     }
+    // The same rows and columns read again keep the views' current cell and
+    // editors: a post that rewrites a row is no new table for them.
+    if (columns == m_columns && rows == m_rows) {
+        if (rows > 0 && !columns.empty())
+            emit dataChanged(index(0, 0), index(rows - 1, int(columns.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows = rows;
     endResetModel();
 }
 

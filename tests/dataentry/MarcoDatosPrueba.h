@@ -52,6 +52,7 @@ protected:
         VistaPrGrAs = ProfIndet = AulasAlter = UsarConcierto = 0;
         SesionesCreadas = 0;
         HayErrores = ErroresAsig = 0;
+        ArchivoModificado = Modificado = 0;
     }
 
     void TearDown() override

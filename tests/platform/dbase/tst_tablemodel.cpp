@@ -4,6 +4,7 @@
 #include "platform/dbase/TableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 
 using namespace dbase;
 
@@ -112,4 +113,18 @@ TEST_F(TableModelTest, ARowBeingInsertedShowsLastAndAnEditPostsIt)
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.data(model.index(2, 0)).toLongLong(), 3);
     EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("-"));
+}
+
+TEST_F(TableModelTest, AnEditThatKeepsTheRowsKeepsTheCurrentCell)
+{
+    TableModel model(table);
+    QItemSelectionModel seleccion(&model);
+    seleccion.setCurrentIndex(model.index(1, 1), QItemSelectionModel::NoUpdate);
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("Z9")));
+    EXPECT_EQ(seleccion.currentIndex(), model.index(1, 1));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Z9"));
+    table.append();
+    table.fieldByName("N").setInt(9);
+    table.post();
+    EXPECT_EQ(model.rowCount(), 3) << "a new row is a new table";
 }
