@@ -128,6 +128,33 @@ public:
         return editor;
     }
 
+    // MARCA shows as a check box that a click or the space bar switches.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        DelegadoSelectores::initStyleOption(option, index);
+        if (campoDe(index) != "MARCA")
+            return;
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = index.data().toBool() ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+    }
+
+    bool editorEvent(QEvent *evento, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (campoDe(index) == "MARCA") {
+            const bool clic = evento->type() == QEvent::MouseButtonRelease;
+            const bool espacio = evento->type() == QEvent::KeyPress
+                                 && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Space;
+            if (clic || espacio) {
+                model->setData(index, !index.data().toBool());
+                return true;
+            }
+            return evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick;
+        }
+        return DelegadoSelectores::editorEvent(evento, model, option, index);
+    }
+
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         if (auto *lista = qobject_cast<QComboBox *>(editor)) {
@@ -201,6 +228,72 @@ private:
 private:
     std::function<void()> m_entra, m_sale;
 };
+
+struct ColumnaLineas
+{
+    const char *campo;
+    int ancho;           // characters
+    const char *titulo;  // '~' breaks the line
+    const char *tituloEstruct; // on the entity and connections pages, when it differs
+    int anchoEstruct;
+};
+
+constexpr ColumnaLineas columnasLineas[] = {
+    {"N", 4, "N", "N\xBA", 3},
+    {"MARCA", 5, "Marca", nullptr, 0},
+    {"ASIG", 12, "Asig.", "Asig", 0},
+    {"NOMASIG", 40, "Nombre de asignatura", nullptr, 0},
+    {"GRUP", 12, "Grupo", nullptr, 0},
+    {"PROF", 12, "Prof.", nullptr, 0},
+    {"AULA0", 12, "Aula1", nullptr, 0},
+    {"AULA1", 12, "Aula2", nullptr, 0},
+    {"AULA2", 12, "Aula3", nullptr, 0},
+    {"AULA3", 12, "Aula4", nullptr, 0},
+    {"AULA4", 12, "Aula5", nullptr, 0},
+    {"ACTIV", 12, "Activ.", nullptr, 0},
+    {"EDIFICIO", 3, "Edif", nullptr, 0},
+    {"NALUM", 4, "N\xBA~Alum", nullptr, 0},
+    {"NHORAS", 3, "N\xBA~Hor", nullptr, 4},
+    {"SESI", 8, "Sesiones", nullptr, 0},
+    {"TIPO", 4, "Tipo~Hora", "Tip", 0},
+    {"NCON", 4, "N\xBA~Con", "N\xBA~Conex", 5},
+    {"SESICON", 8, "Sesiones~Conexi\xF3n", nullptr, 0},
+    {"NCONFLEX", 4, "N\xBA~CFlex", nullptr, 0},
+    {"NIVELCON", 4, "Nivel~CFlex", nullptr, 0},
+    {"CCONCIERTO", 10, "Cod. ~Concierto", "Cod.~Concierto", 0},
+};
+
+// The columns of a lines grid in their order, titles and widths; the fields
+// the grids do not show stay hidden.
+void ponerColumnasLineas(QTableView *grid, bool pagina)
+{
+    auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
+    if (!modelo)
+        return;
+    QHeaderView *cabecera = grid->horizontalHeader();
+    const int letra = std::max(grid->fontMetrics().averageCharWidth(), 1);
+    int visual = 0;
+    for (const ColumnaLineas &c : columnasLineas) {
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            dbase::Field &f = modelo->fieldAt(col);
+            if (f.name() != c.campo)
+                continue;
+            const char *titulo = !pagina && c.tituloEstruct ? c.tituloEstruct : c.titulo;
+            // The sort marks of the teacher, group and room titles are the frame's.
+            if (!f.displayLabel().contains(u'(') || (f.name() != "PROF" && f.name() != "GRUP" && f.name() != "AULA0"))
+                f.setDisplayLabel(fromCp1252(titulo).replace(u'~', u'\n'));
+            grid->setColumnHidden(col, false);
+            grid->setColumnWidth(col, (!pagina && c.anchoEstruct ? c.anchoEstruct : c.ancho) * letra + 12);
+            cabecera->moveSection(cabecera->visualIndex(col), visual++);
+        }
+    }
+    for (int col = 0; col < modelo->columnCount(); ++col) {
+        const QByteArray campo = modelo->fieldAt(col).name();
+        if (std::none_of(std::begin(columnasLineas), std::end(columnasLineas),
+                         [&](const ColumnaLineas &c) { return campo == c.campo; }))
+            grid->setColumnHidden(col, true);
+    }
+}
 
 // The EDIFICIO column of a grid made current on the table's row.
 void cursorEnEdificio(QTableView *grid)
@@ -501,6 +594,10 @@ SelectorDatos *TMarcoDatos::Selector(QByteArrayView campo) const
 
 void TMarcoDatos::seguirGridLineas(QTableView *grid)
 {
+    ponerColumnasLineas(grid, grid == DBGridAsig);
+    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
+        connect(modelo, &QAbstractItemModel::modelReset, grid,
+                [this, grid] { ponerColumnasLineas(grid, grid == DBGridAsig); });
     // A post reads the rows again; the cursor stays on the table's row, in its column.
     if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
         connect(modelo, &QAbstractItemModel::modelReset, grid, [grid, modelo] {

@@ -17,6 +17,7 @@
 
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -168,6 +169,11 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
     const QString guardado = RutaArchivo;
     EXPECT_EQ(QFileInfo(guardado).completeBaseName(), QStringLiteral("escuela"));
     ASSERT_TRUE(QFileInfo::exists(guardado));
+    // scripts/screenshot-lineas.sh pictures this school as the program opens it.
+    if (const QString copia = qEnvironmentVariable("ZENTOS_GUARDAR_ESCUELA"); !copia.isEmpty()) {
+        QFile::remove(copia);
+        EXPECT_TRUE(QFile::copy(guardado, copia));
+    }
 
     principal().CerrarVentanas();
     VaciarTablas();

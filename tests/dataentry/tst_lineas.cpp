@@ -709,3 +709,23 @@ TEST_F(SelectoresTest, ThePickerDialogWritesTheChosenAbbreviationIntoTheCell)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LineasTest, TheMarkIsACheckBoxThatTheSpaceBarSwitches)
+{
+    materia("MAT", "Matem\xE1ticas");
+    linea("MAT", "", "");
+    crear();
+    dbase::TableModel &m = paginaLineas();
+    QTableView *grid = marco().DBGridAsig;
+    const QModelIndex marca = m.index(0, columna(m, "MARCA"));
+    grid->setCurrentIndex(marca);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(celda(0, "MARCA"), "T");
+    EXPECT_EQ(Asigs[0].MARCA, 1);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(Asigs[0].MARCA, 0);
+}
+
+} // namespace
