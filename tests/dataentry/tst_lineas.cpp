@@ -634,6 +634,12 @@ TEST_F(SelectoresTest, TheLevelButtonNarrowsToTheGroupsLevelThenItsCourseAndBack
 
     m.wwDBLookupComboDlgNomActivEnter();
     EXPECT_EQ(lista(m.Selector("ACTIV")->lista()), (std::vector<QByteArray>{"TUT"}));
+
+    for (PaginaMarco pagina : {PaginaMarco::TabAsigProf, PaginaMarco::TabConex}) {
+        m.MostrarPagina(pagina);
+        m.wwDBLookupComboDlgNomAsgEnter();
+        EXPECT_TRUE(s.boton1.isEmpty() && s.boton2.isEmpty()) << NombrePagina(pagina);
+    }
 }
 
 TEST_F(SelectoresTest, WithTheCatalogueTheListIsItsSubjectsOfTheGroupsLevelAndCourse)
@@ -726,6 +732,26 @@ TEST_F(LineasTest, TheMarkIsACheckBoxThatTheSpaceBarSwitches)
     EXPECT_EQ(Asigs[0].MARCA, 1);
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(Asigs[0].MARCA, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LineasTest, NoEditReachesTheCoreWhileACheckRunsOrATableFills)
+{
+    materia("MAT", "Matem\xE1ticas");
+    linea("MAT", "", "");
+    crear();
+    paginaLineas();
+    for (int TDataMod::*bandera : {&TDataMod::Comprobando, &TDataMod::CargandoTablas}) {
+        d().*bandera = 1;
+        escribir(0, "NALUM", QStringLiteral("30"));
+        d().*bandera = 0;
+        EXPECT_EQ(Asigs[0].NALUM, 0);
+    }
+    escribir(0, "NALUM", QStringLiteral("31"));
+    EXPECT_EQ(Asigs[0].NALUM, 31);
 }
 
 } // namespace
