@@ -119,6 +119,7 @@ public:
     bool AsigEstructEnPagina() const override;
     QString IndiceAsig() const override;
     void MostrarPaginaAsigProf() override;
+    void MostrarPaginaNomAsg() override { MostrarPagina(PaginaMarco::TabNomAsg); }
     PaginaDatos PaginaActiva() const override;
 
     void TodoAMemoria() override;

@@ -21,6 +21,15 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
+
+#include "generation/GenerationRun.h"
+#include "generation/Incidencias.h"
+
+#include "support/EscuelaGrupos.h"
+
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
@@ -207,6 +216,58 @@ const char *const DocumentoMarcos =
     "<grupo_datos><dato>2</dato><dato>2\xC2\xAA hora</dato><dato>535</dato><dato>590</dato><dato>M</dato></grupo_datos>"
     "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
 
+// The generation window caught in the middle of a run of a school of 45
+// groups: once a third of its rings went through, the run waits inside the
+// window's pump for as long as the window is shown, so the picture finds it
+// working.
+class GenerarEnMarcha : public TFormGenerar
+{
+public:
+    using TFormGenerar::TFormGenerar;
+
+    void MostrarProgreso(int sesion) override
+    {
+        TFormGenerar::MostrarProgreso(sesion);
+        if (++m_anillos == 400)
+            while (isVisible())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+private:
+    int m_anillos = 0;
+};
+
+std::unique_ptr<QWidget> generarEnMarcha()
+{
+    escuelaGrupos::crear(45);
+    GenerationRun &run = RunGeneracion();
+    run.ModoGeneracion = "PonerTodas";
+    run.IniciarAzar(1);
+    if (!run.prepararLanzamiento())
+        return nullptr;
+    auto ventana = std::make_unique<GenerarEnMarcha>(nullptr, run);
+    TMainForm::TraducirForm(*ventana);
+    QTimer::singleShot(500, ventana.get(), &TFormGenerar::BGenerarClick);
+    return ventana;
+}
+
+// The incidents list over a few rows, one of them long enough to wrap.
+std::unique_ptr<QWidget> incidencias()
+{
+    CrearIncidenciasSiFalta();
+    SumideroIncidencias sumidero;
+    sumidero.empezar();
+    sumidero.anotar(3, "Compruebe si el profesor de la asignatura MAT 1A * es correcto.");
+    sumidero.anotar(8, "No hay suficientes profesores para la conexi\xF3n 12.");
+    sumidero.anotar(11, "Compruebe si el profesor de la asignatura TECNOLOG\xCD" "A 2\xBA BACHILLERATO CIENCIAS "
+                        "Y TECNOLOG\xCD" "A GRUPO DE TARDE CON DESDOBLE EN EL LABORATORIO DE INFORM\xC1TICA * es "
+                        "correcto.");
+    auto lista = std::make_unique<TFormIncidencias>(nullptr);
+    TMainForm::TraducirForm(*lista);
+    lista->AbrirTabla();
+    return lista;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -354,6 +415,14 @@ int main(int argc, char *argv[])
              return form;
          }},
         {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormGenerar"), [&] {
+             programa();
+             return generarEnMarcha();
+         }},
+        {QStringLiteral("FormIncidencias"), [&] {
+             programa();
+             return incidencias();
+         }},
         // Docked in a main window with every optional page shown and a few
         // subject names and lines in its tables.
         {QStringLiteral("MarcoDatos"),
