@@ -358,7 +358,7 @@ protected:
         int p = 0;
         for (int conex : {5, 9})
             for (int nivel : {1, 1, 2, 2}) {
-                char abrev[4];
+                char abrev[16];
                 std::snprintf(abrev, sizeof abrev, "P%d", ++p);
                 entidad(Profes, NProfes, abrev, p);
                 Asig &a = linea("MAT", "", abrev);
