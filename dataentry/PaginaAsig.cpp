@@ -28,6 +28,7 @@
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -198,11 +199,18 @@ protected:
         auto *grid = qobject_cast<QAbstractItemView *>(objeto);
         if (!grid || !grid->model())
             return false;
-        if (evento->type() == QEvent::FocusIn)
-            m_entra();
-        else if (evento->type() == QEvent::FocusOut)
-            m_sale();
-        else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down)
+        // The grid's own cell editors taking and giving back the focus are no
+        // leaving and entering of the grid.
+        if (evento->type() == QEvent::FocusIn) {
+            if (!m_enEditor)
+                m_entra();
+            m_enEditor = false;
+        } else if (evento->type() == QEvent::FocusOut) {
+            QWidget *destino = QApplication::focusWidget();
+            m_enEditor = destino && grid->isAncestorOf(destino);
+            if (!m_enEditor)
+                m_sale();
+        } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down)
             return abajo(*grid);
         return false;
     }
@@ -227,6 +235,7 @@ private:
 
 private:
     std::function<void()> m_entra, m_sale;
+    bool m_enEditor = false;
 };
 
 struct ColumnaLineas

@@ -755,3 +755,33 @@ TEST_F(LineasTest, NoEditReachesTheCoreWhileACheckRunsOrATableFills)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LineasTest, TheCellEditorGivingBackTheFocusLeavesTheCursorWhereItWas)
+{
+    materia("MAT", "Matem\xE1ticas");
+    linea("MAT", "", "");
+    crear();
+    principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
+    dbase::TableModel &m = paginaLineas();
+    QTableView *grid = marco().DBGridAsig;
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.fieldAt(grid->currentIndex().column()).name(), "EDIFICIO") << "entering the grid";
+    const QModelIndex grupo = m.index(0, columna(m, "GRUP"));
+    grid->setCurrentIndex(grupo);
+    grid->edit(grupo);
+    QWidget *editor = grid->indexWidget(grupo);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(editor, QStringLiteral("1A"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex(), grupo);
+    EXPECT_EQ(celda(0, "GRUP"), "1A");
+}
+
+} // namespace
