@@ -28,6 +28,7 @@
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -37,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 
@@ -535,6 +537,8 @@ void TMarcoDatos::crearPaginaAsig()
     DBGridAsigIButton->setEnabled(false);
     DBGridAsigIButton->hide();
     connect(DBGridAsigIButton, &QToolButton::clicked, this, &TMarcoDatos::FiltrarAsig);
+    if (auto *filtro = PopupMenu1->findChild<QAction *>(QStringLiteral("MFiltro")))
+        connect(filtro, &QAction::triggered, this, &TMarcoDatos::FiltrarAsig);
 
     // The pickers.
     const auto selector = [this](const char *nombre, const char *titulo, dbase::Table &lista,

@@ -16,7 +16,9 @@
 
 #include "../support/DialogoModal.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -526,7 +528,11 @@ TEST_F(FiltroTest, DialogCriteriaDropTheCombosFilterAndHideThem)
         },
         visto);
     mensajes.answer(IDOK);
-    marco().FiltrarAsig();
+    // The window's own Filter item, enabled while the combos do not filter.
+    QAction *filtro = marco().PopupMenu1->findChild<QAction *>(QStringLiteral("MFiltro"));
+    marco().HabilitarOrden(OrdenEdicion::Filtro, true);
+    filtro->trigger();
+    EXPECT_TRUE(visto);
     EXPECT_EQ(mensajes.shown().back().text, QStringLiteral("Filtro desactivado"));
     EXPECT_EQ(asignaturas().size(), 4u);
     EXPECT_TRUE(marco().Panel6->isVisibleTo(&marco()));
