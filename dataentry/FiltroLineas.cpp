@@ -43,14 +43,14 @@ bool cumple(const QString &valor, const QString &criterio)
 
 } // namespace
 
-const std::vector<QByteArray> &FiltroLineas::Campos()
+const std::vector<QByteArray> &CriteriosFiltroAsig::Campos()
 {
     static const std::vector<QByteArray> campos{"GRUP", "PROF",  "ACTIV", "EDIFICIO", "NALUM",   "NHORAS",
                                                 "TIPO", "NCON",  "SESI",  "NCONFLEX", "SESICON", "NIVELCON"};
     return campos;
 }
 
-bool FiltroLineas::pasa(dbase::Table &tabla) const
+bool CriteriosFiltroAsig::pasa(dbase::Table &tabla) const
 {
     for (const CriterioFiltro &c : m_criterios) {
         const dbase::Field *f = tabla.findField(c.campo);
@@ -60,17 +60,17 @@ bool FiltroLineas::pasa(dbase::Table &tabla) const
     return true;
 }
 
-void FiltroLineas::aplicar(dbase::Table &tabla) const
+void CriteriosFiltroAsig::aplicar(dbase::Table &tabla) const
 {
     if (m_criterios.empty()) {
         tabla.setFilterPredicate({});
         return;
     }
-    const FiltroLineas copia = *this;
+    const CriteriosFiltroAsig copia = *this;
     tabla.setFilterPredicate([copia](dbase::Table &t) { return copia.pasa(t); });
 }
 
-bool FiltroLineas::ejecutar(QWidget *padre, const QString &titulo)
+bool CriteriosFiltroAsig::ejecutar(QWidget *padre, const QString &titulo)
 {
     DialogoFiltroLineas dialogo(m_criterios, padre);
     dialogo.setWindowTitle(titulo);
@@ -85,13 +85,13 @@ DialogoFiltroLineas::DialogoFiltroLineas(const std::vector<CriterioFiltro> &crit
 {
     setObjectName(QStringLiteral("wwFilterDialogAsig"));
     auto *columna = new QVBoxLayout(this);
-    Criterios = new QTableWidget(int(FiltroLineas::Campos().size()), 2, this);
+    Criterios = new QTableWidget(int(CriteriosFiltroAsig::Campos().size()), 2, this);
     Criterios->setObjectName(QStringLiteral("Criterios"));
     Criterios->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
     Criterios->verticalHeader()->hide();
     Criterios->horizontalHeader()->setStretchLastSection(true);
     int fila = 0;
-    for (const QByteArray &campo : FiltroLineas::Campos()) {
+    for (const QByteArray &campo : CriteriosFiltroAsig::Campos()) {
         auto *nombre = new QTableWidgetItem(QString::fromLatin1(campo));
         nombre->setFlags(Qt::ItemIsEnabled);
         nombre->setData(Qt::UserRole, campo);

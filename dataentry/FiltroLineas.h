@@ -27,7 +27,7 @@ struct CriterioFiltro
     QString valor;
 };
 
-class FiltroLineas
+class CriteriosFiltroAsig
 {
 public:
     // The fields offered, in the order of the table.

@@ -5,6 +5,7 @@
 #include "dataentry/FiltroLineas.h"
 #include "dataentry/Lineas.h"
 #include "dataentry/SelectorDatos.h"
+#include "dataentry/TablasDatos.h"
 
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -528,7 +529,7 @@ void TMarcoDatos::crearPaginaAsig()
     CBConexFiltro = combo("CBConexFiltro", 49);
     barra->addStretch();
 
-    wwFilterDialogAsig = std::make_unique<FiltroLineas>();
+    wwFilterDialogAsig = std::make_unique<CriteriosFiltroAsig>();
     DBGridAsigIButton = new QToolButton(DBGridAsig);
     DBGridAsigIButton->setObjectName(QStringLiteral("DBGridAsigIButton"));
     DBGridAsigIButton->setText(QStringLiteral("F"));
@@ -649,6 +650,7 @@ void TMarcoDatos::TabAsigShow()
     if (GridActual == DBGridAsig)
         return;
     TDataMod &d = dm();
+    seguro([] { CrearNivCur(1); });
     const FiltrosAsig textos{CBAsigFiltro->currentText(), CBProfFiltro->currentText(), CBGrupFiltro->currentText(),
                              CBAulaFiltro->currentText(), CBConexFiltro->currentText()};
     d.TablaAsigEstruct.close();

@@ -109,8 +109,13 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
         abrev(NomAsgs, NNomAsgs, a);
     for (const char *p : {"ANA", "LUIS", "EVA"})
         abrev(Profes, NProfes, p);
-    for (const char *g : {"1A", "1B"})
+    for (const char *g : {"1A", "1B"}) {
+        CamposGrupo &grupo = Grupos[std::size_t(NGrupos)].DatosGrupo;
+        setField(grupo.NIVEL, "ESO");
+        setField(grupo.CURSO, "1");
+        setField(grupo.GRUPO, QByteArrayView(g + 1, 1));
         abrev(Grupos, NGrupos, g);
+    }
     for (const char *a : {"A1", "A2"})
         abrev(Aulas, NAulas, a);
     for (auto *tabla : {&Profes, &Grupos, &Aulas})
@@ -119,6 +124,11 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
                 std::fill(std::begin(e.Cuad), std::end(e.Cuad), '.');
     for (std::size_t i = 0; i < 3; ++i)
         NomAsgs[i].POND = 1;
+    // Their pages show them as the pages' commits expect to find them.
+    marco().NomAsgATabla();
+    marco().ProfesATabla();
+    marco().GruposATabla();
+    marco().AulasATabla();
 
     // The lines page opens on one new row; the arrow down from the last row opens the next.
     QTest::mouseClick(marco().PageControl->tabBar(), Qt::LeftButton, {},
@@ -146,7 +156,8 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
                       marco().PageControl->tabBar()->tabRect(int(PaginaMarco::TabNomAsg)).center());
 
     marco().TodoAMemoria();
-    ASSERT_EQ(marco().ComprobarTodo(), 0);
+    const int hallazgos = marco().ComprobarTodo();
+    ASSERT_EQ(hallazgos, 0);
     ASSERT_EQ(NAsigs, 6);
 
     HeadlessHost host;

@@ -612,7 +612,6 @@ protected:
 
 TEST_F(SelectoresTest, TheLevelButtonNarrowsToTheGroupsLevelThenItsCourseAndBack)
 {
-    materia("MAT", "Matem\xE1ticas");
     linea("MAT", "1A", "");
     crear();
     nombres({{"MAT", "ESO", "1", false}, {"LEN", "ESO", "", false}, {"FIS", "ESO", "2", false},

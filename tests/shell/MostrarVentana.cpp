@@ -428,6 +428,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("MarcoDatos"),
          [&datos] {
              VistaPrGrAs = ProfIndet = UsarConcierto = 1;
+             escuelaPequena();
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
              marco->resize(1200, 760);
@@ -457,6 +458,10 @@ int main(int argc, char *argv[])
              datos.TablaNomAsg.close();
              datos.TablaAsig.close();
              marco->CrearMarcoDatos(0);
+             // MarcoDatos PROFES: on the teachers page.
+             if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+                 datosMarco && qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabProfes"))
+                 datosMarco->MostrarPagina(PaginaMarco::TabProfes);
              return marco;
          }},
         {QStringLiteral("FormColor"),
