@@ -790,3 +790,54 @@ TEST_F(LineasTest, TheCellEditorGivingBackTheFocusLeavesTheCursorWhereItWas)
 }
 
 } // namespace
+
+namespace {
+
+// A row of a page's table edited as its grid or detail fields write it.
+void editar(dbase::Table &t, const char *abrev, const char *campo, const QByteArray &valor)
+{
+    ASSERT_TRUE(t.locate(QStringLiteral("ABREV"), {dbase::KeyValue(QByteArray(abrev))})) << abrev;
+    t.edit();
+    t.fieldByName(campo).setBytes(valor);
+    t.post();
+}
+
+TEST_F(LineasTest, RenamesReachTheLinesTableAndAUsedNamesWeightRebuildsIt)
+{
+    const int tut = materia("TUT", "Tutor\xEDa");
+    NomAsgs[std::size_t(tut)].ACTIV = 1;
+    materia("MAT", "Matem\xE1ticas");
+    materia("FIS", "F\xEDsica");
+    entidad(Profes, NProfes, "JPG", 1);
+    Asig &a = linea("MAT", "", "JPG");
+    poner(a.ACTIV, "TUT");
+    // Resolved, as a document's lines are once read.
+    a.NomAsg = 1;
+    a.NomAsgActiv = tut;
+    a.Prof = 0;
+    crear();
+    TDataMod &datos = d();
+    marco().MostrarPagina(PaginaMarco::TabProfes);
+    editar(datos.TablaProf, "JPG", "ABREV", "JPR");
+    marco().MostrarPagina(PaginaMarco::TabNomAsg);
+    editar(datos.TablaNomAsg, "TUT", "ABREV", "TUTO");
+    EXPECT_EQ(celda(0, "PROF"), "JPR");
+    EXPECT_EQ(celda(0, "ACTIV"), "TUTO");
+
+    // A mark the rebuild from the core would wipe out.
+    const auto marcar = [&] {
+        datos.CargandoTablas = 1;
+        asig().first();
+        asig().edit();
+        asig().fieldByName("NOMASIG").setBytes("marca");
+        asig().post();
+        datos.CargandoTablas = 0;
+    };
+    marcar();
+    editar(datos.TablaNomAsg, "FIS", "POND", "3");
+    EXPECT_EQ(celda(0, "NOMASIG"), "marca") << "an unused name leaves the lines alone";
+    editar(datos.TablaNomAsg, "MAT", "POND", "3");
+    EXPECT_EQ(celda(0, "NOMASIG"), "Matem\xE1ticas") << "a used name's lines are written again";
+}
+
+} // namespace
