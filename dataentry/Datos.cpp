@@ -1,4 +1,5 @@
 #include "dataentry/Datos.h"
+#include "dataentry/FiltroLineas.h"
 
 #include "dataentry/DelegadoNomAsg.h"
 #include "dataentry/EnlaceCampo.h"
@@ -360,7 +361,7 @@ void TMarcoDatos::crearComponentes()
     connect(errores, &QAbstractItemModel::modelReset, this, soloTexto);
     soloTexto();
     // Entering an empty list disables it; the next findings make it usable again.
-    connect(errores, &QAbstractItemModel::modelReset, this, [this] {
+    const auto alHallazgo = [this] {
         if (gridErrores->isEnabled())
             return;
         dbase::Table &t = dm().TablaErrores;
@@ -375,7 +376,10 @@ void TMarcoDatos::crearComponentes()
                     return;
                 }
         });
-    });
+    };
+    // Rows written into the list's empty row change no row count.
+    connect(errores, &QAbstractItemModel::modelReset, this, alHallazgo);
+    connect(errores, &QAbstractItemModel::dataChanged, this, alHallazgo);
     connect(gridErrores, &QAbstractItemView::doubleClicked, this, &TMarcoDatos::gridErroresDblClick);
     connect(SplitErrores, &QSplitter::splitterMoved, this, &TMarcoDatos::SplitErroresResize);
     SplitErrores->setStretchFactor(0, 1);
@@ -595,6 +599,7 @@ void TMarcoDatos::crearPaginas()
         });
     }
 
+    crearPaginaAsig();
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::cambioDePestana);
 }
 
@@ -1175,12 +1180,12 @@ void TMarcoDatos::entidadCambia(ClaseEntidad clase)
     AsignaClav();
 
     if (p.tabla.state() != dbase::Table::State::Browse && p.tabla.modified()) {
-        ++d.CargandoTablas;
+        d.CargandoTablas = 1;
         ArchivoModificado = 1;
         DatosCambiados = 1;
         Renombrado r;
         {
-            const auto fin = qScopeGuard([&d] { --d.CargandoTablas; });
+            const auto fin = qScopeGuard([&d] { d.CargandoTablas = 0; });
             switch (clase) {
             case ClaseEntidad::Prof: ProfAMemoria(id); break;
             case ClaseEntidad::Grup: GrupoAMemoria(id); break;
@@ -1236,8 +1241,8 @@ void TMarcoDatos::DataSourceNomAsgDataChange()
             const int id = t.fieldByName("ID").asInt();
             ::NomAsgAMemoria(id);
             const Renombrado r = RenombrarNomAsg(id);
-            ++d.CargandoTablas;
-            const auto fin = qScopeGuard([&d] { --d.CargandoTablas; });
+            d.CargandoTablas = 1;
+            const auto fin = qScopeGuard([&d] { d.CargandoTablas = 0; });
             if (r.lineas)
                 AsigATabla();
             if (r.reparto) {
@@ -1274,12 +1279,6 @@ void TMarcoDatos::TabPGAShow()
     DesactivarEdicion();
     ponerPagina(nullptr, nullptr, nullptr);
     EntidadesActuales = nullptr;
-}
-
-void TMarcoDatos::TabAsigShow()
-{
-    DesactivarEdicion();
-    ponerPagina(DBGridAsig, &dm().TablaAsig, nullptr);
 }
 
 void TMarcoDatos::TabAsigProfShow()
@@ -1396,9 +1395,10 @@ void TMarcoDatos::PageControlChange()
         DataSourceConexDataChange();
     if (m_paginaEnVista == PaginaMarco::TabAsig) {
         HabilitarOrden(OrdenEdicion::ReplicarLinea, true);
-        const bool filtroPosible = !ErroresAsig && !dm().TablaAsig.filtered();
-        HabilitarOrden(OrdenEdicion::Filtro, filtroPosible);
-        Panel6->setVisible(!ErroresAsig);
+        const dbase::Table &asig = dm().TablaAsig;
+        const bool porCombos = asig.filtered() && !asig.filter().isEmpty();
+        HabilitarOrden(OrdenEdicion::Filtro, !ErroresAsig && !porCombos);
+        Panel6->setVisible(!ErroresAsig && !wwFilterDialogAsig->conCriterios());
     }
     titulosLineas();
     if (m_paginaEnVista != PaginaMarco::TabDepart)

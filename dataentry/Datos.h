@@ -22,7 +22,11 @@
 #include <memory>
 #include <vector>
 
+class CriteriosFiltroAsig;
 class QAbstractButton;
+class QComboBox;
+class QToolButton;
+class SelectorDatos;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -141,7 +145,6 @@ public:
     virtual void AsigDepartATabla() {}
     virtual void ConciertoATabla() {}
     virtual void ConciertosAMemoria() {}
-    virtual void AsigsAMemoria() {}
     virtual void AsigProfsAMemoria() {}
     virtual void AsigDepartsAMemoria() {}
     virtual void MostrarPref() {}
@@ -160,6 +163,48 @@ public:
     void DataSourceAulaDataChange();
     virtual void DataSourceConexDataChange() {}
     virtual void AplicarIdiomaPaginas() {}
+
+    // The class-lines page, its grids, pickers and filters (PaginaAsig.cpp).
+    void AsigATabla() override;
+    virtual void AsigsAMemoria();
+    // The current row of TablaActual into core record Id, and what that
+    // commit derives back into the row.
+    void AsigAMemoria(int Id);
+    void AsigAFila(int Id);
+    void AplicarFiltroCombos();
+    void CBFiltroChange();
+    void FiltrarAsig() override;
+    void MostrarFiltroAsig() override;
+    void MostrarTodasLasLineas() override;
+    FiltrosAsig Filtros() const override;
+    void DBGridAsigEnter();
+    void DBGridAsigExit();
+    void DBGridAsigEstructEnter();
+    void DBGridAsigEstructExit();
+    void DBGridAsigCellChanged();
+    void DBGridAsigEstructCellChanged();
+    void DataSourceAsigDataChange();
+    void DataSourceAsigEstructDataChange();
+    void wwDBLookupComboDlgNomAsgEnter();
+    void wwDBLookupComboDlgNomAsgUserButton1Click(dbase::Table &lista);
+    void wwDBLookupComboDlgNomAsgUserButton2Click(dbase::Table &lista);
+    void wwDBLookupComboDlgNomActivEnter();
+    void wwDBLookupComboDlgNomAsg2Enter();
+    // The picker of a lines grid's column (ASIG, GRUP, PROF, AULA0 .. AULA4,
+    // ACTIV, CCONCIERTO), null for the others.
+    SelectorDatos *Selector(QByteArrayView campo) const;
+
+    QComboBox *CBAsigFiltro = nullptr;
+    QComboBox *CBGrupFiltro = nullptr;
+    QComboBox *CBProfFiltro = nullptr;
+    QComboBox *CBAulaFiltro = nullptr;
+    QComboBox *CBConexFiltro = nullptr;
+    QToolButton *DBGridAsigIButton = nullptr;
+    std::unique_ptr<CriteriosFiltroAsig> wwFilterDialogAsig;
+    SelectorDatos *wwDBLookupComboDlgNomAsg = nullptr;
+    SelectorDatos *wwDBLookupComboDlgNomAsg2 = nullptr;
+    // The focus is in the lines grid of an entity or connections page.
+    bool FocoEnLineas = false;
 
     // The Show handlers of the pages.
     virtual void TabNomAsgShow();
@@ -223,6 +268,10 @@ private:
     void crearPaginas();
     void crearPaneles();
     void crearMenu();
+    void crearPaginaAsig();
+    void seguirGridLineas(QTableView *grid);
+    void cambioDeFilaLineas(dbase::Table &tabla);
+    void rellenarCombosFiltro();
     // The internal columns and those of ocultas hidden.
     QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas = {});
     // A detail panel: its navigator and an edit per field of tabla, each
@@ -254,6 +303,8 @@ private:
     std::array<ParOrden, 12> m_ordenes{};
     std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
     int m_splitErrores = 0;
+    std::vector<SelectorDatos *> m_selectores;
+    bool m_filtrando = false;
     // The record number of each entity table last met by its row change.
     std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };

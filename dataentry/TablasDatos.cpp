@@ -144,9 +144,9 @@ void EntidadesATabla(ClaseEntidad c)
     dm().VaciarTabla(k.tabla);
     k.tabla.open();
     k.tabla.disableControls();
-    ++dm().CargandoTablas;
+    dm().CargandoTablas = 1;
     const auto fin = qScopeGuard([&k] {
-        --dm().CargandoTablas;
+        dm().CargandoTablas = 0;
         k.tabla.first();
         k.tabla.enableControls();
         k.lista.open();
@@ -212,9 +212,9 @@ void NomAsgATabla()
     d.VaciarTabla(t);
     t.open();
     t.disableControls();
-    ++d.CargandoTablas;
+    d.CargandoTablas = 1;
     const auto fin = qScopeGuard([&] {
-        --d.CargandoTablas;
+        d.CargandoTablas = 0;
         t.first();
         t.enableControls();
         d.TablaNomAsgList.open();

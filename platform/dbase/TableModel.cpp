@@ -62,15 +62,24 @@ TableModel::~TableModel()
 
 void TableModel::reset()
 {
-    beginResetModel();
-    m_columns.clear();
-    m_rows = 0;
+    std::vector<int> columns;
+    int rows = 0;
     if (m_table.isActive()) {
         for (int i = 0; i < m_table.fieldCount(); ++i)
             if (m_table.field(i).isVisible())
-                m_columns.push_back(i);
-        m_rows = m_table.recordCount();
+                columns.push_back(i);
+        rows = m_table.recordCount() + (m_table.state() == Table::State::Insert ? 1 : 0);
     }
+    // The same rows and columns read again keep the views' current cell and
+    // editors: a post that rewrites a row is no new table for them.
+    if (columns == m_columns && rows == m_rows) {
+        if (rows > 0 && !columns.empty())
+            emit dataChanged(index(0, 0), index(rows - 1, int(columns.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows = rows;
     endResetModel();
 }
 
@@ -80,13 +89,19 @@ void TableModel::dataEvent(DataEvent event, Field *field)
         return;
     if (event == DataEvent::DataSetChanged) {
         reset();
-    } else if (event == DataEvent::FieldChanged && field && m_table.position() >= 0) {
+    } else if (event == DataEvent::FieldChanged && field) {
+        const int row = insertRow() >= 0 ? insertRow() : m_table.position();
         const auto column = std::find(m_columns.begin(), m_columns.end(), field->index());
-        if (column != m_columns.end()) {
-            const QModelIndex cell = index(m_table.position(), int(column - m_columns.begin()));
+        if (row >= 0 && row < m_rows && column != m_columns.end()) {
+            const QModelIndex cell = index(row, int(column - m_columns.begin()));
             emit dataChanged(cell, cell);
         }
     }
+}
+
+int TableModel::insertRow() const
+{
+    return m_table.state() == Table::State::Insert ? m_rows - 1 : -1;
 }
 
 Field &TableModel::fieldAt(int column) const
@@ -110,6 +125,8 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return {};
     Field &field = fieldAt(index.column());
     try {
+        if (index.row() == insertRow())
+            return toVariant(field);
         return m_table.atPosition(index.row(), [&] { return toVariant(field); });
     } catch (const DatabaseError &) {
         // The file shrank on disk since the view counted its rows; the reset
@@ -126,17 +143,21 @@ bool TableModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (field.isReadOnly())
         return false;
     m_writing = true;
+    const bool inserting = index.row() == insertRow();
     bool posted = false;
     try {
-        m_table.setPosition(index.row());
-        m_table.edit();
+        if (index.row() != insertRow()) {
+            m_table.setPosition(index.row());
+            m_table.edit();
+        }
         fromVariant(field, value);
         m_table.post();
         posted = true;
     } catch (const AbortOperation &) {
     } catch (const DatabaseError &) {
     }
-    if (!posted)
+    // A refused new row stays open for the user to mend.
+    if (!posted && !inserting)
         m_table.cancel();
     m_writing = false;
     // A post may move the row within the order, so the whole model is read again.

@@ -14,7 +14,8 @@ class Table;
 // The rows a table's cursor reaches, as an item model: one column per visible
 // field, headed by its label. Text turns into QString here and back into cp1252
 // on edit; an edit posts at once, and a refused post (an event that aborts, a
-// value that does not fit) leaves the row as it was.
+// value that does not fit) leaves the row as it was. A row being inserted
+// shows as the last row until it is posted or cancelled; an edit of it posts it.
 class TableModel : public QAbstractTableModel, private DataLink
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
 
     Table &table() const { return m_table; }
     Field &fieldAt(int column) const;
+    // The model row of the row being inserted; -1 when the table inserts none.
+    int insertRow() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

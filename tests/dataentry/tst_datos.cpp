@@ -274,6 +274,8 @@ TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrde
         d.VaciarTabla(d.TablaAsig);
         ventana().CerrarVentanas();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The edited line reached the core; the next page starts from none.
+        VaciarTablas();
     }
 }
 
@@ -440,7 +442,19 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     poner(a.NHORAS, "2");
     poner(a.SESI, "11");
     NAsigs = 1;
-    fila(datos().TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}});
+    fila(datos().TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}, {"GRUP", "1A"}, {"PROF", "ANA"},
+                             {"AULA0", "A1"}, {"NHORAS", "2"}, {"SESI", "11"}});
+    // The page is what the command carries into the core.
+    const auto cambiarFila = [this](std::initializer_list<std::pair<const char *, QByteArray>> campos) {
+        dbase::Table &t = datos().TablaAsig;
+        ++DataMod->CargandoTablas;
+        t.first();
+        t.edit();
+        for (const auto &[campo, valor] : campos)
+            t.fieldByName(campo).setBytes(valor);
+        t.post();
+        --DataMod->CargandoTablas;
+    };
     ClavesPendientes = 1;
     mensajes.answer(IDNO); // the checks before a session building
     ASSERT_EQ(Numerar(), 1);
@@ -457,6 +471,7 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     poner(a.NHORAS, "3");
     poner(a.SESI, "111");
     poner(a.GRUP, "9Z"); // no such group
+    cambiarFila({{"NHORAS", "3"}, {"SESI", "111"}, {"GRUP", "9Z"}});
     ClavesPendientes = 1;
     m.MostrarPagina(PaginaMarco::TabAsig);
     orden("MReorganizarSistema")->setEnabled(true);
@@ -466,6 +481,7 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     EXPECT_EQ(Sesiones[0].Inicio, 0);
 
     poner(a.GRUP, "1A");
+    cambiarFila({{"GRUP", "1A"}});
     ClavesPendientes = 1;
     m.MostrarPagina(PaginaMarco::TabAsig);
     // One more session unplaced than before: told, and listed.

@@ -55,12 +55,7 @@ protected:
         m.ProfesATabla();
         m.GruposATabla();
         m.AulasATabla();
-        TDataMod &d = datos();
-        for (int i = 0; i < NAsigs; ++i) {
-            const Asig &a = Asigs[std::size_t(i)];
-            fila(d.TablaAsig, {{"ID", QByteArray::number(i)}, {"N", QByteArray::number(i + 1)},
-                               {"ASIG", QByteArray(a.ASIG)}, {"PROF", QByteArray(a.PROF)}});
-        }
+        // The lines table was filled from the core as the window was made.
         return m;
     }
 };

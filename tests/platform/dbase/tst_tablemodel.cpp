@@ -4,6 +4,7 @@
 #include "platform/dbase/TableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 
 using namespace dbase;
 
@@ -88,4 +89,42 @@ TEST_F(TableModelTest, RowsGoneFromTheFileOnDiskShowNothing)
     EXPECT_NO_THROW(value = model.data(model.index(1, 1)));
     EXPECT_FALSE(value.isValid());
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(TableModelTest, ARowBeingInsertedShowsLastAndAnEditPostsIt)
+{
+    TableModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    table.onNewRecord = [](Table &t) { t.fieldByName("ABREV").setBytes("."); };
+    table.append();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.insertRow(), 2);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("."));
+    table.fieldByName("ABREV").setBytes("-");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("-"));
+
+    table.beforePost = [](Table &) { abortOperation(); };
+    EXPECT_FALSE(model.setData(model.index(2, 0), 7));
+    EXPECT_EQ(table.state(), Table::State::Insert) << "a refused new row stays open";
+    table.beforePost = nullptr;
+    EXPECT_TRUE(model.setData(model.index(2, 0), 3));
+    EXPECT_EQ(table.state(), Table::State::Browse);
+    EXPECT_EQ(model.insertRow(), -1);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(2, 0)).toLongLong(), 3);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("-"));
+}
+
+TEST_F(TableModelTest, AnEditThatKeepsTheRowsKeepsTheCurrentCell)
+{
+    TableModel model(table);
+    QItemSelectionModel seleccion(&model);
+    seleccion.setCurrentIndex(model.index(1, 1), QItemSelectionModel::NoUpdate);
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("Z9")));
+    EXPECT_EQ(seleccion.currentIndex(), model.index(1, 1));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Z9"));
+    table.append();
+    table.fieldByName("N").setInt(9);
+    table.post();
+    EXPECT_EQ(model.rowCount(), 3) << "a new row is a new table";
 }

@@ -1,0 +1,299 @@
+#include "dataentry/Lineas.h"
+
+#include "core/Duraciones.h"
+#include "core/Estructura.h"
+#include "core/Patrones.h"
+#include "core/Tablas.h"
+#include "core/Textos.h"
+
+#include "platform/Cp1252.h"
+#include "platform/dbase/EditMask.h"
+#include "platform/dbase/Table.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace {
+
+constexpr std::array<const char *, 5> camposAula{"AULA0", "AULA1", "AULA2", "AULA3", "AULA4"};
+
+template <std::size_t N>
+QByteArray texto(const char (&campo)[N])
+{
+    return fieldBytes(campo);
+}
+
+bool lleno(QByteArrayView t)
+{
+    return !t.trimmed().isEmpty();
+}
+
+// The N of record i of tabla, or Ninguno when i names no record in use.
+int numeroDe(const std::vector<Entidad> &tabla, int i)
+{
+    if (!IndiceValido(i) || std::size_t(i) >= tabla.size() || tabla[std::size_t(i)].ID == Ninguno)
+        return Ninguno;
+    return tabla[std::size_t(i)].N;
+}
+
+// Exact abbreviation only: a wildcard match names no record here.
+int exacta(const std::vector<Entidad> &tabla, QByteArrayView abrev)
+{
+    const int i = BuscarEntidad(tabla, abrev, -1);
+    return i == Indeterminado ? Ninguno : i;
+}
+
+QByteArray tresCifras(int n)
+{
+    return QByteArray::number(n).rightJustified(3, '0');
+}
+
+// A connection number 1..999 as "%03d", or empty.
+QByteArray conexATexto(int n)
+{
+    return n >= 1 && n <= 999 ? tresCifras(n) : QByteArray();
+}
+
+// A number field of the row: its decimal value when the whole text is one.
+std::optional<int> numero(QByteArrayView t)
+{
+    bool ok = false;
+    const int n = t.trimmed().toByteArray().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::int16_t entre(QByteArrayView t, int desde, int hasta)
+{
+    const std::optional<int> n = numero(t);
+    return n && *n >= desde && *n <= hasta ? std::int16_t(*n) : std::int16_t(Ninguno);
+}
+
+char primero(QByteArrayView t)
+{
+    return t.isEmpty() ? '\0' : t.front();
+}
+
+} // namespace
+
+ClavesOrdenLinea ClavesOrden(const Asig &a)
+{
+    ClavesOrdenLinea c{};
+    c.profn = texto(a.PROF).startsWith('*') ? Indeterminado : numeroDe(Profes, a.Prof);
+    c.grupn = numeroDe(Grupos, a.Grupo);
+    int llenas = 0;
+    bool comodin = false;
+    for (const auto &aula : a.AULA) {
+        const QByteArray t = texto(aula);
+        llenas += lleno(t);
+        comodin = comodin || t.contains('*');
+    }
+    if (llenas >= 2 || comodin)
+        c.aulan = Indeterminado;
+    else if (lleno(texto(a.AULA[0])) && exacta(Aulas, texto(a.AULA[0])) != Ninguno)
+        c.aulan = numeroDe(Aulas, a.Aula);
+    else
+        c.aulan = Ninguno;
+    return c;
+}
+
+void LineaAFila(const Asig &a, int n, dbase::Table &tabla)
+{
+    const auto poner = [&tabla](const char *campo, QByteArrayView valor) { tabla.fieldByName(campo).setBytes(valor); };
+    tabla.fieldByName("N").setInt(n);
+    tabla.fieldByName("ID").setInt(a.ID);
+    poner("ASIG", texto(a.ASIG));
+    const bool conNombre = IndiceValido(a.NomAsg) && a.NomAsg < int(NomAsgs.size());
+    poner("NOMASIG", conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArray());
+    poner("GRUP", texto(a.GRUP));
+    poner("PROF", texto(a.PROF));
+    for (std::size_t i = 0; i < camposAula.size(); ++i)
+        poner(camposAula[i], texto(a.AULA[i]));
+    poner("ACTIV", texto(a.ACTIV));
+    poner("NALUM", a.NALUM == 0 ? QByteArray() : QByteArray::number(a.NALUM));
+    poner("NHORAS", texto(a.NHORAS));
+    poner("SESI", texto(a.SESI));
+    poner("TIPO", QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
+    poner("NCON", conexATexto(a.NCON));
+    poner("SESICON", texto(a.SESICON));
+    poner("NCONFLEX", conexATexto(a.NCONFLEX));
+    poner("NIVELCON", a.NIVELCON >= 1 && a.NIVELCON <= 20 ? QByteArray::number(a.NIVELCON) : QByteArray());
+    poner("EDIFICIO", QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
+    char pref[TamTextoPref]{};
+    PrefATexto(a.Pref, pref);
+    poner("PREF", fieldBytes(pref));
+    const ClavesOrdenLinea c = ClavesOrden(a);
+    tabla.fieldByName("PROFN").setInt(c.profn);
+    tabla.fieldByName("GRUPN").setInt(c.grupn);
+    tabla.fieldByName("AULAN").setInt(c.aulan);
+    const int largo = std::clamp(NumDias * NumHoras * 2, 0, int(sizeof a.Cuad));
+    const QByteArray cuad(a.Cuad, largo);
+    poner("CUAD1", cuad.left(200));
+    poner("CUAD2", cuad.mid(200));
+    tabla.fieldByName("MARCA").setBool(a.MARCA != 0);
+    poner("CCONCIERTO", texto(a.CCONCIERTO));
+}
+
+void FilaALinea(dbase::Table &tabla, int id, Asig &a)
+{
+    const auto leer = [&tabla](const char *campo) { return tabla.fieldByName(campo).asBytes(); };
+    char pref[TamPref];
+    char cuad[TamCuad];
+    std::copy(std::begin(a.Pref), std::end(a.Pref), pref);
+    std::copy(std::begin(a.Cuad), std::end(a.Cuad), cuad);
+    a = Asig{};
+    std::copy(std::begin(pref), std::end(pref), a.Pref);
+    std::copy(std::begin(cuad), std::end(cuad), a.Cuad);
+    a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
+    a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(Ninguno);
+    a.ID = id;
+
+    setField(a.ASIG, leer("ASIG"));
+    a.NomAsg = BuscarNomAsg(texto(a.ASIG), -1);
+    setField(a.GRUP, leer("GRUP"));
+    a.Grupo = exacta(Grupos, texto(a.GRUP));
+    setField(a.PROF, leer("PROF"));
+    a.Prof = texto(a.PROF).startsWith('*') ? Indeterminado : exacta(Profes, texto(a.PROF));
+
+    // The filled rooms move to the front in their order, the empty ones after them.
+    std::vector<QByteArray> aulas;
+    for (const char *campo : camposAula)
+        if (const QByteArray t = leer(campo); lleno(t))
+            aulas.push_back(t);
+    int comodines = 0;
+    for (std::size_t i = 0; i < camposAula.size(); ++i) {
+        setField(a.AULA[i], i < aulas.size() ? QByteArrayView(aulas[i]) : QByteArrayView());
+        comodines += i < aulas.size() && aulas[i].contains('*');
+    }
+    if (aulas.empty())
+        a.Aula = Ninguno;
+    else if (aulas.size() >= 2 || comodines > 0)
+        a.Aula = Indeterminado;
+    else
+        a.Aula = exacta(Aulas, aulas.front());
+    setField(a.CCONCIERTO, leer("CCONCIERTO").left(10));
+
+    setField(a.ACTIV, leer("ACTIV"));
+    a.NomAsgActiv = BuscarNomAsg(texto(a.ACTIV), -1);
+    a.EDIFICIO = primero(leer("EDIFICIO"));
+    a.NALUM = std::int16_t(numero(leer("NALUM")).value_or(0));
+    setField(a.NHORAS, leer("NHORAS"));
+    setField(a.SESI, leer("SESI"));
+    a.TIPO = primero(leer("TIPO"));
+    a.NCON = entre(leer("NCON"), 1, 999);
+    a.NCONFLEX = entre(leer("NCONFLEX"), 1, 999);
+    a.NIVELCON = entre(leer("NIVELCON"), 1, 20);
+    setField(a.SESICON, leer("SESICON"));
+    a.MARCA = tabla.fieldByName("MARCA").asBool() ? 1 : 0;
+}
+
+void DerivadosAFila(const Asig &a, dbase::Table &tabla)
+{
+    for (std::size_t i = 0; i < camposAula.size(); ++i)
+        tabla.fieldByName(camposAula[i]).setBytes(texto(a.AULA[i]));
+    const ClavesOrdenLinea c = ClavesOrden(a);
+    tabla.fieldByName("PROFN").setInt(c.profn);
+    tabla.fieldByName("GRUPN").setInt(c.grupn);
+    tabla.fieldByName("AULAN").setInt(c.aulan);
+    for (const auto &[campo, valor] : {std::pair{"NCON", a.NCON}, std::pair{"NCONFLEX", a.NCONFLEX}}) {
+        if (valor == Ninguno)
+            continue;
+        dbase::Field &f = tabla.fieldByName(campo);
+        if (f.asBytes() != tresCifras(valor))
+            f.setBytes(tresCifras(valor));
+    }
+}
+
+QString SesionesPorDefecto(QStringView nhoras)
+{
+    const int h = DuracionEnMedias(toCp1252(nhoras.toString()).toStdString());
+    const QChar medio(0xBD);
+    QString s;
+    if (h > 56)
+        return s;
+    if (h <= 28) {
+        s.fill(u'1', h / 2);
+        if (h % 2)
+            s += medio;
+        return s;
+    }
+    s.fill(u'2', h / 4);
+    switch (h % 4) {
+    case 1: s += medio; break;
+    case 2: s += u'1'; break;
+    case 3: s += u'1'; s += medio; break;
+    default: break;
+    }
+    return s;
+}
+
+std::optional<QChar> TeclaLinea(QByteArrayView campo, QChar tecla)
+{
+    struct Regla
+    {
+        const char *campo;
+        const char *otras; // allowed besides the digits
+        bool medio;        // '"' gives the half-hour mark
+    };
+    static constexpr Regla reglas[] = {
+        {"NALUM", "", false},   {"NCON", "", false}, {"NCONFLEX", "", false}, {"NHORAS", "", true},
+        {"SESI", ".", true},    {"SESICON", ".()", true},
+    };
+    if (tecla == u'\b')
+        return tecla;
+    for (const Regla &r : reglas) {
+        if (campo != r.campo)
+            continue;
+        if (tecla.isDigit() && tecla.unicode() < 128)
+            return tecla;
+        if (tecla.unicode() < 128 && tecla != u'\0' && std::strchr(r.otras, char(tecla.unicode())))
+            return tecla;
+        if (r.medio && tecla == u'"')
+            return QChar(0xBD);
+        return std::nullopt;
+    }
+    return tecla;
+}
+
+QString MascaraLinea(QByteArrayView campo, bool tablaAsig)
+{
+    if (campo == "NALUM" || campo == "NCON" || (tablaAsig && campo == "NCONFLEX"))
+        return QStringLiteral("#[#][#]");
+    if (campo == "NHORAS")
+        return QStringLiteral("*3[#,\u00BD]");
+    if (campo == "SESI")
+        return QStringLiteral("*28[#,\u00BD,.]");
+    if (campo == "SESICON")
+        return QStringLiteral("*28[#,(,),\u00BD,.]");
+    return {};
+}
+
+bool CabeEnMascara(QByteArrayView campo, bool tablaAsig, const QString &texto)
+{
+    const QString mascara = MascaraLinea(campo, tablaAsig);
+    return mascara.isEmpty() || texto.isEmpty() || dbase::EditMask(mascara).accepts(texto);
+}
+
+QString ExpresionFiltroCombos(const FiltrosAsig &filtros)
+{
+    QStringList terminos;
+    const auto termino = [&terminos](const char *campo, const QString &valor) {
+        if (valor.trimmed().isEmpty())
+            return;
+        QString v = valor;
+        v.replace(u'\'', QStringLiteral("''"));
+        terminos << QStringLiteral("%1='%2'").arg(QLatin1String(campo), v);
+    };
+    termino("ASIG", filtros.asig);
+    termino("PROF", filtros.prof);
+    termino("GRUP", filtros.grup);
+    termino("AULA0", filtros.aula);
+    bool esNumero = false;
+    const int n = filtros.conex.trimmed().toInt(&esNumero);
+    if (esNumero && n > 0 && n < 1000) {
+        const bool flexible = std::size_t(n) < Conexiones.size() && Conexiones[std::size_t(n)].Tipo != 0;
+        terminos << QStringLiteral("%1='%2'").arg(flexible ? QStringLiteral("NCONFLEX") : QStringLiteral("NCON"),
+                                                  QString::fromLatin1(tresCifras(n)));
+    }
+    return terminos.join(QStringLiteral(" AND "));
+}

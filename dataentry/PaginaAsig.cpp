@@ -1,0 +1,1162 @@
+// The class-lines page "Asignaturas" of the data-entry window, the lines
+// grids of the entity and connections pages, their pickers and the line filter.
+
+#include "dataentry/Datos.h"
+#include "dataentry/FiltroLineas.h"
+#include "dataentry/Lineas.h"
+#include "dataentry/SelectorDatos.h"
+#include "dataentry/TablasDatos.h"
+
+#include "shell/Main.h"
+#include "shell/MarcosTrabajo.h"
+#include "shell/Traduccion.h"
+
+#include "database/DataMod.h"
+#include "database/Error.h"
+#include "database/Reinicio.h"
+
+#include "core/AsignaClav.h"
+#include "core/CompletarAsigProf.h"
+#include "core/Conexiones.h"
+#include "core/Estructura.h"
+#include "core/Idioma.h"
+#include "core/Preparacion.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
+#include "platform/Paths.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/TableModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+TDataMod &dm()
+{
+    return *DataMod;
+}
+
+template <class F>
+void seguro(F &&f)
+{
+    try {
+        f();
+    } catch (const dbase::AbortOperation &) {
+    } catch (const dbase::DatabaseError &) {
+    }
+}
+
+QString traducido(const char *clave, const char *defecto)
+{
+    return fromCp1252(TextoTraducido(clave, defecto));
+}
+
+// The catalogue of subjects is looked for on the current drive.
+bool hayCatalogo()
+{
+    return QFileInfo(nativePath(QStringLiteral("\\ZTEMP\\MATIB.DBF"))).isFile();
+}
+
+// Keys that do not fit a column of hours, sessions or numbers never reach its
+// editor; '"' arrives as the half-hour mark.
+class FiltroTeclas : public QObject
+{
+public:
+    FiltroTeclas(QByteArray campo, QObject *parent) : QObject(parent), m_campo(std::move(campo)) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->text().size() != 1 || tecla->key() == Qt::Key_Backspace || !tecla->text().front().isPrint())
+            return false;
+        const std::optional<QChar> paso = TeclaLinea(m_campo, tecla->text().front());
+        if (!paso)
+            return true;
+        if (*paso == tecla->text().front())
+            return false;
+        if (auto *edit = qobject_cast<QLineEdit *>(objeto))
+            edit->insert(QString(*paso));
+        return true;
+    }
+
+private:
+    QByteArray m_campo;
+};
+
+// The cell editors of the lines grids: pickers, the hour type and the
+// connection level lists, and masked texts with their key filter.
+class DelegadoLineas : public DelegadoSelectores
+{
+public:
+    DelegadoLineas(Busca busca, bool tablaAsig, QObject *parent)
+        : DelegadoSelectores(std::move(busca), parent), m_tablaAsig(tablaAsig)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const QByteArray campo = campoDe(index);
+        if (campo == "TIPO" || campo == "NIVELCON") {
+            auto *lista = new QComboBox(parent);
+            lista->setObjectName(campo == "TIPO" ? QStringLiteral("wwDBComboBoxTipo") : QStringLiteral("wwDBComboBoxNivel"));
+            if (campo == "TIPO") {
+                lista->addItems({QStringLiteral(" "), QStringLiteral("G"), QStringLiteral("B")});
+            } else {
+                lista->addItem(QString());
+                for (int n = 1; n <= 20; ++n)
+                    lista->addItem(QString::number(n));
+            }
+            return lista;
+        }
+        QWidget *editor = DelegadoSelectores::createEditor(parent, option, index);
+        if (!MascaraLinea(campo, m_tablaAsig).isEmpty())
+            editor->installEventFilter(new FiltroTeclas(campo, editor));
+        return editor;
+    }
+
+    // MARCA shows as a check box that a click or the space bar switches.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        DelegadoSelectores::initStyleOption(option, index);
+        if (campoDe(index) != "MARCA")
+            return;
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = index.data().toBool() ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+    }
+
+    bool editorEvent(QEvent *evento, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (campoDe(index) == "MARCA") {
+            const bool clic = evento->type() == QEvent::MouseButtonRelease;
+            const bool espacio = evento->type() == QEvent::KeyPress
+                                 && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Space;
+            if (clic || espacio) {
+                model->setData(index, !index.data().toBool());
+                return true;
+            }
+            return evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick;
+        }
+        return DelegadoSelectores::editorEvent(evento, model, option, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+            const QString valor = index.data(Qt::EditRole).toString();
+            lista->setCurrentIndex(std::max(lista->findText(valor.isEmpty() && campoDe(index) == "TIPO" ? QStringLiteral(" ") : valor), 0));
+            return;
+        }
+        DelegadoSelectores::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, lista->currentText().trimmed());
+            return;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            if (!CabeEnMascara(campoDe(index), m_tablaAsig, edit->text()))
+                return;
+        DelegadoSelectores::setModelData(editor, model, index);
+    }
+
+private:
+    bool m_tablaAsig;
+};
+
+// Focus coming into and leaving a lines grid, and the arrow down from its
+// last row, which opens a new row as data grids do.
+class FocoGrid : public QObject
+{
+public:
+    FocoGrid(std::function<void()> entra, std::function<void()> sale, QObject *parent)
+        : QObject(parent), m_entra(std::move(entra)), m_sale(std::move(sale))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        // A grid that let go of its table belongs to a window being destroyed.
+        auto *grid = qobject_cast<QAbstractItemView *>(objeto);
+        if (!grid || !grid->model())
+            return false;
+        // The grid's own cell editors taking and giving back the focus are no
+        // leaving and entering of the grid.
+        if (evento->type() == QEvent::FocusIn) {
+            if (!m_enEditor)
+                m_entra();
+            m_enEditor = false;
+        } else if (evento->type() == QEvent::FocusOut) {
+            QWidget *destino = QApplication::focusWidget();
+            m_enEditor = destino && grid->isAncestorOf(destino);
+            if (!m_enEditor)
+                m_sale();
+        } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down)
+            return abajo(*grid);
+        return false;
+    }
+
+private:
+    static bool abajo(QAbstractItemView &grid)
+    {
+        auto *modelo = qobject_cast<dbase::TableModel *>(grid.model());
+        const QModelIndex actual = grid.currentIndex();
+        if (!modelo || !actual.isValid() || actual.row() != modelo->rowCount() - 1 || modelo->insertRow() >= 0)
+            return false;
+        dbase::Table &t = modelo->table();
+        bool abierta = false;
+        seguro([&] {
+            t.append();
+            abierta = t.state() == dbase::Table::State::Insert;
+        });
+        if (abierta)
+            grid.setCurrentIndex(modelo->index(modelo->insertRow(), actual.column()));
+        return true;
+    }
+
+private:
+    std::function<void()> m_entra, m_sale;
+    bool m_enEditor = false;
+};
+
+struct ColumnaLineas
+{
+    const char *campo;
+    int ancho;           // characters
+    const char *titulo;  // '~' breaks the line
+    const char *tituloEstruct; // on the entity and connections pages, when it differs
+    int anchoEstruct;
+};
+
+constexpr ColumnaLineas columnasLineas[] = {
+    {"N", 4, "N", "N\xBA", 3},
+    {"MARCA", 5, "Marca", nullptr, 0},
+    {"ASIG", 12, "Asig.", "Asig", 0},
+    {"NOMASIG", 40, "Nombre de asignatura", nullptr, 0},
+    {"GRUP", 12, "Grupo", nullptr, 0},
+    {"PROF", 12, "Prof.", nullptr, 0},
+    {"AULA0", 12, "Aula1", nullptr, 0},
+    {"AULA1", 12, "Aula2", nullptr, 0},
+    {"AULA2", 12, "Aula3", nullptr, 0},
+    {"AULA3", 12, "Aula4", nullptr, 0},
+    {"AULA4", 12, "Aula5", nullptr, 0},
+    {"ACTIV", 12, "Activ.", nullptr, 0},
+    {"EDIFICIO", 3, "Edif", nullptr, 0},
+    {"NALUM", 4, "N\xBA~Alum", nullptr, 0},
+    {"NHORAS", 3, "N\xBA~Hor", nullptr, 4},
+    {"SESI", 8, "Sesiones", nullptr, 0},
+    {"TIPO", 4, "Tipo~Hora", "Tip", 0},
+    {"NCON", 4, "N\xBA~Con", "N\xBA~Conex", 5},
+    {"SESICON", 8, "Sesiones~Conexi\xF3n", nullptr, 0},
+    {"NCONFLEX", 4, "N\xBA~CFlex", nullptr, 0},
+    {"NIVELCON", 4, "Nivel~CFlex", nullptr, 0},
+    {"CCONCIERTO", 10, "Cod. ~Concierto", "Cod.~Concierto", 0},
+};
+
+// The columns of a lines grid in their order, titles and widths; the fields
+// the grids do not show stay hidden.
+void ponerColumnasLineas(QTableView *grid, bool pagina)
+{
+    auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
+    if (!modelo)
+        return;
+    QHeaderView *cabecera = grid->horizontalHeader();
+    const int letra = std::max(grid->fontMetrics().averageCharWidth(), 1);
+    int visual = 0;
+    for (const ColumnaLineas &c : columnasLineas) {
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            dbase::Field &f = modelo->fieldAt(col);
+            if (f.name() != c.campo)
+                continue;
+            const char *titulo = !pagina && c.tituloEstruct ? c.tituloEstruct : c.titulo;
+            // The sort marks of the teacher, group and room titles are the frame's.
+            if (!f.displayLabel().contains(u'(') || (f.name() != "PROF" && f.name() != "GRUP" && f.name() != "AULA0"))
+                f.setDisplayLabel(fromCp1252(titulo).replace(u'~', u'\n'));
+            grid->setColumnHidden(col, false);
+            grid->setColumnWidth(col, (!pagina && c.anchoEstruct ? c.anchoEstruct : c.ancho) * letra + 12);
+            cabecera->moveSection(cabecera->visualIndex(col), visual++);
+        }
+    }
+    for (int col = 0; col < modelo->columnCount(); ++col) {
+        const QByteArray campo = modelo->fieldAt(col).name();
+        if (std::none_of(std::begin(columnasLineas), std::end(columnasLineas),
+                         [&](const ColumnaLineas &c) { return campo == c.campo; }))
+            grid->setColumnHidden(col, true);
+    }
+}
+
+// The EDIFICIO column of a grid made current on the table's row.
+void cursorEnEdificio(QTableView *grid)
+{
+    auto *modelo = grid ? qobject_cast<dbase::TableModel *>(grid->model()) : nullptr;
+    if (!modelo || !modelo->table().isActive())
+        return;
+    dbase::Table &t = modelo->table();
+    const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : std::max(t.position(), 0);
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->fieldAt(c).name() == "EDIFICIO" && fila < modelo->rowCount()) {
+            // Placing the cursor is no move of the user's.
+            grid->setProperty("posicionando", true);
+            grid->setCurrentIndex(modelo->index(fila, c));
+            grid->setProperty("posicionando", false);
+            return;
+        }
+}
+
+// A value inside a quoted filter term.
+QString textoFiltro(const QByteArray &valor)
+{
+    return fromCp1252(valor).replace(u'\'', QStringLiteral("''"));
+}
+
+// NIVEL and CURSO of the group GrupoFiltroAsig; both empty when no group bears it.
+void nivelYCursoDelGrupo()
+{
+    dbase::Table &grupos = dm().TablaGrupList;
+    NivelFiltroAsig.clear();
+    CursoFiltroAsig.clear();
+    seguro([&] {
+        const bool abierta = grupos.isActive();
+        if (!abierta)
+            grupos.open();
+        if (grupos.findKey({dbase::KeyValue(GrupoFiltroAsig)})) {
+            NivelFiltroAsig = grupos.fieldByName("NIVEL").asBytes().trimmed();
+            CursoFiltroAsig = grupos.fieldByName("CURSO").asBytes().trimmed();
+        }
+        if (!abierta)
+            grupos.close();
+    });
+}
+
+// The catalogue's subjects of the level and course of the pickers.
+void filtrarCatalogo(dbase::Table &catalogo)
+{
+    seguro([&] {
+        catalogo.setFiltered(false);
+        catalogo.setFilter(QStringLiteral("NIVEL='%1' AND CURSO='%2'")
+                               .arg(textoFiltro(NivelFiltroAsig), textoFiltro(CursoFiltroAsig)));
+        catalogo.setFiltered(true);
+    });
+}
+
+} // namespace
+
+QByteArray GrupoFiltroAsig, NivelFiltroAsig, CursoFiltroAsig;
+
+// --- transfer between the core and asig.dbf
+
+void TMarcoDatos::AsigATabla()
+{
+    TDataMod &d = dm();
+    d.CargandoTablas = 1;
+    d.TablaAsig.close();
+    d.TablaAsigEstruct.close();
+    seguro([&] {
+        CrearTablaAsig(d);
+        d.TablaAsig.open();
+        d.TablaAsig.disableControls();
+        const auto reanudar = qScopeGuard([&d] { d.TablaAsig.enableControls(); });
+        int n = 1;
+        for (int i = 0; i < std::min(NAsigs, int(Asigs.size())); ++i) {
+            const Asig &a = Asigs[std::size_t(i)];
+            if (a.ID < 0 || a.ID >= MaxAsigs)
+                continue;
+            if (AuxAsig *x = ObtenerAuxAsig(a.ID))
+                x->Linea = i + 1;
+            d.TablaAsig.append();
+            LineaAFila(a, n++, d.TablaAsig);
+            d.TablaAsig.post();
+        }
+    });
+    d.CargandoTablas = 0;
+    seguro([&] {
+        if (d.TablaAsig.isActive())
+            d.TablaAsig.first();
+    });
+}
+
+void TMarcoDatos::AsigsAMemoria()
+{
+    TDataMod &d = dm();
+    dbase::Table &asig = d.TablaAsig;
+    bool vacia = true;
+    seguro([&] {
+        if (!asig.isActive())
+            asig.open();
+        if (asig.state() != dbase::Table::State::Browse)
+            asig.post();
+        if (d.TablaAsigEstruct.isActive())
+            d.TablaAsigEstruct.refresh();
+        vacia = asig.isEmpty();
+    });
+    if (vacia)
+        return;
+    dbase::Table::Bookmark posicion;
+    if (TablaActual == &asig)
+        posicion = asig.bookmark();
+    for (int i = 0; i < std::min(MaxAsigs, int(Asigs.size())); ++i) {
+        Asig &a = Asigs[std::size_t(i)];
+        Asig limpia = AsigVacia();
+        std::copy(std::begin(a.Pref), std::end(a.Pref), limpia.Pref);
+        std::copy(std::begin(a.Cuad), std::end(a.Cuad), limpia.Cuad);
+        a = limpia;
+    }
+    asig.disableControls();
+    // The dialog's criteria and the combos' filter stand aside for the walk.
+    const std::vector<CriterioFiltro> criterios = wwFilterDialogAsig->criterios();
+    wwFilterDialogAsig->limpiar();
+    seguro([&] {
+        asig.setFilterPredicate({});
+        asig.setFilter(QString());
+        asig.setFiltered(false);
+    });
+    d.TablaAsigEstruct.close();
+    NAsigs = 0;
+    TablaActual = &asig;
+    seguro([&] {
+        std::vector<std::pair<dbase::Table::Bookmark, int>> filas;
+        for (asig.first(); !asig.eof(); asig.next()) {
+            const dbase::Field &id = asig.fieldByName("ID");
+            filas.emplace_back(asig.bookmark(), id.isNull() ? -1 : id.asInt());
+        }
+        for (const auto &[marca, id] : filas) {
+            if (id < 0 || id >= MaxAsigs)
+                continue;
+            asig.gotoBookmark(marca);
+            AsigAMemoria(id);
+        }
+    });
+    ClavesPendientes = 1;
+    AsignaClav();
+    wwFilterDialogAsig->setCriterios(criterios);
+    AplicarFiltroCombos();
+    seguro([&] {
+        if (asig.bookmarkValid(posicion))
+            asig.gotoBookmark(posicion);
+    });
+    asig.enableControls();
+    CompletarAsigProf();
+    m_principal.AjustarPaneles();
+    seguro([&] { d.TablaAsigEstruct.open(); });
+}
+
+void TMarcoDatos::AsigAMemoria(int Id)
+{
+    if (!TablaActual || !TablaActual->isActive() || !TablaActual->findField("SESICON") || Id < 0 || Id >= MaxAsigs
+        || std::size_t(Id) >= Asigs.size())
+        return;
+    if (AuxAsig *x = ObtenerAuxAsig(Id))
+        x->Linea = TablaActual->fieldByName("N").asInt();
+    FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
+    dm().CargandoTablas = 0;
+    if (Id >= NAsigs)
+        NAsigs = Id + 1;
+    AsigAFila(Id);
+}
+
+void TMarcoDatos::AsigAFila(int Id)
+{
+    TDataMod &d = dm();
+    if (d.CargandoTablas || d.Comprobando || !TablaActual)
+        return;
+    d.CargandoTablas = 1;
+    seguro([&] {
+        TablaActual->edit();
+        DerivadosAFila(Asigs[std::size_t(Id)], *TablaActual);
+        TablaActual->post();
+    });
+    d.CargandoTablas = 0;
+}
+
+// --- the page and its grids
+
+void TMarcoDatos::crearPaginaAsig()
+{
+    TDataMod &d = dm();
+    // The filter bar over the lines.
+    auto *barra = new QHBoxLayout(Panel6);
+    barra->setContentsMargins(4, 2, 4, 2);
+    const auto etiqueta = [this, barra](const char *nombre, const char *texto) {
+        auto *l = new QLabel(fromCp1252(texto), Panel6);
+        l->setObjectName(QString::fromLatin1(nombre));
+        barra->addWidget(l);
+    };
+    const auto combo = [this, barra](const char *nombre, int ancho) {
+        auto *c = new QComboBox(Panel6);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setFixedWidth(ancho);
+        barra->addWidget(c);
+        connect(c, &QComboBox::editTextChanged, this, [this] {
+            if (!m_filtrando)
+                CBFiltroChange();
+        });
+        return c;
+    };
+    etiqueta("LabelFiltro", "Filtro-->");
+    etiqueta("LabelAsigFiltro", "Asig:");
+    CBAsigFiltro = combo("CBAsigFiltro", 90);
+    etiqueta("LabelGrupFiltro", "Grupo:");
+    CBGrupFiltro = combo("CBGrupFiltro", 90);
+    etiqueta("LabelProfFiltro", "Prof:");
+    CBProfFiltro = combo("CBProfFiltro", 90);
+    etiqueta("LabelAulaFiltro", "Aula:");
+    CBAulaFiltro = combo("CBAulaFiltro", 90);
+    etiqueta("LabelConexFiltro", "Conex:");
+    CBConexFiltro = combo("CBConexFiltro", 49);
+    barra->addStretch();
+
+    wwFilterDialogAsig = std::make_unique<CriteriosFiltroAsig>();
+    DBGridAsigIButton = new QToolButton(DBGridAsig);
+    DBGridAsigIButton->setObjectName(QStringLiteral("DBGridAsigIButton"));
+    DBGridAsigIButton->setText(QStringLiteral("F"));
+    DBGridAsigIButton->setToolTip(traducido("SFiltDesAct", "Filtro desactivado"));
+    DBGridAsigIButton->setGeometry(0, 0, 18, 18);
+    DBGridAsigIButton->setEnabled(false);
+    DBGridAsigIButton->hide();
+    connect(DBGridAsigIButton, &QToolButton::clicked, this, &TMarcoDatos::FiltrarAsig);
+    if (auto *filtro = PopupMenu1->findChild<QAction *>(QStringLiteral("MFiltro")))
+        connect(filtro, &QAction::triggered, this, &TMarcoDatos::FiltrarAsig);
+
+    // The pickers.
+    const auto selector = [this](const char *nombre, const char *titulo, dbase::Table &lista,
+                                 std::vector<ColumnaSelector> columnas, bool eligeCampo) {
+        auto *s = new SelectorDatos(QString::fromLatin1(nombre), fromCp1252(titulo), lista, std::move(columnas), this);
+        s->eligeCampo = eligeCampo;
+        m_selectores.push_back(s);
+        return s;
+    };
+    const ColumnaSelector abrev{"ABREV", QStringLiteral("Abrev.")};
+    const ColumnaSelector nombre{"NOMBRE", QStringLiteral("Nombre")};
+    wwDBLookupComboDlgNomAsg = selector("wwDBLookupComboDlgNomAsg", "Nombres de asignaturas", d.TablaNomAsgList,
+                                        {abrev, {"ABREV8", QStringLiteral("Abrev. larga")}, nombre}, true);
+    wwDBLookupComboDlgNomAsg->alEntrar = [this] { wwDBLookupComboDlgNomAsgEnter(); };
+    wwDBLookupComboDlgNomAsg->alBoton1 = [this](dbase::Table &t) { wwDBLookupComboDlgNomAsgUserButton1Click(t); };
+    wwDBLookupComboDlgNomAsg->alBoton2 = [this](dbase::Table &t) { wwDBLookupComboDlgNomAsgUserButton2Click(t); };
+    selector("wwDBLookupComboDlgGrupos", "Grupos", d.TablaGrupList,
+             {{"ABREV", QStringLiteral("ABREV")}, {"TURNO", QStringLiteral("TURNO")}, {"NIVEL", QStringLiteral("NIVEL")},
+              {"CURSO", QStringLiteral("CURSO")}, {"GRUPO", QStringLiteral("GRUPO")},
+              {"DESCRIP", QStringLiteral("DESCRIP")}},
+             false);
+    selector("wwDBLookupComboDlgProfes", "Profesores", d.TablaProfList, {abrev, nombre}, true);
+    for (const char *aula : {"wwDBLookupComboDlgAulas00", "wwDBLookupComboDlgAulas01", "wwDBLookupComboDlgAulas02",
+                             "wwDBLookupComboDlgAulas03", "wwDBLookupComboDlgAulas04"})
+        selector(aula, "Aulas", d.TablaAulaList, {abrev, nombre}, true);
+    selector("wwDBLookupComboDlgNomActiv", "Actividades", d.TablaNomAsgList, {abrev, nombre}, true)->alEntrar = [this] {
+        wwDBLookupComboDlgNomActivEnter();
+    };
+    selector("wwDBLookupComboDlgConcierto", "Tipos de concierto", d.TablaConcierto,
+             {{"CODCONC", QStringLiteral("Cod")}, {"DESCCONC", QStringLiteral("Desc")}}, false)
+        ->campoClave = "CODCONC";
+    wwDBLookupComboDlgNomAsg2 = selector("wwDBLookupComboDlgNomAsg2", "Lookup", d.TablaNomAsgList,
+                                         {{"ABREV", QStringLiteral("Abrev")}, {"ABREV8", QStringLiteral("Abrev. larga")},
+                                          nombre},
+                                         false);
+    wwDBLookupComboDlgNomAsg2->alEntrar = [this] { wwDBLookupComboDlgNomAsg2Enter(); };
+
+    const auto busca = [this](const QByteArray &campo) { return Selector(campo); };
+    for (QTableView *grid : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
+        grid->setItemDelegate(new DelegadoLineas(busca, grid == DBGridAsig, grid));
+        seguirGridLineas(grid);
+    }
+    DBGridAsigDepart->setItemDelegate(new DelegadoSelectores(
+        [this](const QByteArray &campo) { return campo == "ASIG" ? wwDBLookupComboDlgNomAsg2 : nullptr; },
+        DBGridAsigDepart));
+
+    DataSourceAsig.onDataChange = [this](dbase::Field *) { DataSourceAsigDataChange(); };
+    DataSourceAsigEstruct.onDataChange = [this](dbase::Field *) { DataSourceAsigEstructDataChange(); };
+}
+
+SelectorDatos *TMarcoDatos::Selector(QByteArrayView campo) const
+{
+    static const std::pair<const char *, const char *> porCampo[] = {
+        {"ASIG", "wwDBLookupComboDlgNomAsg"},      {"GRUP", "wwDBLookupComboDlgGrupos"},
+        {"PROF", "wwDBLookupComboDlgProfes"},      {"AULA0", "wwDBLookupComboDlgAulas00"},
+        {"AULA1", "wwDBLookupComboDlgAulas01"},    {"AULA2", "wwDBLookupComboDlgAulas02"},
+        {"AULA3", "wwDBLookupComboDlgAulas03"},    {"AULA4", "wwDBLookupComboDlgAulas04"},
+        {"ACTIV", "wwDBLookupComboDlgNomActiv"},   {"CCONCIERTO", "wwDBLookupComboDlgConcierto"}};
+    for (const auto &[c, nombre] : porCampo)
+        if (campo == c)
+            for (SelectorDatos *s : m_selectores)
+                if (s->objectName() == QLatin1String(nombre))
+                    return s;
+    return nullptr;
+}
+
+void TMarcoDatos::seguirGridLineas(QTableView *grid)
+{
+    ponerColumnasLineas(grid, grid == DBGridAsig);
+    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
+        connect(modelo, &QAbstractItemModel::modelReset, grid,
+                [this, grid] { ponerColumnasLineas(grid, grid == DBGridAsig); });
+    // A post reads the rows again; the cursor stays on the table's row, in its column.
+    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
+        connect(modelo, &QAbstractItemModel::modelReset, grid, [grid, modelo] {
+            const dbase::Table &t = modelo->table();
+            const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : t.position();
+            const int columna = grid->property("columna").toInt();
+            if (fila < 0 || fila >= modelo->rowCount() || columna >= modelo->columnCount())
+                return;
+            grid->setProperty("posicionando", true);
+            grid->setCurrentIndex(modelo->index(fila, columna));
+            grid->setProperty("posicionando", false);
+        });
+    const bool pagina = grid == DBGridAsig;
+    grid->installEventFilter(new FocoGrid(
+        [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
+        [this, pagina] { pagina ? DBGridAsigExit() : DBGridAsigEstructExit(); }, grid));
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, grid](const QModelIndex &actual) {
+                auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
+                if (!modelo || !actual.isValid() || grid->property("posicionando").toBool())
+                    return;
+                grid->setProperty("columna", actual.column());
+                dbase::Table &t = modelo->table();
+                // The row being inserted stays open while the cell moves within it.
+                if (actual.row() != modelo->insertRow())
+                    seguro([&] {
+                        if (t.position() != actual.row() || t.state() != dbase::Table::State::Browse)
+                            t.setPosition(actual.row());
+                    });
+                grid == DBGridAsig ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged();
+            });
+}
+
+void TMarcoDatos::TabAsigShow()
+{
+    if (GridActual == DBGridAsig)
+        return;
+    TDataMod &d = dm();
+    seguro([] { CrearNivCur(1); });
+    const FiltrosAsig textos{CBAsigFiltro->currentText(), CBProfFiltro->currentText(), CBGrupFiltro->currentText(),
+                             CBAulaFiltro->currentText(), CBConexFiltro->currentText()};
+    d.TablaAsigEstruct.close();
+    d.TablaAsig.close();
+    TablaEntidad = nullptr;
+    TablaActual = &d.TablaAsig;
+    seguro([&] {
+        d.TablaAsig.setIndexName(QStringLiteral("N"));
+        d.TablaAsig.open();
+    });
+    GridActual = DBGridAsig;
+
+    DesactivarEdicion();
+    for (OrdenEdicion o : {OrdenEdicion::Buscar, OrdenEdicion::SuprimirLinea, OrdenEdicion::Insertar,
+                           OrdenEdicion::DuplicarLinea, OrdenEdicion::ReplicarLinea})
+        HabilitarOrden(o, true);
+    if (QObject *boton = m_principal.findChild<QObject *>(QStringLiteral("SpeedButtonFiltro")))
+        boton->setProperty("enabled", true);
+    DBGridAsigIButton->setEnabled(wwFilterDialogAsig->conCriterios());
+    DBGridAsigIButton->setVisible(wwFilterDialogAsig->conCriterios());
+
+    m_filtrando = true;
+    rellenarCombosFiltro();
+    CBAsigFiltro->setEditText(textos.asig);
+    CBProfFiltro->setEditText(textos.prof);
+    CBGrupFiltro->setEditText(textos.grup);
+    CBAulaFiltro->setEditText(textos.aula);
+    CBConexFiltro->setEditText(textos.conex);
+    m_filtrando = false;
+
+    AplicarFiltroCombos();
+    seguro([&] {
+        const QString campo = CamposOrden[std::size_t(OrdenPagina::Asig)];
+        if (d.TablaAsig.indexNames().contains(campo, Qt::CaseInsensitive))
+            d.TablaAsig.setIndexName(campo);
+    });
+    Renumerar();
+    // After the renumbering, which would drop a row still empty.
+    if (NAsigs == 0)
+        seguro([&] {
+            if (d.TablaAsig.isEmpty())
+                d.TablaAsig.append();
+        });
+    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
+        if (*lateral)
+            (*lateral)->hide();
+    cursorEnEdificio(DBGridAsig);
+}
+
+void TMarcoDatos::rellenarCombosFiltro()
+{
+    TDataMod &d = dm();
+    const auto llenar = [](QComboBox *combo, dbase::Table &lista) {
+        combo->clear();
+        combo->addItem(QString());
+        seguro([&] {
+            const bool abierta = lista.isActive();
+            if (!abierta)
+                lista.open();
+            for (lista.first(); !lista.eof(); lista.next())
+                combo->addItem(fromCp1252(lista.fieldByName("ABREV").asBytes()));
+            if (!abierta)
+                lista.close();
+        });
+    };
+    llenar(CBAsigFiltro, d.TablaNomAsgList);
+    llenar(CBProfFiltro, d.TablaProfList);
+    llenar(CBGrupFiltro, d.TablaGrupList);
+    llenar(CBAulaFiltro, d.TablaAulaList);
+    CBConexFiltro->clear();
+    CBConexFiltro->addItem(QString());
+    for (int n = 0; n < std::min(MaxConexiones, int(MiembrosConex.size())); ++n)
+        if (!MiembrosConex[std::size_t(n)].empty() && MiembrosConex[std::size_t(n)].front() >= 0)
+            CBConexFiltro->addItem(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+}
+
+void TMarcoDatos::DBGridAsigEnter()
+{
+    cursorEnEdificio(DBGridAsig);
+    if (ErroresAsig) {
+        Panel6->hide();
+        HabilitarOrden(OrdenEdicion::Filtro, false);
+        return;
+    }
+    dbase::Table &asig = dm().TablaAsig;
+    if (asig.filtered() && !asig.filter().isEmpty()) {
+        Panel6->show();
+        HabilitarOrden(OrdenEdicion::Filtro, false);
+    } else {
+        HabilitarOrden(OrdenEdicion::Filtro, true);
+        Panel6->setVisible(!wwFilterDialogAsig->conCriterios());
+    }
+    HabilitarOrden(OrdenEdicion::ReplicarLinea, true);
+    HabilitarOrden(OrdenEdicion::Buscar, true);
+}
+
+void TMarcoDatos::DBGridAsigExit()
+{
+    HabilitarOrden(OrdenEdicion::Filtro, false);
+    HabilitarOrden(OrdenEdicion::ReplicarLinea, false);
+}
+
+void TMarcoDatos::DBGridAsigEstructEnter()
+{
+    FocoEnLineas = true;
+    DesactivarEdicion();
+    if (TablaActual && TablaActual->isActive())
+        seguro([this] {
+            if (TablaActual->isEmpty())
+                TablaActual->insert();
+        });
+    cursorEnEdificio(GridActual);
+    for (OrdenEdicion o : {OrdenEdicion::SuprimirLinea, OrdenEdicion::Insertar, OrdenEdicion::DuplicarLinea})
+        HabilitarOrden(o, true);
+}
+
+void TMarcoDatos::DBGridAsigEstructExit()
+{
+    FocoEnLineas = false;
+}
+
+// The current cell of a lines grid moved: a placeholder subject becomes "-",
+// empty sessions come from the hours.
+void TMarcoDatos::cambioDeFilaLineas(dbase::Table &tabla)
+{
+    ActualizarPref();
+    seguro([&] {
+        if (tabla.fieldByName("ASIG").asBytes() == ".") {
+            tabla.edit();
+            tabla.fieldByName("ASIG").setBytes("-");
+            return;
+        }
+        const QByteArray horas = tabla.fieldByName("NHORAS").asBytes();
+        if (!horas.trimmed().isEmpty() && tabla.fieldByName("SESI").asBytes().trimmed().isEmpty()) {
+            tabla.edit();
+            tabla.fieldByName("SESI").setBytes(toCp1252(SesionesPorDefecto(fromCp1252(horas))));
+        }
+    });
+}
+
+void TMarcoDatos::DBGridAsigCellChanged()
+{
+    TDataMod &d = dm();
+    if (d.CargandoTablas)
+        return;
+    if (TablaActual == &d.TablaAsig && d.TablaAsig.isActive())
+        cambioDeFilaLineas(d.TablaAsig);
+    if (TablaActual && TablaActual->isActive())
+        seguro([&] {
+            if (dbase::Field *n = TablaActual->findField("N"))
+                d.NumeroNuevo = n->asInt();
+        });
+}
+
+void TMarcoDatos::DBGridAsigEstructCellChanged()
+{
+    TDataMod &d = dm();
+    if (d.CargandoTablas || TablaActual != &d.TablaAsigEstruct || !d.TablaAsigEstruct.isActive())
+        return;
+    cambioDeFilaLineas(d.TablaAsigEstruct);
+}
+
+namespace {
+
+// The row of a lines table the user has just changed, when its change is to
+// reach the core: its ID, or nothing.
+std::optional<int> filaEditada(dbase::Table &tabla)
+{
+    const TDataMod &d = dm();
+    if (d.CargandoTablas || d.Comprobando || d.NuevoRegistro >= 0 || !tabla.isActive())
+        return std::nullopt;
+    if (tabla.state() == dbase::Table::State::Insert || !tabla.modified())
+        return std::nullopt;
+    std::optional<int> id;
+    seguro([&] {
+        if (!tabla.isEmpty())
+            id = tabla.fieldByName("ID").asInt();
+    });
+    return id;
+}
+
+} // namespace
+
+void TMarcoDatos::DataSourceAsigDataChange()
+{
+    TDataMod &d = dm();
+    if (GridActual != DBGridAsig)
+        return;
+    const std::optional<int> id = filaEditada(d.TablaAsig);
+    if (!id)
+        return;
+    ArchivoModificado = 1;
+    FilasCambiadas = DatosCambiados = 1;
+    AsigAMemoria(*id);
+    const Asig *a = ObtenerAsig(*id);
+    bool conConexiones = false;
+    seguro([&] { conConexiones = d.TablaConex.isActive() && !d.TablaConex.isEmpty(); });
+    if (!a || !EnConexionFlexible(*a) || !conConexiones)
+        return;
+    // The edited line's own flexible connection is laid out afresh; every
+    // other connection keeps its arrangement.
+    ConexARedistribuir = a->NCONFLEX;
+    ClavesPendientes = 1;
+    AsignaClav();
+    ConexARedistribuir = Ninguno;
+    d.CargandoTablas = 1;
+    seguro([&] {
+        d.TablaAsig.edit();
+        const Asig &linea = Asigs[std::size_t(*id)];
+        d.TablaAsig.fieldByName("NOMASIG").setBytes(
+            IndiceValido(linea.NomAsg) ? fieldBytes(NomAsgs[std::size_t(linea.NomAsg)].NOMBRE) : QByteArray());
+        d.TablaAsig.post();
+    });
+    d.CargandoTablas = 0;
+}
+
+void TMarcoDatos::DataSourceAsigEstructDataChange()
+{
+    TDataMod &d = dm();
+    if (GridActual != DBGridAsigProf && GridActual != DBGridAsigGrup && GridActual != DBGridAsigAula
+        && GridActual != DBGridConex)
+        return;
+    const std::optional<int> id = filaEditada(d.TablaAsigEstruct);
+    if (!id)
+        return;
+    ArchivoModificado = 1;
+    FilasCambiadas = DatosCambiados = 1;
+    AsigAMemoria(*id);
+    const Asig *a = ObtenerAsig(*id);
+    int c = 0;
+    seguro([&] {
+        if (d.TablaConex.isActive() && !d.TablaConex.isEmpty())
+            c = d.TablaConex.fieldByName("ABREV").asBytes().trimmed().toInt();
+    });
+    if (!a || !EnConexionFlexible(*a) || c < 1 || c > 999)
+        return;
+    ClavesPendientes = 1;
+    AsignaClav();
+    d.CargandoTablas = 1;
+    seguro([&] {
+        d.TablaAsigEstruct.edit();
+        const Asig &linea = Asigs[std::size_t(*id)];
+        d.TablaAsigEstruct.fieldByName("NOMASIG").setBytes(
+            IndiceValido(linea.NomAsg) ? fieldBytes(NomAsgs[std::size_t(linea.NomAsg)].NOMBRE) : QByteArray());
+        d.TablaAsigEstruct.post();
+    });
+    d.CargandoTablas = 0;
+}
+
+// --- the line filter
+
+FiltrosAsig TMarcoDatos::Filtros() const
+{
+    const dbase::Table &asig = dm().TablaAsig;
+    if (!asig.filtered() || asig.filter().isEmpty())
+        return {};
+    return {CBAsigFiltro->currentText(), CBProfFiltro->currentText(), CBGrupFiltro->currentText(),
+            CBAulaFiltro->currentText(), CBConexFiltro->currentText()};
+}
+
+void TMarcoDatos::AplicarFiltroCombos()
+{
+    const FiltrosAsig textos{CBAsigFiltro->currentText(), CBProfFiltro->currentText(), CBGrupFiltro->currentText(),
+                             CBAulaFiltro->currentText(), CBConexFiltro->currentText()};
+    const QString f = ExpresionFiltroCombos(textos);
+    dbase::Table &asig = dm().TablaAsig;
+    if (!f.isEmpty()) {
+        wwFilterDialogAsig->limpiar();
+        HabilitarOrden(OrdenEdicion::Filtro, false);
+    }
+    seguro([&] {
+        asig.setFilter(f);
+        wwFilterDialogAsig->aplicar(asig);
+        asig.setFiltered(!f.isEmpty() || wwFilterDialogAsig->conCriterios());
+    });
+}
+
+void TMarcoDatos::CBFiltroChange()
+{
+    ConfirmarPagina();
+    if (ErroresAsig)
+        return;
+    AplicarFiltroCombos();
+    dbase::Table &asig = dm().TablaAsig;
+    seguro([&] {
+        const QString campo = CamposOrden[std::size_t(OrdenPagina::Asig)];
+        if (asig.isActive() && asig.indexNames().contains(campo, Qt::CaseInsensitive))
+            asig.setIndexName(campo);
+    });
+    dbase::Table *actual = TablaActual;
+    TablaActual = &asig;
+    Renumerar();
+    TablaActual = actual;
+    if (asig.filtered() && !asig.filter().isEmpty())
+        HabilitarOrden(OrdenEdicion::Filtro, false);
+}
+
+void TMarcoDatos::FiltrarAsig()
+{
+    if (GridActual != DBGridAsig)
+        return;
+    wwFilterDialogAsig->ejecutar(this, traducido("SFiltrarAsig", "Filtrar asignaturas"));
+    dbase::Table &asig = dm().TablaAsig;
+    QByteArray mensaje;
+    if (!wwFilterDialogAsig->conCriterios()) {
+        mensaje = TextoTraducido("SFiltDesAct", "Filtro desactivado");
+        DBGridAsigIButton->setEnabled(false);
+        DBGridAsigIButton->hide();
+        Panel6->show();
+    } else {
+        mensaje = TextoTraducido("SFiltAct", "Filtro activado");
+        DBGridAsigIButton->setEnabled(true);
+        DBGridAsigIButton->show();
+        Panel6->hide();
+    }
+    DBGridAsigIButton->setToolTip(fromCp1252(mensaje));
+    seguro([&] {
+        // The combos' expression no longer applies.
+        asig.setFilter(QString());
+        wwFilterDialogAsig->aplicar(asig);
+        asig.setFiltered(wwFilterDialogAsig->conCriterios());
+    });
+    Mensaje(mensaje, TituloAtencion, 48);
+    Renumerar();
+}
+
+void TMarcoDatos::MostrarFiltroAsig()
+{
+    Panel6->show();
+    HabilitarOrden(OrdenEdicion::Filtro, true);
+}
+
+void TMarcoDatos::MostrarTodasLasLineas()
+{
+    TDataMod &d = dm();
+    m_filtrando = true;
+    for (QComboBox *c : {CBAsigFiltro, CBGrupFiltro, CBProfFiltro, CBAulaFiltro, CBConexFiltro})
+        c->setEditText(QString());
+    m_filtrando = false;
+    Panel6->hide();
+    if (TablaActual == &d.TablaAsig && d.TablaAsig.filtered()) {
+        wwFilterDialogAsig->limpiar();
+        seguro([&] {
+            d.TablaAsig.setFilter(QString());
+            d.TablaAsig.setFilterPredicate({});
+            d.TablaAsig.setFiltered(false);
+        });
+        DBGridAsigIButton->setEnabled(false);
+        DBGridAsigIButton->hide();
+        HabilitarOrden(OrdenEdicion::Filtro, false);
+        seguro([&] { d.TablaAsig.setIndexName(IndiceAsig()); });
+        Renumerar();
+    }
+    MostrarPagina(PaginaMarco::TabAsig);
+}
+
+// --- the pickers
+
+void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter()
+{
+    TDataMod &d = dm();
+    SelectorDatos &s = *wwDBLookupComboDlgNomAsg;
+    s.Tag = 0;
+    seguro([&] {
+        s.lista().setFiltered(false);
+        if (s.lista().isActive())
+            s.lista().first();
+    });
+    s.boton1 = traducido("STodo", "Todo");
+    s.boton2 = traducido("SNivCur", "Niv<-->NivCur");
+    GrupoFiltroAsig.clear();
+    NivelFiltroAsig.clear();
+    CursoFiltroAsig.clear();
+    const auto campo = [](dbase::Table &t, const char *nombre) {
+        QByteArray valor;
+        seguro([&] {
+            if (t.isActive() && !t.isEmpty())
+                valor = t.fieldByName(nombre).asBytes().trimmed();
+        });
+        return valor;
+    };
+    switch (PaginaEnVista()) {
+    case PaginaMarco::TabGrupos:
+        if (auto *abrev = findChild<QLineEdit *>(QStringLiteral("wwDBEditAbrevGrup")))
+            GrupoFiltroAsig = toCp1252(abrev->text().trimmed());
+        break;
+    case PaginaMarco::TabProfes:
+    case PaginaMarco::TabAulas:
+        GrupoFiltroAsig = campo(d.TablaAsigEstruct, "GRUP");
+        break;
+    case PaginaMarco::TabAsig:
+        GrupoFiltroAsig = campo(d.TablaAsig, "GRUP");
+        break;
+    case PaginaMarco::TabAsigProf:
+        NivelFiltroAsig = campo(d.TablaAsigProf, "NIVEL");
+        CursoFiltroAsig = campo(d.TablaAsigProf, "CURSO");
+        break;
+    default:
+        break;
+    }
+    if (GrupoFiltroAsig.isEmpty()) {
+        s.boton1.clear();
+        s.boton2.clear();
+        return;
+    }
+    if (!hayCatalogo())
+        return;
+    s.setLista(d.TablaNomAsgList);
+    seguro([&] { d.TablaNomAsgList.setFiltered(false); });
+    dbase::Table *catalogo = TablaCatalogo.get();
+    bool conFilas = false;
+    seguro([&] {
+        if (catalogo && catalogo->isActive()) {
+            catalogo->setFiltered(false);
+            conFilas = !catalogo->isEmpty();
+        }
+    });
+    if (!conFilas)
+        return;
+    if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty())
+        nivelYCursoDelGrupo();
+    if (!NivelFiltroAsig.isEmpty() && !CursoFiltroAsig.isEmpty()) {
+        filtrarCatalogo(*catalogo);
+        s.setLista(*catalogo);
+    } else {
+        seguro([&] {
+            d.TablaNomAsgList.setFilter(QStringLiteral("ACTIV='1'"));
+            d.TablaNomAsgList.setFiltered(true);
+        });
+    }
+}
+
+void TMarcoDatos::wwDBLookupComboDlgNomAsgUserButton1Click(dbase::Table &lista)
+{
+    seguro([&] {
+        lista.setFiltered(false);
+        lista.setFilter(QString());
+        lista.setFiltered(true);
+    });
+    wwDBLookupComboDlgNomAsg->Tag = 0;
+    wwDBLookupComboDlgNomAsg->repintar();
+}
+
+void TMarcoDatos::wwDBLookupComboDlgNomAsgUserButton2Click(dbase::Table &lista)
+{
+    SelectorDatos &s = *wwDBLookupComboDlgNomAsg;
+    if (s.Tag != 0 && s.Tag != 1)
+        return;
+    if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty())
+        nivelYCursoDelGrupo();
+    const QString nivel = textoFiltro(NivelFiltroAsig);
+    const QString curso = textoFiltro(CursoFiltroAsig);
+    const QString filtro = s.Tag == 0
+                               ? QStringLiteral("DENIVEL='%1' AND (DECURSO='%2' OR DECURSO='')").arg(nivel, curso)
+                               : QStringLiteral("DENIVEL='%1' AND DECURSO='%2'").arg(nivel, curso);
+    s.Tag = s.Tag == 0 ? 1 : 0;
+    seguro([&] {
+        lista.setFiltered(false);
+        lista.setFilter(filtro);
+        lista.setFiltered(true);
+    });
+    s.repintar();
+}
+
+void TMarcoDatos::wwDBLookupComboDlgNomActivEnter()
+{
+    dbase::Table &lista = Selector("ACTIV")->lista();
+    seguro([&] {
+        lista.setFiltered(false);
+        lista.setFilter(QStringLiteral("ACTIV='1'"));
+        lista.setFiltered(true);
+    });
+}
+
+void TMarcoDatos::wwDBLookupComboDlgNomAsg2Enter()
+{
+    TDataMod &d = dm();
+    SelectorDatos &s = *wwDBLookupComboDlgNomAsg2;
+    seguro([&] { s.lista().setFiltered(false); });
+    if (!hayCatalogo())
+        return;
+    s.setLista(d.TablaNomAsgList);
+    seguro([&] { d.TablaNomAsgList.setFiltered(false); });
+    dbase::Table *catalogo = TablaCatalogo.get();
+    bool conFilas = false;
+    seguro([&] {
+        if (catalogo && catalogo->isActive()) {
+            catalogo->setFiltered(false);
+            conFilas = !catalogo->isEmpty();
+        }
+    });
+    if (!conFilas)
+        return;
+    seguro([&] {
+        dbase::Table &depart = d.TablaAsigDepart;
+        const bool fila = depart.isActive() && !depart.isEmpty();
+        NivelFiltroAsig = fila ? depart.fieldByName("NIVEL").asBytes().trimmed() : QByteArray();
+        CursoFiltroAsig = fila ? depart.fieldByName("CURSO").asBytes().trimmed() : QByteArray();
+    });
+    if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty()) {
+        seguro([&] {
+            d.TablaNomAsgList.setFilter(QStringLiteral("ACTIV='1'"));
+            d.TablaNomAsgList.setFiltered(true);
+        });
+        return;
+    }
+    filtrarCatalogo(*catalogo);
+    s.setLista(*catalogo);
+}
