@@ -1,3 +1,5 @@
+#include "solution/FabricaSoluc.h"
+
 #include "shell/Main.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
@@ -14,6 +16,7 @@ int main(int argc, char *argv[])
     showMessagesOnScreen();
     showFileDialogsOnScreen();
     report::showReportsOnScreen();
+    InstalarVentanasSoluc();
 
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
