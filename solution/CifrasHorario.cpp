@@ -61,13 +61,19 @@ void CalcularCifras(const std::vector<Entidad> &tabla, int indice, CifrasHorario
                 ultima = -1;
                 ocupadas = 0;
             }
+            // A slot a room uses twice at once is one slot of its day: the
+            // gaps count slots, not uses, so that they never go below 0.
+            bool usada = false;
             for (int capa = 0; capa < capas; ++capa)
                 if (ocupacion->celda(capa, d * slotsDia + s) >= 0) {
                     ++cifras.Puestas;
-                    ++ocupadas;
-                    primera = std::min(primera, s);
-                    ultima = std::max(ultima, s);
+                    usada = true;
                 }
+            if (usada) {
+                ++ocupadas;
+                primera = std::min(primera, s);
+                ultima = std::max(ultima, s);
+            }
             if ((esCorte(s + 1) || s == slotsDia - 1) && ultima >= 0) {
                 cifras.HuecosHorario += (ultima - primera + 1) - ocupadas;
                 cifras.Permanencia += ultima - primera + 1;

@@ -134,13 +134,15 @@ bool esAsterisco(dbase::Table &tabla)
 }
 
 // Opens a table, telling the user what the table layer reports when it
-// cannot.
-void abrir(dbase::Table &tabla)
+// cannot; false then.
+bool abrir(dbase::Table &tabla)
 {
     try {
         tabla.open();
+        return true;
     } catch (const dbase::DatabaseError &e) {
         Mensaje(toCp1252(QString::fromUtf8(e.what())), TituloAtencion, MB_OK | MB_ICONSTOP);
+        return false;
     }
 }
 
@@ -383,12 +385,17 @@ void TMarcoSoluc::crearMenu()
 
 void TMarcoSoluc::abrirTablas()
 {
-    for (dbase::Table *t : {&TablaProf, &TablaGrup, &TablaAula})
-        abrir(*t);
+    std::vector<dbase::Table *> tablas = {&TablaProf, &TablaGrup, &TablaAula};
     if (DataMod)
-        for (dbase::Table *t :
-             {&DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList, &DataMod->TablaTextosCelda})
-            abrir(*t);
+        tablas.insert(tablas.end(), {&DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList,
+                                     &DataMod->TablaTextosCelda});
+    // The list tables share the navigation tables' files: one message a file.
+    QStringList fallidas;
+    for (dbase::Table *t : tablas) {
+        const QString archivo = t->tableName().toLower();
+        if (!fallidas.contains(archivo) && !abrir(*t))
+            fallidas << archivo;
+    }
 }
 
 void TMarcoSoluc::FormCreate()
@@ -442,7 +449,11 @@ void TMarcoSoluc::FormActivate()
     if (MainForm)
         MainForm->EntrarSoluc();
     Arrastrando = 0;
+    // The tab change focuses the page; the user's click keeps its widget.
+    const QPointer<QWidget> foco = QApplication::focusWidget();
     PageControlChange();
+    if (foco && isAncestorOf(foco))
+        foco->setFocus();
     CargarCamposSesion(SesionEditada);
 }
 
@@ -573,7 +584,7 @@ void TMarcoSoluc::PageControlChange()
         GridActual = rejillaDeVista(vista);
         VistaHorario = vista;
         PrepararRejilla(*GridActual, *Modelo);
-        pagina->setFocus();
+        GridActual->setFocus();
     }
     if (vista > 0 && tablaDeVista(vista).isActive())
         tablaDeVista(vista).refresh();
@@ -642,8 +653,8 @@ void TMarcoSoluc::SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &
     m_seleccionando = false;
 
     Refrescar();
-    if ((!DataMod || !DataMod->CargandoTablas) && GridActual && Vista() > 0)
-        PageControl->currentWidget()->setFocus();
+    if ((!DataMod || !DataMod->CargandoTablas) && GridActual && GridActual == rejillaDeVista(Vista()))
+        GridActual->setFocus();
 }
 
 void TMarcoSoluc::Refrescar()
