@@ -12,7 +12,7 @@ ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev libgtest-dev
   fonts-liberation2 poppler-utils
-  libdbd-xbase-perl
+  libdbd-xbase-perl python3-dbf python3-dbfread
   pkg-config libxcb1-dev xvfb
   libpugixml-dev
 )

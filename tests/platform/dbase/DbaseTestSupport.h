@@ -92,4 +92,45 @@ protected:
         QFile file(dir.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
 };
+
+// The other way round: a dBase file made from the format description alone,
+// as software other than ours leaves it. Each record carries its deleted
+// flag in byte 0.
+inline QByteArray writePlain(std::uint8_t version, std::uint8_t languageDriver, const QList<PlainField> &fields,
+                             const QList<QByteArray> &records)
+{
+    const auto le = [](QByteArray &b, int at, int value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b[at + i] = char(value >> (8 * i));
+    };
+    int recordLength = 1;
+    for (const PlainField &f : fields)
+        recordLength += f.length;
+    QByteArray b(32, '\0');
+    b[0] = char(version);
+    b[1] = char(124);
+    b[2] = 1;
+    b[3] = 1;
+    le(b, 4, int(records.size()), 4);
+    le(b, 8, 32 + 32 * int(fields.size()) + 1, 2);
+    le(b, 10, recordLength, 2);
+    b[29] = char(languageDriver);
+    for (const PlainField &f : fields) {
+        QByteArray field = f.name.leftJustified(11, '\0', true) + f.type + QByteArray(4, '\0');
+        field += char(f.length);
+        field += char(f.decimals);
+        b += field.leftJustified(32, '\0');
+    }
+    b += '\x0D';
+    for (const QByteArray &r : records)
+        b += r;
+    return b + '\x1A';
+}

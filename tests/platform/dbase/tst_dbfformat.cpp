@@ -650,15 +650,8 @@ protected:
         QByteArray dbt = fileBytes(QStringLiteral("alumnos.dbt"));
         const int block = plain.records[0].mid(15, 10).trimmed().toInt();
         dbt.replace(block * 512, memo.size() + 2, memo + "\x1A\x1A");
-        write(QStringLiteral("alumnos.dbf"), dbf);
-        write(QStringLiteral("alumnos.dbt"), dbt);
-    }
-
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        writeFile(QStringLiteral("alumnos.dbf"), dbf);
+        writeFile(QStringLiteral("alumnos.dbt"), dbt);
     }
 };
 
