@@ -3,6 +3,8 @@
 // The working tables live in a folder of their own that goes with the
 // program; the windows that show a school's data get a small one.
 
+#include "solution/MarcoSoluc.h"
+
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
@@ -333,6 +335,15 @@ int main(int argc, char *argv[])
              return form;
          }},
         {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        // A floating solution window on the first teacher of a small school.
+        {QStringLiteral("MarcoSoluc"),
+         [&datos] {
+             escuelaPequena();
+             tablaProfes(datos);
+             auto marco = std::make_unique<TMarcoSoluc>(nullptr);
+             marco->FormActivate();
+             return marco;
+         }},
         {QStringLiteral("FormColor"),
          [] {
              auto color = std::make_unique<TFormColor>(nullptr);
