@@ -2,8 +2,9 @@
 # Takes a picture of Zentowin after a generated run, as a new user gets
 # there: a small school is written as a document, the generation places its
 # sessions, and the document is opened through "Archivos", "Abrir
-# horario..."; the solution window shows its tabs and the figures of the
-# first teacher beside it. Otherwise as screenshot.sh.
+# horario..."; a click on the timetable, and the solution window shows its
+# tabs and the figures of the first teacher beside it. Otherwise as
+# screenshot.sh.
 #
 #   scripts/screenshot-solucion.sh [picture.png] [build folder]
 #
@@ -39,4 +40,7 @@ keys key a
 keys type --delay 20 "$work/HORARIO.DAT"
 keys key Return
 sleep "$wait_seconds"
+# A click on the timetable makes the solution window the current one.
+keys mousemove --window "$window" 300 740 click 1
+sleep 1
 zentos_take_picture "$picture"

@@ -142,7 +142,8 @@ public:
     // timetable page, Editar and Copiar where the page has something to edit.
     void EntrarSoluc();
     void BotonesPagina(bool horario, bool editarCopiar);
-    // A side tool window into PanelInfo, filling it.
+    // A side tool window into PanelInfo, filling it; a panel too narrow to
+    // show it is widened.
     void AcoplarInfo(QWidget &ventana);
 
     // PanelSol and the data window's error list after HayErrores, while no

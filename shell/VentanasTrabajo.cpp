@@ -101,6 +101,12 @@ void TMainForm::BotonesPagina(bool horario, bool editarCopiar)
 void TMainForm::AcoplarInfo(QWidget &ventana)
 {
     acoplar(ventana, *PanelInfo);
+    // A panel narrower than the window would hide it: it opens wide enough.
+    const int ancho = std::max(ventana.sizeHint().width(), 220);
+    if (PanelInfo->width() < ancho) {
+        AnchoPanelInfo = ancho;
+        ponerAnchoPanelInfo(AnchoPanelInfo);
+    }
 }
 
 void TMainForm::acoplar(QWidget &ventana, QWidget &panel)

@@ -712,9 +712,12 @@ void TMarcoSoluc::MostrarInfoSesion(int a, int t)
     }
     const bool nueva = !InfoSesionAbierta();
     TFormInfoSesion &info = InfoSesion();
-    if (nueva)
-        TMainForm::TraducirForm(info);
     info.show();
+    if (nueva) {
+        TMainForm::TraducirForm(info);
+        // A new window starts with the figures of the timetable in view.
+        Refrescar();
+    }
     TextoActual = t;
     SesionActual = a;
     info.TablaEntidad = TablaEntidad;

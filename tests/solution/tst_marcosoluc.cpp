@@ -444,3 +444,19 @@ TEST_F(MarcoSolucTest, LaVentanaDeDatosAbiertaSobreElNucleoLlenaLasTablasQueSeRe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MarcoSolucTest, LasCifrasDelPrimerProfesorSeVenAlActivarLaVentana)
+{
+    TMarcoSoluc &m = abrirMarco();
+    m.DrawGridProf->setFocus();
+    ASSERT_NE(InfoSesionAbierta(), nullptr);
+    EXPECT_TRUE(etiquetaHoras().startsWith(QStringLiteral("Profesor: "))) << etiquetaHoras().toStdString();
+    // P1 holds MAT on Monday's first two hours.
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
+    EXPECT_GE(componente("PanelInfo")->width(), 220);
+    EXPECT_TRUE(InfoSesionAbierta()->isVisible());
+}
+
+} // namespace
