@@ -3,6 +3,8 @@
 # also run in a second build under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the document reader is fuzzed for a short, bounded time.
 source "$(dirname "$0")/scripts/common.sh"
+# The cloud tests run their own FTP server.
+ZENTOS_PACKAGES+=(python3-pyftpdlib)
 zentos_install_packages
 export QT_QPA_PLATFORM=offscreen
 

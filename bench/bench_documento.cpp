@@ -188,6 +188,7 @@ void escuela(int n)
     NGrupos = NProfes = NAulas = n;
     for (int i = 0; i < 100; ++i) {
         NomAsgs[std::size_t(i)].ID = i;
+        NomAsgs[std::size_t(i)].POND = 1;
         setField(NomAsgs[std::size_t(i)].ABREV, "S" + QByteArray::number(i));
     }
     NNomAsgs = 100;

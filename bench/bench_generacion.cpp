@@ -9,7 +9,8 @@
 // at once after a failure as the window's timer would, until the run ends or T seconds
 // (default 60) pass; then writes the timetable to OUT and prints
 // "name value" lines. Exit 0 when OUT was written, 1 when IN or OUT failed
-// or the checks found an error, 2 on wrong arguments.
+// or the checks found an error (the findings on stderr, OUT not written), 2
+// on wrong arguments. Messages without an answer here go to stderr.
 
 #include "shell/Documento.h"
 #include "shell/EscritorDocumento.h"
@@ -19,6 +20,7 @@
 #include "generation/Ejecucion.h"
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
+#include "generation/Lanzamiento.h"
 
 #include "database/DataMod.h"
 #include "database/Pruebas.h"
@@ -31,6 +33,8 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
+#include "platform/dbase/Field.h"
+#include "platform/dbase/Table.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -70,11 +74,45 @@ int responder(const ShownMessage &m)
     }
 }
 
+// The findings of the checks, as the error list under the data pages would
+// show them: every row that names a record of a table.
+void escribirHallazgos()
+{
+    dbase::Table &errores = DataMod->TablaErrores;
+    const bool abierta = errores.isActive();
+    if (!abierta)
+        errores.open();
+    for (errores.first(); !errores.eof(); errores.next())
+        if (errores.fieldByName("LINEA").asInt() >= 0)
+            std::fprintf(stderr, "%s\n", qPrintable(fromCp1252(errores.fieldByName("TEXTO").asBytes())));
+    if (!abierta)
+        errores.close();
+}
+
 long memoriaMaximaKb()
 {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
+}
+
+// The program's checks, installed for as long as one document is generated.
+class ComprobacionesInstaladas
+{
+public:
+    ComprobacionesInstaladas() { setComprobacionesPrevias(&m_pruebas); }
+    ~ComprobacionesInstaladas() { setComprobacionesPrevias(nullptr); }
+    ComprobacionesInstaladas(const ComprobacionesInstaladas &) = delete;
+    ComprobacionesInstaladas &operator=(const ComprobacionesInstaladas &) = delete;
+
+private:
+    PruebasDatos m_pruebas;
+};
+
+bool escribirSalida(const QString &salida)
+{
+    QSaveFile archivo(salida);
+    return archivo.open(QIODevice::WriteOnly) && EscribirDocumento(archivo) && archivo.commit();
 }
 
 int generar(const QString &entrada, const QString &salida, const QByteArray &modo, std::uint64_t semilla,
@@ -84,50 +122,53 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
         std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
         return 1;
     }
-    PruebasDatos pruebas;
-    setComprobacionesPrevias(&pruebas);
+    const ComprobacionesInstaladas comprobaciones;
 
     HeadlessHost host;
     GenerationRun run(host);
     QElapsedTimer reloj;
     reloj.start();
+    const qint64 limite = qint64(segundos * 1000);
     std::int64_t memoriaPico = 0;
     host.alAtender = [&] {
+        host.reloj = reloj.elapsed();
         memoriaPico = std::max(memoriaPico, run.MemoriaBusqueda);
-        if (reloj.elapsed() > qint64(segundos * 1000) && run.EstadoGeneracion == EstadoEnMarcha)
+        if (host.reloj > limite && run.EstadoGeneracion == EstadoEnMarcha)
             BPararClick(run);
     };
-    run.IniciarAzar(semilla);
-    run.ModoGeneracion = modo;
-    PreguntarComprobaciones = modo == "PonerTodas";
-    host.incidencias().empezar();
-    if (!run.prepararLanzamiento())
+    // The end of the run saves into OUT, where the window would copy the
+    // document into the current folder.
+    bool escrita = false;
+    host.alTerminar = [&] { escrita = escribirSalida(salida); };
+    if (!PrepararLanzamiento(run, modo, semilla))
         return 1;
+    PrepararVentana(run, -1, -1);
 
     int reinicios = 0;
-    run.SesionEnCurso = UltimaSesion;
-    if (!EjecutarModo(run, -1)) {
-        setComprobacionesPrevias(nullptr);
+    if (!BGenerarClick(run)) {
+        escribirHallazgos();
         std::fprintf(stderr, "no se pudieron construir las sesiones\n");
         return 1;
     }
-    // A failure goes on at once, from the ring that failed, until the time is up.
-    while (host.finales.empty() && run.ParadaUsuario == 0 && run.EstadoGeneracion != EstadoEnMarcha
-           && reloj.elapsed() < qint64(segundos * 1000)) {
+    // A failure goes on at once, from the ring that failed, as the timer
+    // would after its wait, until the time is up.
+    while (run.temporizador.reanudacionPendiente() && run.ParadaUsuario == 0 && reloj.elapsed() < limite) {
         ++reinicios;
-        run.SesionEnCurso = run.SesionReanudar;
-        EjecutarModo(run, -1);
+        run.EstadoGeneracion = EstadoParar;
+        BGenerarClick(run);
     }
     const double transcurrido = double(reloj.elapsed()) / 1000.0;
-    setComprobacionesPrevias(nullptr);
     host.incidencias().informarError();
-
-    QSaveFile archivo(salida);
-    if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo) || !archivo.commit()) {
+    // A run that did not end (stopped at T, or on a failure) is written as it stands.
+    if (host.finales.empty())
+        escrita = escribirSalida(salida);
+    if (!escrita) {
         std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
         return 1;
     }
 
+    // The weights the statistics are taken with are the window's, as it closes.
+    run.LeerCondiciones();
     EvaluarSolucion(run);
     int anillos = 0;
     for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s))
@@ -145,6 +186,7 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     std::printf("restarts %d\n", reinicios);
     std::printf("rings %d\n", anillos);
     std::printf("candidates %lld\n", host.atenciones);
+    std::printf("displacements %lld\n", static_cast<long long>(run.llamadasDesplazar()));
     std::printf("nodes %lld\n", static_cast<long long>(run.nodosTomados()));
     std::printf("peak_search_memory %lld\n", static_cast<long long>(memoriaPico));
     std::printf("combinations %d\n", run.NumCombinaciones);
@@ -182,6 +224,7 @@ void escuela(int grupos)
     for (int m = 0; m < 6; ++m) {
         NomAsg &n = NomAsgs[std::size_t(m)];
         n.ID = m;
+        n.POND = 1;
         setField(n.ABREV, "S" + QByteArray::number(m));
         setField(n.NOMBRE, "S" + QByteArray::number(m));
     }

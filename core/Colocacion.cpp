@@ -15,6 +15,36 @@
 
 std::array<std::int32_t, MaxAulas> CeldasUsadasAula{};
 
+PiezasSinColocar SinColocar;
+
+void PiezasSinColocar::recontar()
+{
+    const int n = std::max(UltimaSesion + 1, 0);
+    m_arbol.assign(std::size_t(n) + 1, 0);
+    m_total = 0;
+    for (int s = 0; s < n && s < int(Sesiones.size()); ++s)
+        if (PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0)
+            sumar(s, 1);
+}
+
+void PiezasSinColocar::sumar(int sesion, int cambio)
+{
+    if (sesion < 0 || std::size_t(sesion) + 1 >= m_arbol.size())
+        return;
+    m_total += cambio;
+    for (std::size_t i = std::size_t(sesion) + 1; i < m_arbol.size(); i += i & (~i + 1))
+        m_arbol[i] += cambio;
+}
+
+int PiezasSinColocar::porEncimaDe(int k) const
+{
+    // The pieces at k and below, taken from the total.
+    int hasta = 0;
+    for (std::size_t i = std::size_t(std::clamp(k + 1, 0, int(m_arbol.size()) - 1)); i > 0; i -= i & (~i + 1))
+        hasta += m_arbol[i];
+    return m_total - hasta;
+}
+
 void RecontarCeldasUsadasAulas()
 {
     CeldasUsadasAula.fill(0);
@@ -164,6 +194,8 @@ void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSl
 int quitarPieza(Sesion &p, int a, int anterior, const ConjuntoSlots &celdas)
 {
     const int inicio = p.Inicio;
+    if (inicio >= 0 && esReal(p))
+        SinColocar.quitada(a);
     p.Inicio = -1;
     p.Flags = 0;
     // Layer 0 always, as well as the piece's own frame.
@@ -354,6 +386,8 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
     const int inicio = posicion + desplazamiento;
     if (pieza.Inicio >= 0 && pieza.Inicio != inicio)
         pieza.Flags |= FlagCeldasAntiguas;
+    if (pieza.Inicio < 0 && esReal(pieza))
+        SinColocar.colocada(a);
     pieza.Inicio = inicio;
 
     const int e = posicion % slotsDia();

@@ -28,6 +28,31 @@ inline constexpr std::uint8_t FlagCeldasAntiguas = 8;
 extern std::array<std::int32_t, MaxAulas> CeldasUsadasAula;
 void RecontarCeldasUsadasAulas();
 
+// The unplaced real pieces by session index, kept by every placement and
+// removal of a piece, so that a run's progress counts them without scanning
+// the session table for every ring. Stale in the same way as
+// CeldasUsadasAula: recount after the sessions are rebuilt or read.
+class PiezasSinColocar
+{
+public:
+    void recontar();
+    // How many real pieces are unplaced: all of them, or those with an
+    // index above k.
+    int total() const { return m_total; }
+    int porEncimaDe(int k) const;
+
+    // A real piece's start went from unplaced to placed, or back.
+    void colocada(int sesion) { sumar(sesion, -1); }
+    void quitada(int sesion) { sumar(sesion, 1); }
+
+private:
+    void sumar(int sesion, int cambio);
+    // A Fenwick tree over the indexes: prefix sums in a logarithmic number of steps.
+    std::vector<std::int32_t> m_arbol;
+    int m_total = 0;
+};
+extern PiezasSinColocar SinColocar;
+
 // Places the ring of sesion with its first piece at posicion; only the first
 // piece is placed strictly, and a refusal takes the whole ring out again.
 // Sets Modificado, also when the placement was refused.

@@ -15,7 +15,8 @@
 
 // The grid row (from 1) of each record on its page, by record ID, as the
 // last check or page filling numbered them; a record that was not met keeps
-// its old number. Class lines keep theirs in AuxAsig::Linea.
+// its old number, and one never numbered (no page holds it) goes by its
+// index + 1. Class lines keep theirs in AuxAsig::Linea.
 extern std::array<std::int32_t, MaxNomAsgs> NumFilaNomAsg;
 extern std::array<std::int32_t, MaxGrupos> NumFilaGrup;
 extern std::array<std::int32_t, MaxProfes> NumFilaProf;

@@ -478,6 +478,10 @@ void NumerarLineas()
                 x->Linea = fila;
         });
     }
+    // As NumerarSinFila: a line no page row has numbered goes by its index.
+    for (int i = 0; i < std::min(MaxAsigs, int(Asigs.size())); ++i)
+        if (AuxAsig *x = ObtenerAuxAsig(i); x && x->Linea <= 0)
+            x->Linea = i + 1;
     if (estruct)
         datos.TablaAsigEstruct.enableControls();
 }

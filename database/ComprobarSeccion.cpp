@@ -66,4 +66,12 @@ void NumerarFilas(dbase::Table &tabla, int limite, bool conMarca, const std::fun
 void NumerarFilas(dbase::Table &tabla, std::span<std::int32_t> filas)
 {
     NumerarFilas(tabla, int(filas.size()), true, [filas](int id, int fila) { filas[std::size_t(id)] = fila; });
+    NumerarSinFila(filas);
+}
+
+void NumerarSinFila(std::span<std::int32_t> filas)
+{
+    for (std::size_t id = 0; id < filas.size(); ++id)
+        if (filas[id] <= 0)
+            filas[id] = std::int32_t(id) + 1;
 }

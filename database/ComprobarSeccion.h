@@ -54,3 +54,7 @@ private:
 void NumerarFilas(dbase::Table &tabla, int limite, bool conMarca, const std::function<void(int id, int fila)> &anotar);
 // The same into a table of row numbers indexed by ID, as long as the table's limit.
 void NumerarFilas(dbase::Table &tabla, std::span<std::int32_t> filas);
+// A record that no row has ever numbered (no page holds it, as when the
+// data is checked with no window) takes its index in the core table + 1:
+// its findings then name a row, and a row is what stops a generation.
+void NumerarSinFila(std::span<std::int32_t> filas);

@@ -26,6 +26,8 @@ public:
 
     // The full check of the data (ComprobarDatos): HayErrores afterwards.
     virtual int ComprobarTodo();
+    // Every page carried into the core, as before a generation.
+    virtual void TodoAMemoria() {}
     // Renumbers N of the table the current page shows, in display order.
     virtual void Renumerar() {}
     // The window's height, and the top of its error list under the pages:

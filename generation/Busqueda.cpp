@@ -74,8 +74,11 @@ int lineaDelAnillo(int sesion)
 
 void BPararClick(GenerationRun &run)
 {
-    run.EstadoGeneracion = EstadoParar;
+    run.temporizador.sinReanudar();
     run.ParadaUsuario = 1;
+    run.host().botonesEnMarcha(false);
+    run.EstadoGeneracion = EstadoParar;
+    run.relojSesion(false);
 }
 
 int BuscarSimple(GenerationRun &run, int sesion, int inicioAnterior)
@@ -197,10 +200,10 @@ int FinGrupoAnillos(int n)
 int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
 {
     EngineHost &host = run.host();
-    host.relojSesion(true);
+    run.relojSesion(true);
     run.LeerCondiciones();
     const auto terminar = [&](int r) {
-        host.relojSesion(false);
+        run.relojSesion(false);
         return r;
     };
     const auto buscar = [&](int sesion, int inicio) {

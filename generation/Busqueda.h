@@ -26,5 +26,6 @@ int ColocarAnilloGenerar(GenerationRun &run, int sesion, int inicioAnterior);
 int FinGrupoAnillos(int n);
 
 // The window's stop button: the run stops after the ring in hand and does
-// not restart by itself.
+// not restart by itself; Generar shows again at once, and the clock of the
+// ring stops.
 void BPararClick(GenerationRun &run);

@@ -204,6 +204,7 @@ void DeshacerNodo(GenerationRun &run, NodoDesplazamiento *nodo)
 int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int nivelPonderacion,
               int nivelAlternancia, int nivelContiguidad, int nivelPreferencias)
 {
+    run.contarDesplazar();
     if (run.EstadoGeneracion == EstadoParar && run.SesionEnCurso != -111)
         run.SesionEnCurso = -111;
 

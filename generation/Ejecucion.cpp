@@ -23,9 +23,25 @@
 
 bool EmpezarPonerTodas(GenerationRun &run)
 {
+    EngineHost &host = run.host();
+    if (Modificado) {
+        const QByteArray pregunta =
+            TextoTraducido("SSolucActModif", "Soluci\xF3n actual han sido modificada. \xBFSalvar?");
+        switch (Mensaje(pregunta, TextoTraducido("SAdvertencia", "Advertencia"), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+        case IDYES:
+            host.MSalvarDatosClick();
+            break;
+        case IDCANCEL:
+            host.botonesEnMarcha(false);
+            return false;
+        default:
+            break;
+        }
+    }
     run.Regenerando = 0;
     run.FaseRepaso = 0;
     SesionesCreadas = 1;
+    host.PonerTitulo();
     if (MediasHoras) {
         run.ajustes.ContiguidadInicial = 2;
         run.ajustes.ContiguidadMinima = 0;
@@ -35,8 +51,12 @@ bool EmpezarPonerTodas(GenerationRun &run)
     if (!AsignaClav())
         return false;
     ClavesPendientes = 0;
-    if (!Numerar() || !Apila()) {
+    const bool numeradas = Numerar();
+    if (!numeradas || !Apila()) {
         ClavesPendientes = 1;
+        host.BSalirClick();
+        if (!numeradas)
+            host.CrearMarcoDatos();
         return false;
     }
     SesionesAlDia = 1;
@@ -93,7 +113,7 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
-            run.host().InformarFallo(run.UltimaIntentada);
+            InformarFallo(run, run.UltimaIntentada);
             run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
             return false;
         case EstadoTerminar:
@@ -158,7 +178,7 @@ bool caminarMoviendo(GenerationRun &run, Movidas cuales)
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
-            run.host().InformarFallo(run.UltimaIntentada);
+            InformarFallo(run, run.UltimaIntentada);
             run.SesionEnCurso = run.SesionReanudar = AnilloAnterior(run.UltimaIntentada);
             return false;
         case EstadoTerminar:
@@ -310,11 +330,31 @@ QByteArray TextoProgreso(const GenerationRun &run, int sesion)
     return cabecera + "* " + descripcion(sesion) + "  *\n*";
 }
 
+Progreso DatosProgreso(const GenerationRun &run, int sesion)
+{
+    Progreso p;
+    p.total = UltimaSesion;
+    p.actual = sesion == -111 ? 1 : sesion + 1;
+    p.sinColocar = run.ModoGeneracion == "PonerTodas" ? sesion + SinColocar.porEncimaDe(sesion) : SinColocar.total();
+    p.texto = TextoProgreso(run, sesion);
+    return p;
+}
+
 QByteArray TextoFallo(const GenerationRun &run, int sesion)
 {
     const QByteArray cabecera = run.Colocando ? texto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
                                               : texto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
     return cabecera + ' ' + descripcion(sesion) + " *\n*";
+}
+
+void InformarFallo(GenerationRun &run, int sesion)
+{
+    // Inside the review nothing restarts by itself, and the review goes on.
+    if (run.FaseRepaso == 0) {
+        run.temporizador.fallo(run.host().RelojTotal());
+        run.host().botonesEnMarcha(false);
+    }
+    run.host().InformarFallo(sesion);
 }
 
 int SesionesSinColocar()
@@ -338,6 +378,7 @@ int FinGeneracion(GenerationRun &run)
         if (p.Prof == Indeterminado)
             p.ProfElegido = Ninguno;
     }
+    run.temporizador.sinReanudar();
     SesionesCreadas = 1;
     Modificado = 1;
     run.host().FinGeneracion(sinColocar);
@@ -358,7 +399,7 @@ bool terminarEditada(GenerationRun &run, int k, bool hecho)
 {
     if (run.EstadoGeneracion == EstadoParar || (run.EstadoGeneracion == EstadoSaltar && !hecho)) {
         run.ParadaUsuario = 1;
-        run.host().InformarFallo(k);
+        InformarFallo(run, k);
         return false;
     }
     FinGeneracion(run);
@@ -463,15 +504,16 @@ bool EjecutarModo(GenerationRun &run, int editada)
 {
     const QByteArray &modo = run.ModoGeneracion;
     const bool enCurso = run.EstadoGeneracion != EstadoEnMarcha;
-    bool construidas = true;
     if (modo == "PonerTodas") {
         if (enCurso) {
             PonerTodas(run);
-        } else {
-            run.host().RefrescarCuadritos();
-            construidas = EmpezarPonerTodas(run);
+            return true;
         }
-    } else if (!enCurso && !ReorganizarSolucion(run)) {
+        run.host().RefrescarCuadritos();
+        return EmpezarPonerTodas(run);
+    }
+    bool construidas = true;
+    if (!enCurso && !ReorganizarSolucion(run)) {
         construidas = false;
     } else if (modo == "PonerNoColocadas") {
         PonerNoColocadas(run);

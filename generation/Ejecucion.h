@@ -8,14 +8,19 @@
 
 class GenerationRun;
 
-// Builds the sessions afresh (key assignment, checks and order, session
-// building) and walks them. False when the sessions could not be built.
+// Asks whether to save a changed solution first, then builds the sessions
+// afresh (key assignment, checks and order, session building) and walks
+// them. False when the user cancelled (the window waits again) or the
+// sessions could not be built: after the checks or the building failed the
+// window is asked to close, and after the checks the data-entry window
+// shows their findings; a failed key assignment leaves the window open.
 bool EmpezarPonerTodas(GenerationRun &run);
 // What Generar runs for run.ModoGeneracion: a fresh PonerTodas or its
 // continuation; any other mode rebuilds the sessions first when the run
 // stands (EstadoGeneracion 0) and then runs the driver of its keyword, the
 // single-ring ones on `editada`. A keyword of no driver runs nothing. False
-// when the sessions could not be built, after asking the window to close.
+// when nothing ran because the sessions could not be built or the user
+// cancelled; a failed rebuild of the other modes asks the window to close.
 bool EjecutarModo(GenerationRun &run, int editada);
 // Rebuilds the sessions from the class lines keeping the placements that
 // still fit. False when there is no solution or no class line, or the user
@@ -55,13 +60,32 @@ bool HayRepaso();
 // break a condition, at depth 0.
 void Repasar(GenerationRun &run);
 
+// The failure path of a ring the run could not place or move: outside the
+// review the automatic restart waits from now and Generar shows again; the
+// window reports it.
+void InformarFallo(GenerationRun &run, int sesion);
+
 // The window's texts: the heading and description of the ring in hand, and
 // the failure line of a ring that could not be placed or moved.
 QByteArray TextoProgreso(const GenerationRun &run, int sesion);
+
+// What the window shows of the ring in hand (MostrarProgreso), counted
+// without a walk over the sessions.
+struct Progreso
+{
+    int total = 0;      // labTotSes: UltimaSesion
+    int actual = 0;     // labActSes: the ring's number from 1
+    int sinColocar = 0; // labSinColSes
+    QByteArray texto;   // labTextoGen
+};
+// In "PonerTodas" the unplaced count is the ring's index plus the real
+// pieces above it that were left out; in the other modes all unplaced ones.
+Progreso DatosProgreso(const GenerationRun &run, int sesion);
 QByteArray TextoFallo(const GenerationRun &run, int sesion);
 
 // The end of a completed run: unplaced rings forget their chosen teacher
-// and room; answers how many real pieces stay unplaced.
+// and room, no restart is pending, the window plays its sounds and saves;
+// answers how many real pieces stay unplaced.
 int FinGeneracion(GenerationRun &run);
 // Real pieces not placed.
 int SesionesSinColocar();

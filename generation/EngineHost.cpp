@@ -32,3 +32,10 @@ int HeadlessHost::VerCambios(int)
     respuestasVerCambios.pop_front();
     return r;
 }
+
+void HeadlessHost::FinGeneracion(int sinColocar)
+{
+    finales.push_back(sinColocar);
+    if (alTerminar)
+        alTerminar();
+}

@@ -8,6 +8,7 @@
 #include "generation/Incidencias.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -54,6 +55,16 @@ public:
     virtual void InformarFallo(int sesion) = 0;
     // The run ended with sinColocar real pieces unplaced (sounds, save).
     virtual void FinGeneracion(int sinColocar) = 0;
+
+    // Milliseconds of the window's total clock (OvcClockTotal), which the
+    // ring's time limit and the automatic restart are measured by.
+    virtual std::int64_t RelojTotal() const { return 0; }
+    // The main window's save of the document (the save question's Yes).
+    virtual void MSalvarDatosClick() {}
+    // The main window's caption, after a fresh run made a solution.
+    virtual void PonerTitulo() {}
+    // The data-entry window, shown when the data failed the checks.
+    virtual void CrearMarcoDatos() {}
 };
 
 // Keeps the window's controls as plain values, changed only where the
@@ -73,12 +84,16 @@ public:
     void CombinacionesEncontradas(int cuenta) override { combinaciones = cuenta; }
     void ponerEtiqueta(EtiquetaGenerar etiqueta, const QByteArray &texto) override;
     void botonesEnMarcha(bool botones) override { enMarcha = botones; }
-    void relojSesion(bool reloj) override { relojEnMarcha = reloj; }
+    void relojSesion(bool enMarchaReloj) override { relojEnMarcha = enMarchaReloj; }
     void MostrarProgreso(int sesion) override { progreso.push_back(sesion); }
     int VerCambios(int modo) override;
     void BSalirClick() override { ++salidas; }
     void InformarFallo(int sesion) override { fallos.push_back(sesion); }
-    void FinGeneracion(int sinColocar) override { finales.push_back(sinColocar); }
+    void FinGeneracion(int sinColocar) override;
+    std::int64_t RelojTotal() const override { return reloj; }
+    void MSalvarDatosClick() override { ++salvadas; }
+    void PonerTitulo() override {}
+    void CrearMarcoDatos() override { ++marcosDatos; }
 
     // What a user would set in the window.
     EstadoVentanaGenerar &ventana() { return m_ventana; }
@@ -100,6 +115,13 @@ public:
     int salidas = 0;
     std::vector<int> fallos;
     std::vector<int> finales;
+    // The end of a run's save: with no window there is no current folder to
+    // copy the document into, so whoever runs the host says where it goes.
+    std::function<void()> alTerminar;
+    // The total clock, moved by whoever runs the host.
+    std::int64_t reloj = 0;
+    int salvadas = 0;    // saves the question asked for
+    int marcosDatos = 0; // data-entry windows shown
 
 private:
     EstadoVentanaGenerar m_ventana;

@@ -21,6 +21,7 @@ bool GenerationRun::prepararLanzamiento()
         CacheDiasSinMinimo.assign(MaxProfes, -1);
         cache.preparar();
         RecontarCeldasUsadasAulas();
+        SinColocar.recontar();
         const std::size_t aulas = std::size_t(std::clamp(NAulas, 0, MaxAulas));
         AuxAulas.resize(std::max(AuxAulas.size(), aulas));
         std::ranges::fill(AuxAulas, UsoAula{Ninguno, 30000, 30000});
@@ -38,6 +39,18 @@ bool GenerationRun::prepararLanzamiento()
         mainWindowServices().MemoriaInsuficiente("EN GENERAR");
         return false;
     }
+}
+
+void GenerationRun::sesionesReconstruidas()
+{
+    cache.reconstruirSesiones();
+    SinColocar.recontar();
+}
+
+void GenerationRun::relojSesion(bool enMarcha)
+{
+    temporizador.relojSesion(enMarcha, m_host->RelojTotal());
+    m_host->relojSesion(enMarcha);
 }
 
 void GenerationRun::ponerProfAula(std::int32_t aula, std::int32_t prof)

@@ -9,6 +9,7 @@
 #include "generation/CacheGeneracion.h"
 #include "generation/EngineHost.h"
 #include "generation/NodoDesplazamiento.h"
+#include "generation/Temporizador.h"
 
 #include <QByteArray>
 
@@ -52,6 +53,12 @@ public:
     NodoDesplazamiento *RaizDesplazamiento = nullptr; // root of the attempt under way
     std::int32_t NivelRaiz = 0;           // the depth the attempt started with
     std::int32_t NivelMinimoSesiones = 0; // level of the hours-a-day test in the search in hand
+    // The window's copies of SesionEditada and SesionActual, taken as it
+    // opens: the single-ring modes work on the first.
+    std::int32_t CopiaSesionEditada = -1;
+    std::int32_t CopiaSesionActual = -1;
+    // The clock of the ring in hand and the automatic restart (HoraParada).
+    Temporizador temporizador;
     CacheGeneracion cache;
 
     // Per teacher, -1 until first asked: the class time with the
@@ -65,7 +72,11 @@ public:
     // False after telling the user that memory ran out.
     bool prepararLanzamiento();
     // After the sessions were rebuilt (Apila, Regenerar).
-    void sesionesReconstruidas() { cache.reconstruirSesiones(); }
+    void sesionesReconstruidas();
+
+    // The search starts the clock of the ring it takes and stops it at each
+    // of its exits; the window shows it, the timer measures the ring by it.
+    void relojSesion(bool enMarcha);
 
     // The room and teacher notes of the ring being judged (the core's
     // AuxAulas and AuxProfes). Judging one slot touches few of them, so each
@@ -92,6 +103,9 @@ public:
     int limiteNodos = -1;
     // Nodes handed out since the run object was made.
     std::int64_t nodosTomados() const { return m_nodosTomados; }
+    // Calls of the recursive displacement since the run object was made.
+    void contarDesplazar() { ++m_llamadasDesplazar; }
+    std::int64_t llamadasDesplazar() const { return m_llamadasDesplazar; }
 
     // The pieces the search marked (FlagMovida) since the last attempt.
     void anotarMovida(int sesion) { m_movidas.push_back(sesion); }
@@ -128,6 +142,7 @@ private:
     std::vector<NodoDesplazamiento *> m_nodosLibres;
     int m_nodosEnUso = 0;
     std::int64_t m_nodosTomados = 0;
+    std::int64_t m_llamadasDesplazar = 0;
     std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it
     std::vector<std::int32_t> m_movidas;
     std::deque<std::vector<std::int32_t>> m_listas;

@@ -23,6 +23,12 @@ void CrearIncidenciasSiFalta()
     base.createTable(nombre, archivo->definicion);
 }
 
+void VaciarIncidencias()
+{
+    CrearIncidenciasSiFalta();
+    dbase::Database::get(QString::fromLatin1(AliasIncidencias)).emptyTable(QString::fromLatin1(TablaIncidencias));
+}
+
 void SumideroIncidencias::empezar()
 {
     m_anotadas.clear();

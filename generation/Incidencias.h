@@ -17,6 +17,9 @@ inline constexpr const char *TablaIncidencias = "Inciden.dbf";
 // Creates an empty Inciden.dbf when the working folder has none (the
 // program's first run). Throws dbase::DatabaseError when it cannot.
 void CrearIncidenciasSiFalta();
+// Empties Inciden.dbf before a run, creating it first when missing. Throws
+// dbase::DatabaseError when it cannot.
+void VaciarIncidencias();
 
 // Writes the rows. A failed write must not unwind the search: the first
 // error is kept until the run has returned, then shown once.

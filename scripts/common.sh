@@ -15,6 +15,7 @@ ZENTOS_PACKAGES=(
   libdbd-xbase-perl python3-dbf python3-dbfread
   pkg-config libxcb1-dev xvfb
   libpugixml-dev
+  libcurl4-openssl-dev libzip-dev
 )
 
 zentos_install_packages() {

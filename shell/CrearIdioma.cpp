@@ -7,6 +7,7 @@
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
+#include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/GeneradorIdioma.h"
@@ -16,7 +17,10 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "dataentry/Datos.h"
+
 #include "database/DataMod.h"
+#include "database/Reinicio.h"
 
 #include <QApplication>
 #include <QFile>
@@ -65,6 +69,8 @@ int main(int argc, char *argv[])
         anotarVentana(respaldo);
         TFormEstados estados(mainForm);
         anotarVentana(estados);
+        TFormNube nube(mainForm, ConfigNube{}, {});
+        anotarVentana(nube);
     }
     {
         // The windows over the working tables need the data module; the general
@@ -83,6 +89,14 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+        }
+        {
+            ReiniciarTablas(datos);
+            TMainForm principal;
+            TMarcoDatos marcoDatos(principal);
+            anotarVentana(marcoDatos);
+            for (dbase::Table *tabla : datos.Tablas())
+                tabla->close();
         }
         DataMod = nullptr;
     }

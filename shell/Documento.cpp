@@ -213,7 +213,7 @@ bool LeerArchivo(const QString &ruta)
     return true;
 }
 
-bool PreguntarSalvar(unsigned botones)
+bool PreguntarSalvar(unsigned botones, const std::function<bool()> &salvar)
 {
     if (!ArchivoModificado && !Modificado)
         return true;
@@ -223,7 +223,7 @@ bool PreguntarSalvar(unsigned botones)
     switch (Mensaje(pregunta, TituloAdvertencia, botones | MB_ICONQUESTION)) {
     case IDYES:
         // A save that failed has told the user why.
-        return SalvarArchivo();
+        return salvar ? salvar() : SalvarArchivo();
     case IDNO:
         return true;
     default:

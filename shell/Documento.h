@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The full path of the document in hand.
 extern QString RutaArchivo;
 
@@ -35,8 +37,9 @@ void AnotarTablasDeTrabajo();
 // in hand and of "Solución nueva", asked when its data or its solution
 // changed; botones is MB_YESNO or MB_YESNOCANCEL. True when the command may
 // go on: nothing to ask, No, or Yes and the document saved. Cancel, and a
-// save that failed or was declined, stop it with nothing changed.
-bool PreguntarSalvar(unsigned botones);
+// save that failed or was declined, stop it with nothing changed. salvar,
+// when given, saves in place of the document's own file.
+bool PreguntarSalvar(unsigned botones, const std::function<bool()> &salvar = {});
 
 // The solution file of an old document (version '2' to 'G'), <name>.R??.
 extern QString RutaSolucion;

@@ -205,6 +205,11 @@ public:
     static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();
+    // The cloud dialog: opening from MenuInicio at once, from MenuDatos after
+    // the save question, whose Yes saves to the cloud first.
+    void MAbrirhorariodesdelanube0Click();
+    void MAbrirhorariodesdelanubeClick();
+    void MSalvarhorarioenlanubeClick();
 
     // The milliseconds of a steady clock the idle signal is timed by; a
     // test sets its own.
@@ -222,6 +227,8 @@ protected:
 
 private:
     void conectarOrdenes();
+    // The cloud dialog with tag (1 save, 2 open), modal; its result.
+    int DialogoNube(int tag);
     // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();

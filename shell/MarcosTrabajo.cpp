@@ -1,9 +1,6 @@
 #include "shell/MarcosTrabajo.h"
 
 #include "shell/FormAsistenteFundirHorarios.h"
-#include "shell/Main.h"
-
-#include "database/EntidadesATablas.h"
 
 QPointer<QWidget> MarcoDatos;
 QPointer<QWidget> MarcoSoluc;
@@ -49,10 +46,6 @@ MarcoDatosProvisional::MarcoDatosProvisional(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MarcoDatos"));
-    // Opened on the data in the core, it shows them: the solution windows
-    // walk the teachers, groups and rooms of the working tables.
-    if (auto *principal = qobject_cast<TMainForm *>(parent); principal && principal->Tag() == 0)
-        EntidadesATablas();
 }
 
 void ponerMarcoDatos(QWidget *ventana)

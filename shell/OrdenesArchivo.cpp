@@ -7,6 +7,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Estados.h"
+#include "shell/FormNube.h"
 #include "shell/Historia.h"
 #include "shell/LectorAntiguo.h"
 #include "shell/ParaGen.h"
@@ -46,7 +47,7 @@ namespace {
 // The commands that write the document in hand, and those that build on it.
 constexpr const char *OrdenesSalvar[] = {"MSalvarDatos",  "SpeedButton3",         "MSalvarDatosComo",
                                          "MNuevaSoluc",   "SpeedButton5",         "MParametrosGenerales",
-                                         "MSalvarestadoactual"};
+                                         "MSalvarestadoactual",    "MSalvarhorarioenlanube"};
 constexpr const char *OrdenesSobreDocumento[] = {"MMarcoSoluciones"};
 
 bool extensionDat(const QString &ruta)
@@ -85,6 +86,9 @@ void TMainForm::conectarOrdenes()
             connect(item, &QAction::triggered, this, [this, item] { MHistClick(item->data().toString()); });
         }
     al("MSalvarestadoactual", &TMainForm::MSalvarestadoactualClick, false);
+    al("MAbrirhorariodesdelanube0", &TMainForm::MAbrirhorariodesdelanube0Click);
+    al("MAbrirhorariodesdelanube", &TMainForm::MAbrirhorariodesdelanubeClick);
+    al("MSalvarhorarioenlanube", &TMainForm::MSalvarhorarioenlanubeClick, false);
     al("MRecuperarEstadosAnteriores", &TMainForm::MRecuperarEstadosAnterioresClick);
     for (const char *nombre : {"MCopiaSeguridad0", "MCopiaSeguridad"})
         al(nombre, &TMainForm::MCopiaSeguridadClick);
@@ -441,4 +445,33 @@ void TMainForm::MRecuperarEstadosAnterioresClick()
 {
     TFormEstados estados(*this);
     DialogoModal(estados);
+}
+
+int TMainForm::DialogoNube(int tag)
+{
+    TFormNube nube(*this);
+    nube.Tag = tag;
+    nube.EdNombre->setEnabled(tag == 1);
+    TraducirForm(nube);
+    nube.setWindowTitle(fromCp1252(tag == 1 ? TextoTraducido("SSalvarEnNube", "Salvar horario en la nube")
+                                            : TextoTraducido("SAbrirDesdeNube", "Abrir horario desde la nube")));
+    nube.FormCreate();
+    return nube.exec();
+}
+
+void TMainForm::MAbrirhorariodesdelanube0Click()
+{
+    DialogoNube(2);
+}
+
+void TMainForm::MAbrirhorariodesdelanubeClick()
+{
+    // A cloud save the user cancelled keeps the document in hand.
+    if (PreguntarSalvar(MB_YESNOCANCEL, [this] { return DialogoNube(1) == QDialog::Accepted; }))
+        DialogoNube(2);
+}
+
+void TMainForm::MSalvarhorarioenlanubeClick()
+{
+    DialogoNube(1);
 }

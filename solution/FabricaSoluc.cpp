@@ -3,14 +3,12 @@
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
 
-QWidget *FabricaMarcosSoluc::CrearMarcoSoluc(QWidget &principal)
+QWidget *NuevoMarcoSoluc(QWidget &principal)
 {
     return new TMarcoSoluc(&principal);
 }
 
 void InstalarVentanasSoluc()
 {
-    static FabricaMarcosSoluc fabrica;
-    setFabricaMarcos(&fabrica);
     MostrarSesionEditadaEnInfo();
 }

@@ -2,13 +2,16 @@
 
 #include "shell/MarcosTrabajo.h"
 
-// The maker of the program's solution windows.
+// A solution window owned by the main window principal.
+QWidget *NuevoMarcoSoluc(QWidget &principal);
+
+// The solution windows over the data-entry placeholder, for a main window
+// without the data-entry layer.
 class FabricaMarcosSoluc : public FabricaMarcos
 {
 public:
-    QWidget *CrearMarcoSoluc(QWidget &principal) override;
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
 };
 
-// The solution windows and the session information window take their
-// places in the program.
+// The session information window shows the stored session from now on.
 void InstalarVentanasSoluc();

@@ -5,9 +5,9 @@
 #include "platform/FileError.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
-#include "platform/Xml.h"
 #include "platform/dbase/Table.h"
 #include "transfertool/Clipper.h"
+#include "transfertool/PrologoImportacion.h"
 #include "transfertool/RelojDeArena.h"
 
 #include <QFile>
@@ -129,9 +129,9 @@ bool enBlanco(const QByteArray &texto)
     return AllTrim(texto).isEmpty();
 }
 
-// Opens the tables of a run in order, each exclusively so that no other
-// program changes them under the run, and closes every one it opened on every
-// way out (which gives their locks back).
+// Opens the tables of a run in order (the form's own exclusively, as the form
+// sets them) and closes every one it opened on every way out, which gives
+// their locks back.
 class TablasAbiertas
 {
 public:
@@ -146,7 +146,6 @@ public:
 
     dbase::Table &abrir(dbase::Table &tabla)
     {
-        tabla.setExclusive(true);
         tabla.open();
         m_tablas.push_back(&tabla);
         return tabla;
@@ -156,57 +155,10 @@ private:
     std::vector<dbase::Table *> m_tablas;
 };
 
-// The encodings an output can be written in, from the export document's declaration.
-enum class Codificacion { Utf8, Utf16, Latin1, Windows1252 };
-
-Codificacion codificacionDeclarada(const pugi::xml_document &prologo)
-{
-    const pugi::xml_node declaracion = prologo.first_child().type() == pugi::node_declaration
-                                           ? prologo.first_child()
-                                           : pugi::xml_node();
-    const QByteArray nombre = QByteArray(declaracion.attribute("encoding").value()).toLower();
-    if (nombre.isEmpty() || nombre == "utf-8")
-        return Codificacion::Utf8;
-    if (nombre == "utf-16")
-        return Codificacion::Utf16;
-    if (nombre == "iso-8859-1")
-        return Codificacion::Latin1;
-    if (nombre == "windows-1252")
-        return Codificacion::Windows1252;
-    throw XmlError(QString::fromLatin1(declaracion.attribute("encoding").value()), 0);
-}
-
-QByteArray guardar(const pugi::xml_document &documento, Codificacion codificacion)
-{
-    struct Escritor : pugi::xml_writer
-    {
-        QByteArray bytes;
-        void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
-    } escritor;
-    const unsigned formato = pugi::format_raw | pugi::format_no_declaration;
-    switch (codificacion) {
-    case Codificacion::Utf8:
-        documento.save(escritor, "", formato, pugi::encoding_utf8);
-        return escritor.bytes;
-    case Codificacion::Utf16:
-        documento.save(escritor, "", formato | pugi::format_write_bom, pugi::encoding_utf16_le);
-        return escritor.bytes;
-    case Codificacion::Latin1:
-        documento.save(escritor, "", formato, pugi::encoding_latin1);
-        return escritor.bytes;
-    case Codificacion::Windows1252:
-        documento.save(escritor, "", formato, pugi::encoding_utf8);
-        return utf8ToCp1252(escritor.bytes);
-    }
-    return {};
-}
-
 // The import document as it grows: groups named by seq, values as dato.
 class DocumentoImportacion
 {
 public:
-    pugi::xml_document documento;
-
     static pugi::xml_node grupo(pugi::xml_node padre, const QByteArray &seq)
     {
         pugi::xml_node g = padre.append_child("grupo_datos");
@@ -270,15 +222,7 @@ void Salida::BImportarClick()
     // The export document gives the school year and everything outside its
     // root; it is checked, and so is the encoding the output will be written
     // in, before any table is opened.
-    const std::unique_ptr<DocumentoXml> exportado = DocumentoXml::cargar(bytes);
-    const std::vector<pugi::xml_node> bloque = exportado->seleccionar("/SERVICIO/BLOQUE_DATOS");
-    if (bloque.empty() || !bloque.front().first_child())
-        throw XmlError(QStringLiteral("the document has nothing under BLOQUE_DATOS"), 0);
-    const QByteArray anno = Left(DocumentoXml::texto(bloque.front().first_child()), 4);
-    DocumentoImportacion salida;
-    salida.documento.load_buffer(bytes.constData(), size_t(bytes.size()),
-                                 pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
-    const Codificacion codificacion = codificacionDeclarada(salida.documento);
+    const std::unique_ptr<PrologoImportacion> salida = PrologoImportacion::leer(bytes);
 
     // Every table of the run is closed again before the run's end is told.
     {
@@ -365,14 +309,13 @@ void Salida::BImportarClick()
         };
 
         // The head in place of the export document's root.
-        salida.documento.remove_child(salida.documento.document_element());
-        pugi::xml_node servicio = salida.documento.append_child("SERVICIO");
+        pugi::xml_node servicio = salida->documento().append_child("SERVICIO");
         servicio.append_attribute("modulo") = "HORARIOS";
         servicio.append_attribute("tipo") = "I";
         servicio.append_attribute("autor") = "ZENTOWIN";
         servicio.append_attribute("fecha") = m_momento.fecha().constData();
         pugi::xml_node datos = servicio.append_child("BLOQUE_DATOS");
-        DocumentoImportacion::dato(DocumentoImportacion::grupo(datos, "ANNO_ACADEMICO"), "C_ANNO", anno);
+        DocumentoImportacion::dato(DocumentoImportacion::grupo(datos, "ANNO_ACADEMICO"), "C_ANNO", salida->anno());
 
         pugi::xml_node noRegulares = DocumentoImportacion::grupoConRegistros(datos, "HORARIOS_NO_REGULARES");
         DocumentoImportacion::registros(noRegulares, int(docentes.size()));
@@ -478,7 +421,7 @@ void Salida::BImportarClick()
         const int barra = int(std::max(m_form.filenameXML.lastIndexOf(u'\\'), m_form.filenameXML.lastIndexOf(u'/')));
         const QString destino = nativePath(m_form.filenameXML.left(barra + 1) + QStringLiteral("ResultadoZentos")
                                            + m_form.filenameXML.mid(barra + 1));
-        const QByteArray resultado = guardar(salida.documento, codificacion);
+        const QByteArray resultado = salida->guardar();
         QSaveFile archivo(destino);
         if (!archivo.open(QIODevice::WriteOnly) || archivo.write(resultado) != resultado.size() || !archivo.commit())
             throw FileError(destino, archivo.errorString());

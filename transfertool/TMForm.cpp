@@ -85,6 +85,11 @@ TMForm::TMForm(const QStringList &arguments, const QString &carpetaPrograma,
       m_carpetaPrograma(carpetaPrograma), m_transferencias(std::move(transferencias)), m_ztemp(AliasZtemp, AliasZtemp),
       m_programa(AliasPrograma, carpetaPrograma)
 {
+    // The exchange tables are the tool's alone while a transfer runs: Zentos
+    // must have closed them, and cannot touch them meanwhile.
+    for (dbase::Table *tabla : {&wwTableNomAsg, &wwTableNomAsg_2, &wwTableProfesor, &wwTableAulas, &wwTableGrupos,
+                                &wwTableCursos, &wwTableTramos, &wwTableAsig, &wwTableSoluc})
+        tabla->setExclusive(true);
     setObjectName(QStringLiteral("MForm"));
     construirVentana();
     FormCreate();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -47,6 +48,13 @@ FileLock &FileLock::operator=(FileLock &&other) noexcept
         m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;
+}
+
+bool FileLock::guards(const QString &path) const
+{
+    struct stat held, named;
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 void FileLock::refuseIfHeldExclusively(const QString &path)

@@ -23,6 +23,10 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
+    // Whether the lock is held on the file now at path: false once the file
+    // was replaced by another (or removed), when the lock guards nothing.
+    bool guards(const QString &path) const;
+
     // Throws DatabaseError when some holder keeps the file exclusively.
     static void refuseIfHeldExclusively(const QString &path);
 

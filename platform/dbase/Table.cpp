@@ -126,7 +126,7 @@ void Table::open()
         return;
     Database &db = Database::get(m_databaseName);
     const QString path = db.filePath(m_tableName);
-    FileLock lock(path, m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    FileLock lock(path, lockMode());
     m_file = SharedTableFile::open(path);
     try {
         bind();
@@ -305,6 +305,7 @@ void Table::ensureView()
     if (m_viewValid && m_viewVersion == m_file->version())
         return;
     if (m_viewEpoch != m_file->epoch()) {
+        lockAgainIfReplaced();
         m_row = -1;
         m_pos = 0;
     }
@@ -318,6 +319,15 @@ void Table::ensureView()
     }
     if (m_view.empty())
         m_bof = m_eof = true;
+}
+
+// A table file created again under an open table is another file: the lock
+// held on the old one guards nothing, so it is taken again on the new one.
+// Refused, the table stays unusable until it is closed.
+void Table::lockAgainIfReplaced()
+{
+    if (!m_lock.guards(m_file->path()))
+        m_lock = FileLock(m_file->path(), lockMode());
 }
 
 void Table::rebuildView()

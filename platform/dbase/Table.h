@@ -201,6 +201,8 @@ private:
     void bindFilter();
     void ensureView();
     void rebuildView();
+    void lockAgainIfReplaced();
+    FileLock::Mode lockMode() const { return m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared; }
     bool passes(int row);
     void moveTo(int position);
     void checkBrowseMode();

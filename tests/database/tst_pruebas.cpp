@@ -152,6 +152,48 @@ TEST_F(PruebasTest, AFindingOfAnySectionStops)
     }
 }
 
+// Checked with no window, the pages hold no rows: a finding then names its
+// record by its index in the core table, so that it still stops the run.
+TEST_F(PruebasTest, WithEmptyPagesAFindingNamesItsRecordAndStops)
+{
+    struct Caso
+    {
+        const char *seccion;
+        const char *tabla;
+        std::function<int()> estropear; // the index of the faulty record
+    };
+    const std::vector<Caso> casos = {
+        {"subject names", "NOMASG", [this] { return materia("FIS", 0); }},
+        {"class lines", "ASIG", [this] { return linea({.nhoras = "3"}); }},
+        {"teacher distribution", "ASIGPROF",
+         [this] {
+             linea({.asig = "LEN", .grup = "1B", .prof = "*"});
+             reparto("LEN", "ESO", "1", {{"ANA", 1}});
+             reparto("", "", "", {{"ANA", 0}});
+             return NAsigProfs - 1;
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.seccion);
+        TearDown();
+        SetUp();
+        linea({});
+        const int registro = caso.estropear();
+        for (dbase::Table *pagina : paginas()) {
+            pagina->close();
+            datos.VaciarTabla(*pagina);
+        }
+        NumFilaNomAsg.fill(0);
+        NumFilaAsigProf.fill(0);
+
+        EXPECT_EQ(numerar(IDNO), 0);
+        EXPECT_EQ(HayErrores, 1);
+        EXPECT_TRUE(std::ranges::any_of(errores(), [&](const FilaError &f) {
+            return f.tabla == caso.tabla && f.linea == registro;
+        })) << testing::PrintToString(errores());
+    }
+}
+
 TEST_F(PruebasTest, WarningsNameTheLineAsThePageNumbersIt)
 {
     struct Caso

@@ -1,8 +1,11 @@
 // Writes the seed documents of the XML loader's fuzzing into a folder: an
 // export document of the administration system in each encoding the loader
-// tells apart, and the damaged ones of the tests.
+// and the outlet tell apart, one with comments and instructions around its
+// root, and the damaged ones of the tests.
 
 #include "support/DocumentoPrueba.h"
+
+#include "platform/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +49,12 @@ int main(int argc, char **argv)
         && guardar(dir, QStringLiteral("utf8-bom.xml"), "\xEF\xBB\xBF" + utf8)
         && guardar(dir, QStringLiteral("utf16.xml"), utf16.encode(QString::fromUtf8(documento("UTF-16"))))
         && guardar(dir, QStringLiteral("latin1.xml"), QString::fromUtf8(documento("ISO-8859-1")).toLatin1())
+        && guardar(dir, QStringLiteral("windows1252.xml"), utf8ToCp1252(documento("windows-1252")))
+        && guardar(dir, QStringLiteral("iso-8859-15.xml"), documento("ISO-8859-15"))
+        && guardar(dir, QStringLiteral("prologo.xml"),
+                   QByteArray(utf8).replace("?>\n<SERVICIO>", "?>\n<!-- exportado --><?proceso x?>\n<SERVICIO>")
+                       + "<!-- fin -->")
+        && guardar(dir, QStringLiteral("sin-declaracion.xml"), utf8.mid(utf8.indexOf("<SERVICIO>")))
         && guardar(dir, QStringLiteral("truncado.xml"), utf8.left(utf8.size() / 2))
         && guardar(dir, QStringLiteral("otra-raiz.xml"), "<OTRO><BLOQUE_DATOS/></OTRO>");
     return hecho ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "core/Numerar.h"
 
 #include <cstring>
+#include <random>
 
 class EscuelaGeneracion : public EscuelaPrueba
 {
@@ -96,6 +97,46 @@ protected:
 
     // The slot of in-day half-hour m of day d.
     static int slot(int dia, int media) { return IndiceSlot(dia, media); }
+
+    // Four groups, four teachers, four rooms and sixteen class lines of one
+    // to three sessions: a week of 30 hours holds them with room to spare.
+    void escuela(std::mt19937 &azar)
+    {
+        const char *grupos[] = {"1A", "1B", "2A", "2B"};
+        const char *profes[] = {"ANA", "LUIS", "EVA", "JUAN"};
+        const char *aulas[] = {"A1", "A2", "A3", "A4"};
+        const char *materias[] = {"LEN", "FIS", "HIS", "ING"};
+        for (int i = 0; i < 4; ++i) {
+            grupo(grupos[i]);
+            prof(profes[i]);
+            aula(aulas[i]);
+            materia(materias[i]);
+        }
+        const char *distribuciones[] = {"1", "11", "111", "2", "21"};
+        const char *horas[] = {"1", "2", "3", "2", "3"};
+        for (int g = 0; g < 4; ++g)
+            for (int m = 0; m < 4; ++m) {
+                const int d = std::uniform_int_distribution<int>(0, 4)(azar);
+                const int l = linea({.asig = materias[m], .grup = grupos[g], .prof = profes[(g + m) % 4],
+                                     .aula = (g + m) % 2 ? "A*" : aulas[g], .sesi = distribuciones[d]});
+                std::strcpy(Asigs[std::size_t(l)].NHORAS, horas[d]);
+            }
+    }
+
+    // No cell of any grid holds a piece that is not placed there.
+    static void sinChoques()
+    {
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            if (!PiezaReal(p))
+                continue;
+            ASSERT_GE(p.Inicio, 0) << s;
+            for (int x = p.Inicio; x < p.Inicio + p.Duracion; ++x) {
+                ASSERT_EQ(OcupacionGrupos[std::size_t(GrupoEfectivo(p))].celda(0, x), s) << s;
+                ASSERT_EQ(OcupacionProfes[std::size_t(ProfEfectivo(p))].celda(0, x), s) << s;
+            }
+        }
+    }
 
     // The run's caches built over the school as it stands.
     void preparar() { ASSERT_TRUE(run.prepararLanzamiento()); }

@@ -1,6 +1,7 @@
 #include "EscuelaGeneracion.h"
 
 #include "generation/Ejecucion.h"
+#include "generation/Lanzamiento.h"
 #include "generation/Temporizador.h"
 
 #include "core/Anillos.h"
@@ -14,46 +15,6 @@ namespace {
 
 class EjecucionTest : public EscuelaGeneracion
 {
-protected:
-    // Four groups, four teachers, four rooms and sixteen class lines of one
-    // to three sessions: a week of 30 hours holds them with room to spare.
-    void escuela(std::mt19937 &azar)
-    {
-        const char *grupos[] = {"1A", "1B", "2A", "2B"};
-        const char *profes[] = {"ANA", "LUIS", "EVA", "JUAN"};
-        const char *aulas[] = {"A1", "A2", "A3", "A4"};
-        const char *materias[] = {"LEN", "FIS", "HIS", "ING"};
-        for (int i = 0; i < 4; ++i) {
-            grupo(grupos[i]);
-            prof(profes[i]);
-            aula(aulas[i]);
-            materia(materias[i]);
-        }
-        const char *distribuciones[] = {"1", "11", "111", "2", "21"};
-        const char *horas[] = {"1", "2", "3", "2", "3"};
-        for (int g = 0; g < 4; ++g)
-            for (int m = 0; m < 4; ++m) {
-                const int d = std::uniform_int_distribution<int>(0, 4)(azar);
-                const int l = linea({.asig = materias[m], .grup = grupos[g], .prof = profes[(g + m) % 4],
-                                     .aula = (g + m) % 2 ? "A*" : aulas[g], .sesi = distribuciones[d]});
-                std::strcpy(Asigs[std::size_t(l)].NHORAS, horas[d]);
-            }
-    }
-
-    // No cell of any grid holds a piece that is not placed there.
-    static void sinChoques()
-    {
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            const Sesion &p = Sesiones[std::size_t(s)];
-            if (!PiezaReal(p))
-                continue;
-            ASSERT_GE(p.Inicio, 0) << s;
-            for (int x = p.Inicio; x < p.Inicio + p.Duracion; ++x) {
-                ASSERT_EQ(OcupacionGrupos[std::size_t(GrupoEfectivo(p))].celda(0, x), s) << s;
-                ASSERT_EQ(OcupacionProfes[std::size_t(ProfEfectivo(p))].celda(0, x), s) << s;
-            }
-        }
-    }
 };
 
 TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
@@ -369,9 +330,120 @@ TEST_F(ModoTest, NodesRunningOutEndOnTheFailurePathWithNoEndAndNoRestart)
     EXPECT_EQ(SesionesSinColocar(), sinColocar);
     EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
 
-    Temporizador temporizador;
-    temporizador.fallo(0);
-    EXPECT_EQ(temporizador.onTick(run, 60 * 1000), Temporizador::Accion::Nada);
+    EXPECT_TRUE(TextoFallo(run, host.fallos[0]).startsWith("*\n* NO PUEDO COLOCAR *")) << TextoFallo(run, host.fallos[0]).constData();
+
+    // The window's timer leaves it stopped.
+    host.reloj = 60 * 1000;
+    EXPECT_EQ(Timer1Timer(run), Temporizador::Accion::Nada);
+    EXPECT_EQ(host.fallos.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The progress counts follow every placement and removal without a walk
+// over the sessions: they match a count of the table at any moment.
+TEST_F(EjecucionTest, TheProgressCountsFollowEveryPlacementAndRemoval)
+{
+    std::mt19937 azar(5);
+    escuela(azar);
+    run.IniciarAzar(5);
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.LeerCondiciones();
+    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+
+    const auto sinColocarDesde = [](int k) {
+        int n = 0;
+        for (int s = k + 1; s <= UltimaSesion; ++s)
+            n += PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0;
+        return n;
+    };
+    std::vector<std::pair<int, int>> quitadas; // ring, start
+    for (int paso = 0; paso < 60; ++paso) {
+        const int s = std::uniform_int_distribution<int>(0, UltimaSesion)(azar);
+        if (!PiezaReal(Sesiones[std::size_t(s)]))
+            continue;
+        if (Sesiones[std::size_t(s)].Inicio >= 0) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            quitadas.emplace_back(s, p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots());
+            QuitarAnillo(s);
+        } else if (!quitadas.empty()) {
+            ColocarAnillo(quitadas.back().first, quitadas.back().second);
+            quitadas.pop_back();
+        }
+        for (const char *modo : {"PonerTodas", "PonerNoColocadas"}) {
+            run.ModoGeneracion = modo;
+            const Progreso p = DatosProgreso(run, s);
+            EXPECT_EQ(p.total, UltimaSesion);
+            EXPECT_EQ(p.actual, s + 1);
+            EXPECT_EQ(p.sinColocar, run.ModoGeneracion == "PonerTodas" ? s + sinColocarDesde(s) : SesionesSinColocar())
+                << modo << " paso " << paso;
+            EXPECT_EQ(p.texto, TextoProgreso(run, s));
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(DatosProgreso(run, -111).actual, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EjecucionTest, AConnectionsFillerPiecesAreNeverHandedToTheSearch)
+{
+    const int t = prof("ANA");
+    const int a = anilloDe(lineaEn(t, {slot(0, 0), slot(1, 0)}));
+    const int relleno = sesion({});
+    const int b = anilloDe(lineaEn(t, {slot(0, 0), slot(1, 0)}));
+    sesion({}); // a filler on top
+    ASSERT_FALSE(PiezaReal(Sesiones[std::size_t(relleno)]));
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.ModoGeneracion = "PonerNoColocadas";
+    run.SesionEnCurso = UltimaSesion;
+    EXPECT_TRUE(PonerNoColocadas(run));
+    EXPECT_EQ(host.progreso, (std::vector<int>{b, a}));
+    EXPECT_EQ(host.finales, (std::vector<int>{0}));
+}
+
+// An unplaced piece whose teacher or room was to be chosen forgets the
+// choice at the end of a run; a placed one keeps it.
+TEST_F(EjecucionTest, TheEndOfARunLeavesUnplacedPiecesWithNoChosenTeacherOrRoom)
+{
+    const int t = prof("ANA");
+    const int r = aula("A1");
+    const int l = linea({.asig = "MAT"});
+    struct Caso
+    {
+        int prof, aula;
+        bool colocada;
+        int profElegido, aulaElegida; // after the end
+    };
+    const Caso casos[] = {
+        {Indeterminado, Indeterminado, false, Ninguno, Ninguno},
+        {Indeterminado, r, false, Ninguno, r},
+        {t, Indeterminado, false, t, Ninguno},
+        {Indeterminado, Indeterminado, true, t, r},
+    };
+    std::vector<int> sesiones;
+    for (const Caso &c : casos) {
+        const int s = sesion({.asig = l, .grupo = grupo("G"), .prof = c.prof, .aula = c.aula});
+        Sesiones[std::size_t(s)].ProfElegido = t;
+        Sesiones[std::size_t(s)].AulaElegida = r;
+        if (c.colocada)
+            Sesiones[std::size_t(s)].Inicio = slot(0, 0);
+        sesiones.push_back(s);
+    }
+    EXPECT_EQ(FinGeneracion(run), 3);
+    EXPECT_EQ(host.finales, (std::vector<int>{3}));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Sesiones[std::size_t(sesiones[i])].ProfElegido, casos[i].profElegido);
+        EXPECT_EQ(Sesiones[std::size_t(sesiones[i])].AulaElegida, casos[i].aulaElegida);
+    }
 }
 
 } // namespace

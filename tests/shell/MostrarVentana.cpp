@@ -3,12 +3,15 @@
 // The working tables live in a folder of their own that goes with the
 // program; the windows that show a school's data get a small one.
 
+#include "dataentry/Datos.h"
+#include "dataentry/FabricaDatos.h"
 #include "solution/MarcoSoluc.h"
 
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
 #include "shell/Estados.h"
+#include "shell/FormNube.h"
 #include "shell/FormColor.h"
 #include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
@@ -276,6 +279,23 @@ int main(int argc, char *argv[])
         {QStringLiteral("FormParaGen"), [] { return std::make_unique<TFormParaGen>(nullptr); }},
         {QStringLiteral("FormRespaldo"), [] { return std::make_unique<TFormRespaldo>(nullptr); }},
         {QStringLiteral("FormEstados"), [&ventanaPrincipal] { return std::make_unique<TFormEstados>(ventanaPrincipal); }},
+        // Saving, with four files of the school in the store.
+        {QStringLiteral("FormNube"),
+         [&ventanaPrincipal] {
+             auto nube = std::make_unique<TFormNube>(ventanaPrincipal, ConfigNube{}, QByteArray("28004512"));
+             nube->Tag = 1;
+             TMainForm::TraducirForm(*nube);
+             nube->setWindowTitle(QStringLiteral("Salvar horario en la nube"));
+             QByteArray lista = "LISTA_NUBE";
+             for (const char *fila : {"12/09/2025 08:31:02 --- nube/28004512/horario_2025_26.zip<br>\r\n",
+                                      "03/10/2025 17:45:40 --- nube/28004512/horario_bachillerato.zip<br>\r\n",
+                                      "21/01/2026 12:02:13 --- nube/28004512/s\xE3o_intercambio.zip<br>\r\n",
+                                      "02/02/2026 09:15:55 --- nube/28004512/manana_y_tarde.zip<br>\r\n"})
+                 lista += fila;
+             nube->ListarArchivos(lista);
+             nube->EdNombre->setText(QStringLiteral("Horario 2026"));
+             return nube;
+         }},
         {QStringLiteral("VistaPrevia"), [] { return std::make_unique<VistaPrevia>(); }},
         {QStringLiteral("FormPref"),
          [] {
@@ -342,6 +362,42 @@ int main(int argc, char *argv[])
              tablaProfes(datos);
              auto marco = std::make_unique<TMarcoSoluc>(nullptr);
              marco->FormActivate();
+             return marco;
+         }},
+        // Docked in a main window with every optional page shown and a few
+        // subject names and lines in its tables.
+        {QStringLiteral("MarcoDatos"),
+         [&datos] {
+             VistaPrGrAs = ProfIndet = UsarConcierto = 1;
+             InstalarVentanaDatos();
+             auto marco = std::make_unique<TMainForm>();
+             marco->resize(1200, 760);
+             const char *filas[][3] = {{"MAT", "Matem\xE1ticas", "1"}, {"LEN", "Lengua castellana", "1"},
+                                       {"ING", "Ingl\xE9s", "2"}, {"FIS", "F\xEDsica y qu\xEDmica", "1"}};
+             datos.TablaNomAsg.open();
+             datos.TablaAsig.open();
+             ++datos.CargandoTablas;
+             int n = 0;
+             for (const auto &f : filas) {
+                 datos.TablaNomAsg.append();
+                 datos.TablaNomAsg.fieldByName("N").setInt(++n);
+                 datos.TablaNomAsg.fieldByName("ID").setInt(n - 1);
+                 datos.TablaNomAsg.fieldByName("ABREV").setBytes(f[0]);
+                 datos.TablaNomAsg.fieldByName("NOMBRE").setBytes(f[1]);
+                 datos.TablaNomAsg.fieldByName("POND").setBytes(f[2]);
+                 datos.TablaNomAsg.post();
+                 datos.TablaAsig.append();
+                 datos.TablaAsig.fieldByName("N").setInt(n);
+                 datos.TablaAsig.fieldByName("ASIG").setBytes(f[0]);
+                 datos.TablaAsig.fieldByName("GRUP").setBytes("1A");
+                 datos.TablaAsig.fieldByName("PROF").setBytes("ANA");
+                 datos.TablaAsig.fieldByName("NHORAS").setBytes("3");
+                 datos.TablaAsig.post();
+             }
+             --datos.CargandoTablas;
+             datos.TablaNomAsg.close();
+             datos.TablaAsig.close();
+             marco->CrearMarcoDatos(0);
              return marco;
          }},
         {QStringLiteral("FormColor"),

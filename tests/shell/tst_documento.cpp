@@ -174,6 +174,28 @@ TEST_F(DocumentoTest, SavingClearsBothFlagsAndWritesTheSettingsBeside)
     EXPECT_TRUE(QFile::exists(ruta("HORARIO.CFG")));
 }
 
+// The end of a generation run saves the document under its own name into
+// the current folder: only when that folder is the document's own is the
+// copy the document's save.
+TEST_F(DocumentoTest, ACopyUnderTheDocumentsNameElsewhereLeavesItMarkedChanged)
+{
+    escuela::crear();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TRABAJO")));
+    struct Caso
+    {
+        const char *carpeta;
+        bool guardado;
+    };
+    for (const Caso &c : {Caso{"TRABAJO", false}, {"", true}}) {
+        SCOPED_TRACE(c.carpeta);
+        const QString copia = QDir(ruta(QString::fromLatin1(c.carpeta))).filePath(QStringLiteral("HORARIO.DAT"));
+        Modificado = ArchivoModificado = 1;
+        ASSERT_TRUE(SalvarArchivo(copia));
+        EXPECT_TRUE(QFile::exists(copia));
+        EXPECT_EQ(!Modificado && !ArchivoModificado, c.guardado);
+    }
+}
+
 // Where each piece starts and every cell of the groups, teachers and rooms.
 struct Colocaciones
 {

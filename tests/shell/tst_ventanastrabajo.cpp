@@ -578,6 +578,8 @@ TEST_F(VentanasTrabajo, UnDocumentoAntiguoPideSuSolucionOHaceUnaNueva)
 {
     antiguo::legado::Datos datos;
     datos.letra = 'G';
+    // A class line the checks before a new solution accept.
+    datos.sesicon = "22";
     const QString documento = carpeta + QStringLiteral("/HORARIO.DAT");
     escribir(documento, antiguo::legado::datos(datos));
     antiguo::legado::Pieza pieza;

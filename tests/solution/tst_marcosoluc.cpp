@@ -55,6 +55,7 @@ protected:
     {
         ASSERT_TRUE(raiz.isValid());
         QDir::setCurrent(raiz.path());
+        setFabricaMarcos(&fabrica);
         InstalarVentanasSoluc();
         ventanas = std::make_unique<VentanasPrograma>();
         ASSERT_TRUE(ventanas->creadas());
@@ -62,8 +63,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
         escuela::crear();
         SesionesAlDia = 1;
-        // The data-entry window comes first: it fills the working tables
-        // from the core, which the tests then write their own way.
+        // The data-entry window comes first: the program's fills the working
+        // tables from the core; the tests write them their own way.
         ventana().CrearMarcoDatos(0);
         escribir("prof.dbf", ProfesConAsterisco);
         escribir("grup.DBF", {{0, "1A"}, {1, "1B"}});
@@ -139,6 +140,7 @@ protected:
 
     QTemporaryDir raiz;
     const QString anterior = QDir::currentPath();
+    FabricaMarcosSoluc fabrica;
     std::unique_ptr<VentanasPrograma> ventanas;
     ScriptedMessages mensajes;
 };
@@ -408,39 +410,6 @@ TEST_F(MarcoSolucTest, LasPestanasLlevanElColorDeSuPagina)
         const QPoint punto(r.left() + 3, r.center().y() + 3);
         EXPECT_EQ(imagen.pixel(punto * imagen.devicePixelRatio()), esperados[i]) << i;
     }
-}
-
-} // namespace
-
-namespace {
-
-// The rows of one column of a working table, in its order.
-std::vector<QByteArray> columna(const char *archivo, const char *campo)
-{
-    dbase::Table t(QStringLiteral("Zentos"), QLatin1String(archivo));
-    t.open();
-    std::vector<QByteArray> valores;
-    for (t.first(); !t.eof(); t.next())
-        valores.push_back(t.fieldByName(campo).asBytes().trimmed());
-    return valores;
-}
-
-TEST_F(MarcoSolucTest, LaVentanaDeDatosAbiertaSobreElNucleoLlenaLasTablasQueSeRecorren)
-{
-    ventana().CerrarVentanas();
-    setField(Profes[1].NOMBRE, "Luis Prieto");
-    ventana().CrearMarcoDatos(0);
-    EXPECT_EQ(columna("prof.dbf", "ABREV"), (std::vector<QByteArray>{"P1", "P2", "P3"}));
-    EXPECT_EQ(columna("prof.dbf", "NOMBRE")[1], "Luis Prieto");
-    EXPECT_EQ(columna("prof.dbf", "ID"), (std::vector<QByteArray>{"0", "1", "2"}));
-    EXPECT_EQ(columna("grup.DBF", "NIVEL"), (std::vector<QByteArray>{"ESO", "ESO"}));
-    EXPECT_EQ(columna("aula.DBF", "ABREV"), (std::vector<QByteArray>{"A1", "A2"}));
-
-    // Imported data stay as the import left them.
-    ventana().CerrarVentanas();
-    escribir("prof.dbf", {{0, "IMP"}});
-    ventana().CrearMarcoDatos(1);
-    EXPECT_EQ(columna("prof.dbf", "ABREV"), (std::vector<QByteArray>{"IMP"}));
 }
 
 } // namespace

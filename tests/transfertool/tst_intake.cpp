@@ -8,6 +8,7 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
+#include "support/TablaRetenida.h"
 #include "transfertool/DialogoModal.h"
 #include "transfertool/TablasIntercambio.h"
 
@@ -420,6 +421,37 @@ TEST_F(IntakeTest, ClassLinesJoinEachSubjectToTheGroupsOfItsOffer)
            {&Entrada::ImportarAsignaciones});
     EXPECT_EQ(filas(QStringLiteral("ASIGT"), {"CASIG", "CGRUP"}),
               (QStringList{QStringLiteral("MAT|BT1A"), QStringLiteral("MAT|BT1A")}));
+}
+
+// The groups and class-lines steps read the window's tables, which are the
+// tool's alone: a table another program has open, even only to read, ends
+// the intake with the layer's error naming it, and is left closed here.
+TEST_F(IntakeTest, GroupsAndClassLinesStopWhenAnotherProgramHasTheirTableOpen)
+{
+    const struct
+    {
+        const char *tabla;
+        Entrada::Paso paso;
+    } casos[] = {
+        {"CURSOST", &Entrada::ImportarUnidades},
+        {"ASIGNOMT", &Entrada::ImportarAsignaciones},
+        {"GRUPOST", &Entrada::ImportarAsignaciones},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        for (const char *nombre : {"CURSOST", "ASIGNOMT", "GRUPOST"})
+            tabla(QString::fromLatin1(nombre), {});
+        TablaRetenida otro(ztemp(), QString::fromLatin1(c.tabla) + QStringLiteral(".DBF"), "shared");
+        ASSERT_TRUE(otro.retenida()) << otro.error();
+        nuevaVentana();
+        correr(documento({}), {c.paso}, false);
+        ASSERT_FALSE(mensajes.shown().empty());
+        EXPECT_TRUE(mensajes.shown().back().text.contains(QString::fromLatin1(c.tabla), Qt::CaseInsensitive))
+            << mensajes.shown().back().text.toStdString();
+        EXPECT_EQ(form->EstadoTransformado, 0);
+        EXPECT_FALSE(form->wwTableCursos.isActive() || form->wwTableNomAsg.isActive() ||
+                     form->wwTableGrupos.isActive());
+    }
 }
 
 TEST_F(IntakeTest, TheWholeIntakeWritesEveryExchangeTable)

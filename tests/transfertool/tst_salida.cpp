@@ -2,19 +2,21 @@
 // administration system's import document beside the chosen export document.
 #include "transfertool/Salida.h"
 
+#include "database/Catalogo.h"
 #include "platform/Conversion.h"
 #include "platform/DialogoArchivo.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
+#include "support/TablaRetenida.h"
+#include "support/UsuarioCorriente.h"
 #include "transfertool/Entrada.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -79,14 +81,9 @@ public:
 
     void soluc(const QList<Sesion> &sesiones)
     {
-        QFile::remove(ztemp() + QStringLiteral("/SOLUC.DBF"));
-        using dbase::FieldDef;
-        dbase::Database::get(Ztemp).createTable(
-            QStringLiteral("SOLUC.DBF"),
-            {{FieldDef::text("ASIG", 10), FieldDef::text("PROF", 10), FieldDef::text("CODGRUPO", 10),
-              FieldDef::text("AULA", 10), FieldDef::text("TAREA", 10), FieldDef::text("CCONCIERTO", 20),
-              FieldDef::numeric("DIA", 2), FieldDef::numeric("HORA", 5, 1), FieldDef::text("MARCO", 1)},
-             {}});
+        // As Zentos' export leaves it: its layout, with its production index.
+        dbase::Database::get(Ztemp).createTable(QStringLiteral("SOLUC.DBF"),
+                                                ArchivoDeTrabajo(QStringLiteral("soluc.DBF"))->definicion);
         dbase::Table t(Ztemp, QStringLiteral("SOLUC.DBF"));
         t.open();
         for (const Sesion &s : sesiones) {
@@ -127,6 +124,12 @@ public:
     void correr(const QByteArray &doc = exportado())
     {
         escribir(datos() + QStringLiteral("/raices.xml"), doc);
+        lanzar();
+    }
+
+    // The outlet on the export document already in place.
+    void lanzar()
+    {
         dialogos.choose(QStringLiteral("C:\\datos\\raices.xml"));
         mensajes.answer(IDOK);
         MomentoDocumento momento;
@@ -182,26 +185,9 @@ TEST_F(SalidaTest, TheDocumentOfTwoTeachersByteForByte)
     correr();
     ASSERT_EQ(mensajes.shown().back().text, QStringLiteral("Proceso finalizado"));
     EXPECT_EQ(form->EstadoTransformado, 1);
-    const QByteArray esperado =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO modulo=\"HORARIOS\" tipo=\"I\" autor=\"ZENTOWIN\" "
-        "fecha=\"1/9/26 8:05:03 (UTC)\"><BLOQUE_DATOS><grupo_datos seq=\"ANNO_ACADEMICO\"><dato nombre_dato=\"C_ANNO\">"
-        "2026</dato></grupo_datos><grupo_datos seq=\"HORARIOS_NO_REGULARES\" registros=\"2\"><grupo_datos "
-        "seq=\"HORARIO_NO_REGULAR_PROFESOR_1\" registros=\"1\"><dato nombre_dato=\"X_EMPLEADO\">111</dato><dato "
-        "nombre_dato=\"F_TOMAPOS\">01/09/2020</dato><grupo_datos seq=\"ACTIVIDAD_1\"><dato nombre_dato=\"X_ACTIVIDAD\">"
-        "G7</dato><dato nombre_dato=\"N_MINSEN\">55</dato></grupo_datos></grupo_datos><grupo_datos "
-        "seq=\"HORARIO_NO_REGULAR_PROFESOR_2\" registros=\"0\"><dato nombre_dato=\"X_EMPLEADO\">222</dato><dato "
-        "nombre_dato=\"F_TOMAPOS\"/></grupo_datos></grupo_datos><grupo_datos seq=\"HORARIOS_REGULARES\" "
-        "registros=\"2\"><grupo_datos seq=\"HORARIO_REGULAR_PROFESOR_1\" registros=\"1\"><dato "
-        "nombre_dato=\"X_EMPLEADO\">111</dato><dato nombre_dato=\"F_TOMAPOS\">01/09/2020</dato><grupo_datos "
-        "seq=\"ACTIVIDAD_1\"><dato nombre_dato=\"N_DIASEMANA\">1</dato><dato nombre_dato=\"X_TRAMO\">T1</dato><dato "
-        "nombre_dato=\"X_DEPENDENCIA\">A12</dato><dato nombre_dato=\"X_UNIDAD\">U1</dato><dato "
-        "nombre_dato=\"X_OFERTAMATRIG\">C1</dato><dato nombre_dato=\"X_MATERIAOMG\">M1</dato><dato "
-        "nombre_dato=\"F_INICIO\">01/09/2026</dato><dato nombre_dato=\"F_FIN\">30/06/2027</dato><dato "
-        "nombre_dato=\"N_HORINI\">510</dato><dato nombre_dato=\"N_HORFIN\">565</dato><dato "
-        "nombre_dato=\"X_ACTIVIDAD\">T5</dato></grupo_datos></grupo_datos><grupo_datos "
-        "seq=\"HORARIO_REGULAR_PROFESOR_2\" registros=\"0\"><dato nombre_dato=\"X_EMPLEADO\">222</dato><dato "
-        "nombre_dato=\"F_TOMAPOS\"/></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
-    EXPECT_EQ(leer(resultado()), esperado);
+    // The reference was checked by eye once: Spanish short date and long time
+    // of the fixed clock, the blank employee and the unplaced session left out.
+    EXPECT_EQ(leer(resultado()), leer(QStringLiteral(REFERENCIAS "/ResultadoZentos-dos-profesores.xml")));
 }
 
 TEST_F(SalidaTest, NoTeacherWithAnEmployeeCodeGivesTheHeadAndEmptyGroups)
@@ -441,12 +427,8 @@ TEST_F(SalidaTest, ATableAnotherProgramHoldsEndsTheRunWithNothingWritten)
         tabla(QStringLiteral("DIASHORAST"), {});
         soluc({{"GLA", 1, 1, "MAT"}});
         escribir(resultado(), "earlier");
-        QProcess otro;
-        otro.start(QStringLiteral(DBASE_HOLD), {ztemp(), QStringLiteral("SOLUC.DBF"), QString::fromLatin1(modo)});
-        ASSERT_TRUE(otro.waitForStarted(30000));
-        while (!otro.canReadLine())
-            ASSERT_TRUE(otro.waitForReadyRead(30000)) << otro.readAllStandardError().toStdString();
-        ASSERT_EQ(otro.readLine(), "held\n");
+        TablaRetenida otro(ztemp(), QStringLiteral("SOLUC.DBF"), modo);
+        ASSERT_TRUE(otro.retenida()) << otro.error();
 
         form = std::make_unique<TMForm>(QStringList(), programa.path(), std::make_unique<TransferenciasRaices>());
         const std::size_t antes = mensajes.shown().size();
@@ -456,9 +438,40 @@ TEST_F(SalidaTest, ATableAnotherProgramHoldsEndsTheRunWithNothingWritten)
             << mensajes.shown().back().text.toStdString();
         EXPECT_EQ(leer(resultado()), QByteArray("earlier"));
         EXPECT_EQ(form->EstadoTransformado, 0);
-        otro.closeWriteChannel();
-        EXPECT_TRUE(otro.waitForFinished(30000));
     }
+}
+
+// A folder the user may read but not write to: the save fails with the
+// system's reason naming the result, and the earlier result stays whole.
+TEST_F(SalidaTest, AFolderThatCannotBeWrittenKeepsTheEarlierResult)
+{
+    tabla(QStringLiteral("PROFT"), {{{"ABREV", "GLA"}, {"X_EMPLEADO", "1"}}});
+    soluc({{"GLA", 1, 1, "MAT"}});
+    escribir(resultado(), "earlier");
+    escribir(datos() + QStringLiteral("/raices.xml"), exportado());
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions soloLectura =
+        P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    // Everything else stays within reach of the ordinary user.
+    for (const QString &carpeta : {root.path(), programa.path()})
+        ASSERT_TRUE(QFile::setPermissions(carpeta, soloLectura | P::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(datos(), soloLectura));
+    const std::size_t antes = mensajes.shown().size();
+    {
+        const ComoUsuarioCorriente usuario;
+        lanzar();
+    }
+    QFile::setPermissions(datos(), soloLectura | P::WriteOwner);
+    ASSERT_EQ(mensajes.shown().size(), antes + 1);
+    EXPECT_TRUE(mensajes.shown().back().text.contains(QStringLiteral("ResultadoZentosraices.xml")))
+        << mensajes.shown().back().text.toStdString();
+    EXPECT_EQ(leer(resultado()), QByteArray("earlier"));
+    QStringList archivos = QDir(datos()).entryList(QDir::Files);
+    archivos.sort();
+    EXPECT_EQ(archivos, (QStringList{QStringLiteral("ResultadoZentosraices.xml"), QStringLiteral("raices.xml")}));
+    EXPECT_EQ(form->EstadoTransformado, 0);
+    EXPECT_FALSE(form->wwTableSoluc.isActive());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SalidaTest, EmptyPeriodsGiveEmptyDatesAndTheOutputIsOverwritten)

@@ -3,6 +3,7 @@
 #include "DbaseTestSupport.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/UsuarioCorriente.h"
 
 #include "platform/dbase/DbError.h"
 
@@ -271,26 +272,6 @@ TEST_F(DamagedMemo, APointerThatNamesNoBlockReadsAsNoMemo)
         EXPECT_EQ(column(table, "NOTA"), (QList<QByteArray>{"lunes", ""}));
     }
 }
-
-// File permissions as an ordinary user meets them: the superuser is bound
-// by none, so it takes the identity of "nobody" for the scope.
-class ComoUsuarioCorriente
-{
-public:
-    ComoUsuarioCorriente()
-    {
-        if (geteuid() == 0)
-            m_cambiado = seteuid(65534) == 0;
-    }
-    ~ComoUsuarioCorriente()
-    {
-        if (m_cambiado)
-            EXPECT_EQ(seteuid(0), 0);
-    }
-
-private:
-    bool m_cambiado = false;
-};
 
 // A memo file that may only be read: the table opens and reads, every write
 // is refused, and neither file changes.

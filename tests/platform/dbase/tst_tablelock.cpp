@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include <cstdio>
 #include <functional>
 
 using namespace dbase;
@@ -137,4 +138,48 @@ TEST_F(TableLockTest, ClosingOneOfTwoObjectsKeepsTheOthersLock)
     EXPECT_FALSE(opens(true));
     release(child);
     EXPECT_TRUE(opens(true));
+}
+
+// A table file made anew under an open table (by the layer, or by another
+// program writing a new file over it) is another file: the open table holds
+// its lock on the new one, not on the file that is gone.
+TEST_F(TableLockTest, ATableFileMadeAnewIsLockedAgain)
+{
+    const auto recreate = [&] {
+        create(QStringLiteral("soluc"), {FieldDef::text("PROF", 8)});
+        Table t(QStringLiteral("Escuela"), QStringLiteral("soluc"));
+        t.open();
+        addRows(t, "PROF", {{"LUIS"}});
+    };
+    const auto overwrite = [&] {
+        const QString path = db.filePath(QStringLiteral("soluc"));
+        const QString copy = path + QStringLiteral(".new");
+        ASSERT_TRUE(QFile::copy(path, copy));
+        ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    };
+    const struct
+    {
+        const char *name;
+        bool exclusive;
+        std::function<void()> replace;
+        const char *row;
+        bool sharedAllowed;
+    } cases[] = {
+        {"shared, created again", false, recreate, "LUIS", true},
+        {"exclusive, written over", true, overwrite, "LUIS", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Table held(QStringLiteral("Escuela"), QStringLiteral("soluc"));
+            held.setExclusive(c.exclusive);
+            held.open();
+            c.replace();
+            held.first();
+            EXPECT_EQ(held.fieldByName("PROF").asBytes(), c.row);
+            EXPECT_FALSE(opens(true));
+            EXPECT_EQ(opens(false), c.sharedAllowed);
+        }
+        EXPECT_TRUE(opens(true)) << "closing gives the new file back";
+    }
 }

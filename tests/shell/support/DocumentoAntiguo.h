@@ -240,6 +240,7 @@ struct Datos
     std::string_view prefLinea = "1M01"; // a condition of the class line
     char cuadGrupo = 'x';                // in Monday's second hour
     std::int16_t ncon = 5;               // of the class line
+    std::string_view sesicon = "4";      // its connected sessions (none of its "22")
 };
 
 // One subject MAT, group, teacher P1 and room, one class line, one
@@ -301,20 +302,20 @@ inline QByteArray datos(const Datos &o)
     a.texto(0, "MAT").texto(5, o.abrevGrupo).texto(10, "P1").texto(15, o.abrevAula);
     if (!desde(l, '9')) {
         a.en<std::uint8_t>(20, 4).texto(21, "22").en<std::int16_t>(29, 25).texto(31, "G").en<std::int16_t>(32, o.ncon)
-            .texto(34, "4");
+            .texto(34, o.sesicon);
     } else if (!desde(l, 'B')) {
         a.texto(20, "4").texto(24, "22").en<std::int16_t>(39, 25).texto(41, "G").en<std::int16_t>(42, o.ncon)
-            .texto(44, "4").texto(59, o.prefLinea);
+            .texto(44, o.sesicon).texto(59, o.prefLinea);
     } else if (l == 'B' || l == 'C') {
         const int h = l == 'B' ? 20 : 21;
         a.texto(h, "4").texto(h + 4, "22").en<std::int16_t>(40, 25).texto(42, "G").en<std::int16_t>(44, o.ncon)
-            .texto(46, "4").texto(61, o.prefLinea);
+            .texto(46, o.sesicon).texto(61, o.prefLinea);
     } else if (l == 'D') {
         a.texto(21, "4").texto(25, "22").en<std::int16_t>(40, 25).texto(42, "G").en<std::int16_t>(44, o.ncon)
-            .en<std::uint8_t>(46, 9).en<std::int16_t>(48, 3).texto(50, "4").texto(65, o.prefLinea);
+            .en<std::uint8_t>(46, 9).en<std::int16_t>(48, 3).texto(50, o.sesicon).texto(65, o.prefLinea);
     } else {
         a.texto(21, "4").texto(25, "22").en<std::int16_t>(54, 25).texto(56, "G").en<std::int16_t>(58, o.ncon)
-            .en<std::int16_t>(60, 7).en<std::uint8_t>(62, 9).en<std::int16_t>(64, 3).texto(66, "4")
+            .en<std::int16_t>(60, 7).en<std::uint8_t>(62, 9).en<std::int16_t>(64, 3).texto(66, o.sesicon)
             .texto(95, o.prefLinea);
     }
     add(a);

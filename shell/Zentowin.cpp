@@ -1,6 +1,7 @@
-#include "solution/FabricaSoluc.h"
-
 #include "shell/Main.h"
+
+#include "dataentry/FabricaDatos.h"
+#include "solution/FabricaSoluc.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
@@ -10,18 +11,33 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace {
+
+// The program's work windows: the data-entry window and the solution windows.
+class FabricaPrograma : public FabricaDatos
+{
+public:
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     showMessagesOnScreen();
     showFileDialogsOnScreen();
     report::showReportsOnScreen();
-    InstalarVentanasSoluc();
 
+    InstalarVentanaDatos();
+    FabricaPrograma fabrica;
+    setFabricaMarcos(&fabrica);
+    InstalarVentanasSoluc();
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;
     TMainForm &mainForm = ventanas.principal();
+    ConectarOrdenesDatos(mainForm);
     // Without a window manager a maximised window keeps its own size.
     mainForm.resize(mainForm.screen()->availableGeometry().size());
     mainForm.showMaximized();

@@ -1,0 +1,1546 @@
+#include "dataentry/Datos.h"
+
+#include "shell/Config.h"
+#include "shell/ErrorAplicacion.h"
+#include "shell/Fuentes.h"
+#include "shell/Main.h"
+#include "shell/ParaGen.h"
+
+#include "database/Comprobar.h"
+#include "database/DataMod.h"
+#include "database/Error.h"
+
+#include "core/AsignaClav.h"
+#include "core/CompletarAsigProf.h"
+#include "core/Estructura.h"
+#include "core/Idioma.h"
+#include "core/Tablas.h"
+#include "core/Textos.h"
+
+#include "platform/Cp1252.h"
+#include "platform/MainWindowServices.h"
+#include "platform/Paths.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/TableModel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+std::array<QString, 8> CamposOrden;
+
+namespace {
+
+// Qt slots must not throw: a table operation that fails has shown or logged
+// its error in the table layer and leaves the window as it stands.
+template <class F>
+void protegido(F &&f)
+{
+    try {
+        f();
+    } catch (const dbase::AbortOperation &) {
+    } catch (const dbase::DatabaseError &) {
+    }
+}
+
+TDataMod &dm()
+{
+    return *DataMod;
+}
+
+QString texto(const char *clave, const char *defecto)
+{
+    return fromCp1252(TextoTraducido(clave, defecto));
+}
+
+// The hourglass while the scope lasts.
+class Reloj
+{
+public:
+    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Reloj() { QApplication::restoreOverrideCursor(); }
+    Reloj(const Reloj &) = delete;
+    Reloj &operator=(const Reloj &) = delete;
+};
+
+// A table ordered by one of its fields: by its index of that name when it has
+// one, else by the field itself.
+void ordenar(dbase::Table &tabla, const QString &campo)
+{
+    if (!tabla.isActive() || campo.isEmpty())
+        return;
+    if (tabla.indexNames().contains(campo, Qt::CaseInsensitive))
+        tabla.setIndexName(campo);
+    else
+        tabla.setIndexFieldNames(campo);
+}
+
+void abrir(dbase::Table &tabla)
+{
+    protegido([&] {
+        if (!tabla.isActive())
+            tabla.open();
+    });
+}
+
+// The main window's twins and buttons are looked up under the menu bar and
+// tool panel that hold them: the window's own items bear the same names.
+QObject *hijo(QObject *raiz, const char *nombre)
+{
+    if (!raiz)
+        return nullptr;
+    const QString n = QString::fromLatin1(nombre);
+    if (auto *menu = raiz->findChild<QMenu *>(n))
+        return menu->menuAction();
+    return raiz->findChild<QObject *>(n);
+}
+
+void habilitar(QObject *componente, bool habilitado)
+{
+    if (componente)
+        componente->setProperty("enabled", habilitado);
+}
+
+void mostrar(QObject *componente, bool visible)
+{
+    if (componente)
+        componente->setProperty("visible", visible);
+}
+
+// w lies in ventana, also when it is in a dialog the window owns.
+bool dentro(const QWidget *ventana, const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ventana)
+            return true;
+    return false;
+}
+
+struct DefOrden
+{
+    const char *nombre;
+    const char *titulo;
+    std::vector<const char *> gemelos; // in MenuDatos, then PanelSBDatos
+};
+
+const std::array<DefOrden, 12> &definicionOrdenes()
+{
+    static const std::array<DefOrden, 12> ordenes{{
+        {"MCortar", "Cor&tar", {"MCortar", "SpeedButtonCorta"}},
+        {"MCopiar", "&Copiar", {"MCopiar", "SpeedButtonCopia"}},
+        {"MPegar", "&Pegar", {"MPegar", "SpeedButtonPega"}},
+        {"MBorrar", "&Borrar", {"MBorrar"}},
+        {"MInsertar", "&Insertar l\xEDnea", {"MInsertar"}},
+        {"MSuprimirLinea", "&Suprimir l\xEDnea", {"MSuprimirLinea"}},
+        {"MRecuperarLinea", "&Recuperar l\xEDnea", {"MRecuperarLinea"}},
+        {"MDuplicarLinea", "Duplicar l\xEDnea", {"MDuplicarLinea"}},
+        {"MReplicarLinea", "Replicar l\xEDnea", {"MReplicarLinea"}},
+        {"MFiltro", "&Filtro", {"MFiltro", "SpeedButtonFiltro"}},
+        {"MBuscar", "B&uscar", {"MBuscar", "SpeedButtonBusca"}},
+        {"MEnviaraDepart", "&Enviar selecci\xF3n a Departamentos", {"MEnviaraDepart"}},
+    }};
+    return ordenes;
+}
+
+const char *const ordenesGeneracion[] = {"MAsistenteGenerar", "MPonerTodas",    "MMover",
+                                         "MPonerNoColocadas", "MPonerEditada",  "MMoverNoCondic",
+                                         "MMoverMarcadas",    "MMoverEditada",  "MReorganizarSistema",
+                                         "MPonerActual"};
+
+// Columns no page shows: the record links and the slot patterns.
+bool columnaInterna(const QByteArray &campo)
+{
+    static const QByteArrayList internas{"N2", "ID", "CUAD1", "CUAD2", "PROFN", "GRUPN", "AULAN"};
+    return internas.contains(campo);
+}
+
+// "Prof.~(abr)": a column title of the lines grids with the mark of the
+// page's sort field S; "~" breaks it into two lines.
+QString tituloColumnaLineas(const QByteArray &campo, const QString &s)
+{
+    QString titulo;
+    QString abrev, num;
+    if (campo == "PROF") {
+        titulo = texto("SProf", "Prof.");
+        abrev = QStringLiteral("PROF");
+        num = QStringLiteral("PROFN");
+    } else if (campo == "GRUP") {
+        titulo = texto("SGrupo", "Grupo");
+        abrev = QStringLiteral("GRUP");
+        num = QStringLiteral("GRUPN");
+    } else {
+        titulo = texto("SAula", "Aula");
+        if (AulasAlter)
+            titulo += u'1';
+        abrev = QStringLiteral("AULA0");
+        num = QStringLiteral("AULAN");
+    }
+    if (s == abrev)
+        titulo += QStringLiteral("~(abr)");
+    else if (s == num)
+        titulo += QStringLiteral("~(num)");
+    return titulo;
+}
+
+} // namespace
+
+void CamposOrdenIniciales()
+{
+    CamposOrden.fill(QStringLiteral("ASIG"));
+    CamposOrden[std::size_t(OrdenPagina::NomAsg)] = QStringLiteral("ABREV");
+}
+
+std::unique_ptr<dbase::Table> AbrirCatalogo()
+{
+    // The program tests for the file on the current drive and opens it from
+    // drive C; both are one folder here.
+    const QString carpeta = nativePath(QStringLiteral("C:\\ZTEMP"));
+    const QString archivo = nativePath(QStringLiteral("\\ZTEMP\\MATIB.DBF"));
+    if (!QFileInfo(archivo).isFile())
+        return nullptr;
+    // The catalogue's alias lives as long as the program, on the folder found last.
+    static dbase::Database base(QStringLiteral("ZentosCatalogo"), carpeta);
+    base.setFolder(carpeta);
+    auto catalogo = std::make_unique<dbase::Table>(base.name(), QFileInfo(archivo).fileName());
+    try {
+        catalogo->open();
+        // A user's catalogue comes without our index files.
+        if (catalogo->indexNames().contains(QStringLiteral("ABREV"), Qt::CaseInsensitive))
+            catalogo->setIndexName(QStringLiteral("ABREV"));
+        else
+            catalogo->setIndexFieldNames(QStringLiteral("ABREV"));
+    } catch (const dbase::DatabaseError &e) {
+        MostrarErrorAplicacion(e.message());
+        return nullptr;
+    }
+    return catalogo;
+}
+
+void ReconstruirDepartamentos()
+{
+    dbase::Table &depart = dm().TablaDepart;
+    const bool abierta = depart.isActive();
+    protegido([&] {
+        if (!abierta)
+            depart.open();
+        depart.setIndexName(QStringLiteral("DEP"));
+        const auto anadir = [&depart](const QByteArray &dep) {
+            if (depart.findKey({dbase::KeyValue(dep)}))
+                return;
+            depart.append();
+            depart.fieldByName("DEP").setBytes(dep);
+            depart.post();
+        };
+        for (int i = 0; i < NProfes; ++i) {
+            Entidad &p = Profes[std::size_t(i)];
+            if (p.ID == Ninguno)
+                continue;
+            QByteArray dep(p.DEPART, int(qstrnlen(p.DEPART, sizeof p.DEPART)));
+            if (dep.trimmed().isEmpty()) {
+                dep = "-";
+                setField(p.DEPART, dep);
+            }
+            anadir(dep);
+        }
+        if (depart.isEmpty())
+            anadir("-");
+    });
+    if (!abierta)
+        depart.close();
+}
+
+void RenumerarTabla(dbase::Table &tabla)
+{
+    if (!tabla.isActive())
+        return;
+    tabla.disableControls();
+    const auto reanudar = qScopeGuard([&tabla] { tabla.enableControls(); });
+    // The walk takes its rows first: writing N2 moves nothing in the order
+    // shown, but the cursor is safest on rows it holds marks of.
+    std::vector<dbase::Table::Bookmark> marcas;
+    for (tabla.first(); !tabla.eof(); tabla.next())
+        marcas.push_back(tabla.bookmark());
+    int n = 0;
+    for (const dbase::Table::Bookmark &m : marcas) {
+        tabla.gotoBookmark(m);
+        tabla.edit();
+        tabla.fieldByName("N2").setInt(++n);
+        tabla.post();
+    }
+    tabla.setIndexName(QStringLiteral("N2"));
+    for (tabla.first(); !tabla.eof(); tabla.next()) {
+        tabla.edit();
+        tabla.fieldByName("N").setInt(tabla.fieldByName("N2").asInt());
+        tabla.post();
+    }
+    tabla.first();
+    tabla.setIndexName(QStringLiteral("N"));
+    tabla.first();
+}
+
+TMarcoDatos::TMarcoDatos(TMainForm &principal)
+    : QMainWindow(&principal), m_principal(principal)
+{
+    setObjectName(QStringLiteral("MarcoDatos"));
+    setWindowTitle(QStringLiteral("Datos"));
+    setProperty("HelpContext", 1030);
+    resize(1118, 833);
+    crearComponentes();
+    FormCreate();
+    connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::seguirFoco);
+}
+
+TMarcoDatos::~TMarcoDatos()
+{
+    // The focus leaving the widgets as they go is no deactivation.
+    disconnect(qApp, nullptr, this, nullptr);
+    // FormDestroy: the side tools go with the window.
+    for (QPointer<QWidget> *lateral : {&FormPref, &FormColorNomAsg, &FormDistriConex, &FormInfoSesion})
+        delete lateral->data();
+    if (TablaCatalogo)
+        TablaCatalogo->close();
+    TablaCatalogo.reset();
+    // The views let go of the tables before their models do.
+    for (QTableView *grid : findChildren<QTableView *>())
+        grid->setModel(nullptr);
+}
+
+void TMarcoDatos::crearComponentes()
+{
+    SplitErrores = new QSplitter(Qt::Vertical, this);
+    SplitErrores->setObjectName(QStringLiteral("SplitErrores"));
+    setCentralWidget(SplitErrores);
+    PageControl = new PestanasDatos(SplitErrores);
+    crearMenu();
+    crearPaginas();
+
+    gridErrores = new QTableView(SplitErrores);
+    gridErrores->setObjectName(QStringLiteral("gridErrores"));
+    gridErrores->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridErrores->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gridErrores->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridErrores->verticalHeader()->hide();
+    gridErrores->horizontalHeader()->setStretchLastSection(true);
+    QFont titulo(QStringLiteral("Arial"));
+    titulo.setBold(true);
+    gridErrores->horizontalHeader()->setFont(titulo);
+    gridErrores->horizontalHeader()->setStyleSheet(QStringLiteral("color: blue"));
+    auto *errores = new dbase::TableModel(dm().TablaErrores, this);
+    gridErrores->setModel(errores);
+    const auto soloTexto = [this, errores] {
+        for (int c = 0; c < errores->columnCount(); ++c)
+            gridErrores->setColumnHidden(c, errores->fieldAt(c).name() != "TEXTO");
+    };
+    connect(errores, &QAbstractItemModel::modelReset, this, soloTexto);
+    soloTexto();
+    // Entering an empty list disables it; the next findings make it usable again.
+    connect(errores, &QAbstractItemModel::modelReset, this, [this] {
+        if (gridErrores->isEnabled())
+            return;
+        dbase::Table &t = dm().TablaErrores;
+        protegido([&] {
+            const int filas = t.isActive() ? t.recordCount() : 0;
+            for (int fila = 0; fila < filas; ++fila)
+                if (t.atPosition(fila, [&t] {
+                        const dbase::Field &linea = t.fieldByName("LINEA");
+                        return !linea.isNull() && linea.asInt() >= 0;
+                    })) {
+                    gridErrores->setEnabled(true);
+                    return;
+                }
+        });
+    });
+    connect(gridErrores, &QAbstractItemView::doubleClicked, this, &TMarcoDatos::gridErroresDblClick);
+    connect(SplitErrores, &QSplitter::splitterMoved, this, &TMarcoDatos::SplitErroresResize);
+    SplitErrores->setStretchFactor(0, 1);
+
+    TDataMod &d = dm();
+    const std::pair<dbase::DataSource *, dbase::Table *> fuentes[] = {
+        {&DataSourceNomAsg, &d.TablaNomAsg},   {&DataSourceProf, &d.TablaProf},
+        {&DataSourceGrup, &d.TablaGrup},       {&DataSourceAula, &d.TablaAula},
+        {&DataSourceAsig, &d.TablaAsig},       {&DataSourceAsigEstruct, &d.TablaAsigEstruct},
+        {&DataSourceAsigProf, &d.TablaAsigProf}, {&DataSourceConcierto, &d.TablaConcierto}};
+    for (const auto &[fuente, tabla] : fuentes) {
+        fuente->setTable(tabla);
+        fuente->onUpdateData = [this] { DataSourcesUpdateData(); };
+    }
+    DataSourceNomAsg.onDataChange = [this](dbase::Field *) {
+        const TDataMod &dmod = dm();
+        if (dmod.CargandoTablas || dmod.Comprobando || dmod.NuevoRegistro >= 0)
+            return;
+        DataSourceNomAsgDataChange();
+    };
+}
+
+void TMarcoDatos::crearMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QMenuBar *menuBar = m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
+    QWidget *barra = m_principal.findChild<QWidget *>(QStringLiteral("PanelSBDatos"));
+    const auto &defs = definicionOrdenes();
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        const DefOrden &def = defs[i];
+        QAction *accion = nullptr;
+        if (i == std::size_t(OrdenEdicion::ReplicarLinea)) {
+            QMenu *replicar = PopupMenu1->addMenu(fromCp1252(def.titulo));
+            replicar->setObjectName(QString::fromLatin1(def.nombre));
+            replicar->addAction(texto("SEnTodosProfes", "En todos los profesores"))
+                ->setObjectName(QStringLiteral("MReplicarLineaProfes"));
+            replicar->addAction(texto("SEnTodosGrupos", "En todos los grupos"))
+                ->setObjectName(QStringLiteral("MReplicarLineaGrupos"));
+            accion = replicar->menuAction();
+        } else {
+            accion = PopupMenu1->addAction(fromCp1252(def.titulo));
+            accion->setObjectName(QString::fromLatin1(def.nombre));
+        }
+        ParOrden &par = m_ordenes[i];
+        par.ventana = accion;
+        for (const char *gemelo : def.gemelos) {
+            QObject *enMenu = hijo(menuBar, gemelo);
+            QObject *enBarra = hijo(barra, gemelo);
+            if (QObject *g = enMenu ? enMenu : enBarra)
+                par.gemelos.push_back(g);
+        }
+    }
+}
+
+QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla)
+{
+    auto *grid = new QTableView(pagina);
+    grid->setObjectName(QString::fromLatin1(nombre));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &p) { PopupMenu1->popup(grid->viewport()->mapToGlobal(p)); });
+    pagina->layout()->addWidget(grid);
+    if (!tabla)
+        return grid;
+    auto modelo = std::make_unique<dbase::TableModel>(*tabla);
+    dbase::TableModel *m = modelo.get();
+    grid->setModel(m);
+    const auto columnas = [grid, m] {
+        for (int c = 0; c < m->columnCount(); ++c)
+            grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()));
+    };
+    connect(m, &QAbstractItemModel::modelReset, grid, columnas);
+    columnas();
+    m_modelos.push_back(std::move(modelo));
+    return grid;
+}
+
+QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
+                                        std::initializer_list<const char *> campos)
+{
+    auto *p = new QWidget(pagina);
+    p->setObjectName(QString::fromLatin1(panel));
+    auto *fila = new QHBoxLayout(p);
+    fila->setContentsMargins(2, 2, 2, 2);
+    auto *nav = new QWidget(p);
+    nav->setObjectName(QString::fromLatin1(navegador));
+    auto *botones = new QHBoxLayout(nav);
+    botones->setContentsMargins(0, 0, 0, 0);
+    botones->setSpacing(1);
+    fila->addWidget(nav);
+    for (const char *campo : campos) {
+        auto *edit = new QLineEdit(p);
+        edit->setObjectName(QString::fromLatin1(campo));
+        fila->addWidget(edit);
+    }
+    fila->addStretch();
+    pagina->layout()->addWidget(p);
+    return p;
+}
+
+void TMarcoDatos::crearPaginas()
+{
+    TDataMod &d = dm();
+    const int ayuda[NumPaginas] = {1032, 1033, 1034, 1035, 6014, 1037, 1038, 1039, 4011, 1041, 1042, 6205};
+    for (int i = 0; i < NumPaginas; ++i) {
+        const auto pagina = PaginaMarco(i);
+        auto *tab = new QWidget(PageControl);
+        tab->setObjectName(QString::fromLatin1(NombrePagina(pagina)));
+        tab->setProperty("HelpContext", ayuda[i]);
+        auto *columna = new QVBoxLayout(tab);
+        columna->setContentsMargins(0, 0, 0, 0);
+        columna->setSpacing(0);
+        PageControl->addTab(tab, fromCp1252(TituloPagina(pagina)));
+        Tabs[std::size_t(i)] = tab;
+    }
+    const auto tab = [this](PaginaMarco p) { return Tabs[std::size_t(p)]; };
+    PageControl->setTabToolTip(int(PaginaMarco::TabProfes), QStringLiteral("Datos de los profesores"));
+    PageControl->setTabToolTip(int(PaginaMarco::TabPGA), QStringLiteral("Cuadro de Profesores frente a grupos"));
+
+    DBGridNomAsg = crearGrid(tab(PaginaMarco::TabNomAsg), "DBGridNomAsg", &d.TablaNomAsg);
+    Panel1 = crearPanelEntidad(tab(PaginaMarco::TabProfes), "Panel1", "wwDBNavigator1",
+                               {"wwDBEditAbrevProf", "wwDBEditNumProf", "wwDBEditNomProf", "wwDBEditMaxHProf",
+                                "wwDBEditMinHProf", "wwDBEditemailProf"});
+    auto *depart = new QComboBox(Panel1);
+    depart->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
+    depart->setEditable(true);
+    Panel1->layout()->addWidget(depart);
+    DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct);
+    Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2",
+                               {"wwDBEditAbrevGrup", "wwDBEditNumGrup"});
+    DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct);
+    Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3",
+                               {"wwDBEditAbrevAula", "wwDBEditNumAula", "wwDBEditNomAula", "wwDBEditMaxAAula",
+                                "wwDBEditEdif"});
+    DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct);
+    DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart);
+
+    OvcTablePGA = new QTableWidget(tab(PaginaMarco::TabPGA));
+    OvcTablePGA->setObjectName(QStringLiteral("OvcTablePGA"));
+    tab(PaginaMarco::TabPGA)->layout()->addWidget(OvcTablePGA);
+
+    Panel6 = new QWidget(tab(PaginaMarco::TabAsig));
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    tab(PaginaMarco::TabAsig)->layout()->addWidget(Panel6);
+    DBGridAsig = crearGrid(tab(PaginaMarco::TabAsig), "DBGridAsig", &d.TablaAsig);
+    DBGridAsigDeProf = crearGrid(tab(PaginaMarco::TabAsigProf), "DBGridAsigDeProf", &d.TablaAsigProf);
+    DBGridConex = crearGrid(tab(PaginaMarco::TabConex), "DBGridConex", &d.TablaAsigEstruct);
+
+    SGResPref = new QTableWidget(tab(PaginaMarco::TabResPref));
+    SGResPref->setObjectName(QStringLiteral("SGResPref"));
+    tab(PaginaMarco::TabResPref)->layout()->addWidget(SGResPref);
+    MemoComent = new QPlainTextEdit(tab(PaginaMarco::TabComent));
+    MemoComent->setObjectName(QStringLiteral("MemoComent"));
+    tab(PaginaMarco::TabComent)->layout()->addWidget(MemoComent);
+    DBGridConcierto = crearGrid(tab(PaginaMarco::TabConcierto), "DBGridConcierto", &d.TablaConcierto);
+
+    for (const auto &[nav, handler] :
+         {std::pair{"wwDBNavigator1", &TMarcoDatos::wwDBNavigator1InsertClick},
+          std::pair{"wwDBNavigator2", &TMarcoDatos::wwNavButton7Click},
+          std::pair{"wwDBNavigator3", &TMarcoDatos::wwNavButton21Click}}) {
+        QWidget *barra = findChild<QWidget *>(QLatin1String(nav));
+        const auto boton = [this, barra](const char *nombre, const QString &pista, auto alPulsar) {
+            auto *b = new QToolButton(barra);
+            b->setObjectName(QString::fromLatin1(nombre));
+            b->setToolTip(pista);
+            b->setText(pista.left(1));
+            barra->layout()->addWidget(b);
+            connect(b, &QToolButton::clicked, this, alPulsar);
+        };
+        const QByteArray base(nav);
+        const auto mover = [this](int paso) {
+            return [this, paso] {
+                if (TablaEntidad)
+                    protegido([&] {
+                        if (paso == -2)
+                            TablaEntidad->first();
+                        else if (paso == 2)
+                            TablaEntidad->last();
+                        else
+                            TablaEntidad->moveBy(paso);
+                    });
+                wwDBNavigatorClick();
+            };
+        };
+        boton(base + "First", texto("SPrimero", "Primero"), mover(-2));
+        boton(base + "Prior", texto("SAnterior", "Anterior"), mover(-1));
+        boton(base + "Next", texto("SSiguiente", "Siguiente"), mover(1));
+        boton(base + "Last", texto("SUltimo", "\xDAltimo"), mover(2));
+        boton(base + "Insert", texto("SInsertar", "Insertar"), [this, handler] {
+            if (TablaEntidad)
+                protegido([&] { TablaEntidad->append(); });
+            (this->*handler)();
+        });
+    }
+
+    connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::cambioDePestana);
+}
+
+void TMarcoDatos::FormCreate()
+{
+    TDataMod &d = dm();
+    m_desdeCodigo = true;
+    d.CargandoTablas = d.Comprobando = d.Sincronizando = 0;
+    TablaActual = nullptr;
+    {
+        Reloj reloj;
+        m_principal.setStatusText(TextoTraducido("STrabajando", " - Trabajando . . ."));
+        for (dbase::Table *t : {&d.TablaAsigProf, &d.TablaConex, &d.TablaDepart, &d.TablaConcierto})
+            abrir(*t);
+        DatosCambiados = FilasCambiadas = 1;
+        protegido([&] {
+            d.TablaAsig.open();
+            d.TablaAsig.setFiltered(false);
+            d.TablaAsig.close();
+        });
+
+        if (m_principal.Tag() == 0) {
+            NomAsgATabla();
+            ProfesATabla();
+            GruposATabla();
+            AulasATabla();
+            ConexATabla();
+            AsigATabla();
+            AsigProfATabla();
+            AsigDepartATabla();
+            ConciertoATabla();
+        } else {
+            for (dbase::Table *t : {&d.TablaNomAsg, &d.TablaNomAsgList, &d.TablaProf, &d.TablaProfList,
+                                    &d.TablaGrup, &d.TablaGrupList, &d.TablaAula, &d.TablaAulaList, &d.TablaAsig,
+                                    &d.TablaAsigEstruct, &d.TablaAsigDepart, &d.TablaConcierto})
+                abrir(*t);
+            ComprobarActivo = 0;
+            const auto conTablas = [this](dbase::Table *actual, dbase::Table *entidad, void (TMarcoDatos::*carga)()) {
+                TablaActual = actual;
+                TablaEntidad = entidad;
+                (this->*carga)();
+            };
+            conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
+            conTablas(&d.TablaConcierto, nullptr, &TMarcoDatos::ConciertosAMemoria);
+            protegido([&] {
+                d.TablaAsigEstruct.setFiltered(false);
+                abrir(d.TablaAsigEstruct);
+            });
+            conTablas(&d.TablaAsigEstruct, &d.TablaProf, &TMarcoDatos::ProfesAMemoria);
+            ReconstruirDepartamentos();
+            conTablas(&d.TablaAsigEstruct, &d.TablaGrup, &TMarcoDatos::GruposAMemoria);
+            conTablas(&d.TablaAsigEstruct, &d.TablaAula, &TMarcoDatos::AulasAMemoria);
+            abrir(d.TablaAsig);
+            conTablas(&d.TablaAsig, nullptr, &TMarcoDatos::AsigsAMemoria);
+            AsignaClav();
+            conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
+            abrir(d.TablaAsig);
+            conTablas(&d.TablaAsig, nullptr, &TMarcoDatos::AsigsAMemoria);
+            AsignaClav();
+            AsigATabla();
+        }
+        // The pages show their tables in the order of their numbers.
+        for (dbase::Table *t : {&d.TablaNomAsg, &d.TablaProf, &d.TablaGrup, &d.TablaAula, &d.TablaAsig,
+                                &d.TablaAsigEstruct, &d.TablaAsigProf, &d.TablaAsigDepart, &d.TablaConcierto}) {
+            abrir(*t);
+            protegido([t] {
+                if (t->indexNames().contains(QStringLiteral("N"), Qt::CaseInsensitive))
+                    t->setIndexName(QStringLiteral("N"));
+            });
+        }
+
+        ::VaciarErrores();
+        abrir(d.TablaErrores);
+        m_principal.AjustarPaneles();
+        m_principal.setStatusText({});
+    }
+
+    PageControl->setCurrentIndex(int(PaginaMarco::TabNomAsg));
+    m_paginaEnVista = PaginaMarco::TabNomAsg;
+    ponerPagina(DBGridNomAsg, &d.TablaNomAsg, nullptr);
+    PonerFuente(FuenteGeneral);
+    habilitar(botonPrincipal("SpeedButtonBusca"), false);
+    PageControl->setTabVisible(int(PaginaMarco::TabPGA), VistaPrGrAs != 0);
+    PageControl->setTabVisible(int(PaginaMarco::TabAsigProf), ProfIndet != 0);
+    PageControl->setTabVisible(int(PaginaMarco::TabConcierto), UsarConcierto != 0);
+    AplicarIdiomaPaginas();
+    ComprobarActivo = 1;
+    m_principal.PonerTitulo();
+    TablaCatalogo = AbrirCatalogo();
+    m_desdeCodigo = false;
+}
+
+QAbstractButton *TMarcoDatos::botonPrincipal(const char *nombre) const
+{
+    return m_principal.findChild<QAbstractButton *>(QLatin1String(nombre));
+}
+
+void TMarcoDatos::seguirFoco(QWidget *anterior, QWidget *nuevo)
+{
+    // Focus on the way to another program, or into a dialog this window
+    // opened, leaves the window as it stands.
+    if (!nuevo || (nuevo->window() != window() && dentro(this, nuevo)))
+        return;
+    const bool aqui = dentro(this, nuevo);
+    if (aqui && !m_activa) {
+        m_activa = true;
+        FormActivate();
+    }
+    const bool enPaginas = dentro(PageControl, nuevo);
+    if (enPaginas && !m_enPaginas) {
+        m_enPaginas = true;
+        PageControlEnter();
+    } else if (!enPaginas && m_enPaginas) {
+        m_enPaginas = false;
+        PageControlExit();
+    }
+    if (dentro(gridErrores, nuevo) && !dentro(gridErrores, anterior))
+        gridErroresEnter();
+    if (!aqui && m_activa) {
+        m_activa = false;
+        FormDeactivate();
+    }
+}
+
+void TMarcoDatos::mostrarPanelesDatos()
+{
+    mostrar(m_principal.findChild<QWidget *>(QStringLiteral("PanelSBGuardar")), true);
+    mostrar(m_principal.findChild<QWidget *>(QStringLiteral("PanelSBDatos")), true);
+    mostrar(m_principal.findChild<QWidget *>(QStringLiteral("PanelSBSoluc")), false);
+    auto *inicio = m_principal.findChild<QMenuBar *>(QStringLiteral("MenuInicio"));
+    auto *datos = m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
+    if (inicio && datos) {
+        inicio->hide();
+        datos->show();
+    }
+    habilitar(hijo(datos, "MEditar"), true);
+    mostrar(hijo(datos, "MEditar"), true);
+}
+
+void TMarcoDatos::habilitarGeneracion(bool conErrores)
+{
+    auto *menu = m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
+    for (const char *nombre : ordenesGeneracion) {
+        const bool sinSesiones = !SesionesCreadas && std::strcmp(nombre, "MAsistenteGenerar") != 0
+                                 && std::strcmp(nombre, "MPonerTodas") != 0;
+        habilitar(hijo(menu, nombre), !(conErrores || sinSesiones));
+    }
+}
+
+void TMarcoDatos::FormActivate()
+{
+    EntidadesActuales = &Profes;
+    if (!Traducido) {
+        TMainForm::TraducirForm(*this);
+        AplicarIdiomaPaginas();
+        Traducido = true;
+    }
+    mostrarPanelesDatos();
+    habilitarGeneracion(false);
+    switch (m_paginaEnVista) {
+    case PaginaMarco::TabProfes:
+    case PaginaMarco::TabGrupos:
+    case PaginaMarco::TabAulas:
+    case PaginaMarco::TabAsig:
+        MostrarPref();
+        mostrarPagina(m_paginaEnVista, true);
+        break;
+    case PaginaMarco::TabPGA:
+    case PaginaMarco::TabDepart:
+        MostrarPref();
+        break;
+    default:
+        break;
+    }
+    m_principal.AjustarPaneles();
+}
+
+void TMarcoDatos::FormDeactivate()
+{
+    bool flotante = false;
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        flotante = flotante || m_principal.SolucAbierta(i);
+    if (!flotante)
+        ConfirmarPagina();
+    EntidadesActuales = nullptr;
+}
+
+void TMarcoDatos::FormClose()
+{
+    ::VaciarErrores();
+    ConfirmarPagina();
+    m_principal.AjustarPaneles();
+}
+
+void TMarcoDatos::closeEvent(QCloseEvent *evento)
+{
+    FormClose();
+    QMainWindow::closeEvent(evento);
+}
+
+void TMarcoDatos::resizeEvent(QResizeEvent *evento)
+{
+    QMainWindow::resizeEvent(evento);
+    FormResize();
+}
+
+void TMarcoDatos::FormResize()
+{
+    if (MarcoDatos != this)
+        return;
+    if (HayErrores) {
+        if (PosicionSplitErrores() > Alto() - 50)
+            SetPosicionSplitErrores(Alto() - 150);
+    } else {
+        SetPosicionSplitErrores(Alto());
+    }
+}
+
+void TMarcoDatos::SplitErroresResize()
+{
+    if (HayErrores && PosicionSplitErrores() > Alto() - 50)
+        SetPosicionSplitErrores(Alto() - 150);
+}
+
+int TMarcoDatos::Alto() const
+{
+    return height();
+}
+
+int TMarcoDatos::PosicionSplitErrores() const
+{
+    const QList<int> tamanos = SplitErrores->sizes();
+    return tamanos.isEmpty() || SplitErrores->height() == 0 ? m_splitErrores : tamanos.front();
+}
+
+void TMarcoDatos::SetPosicionSplitErrores(int posicion)
+{
+    m_splitErrores = std::clamp(posicion, 0, std::max(Alto(), 0));
+    const int total = std::max(SplitErrores->height() - SplitErrores->handleWidth(), 0);
+    const int arriba = std::min(m_splitErrores, total);
+    SplitErrores->setSizes({arriba, total - arriba});
+}
+
+void TMarcoDatos::PageControlEnter()
+{
+    mostrarPanelesDatos();
+    habilitarGeneracion(HayErrores != 0);
+    if (m_paginaEnVista == PaginaMarco::TabNomAsg)
+        MostrarColorNomAsg();
+    switch (m_paginaEnVista) {
+    case PaginaMarco::TabProfes:
+    case PaginaMarco::TabGrupos:
+    case PaginaMarco::TabAulas:
+    case PaginaMarco::TabDepart:
+    case PaginaMarco::TabAsigProf:
+        MostrarPref();
+        mostrarPagina(m_paginaEnVista, true);
+        break;
+    case PaginaMarco::TabAsig:
+        MostrarPref();
+        mostrarPagina(m_paginaEnVista, true);
+        mostrar(FormPref.data(), true);
+        break;
+    case PaginaMarco::TabConex:
+        MostrarDistriConex();
+        mostrarPagina(m_paginaEnVista, true);
+        break;
+    case PaginaMarco::TabConcierto:
+        mostrarPagina(m_paginaEnVista, true);
+        break;
+    default:
+        break;
+    }
+    if (m_paginaEnVista == PaginaMarco::TabAsigProf && NoNuevosNomasgProfGrupAula)
+        for (OrdenEdicion o : {OrdenEdicion::SuprimirLinea, OrdenEdicion::Insertar, OrdenEdicion::DuplicarLinea,
+                               OrdenEdicion::RecuperarLinea})
+            HabilitarOrden(o, true);
+    m_principal.AjustarPaneles();
+}
+
+void TMarcoDatos::PageControlExit()
+{
+    if (DatosCambiados || FilasCambiadas || ArchivoModificado)
+        SesionesAlDia = 0;
+    habilitar(botonPrincipal("SBLayout3"), HayErrores == 0);
+}
+
+void TMarcoDatos::gridErroresEnter()
+{
+    dbase::Table &errores = dm().TablaErrores;
+    int filas = 0;
+    protegido([&] { filas = errores.isActive() ? errores.recordCount() : 0; });
+    if (filas < 2 || HayErrores == 0)
+        gridErrores->setEnabled(false);
+}
+
+void TMarcoDatos::cambioDePestana(int indice)
+{
+    if (indice < 0)
+        return;
+    const auto nueva = PaginaMarco(indice);
+    if (m_desdeCodigo) {
+        m_paginaEnVista = nueva;
+        return;
+    }
+    PageControlChanging();
+    m_paginaEnVista = nueva;
+    mostrarPagina(nueva, true);
+    PageControlChange();
+}
+
+void TMarcoDatos::MostrarPagina(PaginaMarco pagina)
+{
+    mostrarPagina(pagina, false);
+}
+
+void TMarcoDatos::mostrarPagina(PaginaMarco pagina, bool aunqueSeVea)
+{
+    const bool otra = PageControl->currentIndex() != int(pagina) || m_paginaEnVista != pagina;
+    if (otra) {
+        const bool antes = m_desdeCodigo;
+        m_desdeCodigo = true;
+        PageControl->setTabVisible(int(pagina), true);
+        PageControl->setCurrentIndex(int(pagina));
+        m_desdeCodigo = antes;
+        m_paginaEnVista = pagina;
+    } else if (!aunqueSeVea) {
+        return;
+    }
+    switch (pagina) {
+    case PaginaMarco::TabNomAsg: TabNomAsgShow(); break;
+    case PaginaMarco::TabProfes: TabProfesShow(); break;
+    case PaginaMarco::TabGrupos: TabGruposShow(); break;
+    case PaginaMarco::TabAulas: TabAulasShow(); break;
+    case PaginaMarco::TabDepart: TabDepartShow(); break;
+    case PaginaMarco::TabPGA: TabPGAShow(); break;
+    case PaginaMarco::TabAsig: TabAsigShow(); break;
+    case PaginaMarco::TabAsigProf: TabAsigProfShow(); break;
+    case PaginaMarco::TabConex: TabConexShow(); break;
+    case PaginaMarco::TabResPref: TabResPrefShow(); break;
+    case PaginaMarco::TabComent: TabComentShow(); break;
+    case PaginaMarco::TabConcierto: TabConciertoShow(); break;
+    }
+}
+
+AspectoPestana TMarcoDatos::Pestana(int visible) const
+{
+    return PageControl->Pestana(visible);
+}
+
+void TMarcoDatos::ponerPagina(QTableView *grid, dbase::Table *tabla, dbase::Table *entidad)
+{
+    GridActual = grid;
+    TablaActual = tabla;
+    TablaEntidad = entidad;
+}
+
+void TMarcoDatos::TabNomAsgShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridNomAsg, &dm().TablaNomAsg, nullptr);
+}
+
+void TMarcoDatos::TabProfesShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridAsigProf, &dm().TablaAsigEstruct, &dm().TablaProf);
+    EntidadesActuales = &Profes;
+}
+
+void TMarcoDatos::TabGruposShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridAsigGrup, &dm().TablaAsigEstruct, &dm().TablaGrup);
+    EntidadesActuales = &Grupos;
+}
+
+void TMarcoDatos::TabAulasShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridAsigAula, &dm().TablaAsigEstruct, &dm().TablaAula);
+    EntidadesActuales = &Aulas;
+}
+
+void TMarcoDatos::TabDepartShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridAsigDepart, &dm().TablaAsigDepart, &dm().TablaDepart);
+}
+
+void TMarcoDatos::TabPGAShow()
+{
+    DesactivarEdicion();
+    ponerPagina(nullptr, nullptr, nullptr);
+    EntidadesActuales = nullptr;
+}
+
+void TMarcoDatos::TabAsigShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridAsig, &dm().TablaAsig, nullptr);
+}
+
+void TMarcoDatos::TabAsigProfShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridAsigDeProf, &dm().TablaAsigProf, nullptr);
+}
+
+void TMarcoDatos::TabConexShow()
+{
+    DesactivarEdicion();
+    ponerPagina(DBGridConex, &dm().TablaAsigEstruct, &dm().TablaConex);
+}
+
+void TMarcoDatos::TabResPrefShow()
+{
+    DesactivarEdicion();
+    GridActual = nullptr;
+    TablaActual = nullptr;
+}
+
+void TMarcoDatos::TabComentShow()
+{
+    DesactivarEdicion();
+    ponerPagina(nullptr, nullptr, nullptr);
+}
+
+void TMarcoDatos::TabConciertoShow()
+{
+    DesactivarEdicion();
+    GridActual = DBGridConcierto;
+    TablaActual = &dm().TablaConcierto;
+}
+
+void TMarcoDatos::DesactivarEdicion()
+{
+    for (int i = 0; i < int(m_ordenes.size()); ++i)
+        HabilitarOrden(OrdenEdicion(i), false);
+}
+
+void TMarcoDatos::HabilitarOrden(OrdenEdicion orden, bool habilitada)
+{
+    ParOrden &par = m_ordenes[std::size_t(orden)];
+    habilitar(par.ventana, habilitada);
+    for (QObject *gemelo : par.gemelos)
+        habilitar(gemelo, habilitada);
+}
+
+bool TMarcoDatos::OrdenHabilitada(OrdenEdicion orden) const
+{
+    return m_ordenes[std::size_t(orden)].ventana->isEnabled();
+}
+
+void TMarcoDatos::PageControlChanging()
+{
+    habilitar(botonPrincipal("SpeedButton9"), true);
+    habilitar(hijo(m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos")), "MImprimir"), true);
+    for (const char *fuente : {"OvcFontComboBox", "OvcComboSizeFontBox"})
+        mostrar(m_principal.findChild<QWidget *>(QLatin1String(fuente)), true);
+    TDataMod &d = dm();
+    const std::pair<dbase::Table *, dbase::Table *> pares[] = {{&d.TablaNomAsg, &d.TablaNomAsgList},
+                                                               {&d.TablaProf, &d.TablaProfList},
+                                                               {&d.TablaGrup, &d.TablaGrupList},
+                                                               {&d.TablaAula, &d.TablaAulaList},
+                                                               {&d.TablaConex, nullptr}};
+    for (const auto &[tabla, lista] : pares)
+        protegido([tabla, lista] {
+            if (tabla->isActive() && tabla->state() != dbase::Table::State::Browse)
+                tabla->post();
+            if (lista && lista->isActive())
+                lista->refresh();
+        });
+    ::VaciarErrores();
+    ConfirmarPagina();
+    m_principal.AjustarPaneles();
+    habilitar(botonPrincipal("SBLayout3"), HayErrores == 0);
+}
+
+void TMarcoDatos::PageControlChange()
+{
+    HabilitarOrden(OrdenEdicion::ReplicarLinea, false);
+    if (m_paginaEnVista == PaginaMarco::TabAsigProf) {
+        if (NNomAsgs == 0) {
+            MostrarPagina(PaginaMarco::TabNomAsg);
+            PageControl->setFocus();
+        } else if (NProfes == 0) {
+            MostrarPagina(PaginaMarco::TabProfes);
+            PageControl->setFocus();
+        }
+    }
+    AsignaClav();
+    switch (m_paginaEnVista) {
+    case PaginaMarco::TabNomAsg:
+        MostrarColorNomAsg();
+        break;
+    case PaginaMarco::TabAsig:
+    case PaginaMarco::TabProfes:
+    case PaginaMarco::TabGrupos:
+    case PaginaMarco::TabAulas:
+    case PaginaMarco::TabPGA:
+        MostrarPref();
+        break;
+    case PaginaMarco::TabConex:
+        MostrarDistriConex();
+        break;
+    default:
+        break;
+    }
+    if (EntidadesActuales == &Profes)
+        ListarAsigProfDeProfesor();
+    if (m_paginaEnVista == PaginaMarco::TabNomAsg)
+        DataSourceNomAsgDataChange();
+    else if (m_paginaEnVista == PaginaMarco::TabConex)
+        DataSourceConexDataChange();
+    if (m_paginaEnVista == PaginaMarco::TabAsig) {
+        HabilitarOrden(OrdenEdicion::ReplicarLinea, true);
+        const bool filtroPosible = !ErroresAsig && !dm().TablaAsig.filtered();
+        HabilitarOrden(OrdenEdicion::Filtro, filtroPosible);
+        Panel6->setVisible(!ErroresAsig);
+    }
+    titulosLineas();
+    if (m_paginaEnVista != PaginaMarco::TabDepart)
+        protegido([] { dm().TablaProfList.setFiltered(false); });
+    m_principal.PonerTitulo();
+    setFocus();
+    m_principal.SincronizarSoluc();
+}
+
+void TMarcoDatos::titulosLineas()
+{
+    TDataMod &d = dm();
+    if (!GridActual || (TablaActual != &d.TablaAsig && TablaActual != &d.TablaAsigEstruct))
+        return;
+    QString s;
+    switch (m_paginaEnVista) {
+    case PaginaMarco::TabAsig: s = CamposOrden[std::size_t(OrdenPagina::Asig)]; break;
+    case PaginaMarco::TabGrupos: s = CamposOrden[std::size_t(OrdenPagina::Grup)]; break;
+    case PaginaMarco::TabProfes: s = CamposOrden[std::size_t(OrdenPagina::Prof)]; break;
+    case PaginaMarco::TabAulas: s = CamposOrden[std::size_t(OrdenPagina::Aula)]; break;
+    case PaginaMarco::TabConex: s = CamposOrden[std::size_t(OrdenPagina::Conex)]; break;
+    default: break;
+    }
+    if (!TablaActual->isActive())
+        return;
+    for (const char *campo : {"PROF", "GRUP", "AULA0"})
+        if (dbase::Field *f = TablaActual->findField(campo))
+            f->setDisplayLabel(tituloColumnaLineas(campo, s).replace(u'~', u'\n'));
+    if (QAbstractItemModel *m = GridActual->model())
+        emit m->headerDataChanged(Qt::Horizontal, 0, std::max(m->columnCount() - 1, 0));
+}
+
+void TMarcoDatos::commitEntidades(OrdenPagina orden, const char *tipo, bool conexiones)
+{
+    TDataMod &d = dm();
+    protegido([&] {
+        if (d.TablaAsigEstruct.isActive() && d.TablaAsigEstruct.state() != dbase::Table::State::Browse)
+            d.TablaAsigEstruct.post();
+    });
+    protegido([&] {
+        d.TablaAsig.close();
+        d.TablaAsig.open();
+    });
+    TablaActual = &d.TablaAsig;
+    protegido([&] { ordenar(d.TablaAsig, CamposOrden[std::size_t(orden)]); });
+    commitLineas(orden);
+    ComprobarEntidades(tipo, -1);
+    CompletarAsigProf();
+    ComprobarAsig();
+    ComprobarAsigProf();
+    if (conexiones)
+        ConexATabla();
+}
+
+// The lines renumbered in the order of the page being left, the lines view
+// of the entity pages kept out of the walk.
+void TMarcoDatos::commitLineas(OrdenPagina orden)
+{
+    TDataMod &d = dm();
+    TablaActual = &d.TablaAsig;
+    protegido([&] { ordenar(d.TablaAsig, CamposOrden[std::size_t(orden)]); });
+    const bool estructAbierta = d.TablaAsigEstruct.isActive();
+    d.TablaAsigEstruct.close();
+    Renumerar();
+    if (estructAbierta)
+        abrir(d.TablaAsigEstruct);
+    AsignaClav();
+}
+
+void TMarcoDatos::confirmarComentario()
+{
+    char *comentario = ComentarioSoluc[1];
+    std::fill_n(comentario, TamComentarioSoluc, '\0');
+    const QString texto = MemoComent->toPlainText();
+    CopiarAnsiN(std::span<char>(comentario, TamComentarioSoluc), texto, 1190);
+}
+
+void TMarcoDatos::ConfirmarPagina()
+{
+    Reloj reloj;
+    TDataMod &d = dm();
+    const int h0 = HayErrores;
+    const auto porOrden = [](OrdenPagina o) { return CamposOrden[std::size_t(o)]; };
+    switch (m_paginaEnVista) {
+    case PaginaMarco::TabNomAsg:
+        TablaActual = &d.TablaNomAsg;
+        protegido([&] { ordenar(d.TablaNomAsg, porOrden(OrdenPagina::NomAsg)); });
+        Renumerar();
+        AsignaClav();
+        ComprobarNomAsg();
+        break;
+    case PaginaMarco::TabProfes:
+        commitEntidades(OrdenPagina::Prof, "Prof", true);
+        break;
+    case PaginaMarco::TabGrupos:
+        commitEntidades(OrdenPagina::Grup, "Grup", true);
+        break;
+    case PaginaMarco::TabAulas:
+        commitEntidades(OrdenPagina::Aula, "Aula", false);
+        break;
+    case PaginaMarco::TabPGA:
+        AsigATabla();
+        commitLineas(OrdenPagina::Asig);
+        CompletarAsigProf();
+        ComprobarAsig();
+        ComprobarAsigProf();
+        ConexATabla();
+        break;
+    case PaginaMarco::TabDepart:
+        AsigDepartsAMemoria();
+        TablaActual = &d.TablaAsigDepart;
+        protegido([&] { ordenar(d.TablaAsigDepart, porOrden(OrdenPagina::Depart)); });
+        Renumerar();
+        break;
+    case PaginaMarco::TabAsig:
+        commitLineas(OrdenPagina::Asig);
+        CompletarAsigProf();
+        ComprobarAsig();
+        ComprobarAsigProf();
+        ConexATabla();
+        break;
+    case PaginaMarco::TabAsigProf:
+        protegido([&] {
+            if (d.TablaAsigProf.isActive() && d.TablaAsigProf.state() != dbase::Table::State::Browse)
+                d.TablaAsigProf.post();
+        });
+        TablaActual = &d.TablaAsigProf;
+        protegido([&] { ordenar(d.TablaAsigProf, porOrden(OrdenPagina::AsigProf)); });
+        Renumerar();
+        AsignaClav();
+        ComprobarAsigProf();
+        break;
+    case PaginaMarco::TabConex:
+        protegido([&] {
+            if (d.TablaAsigEstruct.isActive() && d.TablaAsigEstruct.state() != dbase::Table::State::Browse)
+                d.TablaAsigEstruct.post();
+            d.TablaAsig.close();
+            d.TablaAsig.open();
+        });
+        commitLineas(OrdenPagina::Conex);
+        CompletarAsigProf();
+        ComprobarAsig();
+        ComprobarAsigProf();
+        break;
+    case PaginaMarco::TabComent:
+        confirmarComentario();
+        break;
+    case PaginaMarco::TabResPref:
+        break;
+    case PaginaMarco::TabConcierto:
+        TablaActual = &d.TablaConcierto;
+        protegido([&] { ordenar(d.TablaConcierto, QStringLiteral("CODCONC")); });
+        AsignaClav();
+        ComprobarConciertos();
+        break;
+    }
+    if (HayErrores == 0) {
+        DatosCambiados = 0;
+        ArchivoModificado = 1;
+    }
+    if (FilasCambiadas || DatosCambiados)
+        SesionesAlDia = 0;
+    FilasCambiadas = 0;
+    gridErrores->viewport()->update();
+    if (HayErrores != h0)
+        m_principal.AjustarPaneles();
+}
+
+void TMarcoDatos::TodoAMemoria()
+{
+    Reloj reloj;
+    TDataMod &d = dm();
+    dbase::Table *actual = TablaActual;
+    const auto paso = [this](dbase::Table *tabla, dbase::Table *entidad, void (TMarcoDatos::*carga)()) {
+        TablaActual = tabla;
+        TablaEntidad = entidad;
+        (this->*carga)();
+    };
+    paso(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
+    paso(&d.TablaConcierto, nullptr, &TMarcoDatos::ConciertosAMemoria);
+    protegido([&] {
+        d.TablaAsigEstruct.setFiltered(false);
+        abrir(d.TablaAsigEstruct);
+    });
+    paso(&d.TablaAsigEstruct, &d.TablaProf, &TMarcoDatos::ProfesAMemoria);
+    paso(&d.TablaAsigEstruct, &d.TablaGrup, &TMarcoDatos::GruposAMemoria);
+    paso(&d.TablaAsigEstruct, &d.TablaAula, &TMarcoDatos::AulasAMemoria);
+    abrir(d.TablaAsig);
+    paso(&d.TablaAsig, nullptr, &TMarcoDatos::AsigsAMemoria);
+    paso(&d.TablaAsigProf, nullptr, &TMarcoDatos::AsigProfsAMemoria);
+    paso(&d.TablaAsigDepart, &d.TablaDepart, &TMarcoDatos::AsigDepartsAMemoria);
+    confirmarComentario();
+    TablaActual = actual;
+}
+
+int TMarcoDatos::ComprobarTodo()
+{
+    Reloj reloj;
+    ComprobarDatos();
+    if (HayErrores == 0) {
+        DatosCambiados = 0;
+        ArchivoModificado = 1;
+    }
+    gridErrores->viewport()->update();
+    return HayErrores;
+}
+
+void TMarcoDatos::Renumerar()
+{
+    if (!TablaActual)
+        return;
+    Reloj reloj;
+    protegido([this] { RenumerarTabla(*TablaActual); });
+}
+
+void TMarcoDatos::DataSourcesUpdateData()
+{
+    TDataMod &d = dm();
+    if (TablaActual && TablaActual->isActive() && TablaActual->modified()) {
+        ArchivoModificado = 1;
+        DatosCambiados = 1;
+    }
+    if (m_paginaEnVista != PaginaMarco::TabProfes)
+        return;
+    auto *lookup = findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"));
+    QString dep = lookup ? lookup->currentText() : QString();
+    if (dep.trimmed().isEmpty()) {
+        dep = QStringLiteral("-");
+        if (lookup)
+            lookup->setCurrentText(dep);
+    }
+    protegido([&] {
+        dbase::Table &depart = d.TablaDepart;
+        abrir(depart);
+        const QByteArray clave = toCp1252(dep);
+        if (depart.locate(QStringLiteral("DEP"), {dbase::KeyValue(clave)}))
+            return;
+        depart.append();
+        depart.fieldByName("DEP").setBytes(clave);
+        depart.post();
+    });
+}
+
+void TMarcoDatos::wwDBNavigatorClick()
+{
+    if (!TablaEntidad)
+        return;
+    QByteArray abrev;
+    bool tieneAbrev = false;
+    protegido([&] {
+        if (dbase::Field *f = TablaEntidad->isActive() ? TablaEntidad->findField("ABREV") : nullptr) {
+            tieneAbrev = true;
+            abrev = f->asBytes().trimmed();
+        }
+    });
+    if (!tieneAbrev)
+        return;
+    const bool asterisco = abrev == "*";
+    const auto campo = [this](const char *nombre) { return findChild<QWidget *>(QLatin1String(nombre)); };
+    const auto enfocar = [&](const char *nombre) {
+        if (QWidget *w = campo(nombre))
+            w->setFocus();
+    };
+    const auto activar = [&](std::initializer_list<const char *> nombres) {
+        for (const char *n : nombres)
+            habilitar(campo(n), true);
+    };
+    const bool fijos = NoNuevosNomasgProfGrupAula == 1;
+    TDataMod &d = dm();
+    if (TablaEntidad == &d.TablaProf && !asterisco) {
+        if (!fijos) {
+            activar({"wwDBEditAbrevProf", "wwDBEditNumProf", "wwDBEditNomProf", "wwDBEditMaxHProf",
+                     "wwDBEditMinHProf", "wwDBLookupDepartProf", "wwDBEditemailProf"});
+            enfocar("wwDBEditAbrevProf");
+        } else {
+            enfocar("wwDBEditNumProf");
+        }
+    } else if (TablaEntidad == &d.TablaGrup) {
+        enfocar(fijos ? "wwDBEditNumGrup" : "wwDBEditAbrevGrup");
+    } else if (TablaEntidad == &d.TablaAula && !asterisco) {
+        if (!fijos) {
+            activar({"wwDBEditAbrevAula", "wwDBEditNumAula", "wwDBEditNomAula", "wwDBEditMaxAAula", "wwDBEditEdif"});
+            enfocar("wwDBEditAbrevAula");
+        } else {
+            enfocar("wwDBEditNumAula");
+        }
+    }
+    if (FormPref)
+        FormPref->setVisible(!asterisco);
+}
+
+void TMarcoDatos::wwDBNavigator1InsertClick()
+{
+    auto *abrev = findChild<QLineEdit *>(QStringLiteral("wwDBEditAbrevProf"));
+    if (abrev && abrev->text() != QLatin1String("*"))
+        if (QWidget *num = findChild<QWidget *>(QStringLiteral("wwDBEditNumProf")))
+            num->setFocus();
+}
+
+void TMarcoDatos::wwNavButton7Click()
+{
+    if (QWidget *num = findChild<QWidget *>(QStringLiteral("wwDBEditNumGrup")))
+        num->setFocus();
+}
+
+void TMarcoDatos::wwNavButton21Click()
+{
+    auto *abrev = findChild<QLineEdit *>(QStringLiteral("wwDBEditAbrevAula"));
+    if (abrev && abrev->text() != QLatin1String("*"))
+        if (QWidget *num = findChild<QWidget *>(QStringLiteral("wwDBEditNumAula")))
+            num->setFocus();
+}
+
+void TMarcoDatos::gridErroresDblClick()
+{
+    TDataMod &d = dm();
+    dbase::Table &errores = d.TablaErrores;
+    QByteArray tabla;
+    int linea = -1;
+    int item = -1;
+    bool leida = false;
+    protegido([&] {
+        if (!errores.isActive())
+            return;
+        if (const QModelIndex actual = gridErrores->currentIndex(); actual.isValid())
+            errores.setPosition(actual.row());
+        if (errores.eof() && errores.bof())
+            return;
+        tabla = errores.fieldByName("TABLA").asBytes().trimmed();
+        linea = errores.fieldByName("LINEA").asInt();
+        item = errores.fieldByName("ITEM").asInt();
+        leida = true;
+    });
+    if (!leida)
+        return;
+    const auto situar = [linea](dbase::Table &t) {
+        protegido([&] {
+            t.first();
+            t.moveBy(linea);
+        });
+    };
+    const auto columna = [](QTableView *grid, const QByteArray &nombre, int campo) {
+        auto *modelo = grid ? dynamic_cast<dbase::TableModel *>(grid->model()) : nullptr;
+        if (!modelo || !modelo->table().isActive())
+            return;
+        dbase::Table &t = modelo->table();
+        const int fila = std::max(t.position(), 0);
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const dbase::Field &f = modelo->fieldAt(c);
+            if ((nombre.isEmpty() && campo >= 0 && campo < t.fieldCount() && &f == &t.field(campo))
+                || (!nombre.isEmpty() && f.name() == nombre)) {
+                grid->setCurrentIndex(modelo->index(fila, c));
+                return;
+            }
+        }
+    };
+    struct Seccion
+    {
+        const char *tabla;
+        PaginaMarco pagina;
+        dbase::Table *datos;
+        QTableView *grid;
+    };
+    const Seccion conGrid[] = {{"NOMASG", PaginaMarco::TabNomAsg, &d.TablaNomAsg, DBGridNomAsg},
+                               {"ASIGPROF", PaginaMarco::TabAsigProf, &d.TablaAsigProf, DBGridAsigDeProf},
+                               {"DEPART", PaginaMarco::TabDepart, &d.TablaAsigDepart, DBGridAsigDepart},
+                               {"CONCIERTO", PaginaMarco::TabConcierto, &d.TablaConcierto, DBGridConcierto}};
+    const Seccion entidades[] = {{"GRUPOS", PaginaMarco::TabGrupos, &d.TablaGrup, nullptr},
+                                 {"PROFES", PaginaMarco::TabProfes, &d.TablaProf, nullptr},
+                                 {"AULAS", PaginaMarco::TabAulas, &d.TablaAula, nullptr}};
+    for (const Seccion &s : conGrid)
+        if (tabla == s.tabla) {
+            MostrarPagina(s.pagina);
+            situar(*s.datos);
+            columna(s.grid, {}, item + 1);
+        }
+    for (const Seccion &s : entidades)
+        if (tabla == s.tabla) {
+            MostrarPagina(s.pagina);
+            protegido([&] { s.datos->setIndexName(QStringLiteral("N")); });
+            situar(*s.datos);
+        }
+    if (tabla == "ASIG") {
+        if (m_paginaEnVista != PaginaMarco::TabAsig) {
+            protegido([&] {
+                d.TablaAsig.setFiltered(false);
+                ordenar(d.TablaAsig, CamposOrden[std::size_t(OrdenPagina::Asig)]);
+            });
+            dbase::Table *antes = TablaActual;
+            TablaActual = &d.TablaAsig;
+            Renumerar();
+            TablaActual = antes;
+        }
+        MostrarPagina(PaginaMarco::TabAsig);
+        situar(d.TablaAsig);
+        columna(DBGridAsig, {}, item + 1);
+        columna(DBGridAsig, "EDIFICIO", -1);
+    }
+    if (tabla == "MARCOSHORARIOS") {
+        int resultado;
+        do {
+            TFormParaGen parametros(this);
+            resultado = TMainForm::DialogoModal(parametros);
+        } while (resultado == ParametrosOtraVez);
+        ::VaciarErrores();
+        AsignaClav();
+        ComprobarMarcos();
+        gridErrores->viewport()->update();
+        m_principal.AjustarPaneles();
+        return;
+    }
+    MostrarPref();
+}
+
+QString TMarcoDatos::Pagina() const
+{
+    return QString::fromLatin1(NombrePagina(m_paginaEnVista));
+}
+
+bool TMarcoDatos::AsigEstructEnPagina() const
+{
+    return TablaActual == &dm().TablaAsigEstruct;
+}
+
+QString TMarcoDatos::IndiceAsig() const
+{
+    return CamposOrden[std::size_t(OrdenPagina::Asig)];
+}
+
+void TMarcoDatos::MostrarPaginaAsigProf()
+{
+    const bool antes = m_desdeCodigo;
+    m_desdeCodigo = true;
+    PageControl->setTabVisible(int(PaginaMarco::TabAsigProf), true);
+    m_desdeCodigo = antes;
+}
+
+PaginaDatos TMarcoDatos::PaginaActiva() const
+{
+    switch (m_paginaEnVista) {
+    case PaginaMarco::TabProfes: return PaginaDatos::TabProfes;
+    case PaginaMarco::TabGrupos: return PaginaDatos::TabGrupos;
+    case PaginaMarco::TabAulas: return PaginaDatos::TabAulas;
+    case PaginaMarco::TabAsig: return PaginaDatos::TabAsig;
+    case PaginaMarco::TabConex: return PaginaDatos::TabConex;
+    default: return PaginaDatos::Otra;
+    }
+}
+
+void TMarcoDatos::PonerFuente(const FuenteGuardada &fuente)
+{
+    if (fuente.Nombre[0] == '\0')
+        return;
+    const QFont letra = QFontDe(fuente);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula,
+                                                       DBGridAsig, DBGridAsigDeProf, DBGridConex, MemoComent})
+        w->setFont(letra);
+    for (QTableView *grid : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsig,
+                             DBGridAsigDeProf, DBGridConex, DBGridConcierto})
+        grid->horizontalHeader()->setFont(letra);
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+// The data-entry window: twelve pages over the working tables of the data
+// module, with the error list of the data check under them. It keeps the
+// working tables and the core in step: filled from the core (or carried into
+// it after an import) when it is made, each page committed when the user
+// leaves it, every page committed and checked before a generation.
+
+#include "dataentry/PestanasDatos.h"
+
+#include "database/VentanaDatos.h"
+
+#include "core/Registros.h"
+
+#include "platform/dbase/DataSource.h"
+#include "platform/dbase/Table.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTableView;
+class QTableWidget;
+class TMainForm;
+namespace dbase {
+class TableModel;
+}
+
+// The remembered sort field of the grid pages, for the whole program.
+enum class OrdenPagina { NomAsg, AsigProf, Asig, Prof, Grup, Aula, Conex, Depart };
+extern std::array<QString, 8> CamposOrden;
+// "ABREV" for the subject names, "ASIG" for the others, as the program starts.
+void CamposOrdenIniciales();
+
+// The editing commands that the window switches together with their twins in
+// the main window's Edit menu and tool bar.
+enum class OrdenEdicion {
+    Cortar, Copiar, Pegar, Borrar, Insertar, SuprimirLinea, RecuperarLinea, DuplicarLinea, ReplicarLinea, Filtro,
+    Buscar, EnviaraDepart
+};
+
+// The optional subject catalogue of the pickers ("MatIB.dbf" in the ZTEMP
+// folder), open, or null: no file there, or one the table layer refused,
+// after its message.
+std::unique_ptr<dbase::Table> AbrirCatalogo();
+
+// After an import: every teacher's department is in TablaDepart, an empty or
+// blank one written as "-"; the list is never left empty.
+void ReconstruirDepartamentos();
+
+// N of the rows the table shows numbered 1, 2, 3 ... in its current order
+// (through N2, so that the order does not move under the walk); the others
+// keep theirs. The table is left ordered by N on its first row.
+void RenumerarTabla(dbase::Table &tabla);
+
+class TMarcoDatos : public QMainWindow, public VentanaDatos
+{
+    Q_OBJECT
+
+public:
+    // Runs FormCreate with the main window's Tag as its mode: 0 fills the
+    // working tables from the core, 1 carries them into it.
+    explicit TMarcoDatos(TMainForm &principal);
+    ~TMarcoDatos() override;
+
+    void FormCreate();
+    // The window got or lost the focus (a docked window is never activated
+    // itself); its own dialogs take no focus away from it.
+    void FormActivate();
+    void FormDeactivate();
+    void FormClose();
+    void FormResize();
+    void SplitErroresResize();
+    void PageControlEnter();
+    void PageControlExit();
+    void gridErroresEnter();
+    void gridErroresDblClick();
+    // Before and after a page the user chooses; a page set from code runs
+    // its Show handler only.
+    virtual void PageControlChanging();
+    virtual void PageControlChange();
+    // Before a row of a page is written.
+    void DataSourcesUpdateData();
+    // After a navigator of the teachers, groups or rooms page moved its row,
+    // and after its insert button.
+    void wwDBNavigatorClick();
+    void wwDBNavigator1InsertClick();
+    void wwNavButton7Click();
+    void wwNavButton21Click();
+
+    // pagina on view, from code: its Show handler, which sets the page state
+    // below, runs when it was not on view.
+    void MostrarPagina(PaginaMarco pagina);
+    PaginaMarco PaginaEnVista() const { return m_paginaEnVista; }
+    // What the tab at visible index visible shows.
+    AspectoPestana Pestana(int visible) const;
+
+    // VentanaDatos
+    int ComprobarTodo() override;
+    void Renumerar() override;
+    int Alto() const override;
+    int PosicionSplitErrores() const override;
+    void SetPosicionSplitErrores(int posicion) override;
+    void OcultarBuscar() override {}
+    void PonerFuente(const FuenteGuardada &fuente) override;
+    QString Pagina() const override;
+    bool AsigEstructEnPagina() const override;
+    QString IndiceAsig() const override;
+    void MostrarPaginaAsigProf() override;
+    PaginaDatos PaginaActiva() const override;
+
+    void TodoAMemoria() override;
+    void ConfirmarPagina();
+    void DesactivarEdicion();
+    void HabilitarOrden(OrdenEdicion orden, bool habilitada);
+    bool OrdenHabilitada(OrdenEdicion orden) const;
+
+    // The transfers, side tools and page reactions that the pages of the
+    // window bring; here they stand for pages that hold nothing yet.
+    virtual void NomAsgATabla() {}
+    virtual void ProfesATabla() {}
+    virtual void GruposATabla() {}
+    virtual void AulasATabla() {}
+    virtual void ConexATabla() {}
+    virtual void AsigDepartATabla() {}
+    virtual void ConciertoATabla() {}
+    virtual void NomAsgsAMemoria() {}
+    virtual void ConciertosAMemoria() {}
+    virtual void ProfesAMemoria() {}
+    virtual void GruposAMemoria() {}
+    virtual void AulasAMemoria() {}
+    virtual void AsigsAMemoria() {}
+    virtual void AsigProfsAMemoria() {}
+    virtual void AsigDepartsAMemoria() {}
+    virtual void MostrarPref() {}
+    virtual void MostrarColorNomAsg() {}
+    virtual void MostrarDistriConex() {}
+    virtual void ListarAsigProfDeProfesor() {}
+    virtual void DataSourceNomAsgDataChange() {}
+    virtual void DataSourceConexDataChange() {}
+    virtual void AplicarIdiomaPaginas() {}
+
+    // The Show handlers of the pages.
+    virtual void TabNomAsgShow();
+    virtual void TabProfesShow();
+    virtual void TabGruposShow();
+    virtual void TabAulasShow();
+    virtual void TabDepartShow();
+    virtual void TabPGAShow();
+    virtual void TabAsigShow();
+    virtual void TabAsigProfShow();
+    virtual void TabConexShow();
+    virtual void TabResPrefShow();
+    virtual void TabComentShow();
+    virtual void TabConciertoShow();
+
+    // What the page on view works on.
+    QTableView *GridActual = nullptr;
+    dbase::Table *TablaActual = nullptr;
+    dbase::Table *TablaEntidad = nullptr;
+    std::vector<Entidad> *EntidadesActuales = nullptr;
+    bool Traducido = false;
+    std::unique_ptr<dbase::Table> TablaCatalogo;
+
+    QSplitter *SplitErrores = nullptr;
+    PestanasDatos *PageControl = nullptr;
+    std::array<QWidget *, NumPaginas> Tabs{};
+    QTableView *gridErrores = nullptr;
+    QTableView *DBGridNomAsg = nullptr;
+    QTableView *DBGridAsigProf = nullptr;
+    QTableView *DBGridAsigGrup = nullptr;
+    QTableView *DBGridAsigAula = nullptr;
+    QTableView *DBGridAsigDepart = nullptr;
+    QTableWidget *OvcTablePGA = nullptr;
+    QTableView *DBGridAsig = nullptr;
+    QTableView *DBGridAsigDeProf = nullptr;
+    QTableView *DBGridConex = nullptr;
+    QTableWidget *SGResPref = nullptr;
+    QPlainTextEdit *MemoComent = nullptr;
+    QTableView *DBGridConcierto = nullptr;
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QWidget *Panel6 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+    dbase::DataSource DataSourceNomAsg, DataSourceProf, DataSourceGrup, DataSourceAula, DataSourceAsig,
+        DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConcierto;
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    struct ParOrden
+    {
+        QAction *ventana;
+        std::vector<QObject *> gemelos;
+    };
+
+    void crearComponentes();
+    void crearPaginas();
+    void crearPaneles();
+    void crearMenu();
+    QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla);
+    QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
+                               std::initializer_list<const char *> campos);
+    void seguirFoco(QWidget *anterior, QWidget *nuevo);
+    void cambioDePestana(int indice);
+    // The Show handler of pagina also runs when it is on view already, with siempre.
+    void mostrarPagina(PaginaMarco pagina, bool siempre);
+    void ponerPagina(QTableView *grid, dbase::Table *tabla, dbase::Table *entidad);
+    void mostrarPanelesDatos();
+    void habilitarGeneracion(bool conErrores);
+    void commitEntidades(OrdenPagina orden, const char *tipo, bool conexiones);
+    void commitLineas(OrdenPagina orden);
+    void confirmarComentario();
+    void titulosLineas();
+    QAbstractButton *botonPrincipal(const char *nombre) const;
+
+    TMainForm &m_principal;
+    PaginaMarco m_paginaEnVista = PaginaMarco::TabNomAsg;
+    bool m_desdeCodigo = false;
+    bool m_activa = false;
+    bool m_enPaginas = false;
+    std::array<ParOrden, 12> m_ordenes{};
+    std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
+    int m_splitErrores = 0;
+};

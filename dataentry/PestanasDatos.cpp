@@ -1,0 +1,106 @@
+#include "dataentry/PestanasDatos.h"
+
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QTabBar>
+
+#include <array>
+
+namespace {
+
+struct DatosPagina
+{
+    const char *nombre;
+    const char *titulo;
+    QColor color;
+};
+
+const std::array<DatosPagina, NumPaginas> &paginas()
+{
+    static const std::array<DatosPagina, NumPaginas> tabla{{
+        {"TabNomAsg", "Nombres de asig", QColor(255, 200, 200)},
+        {"TabProfes", "Profes.", QColor(200, 255, 200)},
+        {"TabGrupos", "Grupos", QColor(200, 255, 255)},
+        {"TabAulas", "Aulas", QColor(230, 200, 255)},
+        {"TabDepart", "Depart.", QColor(255, 230, 200)},
+        {"TabPGA", "Pr/Gr/As", QColor(230, 255, 200)},
+        {"TabAsig", "Asignaturas", QColor(255, 255, 200)},
+        {"TabAsigProf", "Asig. de prof.", QColor(255, 200, 255)},
+        {"TabConex", "Conex.", QColor(200, 230, 255)},
+        {"TabResPref", "Resumen de pref.", QColor(200, 255, 230)},
+        {"TabComent", "Coment.", QColor(200, 200, 255)},
+        {"TabConcierto", "Tipos Concierto", QColor(255, 200, 230)},
+    }};
+    return tabla;
+}
+
+const DatosPagina &datos(PaginaMarco pagina)
+{
+    return paginas()[std::size_t(pagina)];
+}
+
+class BarraPestanas : public QTabBar
+{
+public:
+    explicit BarraPestanas(QWidget *parent) : QTabBar(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent * /*evento*/) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i))
+                continue;
+            const QColor color = ColorPagina(PaginaMarco(i));
+            QRect r = tabRect(i).adjusted(1, 3, -1, 1);
+            p.setPen(color);
+            p.setBrush(color);
+            p.drawRoundedRect(r, 4, 4);
+            QFont letra = font();
+            letra.setBold(i == currentIndex());
+            p.setFont(letra);
+            p.setPen(Qt::black);
+            p.drawText(r, Qt::AlignCenter, tabText(i));
+        }
+    }
+};
+
+} // namespace
+
+const char *NombrePagina(PaginaMarco pagina)
+{
+    return datos(pagina).nombre;
+}
+
+const char *TituloPagina(PaginaMarco pagina)
+{
+    return datos(pagina).titulo;
+}
+
+QColor ColorPagina(PaginaMarco pagina)
+{
+    return datos(pagina).color;
+}
+
+PestanasDatos::PestanasDatos(QWidget *parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("PageControl"));
+    setTabBar(new BarraPestanas(this));
+    tabBar()->setExpanding(false);
+}
+
+AspectoPestana PestanasDatos::Pestana(int visible) const
+{
+    int ultima = count() - 1;
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i))
+            continue;
+        ultima = i;
+        if (visible-- == 0)
+            break;
+    }
+    const auto pagina = PaginaMarco(ultima);
+    return {pagina, tabText(ultima), ColorPagina(pagina)};
+}

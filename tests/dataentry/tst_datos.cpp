@@ -1,0 +1,729 @@
+#include "dataentry/Datos.h"
+#include "dataentry/FabricaDatos.h"
+
+#include "shell/Main.h"
+#include "shell/ParametrosGenerales.h"
+
+#include "database/DataMod.h"
+#include "database/Error.h"
+
+#include "core/Apila.h"
+#include "core/Colocacion.h"
+#include "core/Estructura.h"
+#include "core/Numerar.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+#include "platform/DialogoArchivo.h"
+#include "platform/Mensaje.h"
+#include "platform/Paths.h"
+#include "platform/dbase/Database.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string registro; // the page handlers run, in order
+
+// The window with its page hooks noting that they ran.
+class MarcoPrueba : public TMarcoDatos
+{
+public:
+    using TMarcoDatos::TMarcoDatos;
+
+    void PageControlChanging() override
+    {
+        registro += "Changing ";
+        TMarcoDatos::PageControlChanging();
+    }
+    void PageControlChange() override
+    {
+        TMarcoDatos::PageControlChange();
+        registro += "Change ";
+    }
+    void TabAsigShow() override
+    {
+        registro += "Show:TabAsig ";
+        TMarcoDatos::TabAsigShow();
+    }
+    void TabAsigProfShow() override
+    {
+        registro += "Show:TabAsigProf ";
+        TMarcoDatos::TabAsigProfShow();
+    }
+    void TabGruposShow() override
+    {
+        registro += "Show:TabGrupos ";
+        TMarcoDatos::TabGruposShow();
+    }
+    void ConexATabla() override { registro += "ConexATabla "; }
+};
+
+class SolucPrueba : public QWidget, public VentanaSoluc
+{
+public:
+    explicit SolucPrueba(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    void Refrescar() override {}
+    int Vista() const override { return 1; }
+};
+
+class FabricaPrueba : public FabricaMarcos
+{
+public:
+    QWidget *CrearMarcoDatos(QWidget &principal) override
+    {
+        return new MarcoPrueba(dynamic_cast<TMainForm &>(principal));
+    }
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucPrueba(&principal); }
+};
+
+std::string problemas(const QStringList &lista)
+{
+    return lista.join(u'\n').toStdString();
+}
+
+template <std::size_t N>
+void poner(char (&campo)[N], const char *texto)
+{
+    setField(campo, QByteArrayView(texto));
+}
+
+// The program started in a folder of its own, its data-entry window made
+// again for each test in the mode the test asks.
+class VentanaDatosTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("ZENTOS_ROOT", QDir(raiz.path()).filePath(QStringLiteral("unidades")).toLocal8Bit());
+        carpeta = QDir(raiz.path()).canonicalPath() + QStringLiteral("/Escuela");
+        QDir().mkpath(carpeta);
+        QDir::setCurrent(carpeta);
+        CamposOrdenIniciales();
+        setFabricaMarcos(&fabrica);
+        ventanas = std::make_unique<VentanasPrograma>();
+        ASSERT_TRUE(ventanas->creadas());
+        ConectarOrdenesDatos(ventana());
+        ventana().resize(1000, 700);
+        ventana().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EstructuraPorDefecto();
+        VistaPrGrAs = ProfIndet = AulasAlter = UsarConcierto = 0;
+        SesionesCreadas = 0;
+        HayErrores = ErroresAsig = 0;
+        registro.clear();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << problemas(mensajes.problems());
+        ventanas.reset();
+        setFabricaMarcos(nullptr);
+        QDir::setCurrent(anterior);
+        qunsetenv("ZENTOS_ROOT");
+        ArchivoModificado = Modificado = 0;
+        HayErrores = ErroresAsig = 0;
+        VistaPrGrAs = ProfIndet = UsarConcierto = 0;
+        SesionesCreadas = 0;
+        EstructuraPorDefecto();
+    }
+
+    TMainForm &ventana() { return ventanas->principal(); }
+    TDataMod &datos() { return *DataMod; }
+
+    MarcoPrueba &crear(int modo = 0)
+    {
+        ventana().CrearMarcoDatos(modo);
+        QCoreApplication::processEvents();
+        registro.clear();
+        return *dynamic_cast<MarcoPrueba *>(MarcoDatos.data());
+    }
+
+    MarcoPrueba &marco() { return *dynamic_cast<MarcoPrueba *>(MarcoDatos.data()); }
+
+    QAction *orden(const char *nombre)
+    {
+        auto *menu = ventana().findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
+        if (auto *submenu = menu->findChild<QMenu *>(QLatin1String(nombre)))
+            return submenu->menuAction();
+        return menu->findChild<QAction *>(QLatin1String(nombre));
+    }
+
+    // A row written as the pages fill their tables: the row events stand aside.
+    static void fila(dbase::Table &tabla, std::initializer_list<std::pair<const char *, QByteArray>> campos)
+    {
+        ++DataMod->CargandoTablas;
+        tabla.append();
+        for (const auto &[campo, valor] : campos)
+            tabla.fieldByName(campo).setBytes(valor);
+        tabla.post();
+        --DataMod->CargandoTablas;
+    }
+
+    static std::vector<QByteArray> columna(dbase::Table &tabla, const char *campo)
+    {
+        std::vector<QByteArray> valores;
+        for (tabla.first(); !tabla.eof(); tabla.next())
+            valores.push_back(tabla.fieldByName(campo).asBytes().trimmed());
+        return valores;
+    }
+
+    // The error list's rows as "TABLA:LINEA".
+    std::vector<std::string> errores()
+    {
+        std::vector<std::string> filas;
+        dbase::Table &t = datos().TablaErrores;
+        for (t.first(); !t.eof(); t.next())
+            if (!t.fieldByName("TEXTO").asBytes().trimmed().isEmpty())
+                filas.push_back(t.fieldByName("TABLA").asBytes().trimmed().toStdString() + ':'
+                                + std::to_string(t.fieldByName("LINEA").asInt()));
+        return filas;
+    }
+
+    // The rows of findings, without the headings.
+    std::vector<std::string> hallazgos()
+    {
+        std::vector<std::string> filas = errores();
+        std::erase_if(filas, [](const std::string &f) { return f.ends_with(":-1"); });
+        return filas;
+    }
+
+    // Double-clicks the error row written as the list's last one.
+    void navegar(const char *tabla, int linea, int item)
+    {
+        AnotarError("hallazgo", tabla, linea, item);
+        dbase::Table &t = datos().TablaErrores;
+        t.last();
+        QTableView *grid = marco().gridErrores;
+        grid->setCurrentIndex(grid->model()->index(t.position(), 0));
+        marco().gridErroresDblClick();
+    }
+
+    void clicPestana(PaginaMarco pagina)
+    {
+        QTabBar *barra = marco().PageControl->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(int(pagina)).center());
+    }
+
+    QTemporaryDir raiz;
+    QString carpeta;
+    const QString anterior = QDir::currentPath();
+    FabricaPrueba fabrica;
+    std::unique_ptr<VentanasPrograma> ventanas;
+    ScriptedMessages mensajes;
+};
+
+TEST_F(VentanaDatosTest, SobreUnNucleoVacioEmpiezaEnLosNombresDeAsignaturasSinHallazgos)
+{
+    MarcoPrueba &m = crear();
+    TDataMod &d = datos();
+    for (dbase::Table *t : {&d.TablaNomAsg, &d.TablaProf, &d.TablaGrup, &d.TablaAula, &d.TablaAsig,
+                            &d.TablaAsigProf, &d.TablaConcierto}) {
+        ASSERT_TRUE(t->isActive()) << t->tableName().toStdString();
+        EXPECT_EQ(t->recordCount(), 0) << t->tableName().toStdString();
+    }
+    EXPECT_EQ(m.PaginaEnVista(), PaginaMarco::TabNomAsg);
+    EXPECT_EQ(m.PageControl->currentWidget()->objectName(), QStringLiteral("TabNomAsg"));
+    EXPECT_EQ(m.TablaActual, &d.TablaNomAsg);
+    EXPECT_EQ(m.GridActual, m.DBGridNomAsg);
+    EXPECT_EQ(m.TablaEntidad, nullptr);
+    EXPECT_TRUE(errores().empty());
+    EXPECT_EQ(HayErrores, 0);
+    EXPECT_EQ(ComprobarActivo, 1);
+    EXPECT_EQ(m.parentWidget()->objectName(), QStringLiteral("PanelDat"));
+}
+
+TEST_F(VentanaDatosTest, TrasImportarLosProfesoresSinDepartamentoQuedanEnElDepartamentoGuion)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<const char *> departamentos; // of the teachers
+        std::vector<const char *> lista;         // TablaDepart's rows before
+        std::vector<const char *> enProfes;      // DEPART of the teachers after
+        std::vector<const char *> despues;       // TablaDepart's rows after, by DEP
+    };
+    for (const Caso &c : {
+             Caso{"Vacios", {"", "   ", " x "}, {}, {"-", "-", " x "}, {" x", "-"}},
+             Caso{"GuionYaEnLaLista", {"", "MAT"}, {"-"}, {"-", "MAT"}, {"-", "MAT"}},
+             Caso{"SinProfesores", {}, {}, {}, {"-"}},
+         }) {
+        SCOPED_TRACE(c.nombre);
+        TDataMod &d = datos();
+        for (dbase::Table *t : {&d.TablaProf, &d.TablaDepart}) {
+            t->close();
+            d.VaciarTabla(*t);
+            t->open();
+        }
+        NProfes = 0;
+        for (const char *dep : c.departamentos) {
+            Entidad &p = Profes[std::size_t(NProfes)];
+            p.ID = NProfes;
+            setField(p.ABREV, QByteArray("P") + QByteArray::number(NProfes));
+            setField(p.DEPART, QByteArrayView(dep));
+            fila(d.TablaProf, {{"ID", QByteArray::number(NProfes)}, {"N", QByteArray::number(NProfes + 1)},
+                               {"ABREV", QByteArray(p.ABREV)}, {"DEPART", dep}});
+            ++NProfes;
+        }
+        for (const char *dep : c.lista)
+            fila(d.TablaDepart, {{"DEP", dep}});
+        d.TablaProf.close();
+        d.TablaDepart.close();
+
+        crear(1);
+        for (int i = 0; i < int(c.enProfes.size()); ++i)
+            EXPECT_EQ(QByteArray(Profes[std::size_t(i)].DEPART), QByteArray(c.enProfes[std::size_t(i)])) << i;
+        d.TablaDepart.open();
+        d.TablaDepart.setIndexName(QStringLiteral("DEP"));
+        std::vector<QByteArray> esperadas(c.despues.begin(), c.despues.end());
+        std::vector<QByteArray> lista;
+        for (d.TablaDepart.first(); !d.TablaDepart.eof(); d.TablaDepart.next()) {
+            QByteArray dep = d.TablaDepart.fieldByName("DEP").asBytes();
+            while (dep.endsWith(' '))
+                dep.chop(1);
+            lista.push_back(dep);
+        }
+        EXPECT_EQ(lista, esperadas);
+        EXPECT_EQ(ComprobarActivo, 1);
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VentanaDatosTest, CadaPestanaSeDibujaConElColorYElTituloDeSuPagina)
+{
+    struct Caso
+    {
+        int vistaPrGrAs, profIndet;
+        bool guiaMuestraAsigProf; // the data-entry guide showed the tab
+        int visible;
+        const char *titulo;
+        QColor color;
+    };
+    for (const Caso &c : {Caso{0, 1, false, 5, "Asignaturas", QColor(255, 255, 200)},
+                          Caso{0, 1, false, 6, "Asig. de prof.", QColor(255, 200, 255)},
+                          Caso{0, 0, false, 6, "Conex.", QColor(200, 230, 255)},
+                          Caso{1, 0, false, 5, "Pr/Gr/As", QColor(230, 255, 200)},
+                          Caso{0, 0, true, 6, "Asig. de prof.", QColor(255, 200, 255)},
+                          // Past the visible tabs: the last page, never beyond.
+                          Caso{0, 0, true, 11, "Coment.", QColor(200, 200, 255)}}) {
+        SCOPED_TRACE(std::to_string(c.vistaPrGrAs) + std::to_string(c.profIndet) + ' ' + c.titulo);
+        VistaPrGrAs = c.vistaPrGrAs;
+        ProfIndet = c.profIndet;
+        MarcoPrueba &m = crear();
+        if (c.guiaMuestraAsigProf)
+            m.MostrarPaginaAsigProf();
+        const AspectoPestana a = m.Pestana(c.visible);
+        EXPECT_EQ(a.titulo, fromCp1252(c.titulo));
+        EXPECT_EQ(a.color, c.color);
+
+        // As drawn: the tab's patch in its page's colour.
+        QTabBar *barra = m.PageControl->tabBar();
+        const QImage imagen = barra->grab().toImage();
+        const QRect r = barra->tabRect(int(a.pagina));
+        EXPECT_EQ(QColor(imagen.pixel(r.left() + 6, r.top() + 7)), c.color);
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VentanaDatosTest, UnClicEnUnaPestanaConfirmaMuestraYCambiaYLaNavegacionSoloMuestra)
+{
+    ProfIndet = 1;
+    MarcoPrueba &m = crear();
+    clicPestana(PaginaMarco::TabAsig);
+    EXPECT_EQ(registro, "Changing Show:TabAsig Change ");
+    EXPECT_EQ(m.PaginaEnVista(), PaginaMarco::TabAsig);
+    EXPECT_EQ(m.TablaActual, &datos().TablaAsig);
+
+    AnotarError("EN ASIGNATURAS DE PROFESOR", "ASIGPROF", -1, -1);
+    const std::vector<std::string> antes = errores();
+    registro.clear();
+    navegar("ASIGPROF", 0, 0);
+    EXPECT_EQ(registro, "Show:TabAsigProf ");
+    EXPECT_EQ(m.PageControl->currentWidget()->objectName(), QStringLiteral("TabAsigProf"));
+    std::vector<std::string> despues = antes;
+    despues.push_back("ASIGPROF:0");
+    EXPECT_EQ(errores(), despues);
+}
+
+TEST_F(VentanaDatosTest, LasOrdenesDeGeneracionSiguenALasSesionesYALosErrores)
+{
+    const char *const generacion[] = {"MAsistenteGenerar", "MPonerTodas",    "MMover",
+                                      "MPonerNoColocadas", "MPonerEditada",  "MMoverNoCondic",
+                                      "MMoverMarcadas",    "MMoverEditada",  "MReorganizarSistema",
+                                      "MPonerActual"};
+    MarcoPrueba &m = crear();
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    ventana().setFocus();
+    m.DBGridNomAsg->setFocus();
+    QCoreApplication::processEvents();
+    for (const char *nombre : generacion) {
+        const bool esperada = std::strcmp(nombre, "MAsistenteGenerar") == 0 || std::strcmp(nombre, "MPonerTodas") == 0;
+        EXPECT_EQ(orden(nombre)->isEnabled(), esperada) << nombre;
+    }
+
+    // The focus leaves the pages and comes back with findings listed.
+    SesionesCreadas = 1;
+    m.gridErrores->setEnabled(true);
+    m.gridErrores->setFocus();
+    QCoreApplication::processEvents();
+    HayErrores = 1;
+    m.DBGridNomAsg->setFocus();
+    QCoreApplication::processEvents();
+    for (const char *nombre : generacion)
+        EXPECT_FALSE(orden(nombre)->isEnabled()) << nombre;
+}
+
+TEST_F(VentanaDatosTest, PerderElFocoConfirmaLaPaginaSalvoConUnaSolucionFlotante)
+{
+    for (bool flotante : {true, false}) {
+        SCOPED_TRACE(flotante);
+        MarcoPrueba &m = crear();
+        ventana().CrearMarcoSoluc();
+        if (flotante)
+            ventana().CrearMarcoSoluc();
+        ventana().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+        m.MostrarPagina(PaginaMarco::TabComent);
+        m.MemoComent->setFocus();
+        QCoreApplication::processEvents();
+        ComentarioSoluc[1][0] = '\0';
+        m.MemoComent->setPlainText(QStringLiteral("Horario provisional"));
+
+        QWidget *fuera = flotante ? ListaMarcoSoluc[1].data() : ListaMarcoSoluc[0].data();
+        fuera->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fuera->window()));
+        fuera->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), fuera);
+        EXPECT_EQ(QByteArray(ComentarioSoluc[1]), flotante ? QByteArray() : QByteArray("Horario provisional"));
+        EXPECT_EQ(m.EntidadesActuales, nullptr);
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VentanaDatosTest, LaListaDeErroresVaciaSeDesactivaHastaElProximoHallazgo)
+{
+    MarcoPrueba &m = crear();
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    m.DBGridNomAsg->setFocus();
+    m.gridErrores->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.gridErrores->isEnabled());
+    AnotarError("EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1);
+    EXPECT_FALSE(m.gridErrores->isEnabled()) << "a heading is no finding";
+    AnotarError("Abreviatura repetida", "NOMASG", 0, 0);
+    EXPECT_TRUE(m.gridErrores->isEnabled());
+}
+
+TEST_F(VentanaDatosTest, ElDepartamentoDeUnProfesorNuevoEntraEnLaListaAlEscribirLaFila)
+{
+    MarcoPrueba &m = crear();
+    TDataMod &d = datos();
+    m.MostrarPagina(PaginaMarco::TabProfes);
+    auto *lookup = m.findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"));
+    ASSERT_NE(lookup, nullptr);
+    for (const char *dep : {"CIENCIAS", "  ", "CIENCIAS"}) {
+        lookup->setCurrentText(QString::fromLatin1(dep));
+        fila(d.TablaProf, {{"ABREV", "P"}});
+    }
+    EXPECT_EQ(lookup->currentText(), QStringLiteral("CIENCIAS"));
+    d.TablaDepart.setIndexName(QStringLiteral("DEP"));
+    EXPECT_EQ(columna(d.TablaDepart, "DEP"), (std::vector<QByteArray>{"-", "CIENCIAS"}));
+}
+
+TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrden)
+{
+    struct Caso
+    {
+        PaginaMarco pagina;
+        bool conexiones;
+    };
+    for (const Caso &c : {Caso{PaginaMarco::TabProfes, true}, Caso{PaginaMarco::TabAulas, false}}) {
+        SCOPED_TRACE(NombrePagina(c.pagina));
+        crear();
+        TDataMod &d = datos();
+        int id = 0;
+        for (const char *asig : {"MUS", "LEN", "ING", "MAT", "FIS"})
+            fila(d.TablaAsig, {{"ID", QByteArray::number(id++)}, {"N", QByteArray::number(10 * id)},
+                               {"ASIG", asig}, {"NHORAS", "2"}});
+        clicPestana(c.pagina);
+        d.TablaAsigEstruct.refresh();
+        d.TablaAsigEstruct.first();
+        d.TablaAsigEstruct.edit();
+        d.TablaAsigEstruct.fieldByName("NHORAS").setBytes("3");
+        registro.clear();
+
+        clicPestana(PaginaMarco::TabNomAsg);
+        EXPECT_EQ(registro.find("ConexATabla") != std::string::npos, c.conexiones) << registro;
+        d.TablaAsig.setIndexName(QStringLiteral("N"));
+        EXPECT_EQ(columna(d.TablaAsig, "ASIG"), (std::vector<QByteArray>{"FIS", "ING", "LEN", "MAT", "MUS"}));
+        EXPECT_EQ(columna(d.TablaAsig, "N"), (std::vector<QByteArray>{"1", "2", "3", "4", "5"}));
+        d.TablaAsig.setIndexName(QStringLiteral("ASIG"));
+        EXPECT_EQ(columna(d.TablaAsig, "NHORAS"), (std::vector<QByteArray>{"2", "2", "2", "2", "3"}))
+            << "the edited line is posted";
+        d.TablaAsig.close();
+        d.VaciarTabla(d.TablaAsig);
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VentanaDatosTest, ElComentarioGuardaSus1189PrimerosCaracteres)
+{
+    QString texto(1200, u'a');
+    texto[3] = QChar(0x0142); // no cp1252 letter
+    texto[4] = QChar(0x20AC); // the euro sign is one
+    texto[1188] = u'z';
+    texto[1189] = u'y';
+    QByteArray esperado(1189, 'a');
+    esperado[3] = '?';
+    esperado[4] = '\x80';
+    esperado[1188] = 'z';
+
+    // Every page committed, and the comments page left by its tab.
+    for (bool porPestana : {false, true}) {
+        SCOPED_TRACE(porPestana);
+        MarcoPrueba &m = crear();
+        std::memset(ComentarioSoluc[1], 'q', TamComentarioSoluc);
+        m.MemoComent->setPlainText(texto);
+        if (porPestana) {
+            m.MostrarPagina(PaginaMarco::TabComent);
+            clicPestana(PaginaMarco::TabNomAsg);
+        } else {
+            m.TodoAMemoria();
+        }
+        EXPECT_EQ(QByteArray(ComentarioSoluc[1], int(qstrnlen(ComentarioSoluc[1], TamComentarioSoluc))), esperado);
+        EXPECT_TRUE(std::all_of(ComentarioSoluc[1] + 1189, ComentarioSoluc[1] + TamComentarioSoluc,
+                                [](char ch) { return ch == '\0'; }));
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VentanaDatosTest, LosTiposDeConciertoNoCuentanEnLaComprobacionCompleta)
+{
+    UsarConcierto = 1;
+    MarcoPrueba &m = crear();
+    for (int i = 0; i < 2; ++i) {
+        Conciertos[std::size_t(i)].ID = i;
+        setField(Conciertos[std::size_t(i)].CODCONC, "C1");
+    }
+    NConciertos = 2;
+    EXPECT_EQ(m.ComprobarTodo(), 0);
+    EXPECT_EQ(ArchivoModificado, 1);
+
+    // Their own page does check them.
+    m.MostrarPagina(PaginaMarco::TabConcierto);
+    clicPestana(PaginaMarco::TabNomAsg);
+    EXPECT_NE(std::ranges::count_if(errores(), [](const std::string &e) { return e.starts_with("CONCIERTO:"); }), 0);
+}
+
+TEST_F(VentanaDatosTest, RenumerarSigueElOrdenMostradoYSoloLasFilasVisibles)
+{
+    MarcoPrueba &m = crear();
+    TDataMod &d = datos();
+    std::vector<QByteArray> asignaturas;
+    for (int i = 0; i < 40; ++i)
+        asignaturas.push_back("A" + QByteArray::number(100 + i));
+    std::mt19937 azar(7);
+    std::shuffle(asignaturas.begin(), asignaturas.end(), azar);
+    for (int i = 0; i < 40; ++i)
+        fila(d.TablaAsig, {{"ID", QByteArray::number(i)}, {"N", QByteArray::number(500 - i)},
+                           {"ASIG", asignaturas[std::size_t(i)]}, {"GRUP", i % 8 == 0 ? "1A" : "2B"}});
+    m.TablaActual = &d.TablaAsig;
+    d.TablaAsig.setIndexName(QStringLiteral("ASIG"));
+    m.Renumerar();
+    EXPECT_EQ(d.TablaAsig.indexName(), QStringLiteral("N"));
+    EXPECT_EQ(d.TablaAsig.position(), 0);
+    std::vector<QByteArray> ordenadas = asignaturas;
+    std::ranges::sort(ordenadas);
+    EXPECT_EQ(columna(d.TablaAsig, "ASIG"), ordenadas);
+
+    // Five of the forty shown: they are numbered, the others keep theirs.
+    std::map<QByteArray, int> antes;
+    for (d.TablaAsig.first(); !d.TablaAsig.eof(); d.TablaAsig.next())
+        antes[d.TablaAsig.fieldByName("ASIG").asBytes().trimmed()] = d.TablaAsig.fieldByName("N").asInt();
+    d.TablaAsig.setFilter(QStringLiteral("GRUP='1A'"));
+    d.TablaAsig.setFiltered(true);
+    d.TablaAsig.setIndexName(QStringLiteral("ASIG"));
+    const std::vector<QByteArray> visibles = columna(d.TablaAsig, "ASIG");
+    ASSERT_EQ(visibles.size(), 5u);
+    m.Renumerar();
+    d.TablaAsig.setFiltered(false);
+    for (d.TablaAsig.first(); !d.TablaAsig.eof(); d.TablaAsig.next()) {
+        const QByteArray asig = d.TablaAsig.fieldByName("ASIG").asBytes().trimmed();
+        const auto visible = std::ranges::find(visibles, asig);
+        const int esperado = visible != visibles.end() ? int(visible - visibles.begin()) + 1 : antes[asig];
+        EXPECT_EQ(d.TablaAsig.fieldByName("N").asInt(), esperado) << asig.toStdString();
+    }
+}
+
+TEST_F(VentanaDatosTest, UnHallazgoLlevaASuPaginaYFila)
+{
+    MarcoPrueba &m = crear();
+    TDataMod &d = datos();
+    for (const char *abrev : {"MAT", "LEN", "ING"})
+        fila(d.TablaNomAsg, {{"ABREV", abrev}});
+    const int numeros[] = {40, 10, 60, 20, 50, 30};
+    for (int i = 0; i < 6; ++i)
+        fila(d.TablaGrup, {{"ID", QByteArray::number(i)}, {"N", QByteArray::number(numeros[i])},
+                           {"ABREV", "G" + QByteArray::number(numeros[i])}});
+    d.TablaNomAsg.setIndexName({});
+    d.TablaNomAsg.last();
+
+    // A heading row moves -1 rows from the first: it stays there.
+    navegar("NOMASG", -1, -1);
+    EXPECT_EQ(m.PaginaEnVista(), PaginaMarco::TabNomAsg);
+    EXPECT_EQ(d.TablaNomAsg.position(), 0);
+
+    navegar("GRUPOS", 3, -1);
+    EXPECT_EQ(m.PaginaEnVista(), PaginaMarco::TabGrupos);
+    EXPECT_EQ(m.TablaEntidad, &d.TablaGrup);
+    EXPECT_EQ(d.TablaGrup.fieldByName("N").asInt(), 40);
+}
+
+TEST_F(VentanaDatosTest, UnHallazgoDeMarcosHorariosAbreLosParametrosYSoloQuedaSuComprobacion)
+{
+    crear();
+    AnotarError("EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1);
+    AnotarError("Abreviatura repetida", "NOMASG", 0, 0);
+    std::string dialogos;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&dialogos] {
+        if (auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogos += dialogo->objectName().toStdString() + ' ';
+            dialogo->done(dialogos.size() < 20 ? ParametrosOtraVez : ParametrosCancelados);
+        }
+    });
+    reloj.start(0);
+    navegar("MARCOSHORARIOS", -1, -1);
+    reloj.stop();
+    EXPECT_EQ(dialogos, "FormParaGen FormParaGen ");
+    // The heading of the time-frame check alone.
+    EXPECT_EQ(errores(), std::vector<std::string>{":-1"});
+}
+
+TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgos)
+{
+    MarcoPrueba &m = crear();
+    const auto entidad = [](std::vector<Entidad> &tabla, int &cuenta, const char *abrev) {
+        Entidad &e = tabla[std::size_t(cuenta)];
+        e.ID = cuenta++;
+        setField(e.ABREV, QByteArrayView(abrev));
+        std::memset(e.Cuad, '.', sizeof e.Cuad);
+    };
+    NomAsgs[0].ID = 0;
+    poner(NomAsgs[0].ABREV, "MAT");
+    NomAsgs[0].POND = 1;
+    NNomAsgs = 1;
+    entidad(Grupos, NGrupos, "1A");
+    entidad(Profes, NProfes, "ANA");
+    entidad(Aulas, NAulas, "A1");
+    Asig &a = Asigs[0];
+    a.ID = 0;
+    poner(a.ASIG, "MAT");
+    poner(a.GRUP, "1A");
+    poner(a.PROF, "ANA");
+    poner(a.AULA[0], "A1");
+    poner(a.NHORAS, "2");
+    poner(a.SESI, "11");
+    NAsigs = 1;
+    fila(datos().TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}});
+    ClavesPendientes = 1;
+    mensajes.answer(IDNO); // the checks before a session building
+    ASSERT_EQ(Numerar(), 1);
+    ASSERT_EQ(Apila(), 1);
+    SesionesCreadas = 1;
+    ASSERT_EQ(UltimaSesion, 1);
+    ColocarAnillo(0, 0);
+
+    poner(a.NHORAS, "3");
+    poner(a.SESI, "111");
+    poner(a.GRUP, "9Z"); // no such group
+    ClavesPendientes = 1;
+    m.MostrarPagina(PaginaMarco::TabAsig);
+    orden("MReorganizarSistema")->setEnabled(true);
+    orden("MReorganizarSistema")->trigger();
+    EXPECT_EQ(hallazgos(), std::vector<std::string>{"ASIG:0"});
+    EXPECT_EQ(UltimaSesion, 1) << "no session rebuilt";
+    EXPECT_EQ(Sesiones[0].Inicio, 0);
+
+    poner(a.GRUP, "1A");
+    ClavesPendientes = 1;
+    m.MostrarPagina(PaginaMarco::TabAsig);
+    // One more session unplaced than before: told, and listed.
+    mensajes.answer(IDOK);
+    mensajes.answer(IDOK);
+    orden("MReorganizarSistema")->trigger();
+    EXPECT_TRUE(hallazgos().empty());
+    EXPECT_EQ(UltimaSesion, 2) << "three one-hour sessions";
+    EXPECT_EQ(Sesiones[0].Inicio, 0) << "the placed one kept";
+    EXPECT_EQ(m.PaginaEnVista(), PaginaMarco::TabNomAsg);
+}
+
+TEST_F(VentanaDatosTest, ElCatalogoDeAsignaturasSeAbreDondeEste)
+{
+    // The catalogue of a user: lower-case folder, no index file.
+    const QString ztemp = nativePath(QStringLiteral("C:\\")) + QStringLiteral("/ztemp");
+    ASSERT_TRUE(QDir().mkpath(ztemp));
+    {
+        dbase::Database base(QStringLiteral("PruebaCatalogo"), ztemp);
+        base.createTable(QStringLiteral("matib.DBF"), {{dbase::FieldDef::text("ABREV", 10), dbase::FieldDef::text("NIVEL", 5),
+                                                        dbase::FieldDef::text("CURSO", 3)}});
+        dbase::Table t(base.name(), QStringLiteral("matib.DBF"));
+        t.open();
+        for (const char *abrev : {"MAT", "BIO", "LEN"}) {
+            t.append();
+            t.fieldByName("ABREV").setBytes(abrev);
+            t.post();
+        }
+        t.close();
+    }
+    ASSERT_FALSE(QFile::exists(ztemp + QStringLiteral("/matib.zix")));
+    {
+        MarcoPrueba &m = crear();
+        ASSERT_NE(m.TablaCatalogo, nullptr);
+        EXPECT_EQ(columna(*m.TablaCatalogo, "ABREV"), (std::vector<QByteArray>{"BIO", "LEN", "MAT"}));
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A damaged one: the table layer's message, and no catalogue.
+    QFile archivo(ztemp + QStringLiteral("/matib.DBF"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadWrite));
+    archivo.resize(40);
+    archivo.close();
+    mensajes.answer(IDOK);
+    MarcoPrueba &m = crear();
+    EXPECT_EQ(m.TablaCatalogo, nullptr);
+    EXPECT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(m.PaginaEnVista(), PaginaMarco::TabNomAsg);
+}
+
+} // namespace
