@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -426,6 +427,44 @@ TEST_F(MarcoSolucTest, LasCifrasDelPrimerProfesorSeVenAlActivarLaVentana)
     EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
     EXPECT_GE(componente("PanelInfo")->width(), 220);
     EXPECT_TRUE(InfoSesionAbierta()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExisten)
+{
+    auto *menu = componente<QMenuBar>("MenuDatos");
+    auto *ponerTodas = menu->findChild<QAction *>(QStringLiteral("MPonerTodas"));
+    auto *moverMarcadas = menu->findChild<QAction *>(QStringLiteral("MMoverMarcadas"));
+    ASSERT_TRUE(ponerTodas && moverMarcadas);
+    ponerTodas->setEnabled(false);
+    moverMarcadas->setEnabled(false);
+    MarcarOrden(*ponerTodas);
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    EXPECT_TRUE(ponerTodas->isEnabled());
+    EXPECT_FALSE(moverMarcadas->isEnabled());
+    EXPECT_TRUE(menu->findChild<QMenu *>(QStringLiteral("MMover"))->isEnabled());
+    EXPECT_FALSE(menu->findChild<QMenu *>(QStringLiteral("MEditar"))->menuAction()->isVisible());
+    EXPECT_TRUE(componente("PanelSBSoluc")->isVisible());
+    EXPECT_FALSE(componente("PanelSBDatos")->isVisible());
+    EXPECT_EQ(MarcoSoluc, &m);
+
+    // The cell commands only on a timetable page, Editar and Copiar where a
+    // page has rows.
+    struct Caso
+    {
+        const char *pagina;
+        bool celda, editar;
+    };
+    for (const Caso &c : {Caso{"TabProfe", true, true}, Caso{"TabSinColocar", false, true},
+                          Caso{"TabComent", false, false}}) {
+        irA(m, c.pagina);
+        EXPECT_EQ(componente("SpeedButtonFijar")->isVisible(), c.celda) << c.pagina;
+        EXPECT_EQ(componente("SpeedButtonEditar")->isVisible(), c.editar) << c.pagina;
+    }
 }
 
 } // namespace
