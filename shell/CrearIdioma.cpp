@@ -18,6 +18,9 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
@@ -71,6 +74,8 @@ int main(int argc, char *argv[])
         anotarVentana(estados);
         TFormNube nube(mainForm, ConfigNube{}, {});
         anotarVentana(nube);
+        TFormIncidencias incidencias(&mainForm);
+        anotarVentana(incidencias);
     }
     {
         // The windows over the working tables need the data module; the general
@@ -89,6 +94,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormGenerar generar(nullptr, RunGeneracion());
+            anotarVentana(generar);
         }
         {
             ReiniciarTablas(datos);

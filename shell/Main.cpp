@@ -210,6 +210,7 @@ TMainForm::TMainForm(QWidget *parent)
     crearPaneles();
     crearLineaEstado();
     conectarOrdenes();
+    conectarOrdenesGenerar();
 }
 
 TMainForm::~TMainForm()

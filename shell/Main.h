@@ -48,6 +48,11 @@ extern QString ArchivoAyuda;
 // question shows it; set by PonerTitulo.
 extern QString NombreArchivo;
 
+// The generation launcher, which lives above the shell: the program installs
+// it, and the Generar menu's items launch their keyword through it.
+using LanzadorGeneracion = std::function<void(const QByteArray &modo)>;
+void setLanzadorGeneracion(LanzadorGeneracion lanzador);
+
 // The close question: when the document in hand has changes, asks whether
 // to save them. True when the program may close: the user said No, or Yes
 // and the document was saved.
@@ -229,6 +234,7 @@ private:
     void conectarOrdenes();
     // The cloud dialog with tag (1 save, 2 open), modal; its result.
     int DialogoNube(int tag);
+    void conectarOrdenesGenerar();
     // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "dataentry/FabricaDatos.h"
+#include "generationwindow/Lanzador.h"
 #include "solution/FabricaSoluc.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     FabricaPrograma fabrica;
     setFabricaMarcos(&fabrica);
     InstalarVentanasSoluc();
+    setLanzadorGeneracion(LanzarGeneracion);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;

@@ -22,6 +22,15 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
+
+#include "generation/GenerationRun.h"
+#include "generation/Incidencias.h"
+
+#include "support/EscuelaGrupos.h"
+
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
@@ -208,6 +217,58 @@ const char *const DocumentoMarcos =
     "<grupo_datos><dato>2</dato><dato>2\xC2\xAA hora</dato><dato>535</dato><dato>590</dato><dato>M</dato></grupo_datos>"
     "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
 
+// The generation window caught in the middle of a run of a school of 45
+// groups: once a third of its rings went through, the run waits inside the
+// window's pump for as long as the window is shown, so the picture finds it
+// working.
+class GenerarEnMarcha : public TFormGenerar
+{
+public:
+    using TFormGenerar::TFormGenerar;
+
+    void MostrarProgreso(int sesion) override
+    {
+        TFormGenerar::MostrarProgreso(sesion);
+        if (++m_anillos == 400)
+            while (isVisible())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+private:
+    int m_anillos = 0;
+};
+
+std::unique_ptr<QWidget> generarEnMarcha()
+{
+    escuelaGrupos::crear(45);
+    GenerationRun &run = RunGeneracion();
+    run.ModoGeneracion = "PonerTodas";
+    run.IniciarAzar(1);
+    if (!run.prepararLanzamiento())
+        return nullptr;
+    auto ventana = std::make_unique<GenerarEnMarcha>(nullptr, run);
+    TMainForm::TraducirForm(*ventana);
+    QTimer::singleShot(500, ventana.get(), &TFormGenerar::BGenerarClick);
+    return ventana;
+}
+
+// The incidents list over a few rows, one of them long enough to wrap.
+std::unique_ptr<QWidget> incidencias()
+{
+    CrearIncidenciasSiFalta();
+    SumideroIncidencias sumidero;
+    sumidero.empezar();
+    sumidero.anotar(3, "Compruebe si el profesor de la asignatura MAT 1A * es correcto.");
+    sumidero.anotar(8, "No hay suficientes profesores para la conexi\xF3n 12.");
+    sumidero.anotar(11, "Compruebe si el profesor de la asignatura TECNOLOG\xCD" "A 2\xBA BACHILLERATO CIENCIAS "
+                        "Y TECNOLOG\xCD" "A GRUPO DE TARDE CON DESDOBLE EN EL LABORATORIO DE INFORM\xC1TICA * es "
+                        "correcto.");
+    auto lista = std::make_unique<TFormIncidencias>(nullptr);
+    TMainForm::TraducirForm(*lista);
+    lista->AbrirTabla();
+    return lista;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -364,11 +425,20 @@ int main(int argc, char *argv[])
              marco->FormActivate();
              return marco;
          }},
+        {QStringLiteral("FormGenerar"), [&] {
+             programa();
+             return generarEnMarcha();
+         }},
+        {QStringLiteral("FormIncidencias"), [&] {
+             programa();
+             return incidencias();
+         }},
         // Docked in a main window with every optional page shown and a few
         // subject names and lines in its tables.
         {QStringLiteral("MarcoDatos"),
          [&datos] {
              VistaPrGrAs = ProfIndet = UsarConcierto = 1;
+             escuelaPequena();
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
              marco->resize(1200, 760);
@@ -398,6 +468,10 @@ int main(int argc, char *argv[])
              datos.TablaNomAsg.close();
              datos.TablaAsig.close();
              marco->CrearMarcoDatos(0);
+             // MarcoDatos PROFES: on the teachers page.
+             if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+                 datosMarco && qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabProfes"))
+                 datosMarco->MostrarPagina(PaginaMarco::TabProfes);
              return marco;
          }},
         {QStringLiteral("FormColor"),

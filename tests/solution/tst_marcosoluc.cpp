@@ -3,11 +3,17 @@
 #include "solution/MarcoSoluc.h"
 #include "solution/Soluc2.h"
 
+#include "generationwindow/Generar.h"
+#include "generationwindow/Lanzador.h"
+
 #include "shell/Main.h"
 #include "shell/ServiciosDocumento.h"
 #include "shell/support/EscuelaDocumento.h"
+#include "support/DialogoModal.h"
 
 #include "database/DataMod.h"
+#include "database/Error.h"
+#include "database/VentanaDatos.h"
 
 #include "core/Ajustes.h"
 #include "core/Numerar.h"
@@ -17,6 +23,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
+#include "platform/Sonido.h"
 #include "platform/dbase/Table.h"
 
 #include <QAction>
@@ -27,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -465,6 +473,73 @@ TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExiste
         EXPECT_EQ(componente("SpeedButtonFijar")->isVisible(), c.celda) << c.pagina;
         EXPECT_EQ(componente("SpeedButtonEditar")->isVisible(), c.editar) << c.pagina;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarcoSolucTest, UnaGeneracionAbreUnaSolaVentanaYRefrescaLaQueHay)
+{
+    // Data the checks before a run let through.
+    for (int i = 0; i < NNomAsgs; ++i)
+        NomAsgs[std::size_t(i)].POND = 1;
+    setField(Asigs[2].PROF, "P3");
+    Asigs[2].Prof = 2;
+    NAsigProfs = 0;
+    Asigs[3].NCON = Ninguno;
+    setField(Asigs[3].SESICON, "");
+    setComprobacionesPrevias(nullptr);
+    // The data pages hold what the core holds and find nothing wrong.
+    struct DatosSinFallos : VentanaDatos
+    {
+        int ComprobarTodo() override { return HayErrores = 0; }
+    } datos;
+    setVentanaDatos(&datos);
+    const ReproductorSonido antes = setReproductorSonido([](const QString &) {});
+    setSemillaGeneracion(1);
+    const auto generar = [](TFormGenerar &v) {
+        v.BGenerar->click();
+        v.BSalir->click();
+    };
+
+    ventana().CerrarMarcosSoluc();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mensajes.answer(IDNO); // the school's own solution: not saved first
+    bool visto = false;
+    AlAbrirse<TFormGenerar>(generar, visto);
+    LanzarGeneracion("PonerTodas");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(visto);
+    TMarcoSoluc *m = MarcoSolucEn(0);
+    ASSERT_NE(m, nullptr);
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        EXPECT_EQ(MarcoSolucEn(i), nullptr) << i;
+    EXPECT_EQ(m->Pagina(), QStringLiteral("TabProfe"));
+    EXPECT_EQ(m->TablaEntidadActual(), &Profes);
+    EXPECT_EQ(m->Titular(), 0);
+    // The user clicks into it.
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    m->DrawGridProf->setFocus();
+    // P1's MAT placed by the run: two hours.
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
+
+    // With the window open a second run adds none and refreshes it.
+    InfoSesionAbierta()->labHoras->clear();
+    mensajes.answer(IDNO); // the solution in hand changed: not saved first
+    visto = false;
+    AlAbrirse<TFormGenerar>(generar, visto);
+    LanzarGeneracion("PonerTodas");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(MarcoSolucEn(0), m);
+    EXPECT_EQ(MarcoSolucEn(1), nullptr);
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
+
+    setSemillaGeneracion(std::nullopt);
+    setReproductorSonido(antes);
+    setVentanaDatos(nullptr);
 }
 
 } // namespace
