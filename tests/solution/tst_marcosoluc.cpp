@@ -445,15 +445,15 @@ TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExiste
 {
     auto *menu = componente<QMenuBar>("MenuDatos");
     auto *ponerTodas = menu->findChild<QAction *>(QStringLiteral("MPonerTodas"));
-    auto *moverMarcadas = menu->findChild<QAction *>(QStringLiteral("MMoverMarcadas"));
-    ASSERT_TRUE(ponerTodas && moverMarcadas);
+    // Its command comes with the session information window's list.
+    auto *ponerActual = menu->findChild<QAction *>(QStringLiteral("MPonerActual"));
+    ASSERT_TRUE(ponerTodas && ponerActual);
     ponerTodas->setEnabled(false);
-    moverMarcadas->setEnabled(false);
-    MarcarOrden(*ponerTodas);
+    ponerActual->setEnabled(false);
     TMarcoSoluc &m = abrirMarco();
     m.FormActivate();
     EXPECT_TRUE(ponerTodas->isEnabled());
-    EXPECT_FALSE(moverMarcadas->isEnabled());
+    EXPECT_FALSE(ponerActual->isEnabled());
     EXPECT_TRUE(menu->findChild<QMenu *>(QStringLiteral("MMover"))->isEnabled());
     EXPECT_FALSE(menu->findChild<QMenu *>(QStringLiteral("MEditar"))->menuAction()->isVisible());
     EXPECT_TRUE(componente("PanelSBSoluc")->isVisible());
