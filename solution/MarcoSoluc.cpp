@@ -210,7 +210,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget *principal)
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoSoluc::PageControlChange);
     connect(PageControlOtros, &QTabWidget::currentChanged, this, &TMarcoSoluc::PageControlOtrosChange);
     // Docked or floating, the window is active while the focus is inside it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
         const auto dentro = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (dentro(ahora) && !dentro(antes))
             FormActivate();
@@ -221,6 +221,10 @@ TMarcoSoluc::TMarcoSoluc(QWidget *principal)
 
 TMarcoSoluc::~TMarcoSoluc()
 {
+    // The children still to go move the focus: this window no longer hears.
+    disconnect(m_foco);
+    for (dbase::DataSource *d : {&DataSourceProf, &DataSourceGrup, &DataSourceAula})
+        d->onDataChange = nullptr;
     FormDestroy();
 }
 

@@ -147,6 +147,7 @@ private:
     // Each grid's header widgets.
     QWidget *m_cabeceraProf = nullptr, *m_cabeceraGrup = nullptr, *m_cabeceraAula = nullptr;
     std::vector<QAction *> m_ordenes;
+    QMetaObject::Connection m_foco;
 };
 
 // The window of slot i when it is open.
