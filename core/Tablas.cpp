@@ -54,6 +54,7 @@ ConfiguracionEmail ConfigEmail = {};
 
 int SesionEditada = -1;
 int SesionActual = -1;
+int TextoActual = -1;
 int SesionAPoner = -1;
 
 std::vector<Conex> CopiaConexiones;
@@ -302,6 +303,7 @@ void VaciarSolucion(bool conTextos)
     VaciarAuxAsigs();
     SesionEditada = -1;
     SesionActual = -1;
+    TextoActual = -1;
     SesionAPoner = -1;
     // The log names sessions by their index, which the next pieces reuse.
     VaciarDeshacer();

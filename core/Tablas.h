@@ -148,6 +148,8 @@ extern ConfiguracionEmail ConfigEmail;
 // window; -1 = none.
 extern int SesionEditada;
 extern int SesionActual;
+// The free text of the cell picked in a solution window; -1 = none.
+extern int TextoActual;
 extern int SesionAPoner;
 
 // Every record of tabla set to vacio in a few large copies: the first

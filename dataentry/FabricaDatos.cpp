@@ -33,9 +33,11 @@ void InstalarVentanaDatos()
 void ConectarOrdenesDatos(TMainForm &principal)
 {
     auto *menu = principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
-    if (auto *reorganizar = menu ? menu->findChild<QAction *>(QStringLiteral("MReorganizarSistema")) : nullptr)
+    if (auto *reorganizar = menu ? menu->findChild<QAction *>(QStringLiteral("MReorganizarSistema")) : nullptr) {
         QObject::connect(reorganizar, &QAction::triggered, &principal,
                          [&principal] { MReorganizarSistemaClick(principal); });
+        MarcarOrden(*reorganizar);
+    }
 }
 
 void MReorganizarSistemaClick(TMainForm &principal)

@@ -124,6 +124,7 @@ QAction *orden(QMenu *menu, const char *nombre, const char *titulo, const QKeySe
 void habilitar(QAction *accion, TMainForm *ventana, void (TMainForm::*handler)())
 {
     accion->setEnabled(true);
+    MarcarOrden(*accion);
     QObject::connect(accion, &QAction::triggered, ventana, handler);
 }
 
@@ -162,6 +163,8 @@ public:
     void CerrarMarcosSoluc() override { m_ventana.CerrarMarcosSoluc(); }
     void CrearMarcoDatos() override { m_ventana.CrearMarcoDatos(0); }
     void CrearMarcoSoluc() override { m_ventana.CrearMarcoSoluc(); }
+    void Refrescar() override { m_ventana.RefrescarSoluc(); }
+    bool HayMarcoSoluc() const override { return m_ventana.HayMarcoSoluc(); }
     void ConfigLeida() override { m_ventana.AplicarConfig(); }
     void ActualizarHistoria() override { m_ventana.ActualizarHistoria(); }
     void ConfigASalvar() override { m_ventana.TomarSincro(); }
@@ -171,6 +174,16 @@ private:
 };
 
 } // namespace
+
+void MarcarOrden(QObject &componente)
+{
+    componente.setProperty("TieneOrden", true);
+}
+
+bool TieneOrden(const QObject &componente)
+{
+    return componente.property("TieneOrden").toBool();
+}
 
 bool ConfirmarCierre()
 {

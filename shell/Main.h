@@ -32,6 +32,11 @@ class QWidget;
 class ServiciosDocumento;
 class TDataMod;
 
+// A menu item or button is marked once its command is connected: windows
+// that enable commands by name enable only those the program has.
+void MarcarOrden(QObject &componente);
+bool TieneOrden(const QObject &componente);
+
 // The application title, also when the window shows a document.
 inline constexpr char TituloAplicacion[] = "Zentowin. Generador de horarios ";
 
@@ -139,6 +144,19 @@ public:
     bool SolucAbierta(int i) const;
     // The current solution window; null once it is closed.
     QWidget *MarcoSolucActual() const;
+    bool HayMarcoSoluc() const;
+    // The solution window in view repaints itself and shows its figures.
+    void RefrescarSoluc();
+
+    // What a solution window sets in this window. EntrarSoluc: the solution
+    // tool bar, MenuDatos without "Editar", and the generation commands that
+    // the program has. BotonesPagina: the tool bar's cell commands on a
+    // timetable page, Editar and Copiar where the page has something to edit.
+    void EntrarSoluc();
+    void BotonesPagina(bool horario, bool editarCopiar);
+    // A side tool window into PanelInfo, filling it; a panel too narrow to
+    // show it is widened.
+    void AcoplarInfo(QWidget &ventana);
 
     // PanelSol and the data window's error list after HayErrores, while no
     // solution window floats.

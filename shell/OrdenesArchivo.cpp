@@ -64,6 +64,7 @@ void TMainForm::conectarOrdenes()
         QObject *componente = findChild<QObject *>(QLatin1String(nombre));
         Q_ASSERT(componente);
         componente->setProperty("enabled", activa);
+        MarcarOrden(*componente);
         if (auto *accion = qobject_cast<QAction *>(componente))
             connect(accion, &QAction::triggered, this, orden);
         else if (auto *boton = qobject_cast<QAbstractButton *>(componente))

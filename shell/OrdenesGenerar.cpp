@@ -49,6 +49,7 @@ void TMainForm::conectarOrdenesGenerar()
         const QByteArray modo(orden.modo);
         if (orden.siempre)
             accion->setEnabled(true);
+        MarcarOrden(*accion);
         connect(accion, &QAction::triggered, this, [modo] {
             if (lanzadorInstalado)
                 lanzadorInstalado(modo);

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -45,6 +46,67 @@ bool TMainForm::SolucAbierta(int i) const
 QWidget *TMainForm::MarcoSolucActual() const
 {
     return abierta(MarcoSoluc) ? MarcoSoluc.data() : nullptr;
+}
+
+bool TMainForm::HayMarcoSoluc() const
+{
+    for (int i = 0; i < MaxMarcosSoluc; ++i)
+        if (SolucAbierta(i))
+            return true;
+    return false;
+}
+
+void TMainForm::RefrescarSoluc()
+{
+    // Any window finds the one in view.
+    for (int i = 0; i < MaxMarcosSoluc; ++i)
+        if (SolucAbierta(i)) {
+            if (VentanaSoluc *soluc = ventanaSolucDe(ListaMarcoSoluc[std::size_t(i)]))
+                soluc->Refrescar();
+            return;
+        }
+}
+
+void TMainForm::EntrarSoluc()
+{
+    PanelSBGuardar->setVisible(true);
+    PanelSBSoluc->setVisible(true);
+    PanelSBDatos->setVisible(false);
+    MenuInicio->hide();
+    MenuDatos->show();
+    if (auto *editar = MenuDatos->findChild<QMenu *>(QStringLiteral("MEditar")))
+        editar->menuAction()->setVisible(false);
+    for (const char *nombre : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
+                               "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema",
+                               "MPonerActual"}) {
+        QObject *item = MenuDatos->findChild<QObject *>(QLatin1String(nombre));
+        if (auto *menu = qobject_cast<QMenu *>(item))
+            menu->setEnabled(true);
+        else if (auto *accion = qobject_cast<QAction *>(item); accion && TieneOrden(*accion))
+            accion->setEnabled(true);
+    }
+}
+
+void TMainForm::BotonesPagina(bool horario, bool editarCopiar)
+{
+    for (const char *nombre : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
+                               "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo",
+                               "SpeedButtonPermutar", "SpeedButtonIntercambiar", "SpeedButtonConfCelda",
+                               "SpeedButtonCopiaClip"})
+        PanelSBSoluc->findChild<QWidget *>(QLatin1String(nombre))->setVisible(horario);
+    for (const char *nombre : {"SpeedButtonEditar", "SpeedButtonCopiar"})
+        PanelSBSoluc->findChild<QWidget *>(QLatin1String(nombre))->setVisible(editarCopiar);
+}
+
+void TMainForm::AcoplarInfo(QWidget &ventana)
+{
+    acoplar(ventana, *PanelInfo);
+    // A panel narrower than the window would hide it: it opens wide enough.
+    const int ancho = std::max(ventana.sizeHint().width(), 220);
+    if (PanelInfo->width() < ancho) {
+        AnchoPanelInfo = ancho;
+        ponerAnchoPanelInfo(AnchoPanelInfo);
+    }
 }
 
 void TMainForm::acoplar(QWidget &ventana, QWidget &panel)

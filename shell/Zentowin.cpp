@@ -2,6 +2,7 @@
 
 #include "dataentry/FabricaDatos.h"
 #include "generationwindow/Lanzador.h"
+#include "solution/FabricaSoluc.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
@@ -11,6 +12,17 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace {
+
+// The program's work windows: the data-entry window and the solution windows.
+class FabricaPrograma : public FabricaDatos
+{
+public:
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -19,6 +31,9 @@ int main(int argc, char *argv[])
     report::showReportsOnScreen();
 
     InstalarVentanaDatos();
+    FabricaPrograma fabrica;
+    setFabricaMarcos(&fabrica);
+    InstalarVentanasSoluc();
     setLanzadorGeneracion(LanzarGeneracion);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())

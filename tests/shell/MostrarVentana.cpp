@@ -5,6 +5,7 @@
 
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
+#include "solution/MarcoSoluc.h"
 
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
@@ -481,6 +482,15 @@ int main(int argc, char *argv[])
              sesionesPequenas();
              Sesiones[0].Inicio = -1;
              return std::make_unique<TFormAsistenteGenerar>(nullptr, TFormAsistenteGenerar::Lanzador{});
+         }},
+        // A floating solution window on the first teacher of a small school.
+        {QStringLiteral("MarcoSoluc"),
+         [&datos] {
+             escuelaPequena();
+             tablaProfes(datos);
+             auto marco = std::make_unique<TMarcoSoluc>(nullptr);
+             marco->FormActivate();
+             return marco;
          }},
         {QStringLiteral("FormGenerar"), [&] {
              programa();

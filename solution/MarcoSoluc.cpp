@@ -1,0 +1,772 @@
+#include "solution/MarcoSoluc.h"
+
+#include "solution/CifrasHorario.h"
+#include "solution/InfoSesion.h"
+#include "solution/NavegadorTabla.h"
+#include "solution/Soluc2.h"
+
+#include "shell/Fuentes.h"
+#include "shell/Main.h"
+#include "shell/Traduccion.h"
+
+#include "database/DataMod.h"
+
+#include "core/Ajustes.h"
+#include "core/Estructura.h"
+#include "core/ModeloCelda.h"
+#include "core/Regenerar.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
+#include "platform/dbase/DbError.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+std::array<int, MaxEntidadesListadas> EntidadesListadas = [] {
+    std::array<int, MaxEntidadesListadas> a;
+    a.fill(-1);
+    return a;
+}();
+int NumEntidadesListadas = 0;
+int DiaPulsado = 0;
+int HoraPulsada = 0;
+int MarcoPulsado = 0;
+
+namespace {
+
+// Page captions in page order; the first six are the timetable views 1 to 6.
+struct PaginaTab
+{
+    const char *nombre;
+    const char *titulo;
+};
+constexpr PaginaTab Paginas[] = {
+    {"TabProfe", "Prof."},          {"TabGrupo", "Grupo"},         {"TabAula", "Aula"},
+    {"TabProfes", "Profes."},       {"TabGrupos", "Grupos"},       {"TabAulas", "Aulas"},
+    {"TabSinColocar", "Sin colocar"}, {"TabColocadas", "Colocadas"}, {"TabOtros", "Otros informes"},
+    {"TabComent", "Comentarios"},
+};
+constexpr PaginaTab PaginasOtros[] = {
+    {"TabFijas", "Fijas"},
+    {"TabMarcadas", "Marcadas"},
+    {"TabLibres", "Reasignadas"},
+    {"TabNoProhib", "No cumplen prohib."},
+    {"TabNoPrefer", "No cumplen prefer."},
+    {"TabNoAlter", "No cumplen alter."},
+    {"TabInfHorProf", "Info. prof"},
+    {"TabProfDisp", "Prof. disp"},
+    {"TabAulasDisp", "Aulas disp."},
+};
+
+// Colours 0x00BBGGRR by page.
+constexpr std::uint32_t ColoresPestana[] = {0xC8FFC8, 0xFFFFC8, 0xFFC8E6, 0xC8FFC8, 0xFFFFC8,
+                                            0xFFC8E6, 0xC8E6FF, 0xFFE6C8, 0xE6FFC8, 0xFFC8C8};
+
+struct Orden
+{
+    const char *nombre;
+    const char *titulo;
+    QKeyCombination atajo;
+};
+constexpr Orden OrdenesSol[] = {
+    {"MCopiar", "C&opiar", Qt::CTRL | Qt::Key_C},
+    {"MQuitar", "&Cortar (Quitar)", Qt::CTRL | Qt::Key_X},
+    {"MPoner", "&Pegar (Poner)", Qt::CTRL | Qt::Key_V},
+    {"MEditar", "&Editar", Qt::CTRL | Qt::Key_E},
+    {"MFijar", "&Fijar", Qt::CTRL | Qt::Key_F},
+    {"MFijarTodo", "Fijar &todo", Qt::CTRL | Qt::Key_T},
+    {"MFijarHorario", "Fijar &horario", Qt::CTRL | Qt::Key_H},
+    {"MMarcar", "&Marcar", Qt::CTRL | Qt::Key_M},
+    {"MMarcarTodo", "Marcar t&odo", Qt::CTRL | Qt::Key_O},
+    {"MPermutar", "Perm&utar", Qt::CTRL | Qt::Key_U},
+    {"MIntercambiar", "&Intercambiar", Qt::CTRL | Qt::Key_I},
+    {"MConfigurarcelda", "Conf. &celda", Qt::CTRL | Qt::Key_D},
+    {"MMoverGenerar", "Mover (&Generar)", Qt::CTRL | Qt::Key_G},
+    {"MAsistenteMoverGenerar2", "&Asistente (Generar)", Qt::CTRL | Qt::Key_A},
+};
+
+class PageControlColor : public QTabWidget
+{
+public:
+    explicit PageControlColor(QWidget *parent) : QTabWidget(parent) { setTabBar(new PestanasColor(this)); }
+};
+
+QString texto(const char *cp1252)
+{
+    return fromCp1252(QByteArrayView(cp1252));
+}
+
+// Records in use of an owner table.
+int cuenta(const std::vector<Entidad> *tabla)
+{
+    return tabla == &Profes ? NProfes : tabla == &Grupos ? NGrupos : tabla == &Aulas ? NAulas : 0;
+}
+
+const Ocupacion *ocupacion(const std::vector<Entidad> *tabla, int indice)
+{
+    const std::vector<Ocupacion> *o = tabla == &Profes ? &OcupacionProfes
+        : tabla == &Grupos                              ? &OcupacionGrupos
+        : tabla == &Aulas                               ? &OcupacionAulas
+                                                        : nullptr;
+    return o && indice >= 0 && std::size_t(indice) < o->size() ? &(*o)[std::size_t(indice)] : nullptr;
+}
+
+QByteArray abreviatura(dbase::Table &tabla)
+{
+    if (!tabla.isActive() || tabla.isEmpty())
+        return {};
+    return tabla.fieldByName("ABREV").asBytes().trimmed();
+}
+
+bool esAsterisco(dbase::Table &tabla)
+{
+    return abreviatura(tabla) == "*";
+}
+
+// Opens a table, telling the user what the table layer reports when it
+// cannot; false then.
+bool abrir(dbase::Table &tabla)
+{
+    try {
+        tabla.open();
+        return true;
+    } catch (const dbase::DatabaseError &e) {
+        Mensaje(toCp1252(QString::fromUtf8(e.what())), TituloAtencion, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+}
+
+} // namespace
+
+PestanasColor::PestanasColor(QWidget *parent)
+    : QTabBar(parent)
+{
+}
+
+QColor PestanasColor::ColorPestana(int i)
+{
+    return i >= 0 && i < int(std::size(ColoresPestana)) ? QColorDe(ColoresPestana[i], QPalette())
+                                                         : QColor(Qt::white);
+}
+
+void PestanasColor::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < count(); ++i) {
+        const QRect r = tabRect(i).translated(0, 3);
+        const QColor color = ColorPestana(i);
+        pintor.setPen(color);
+        pintor.setBrush(color);
+        pintor.drawRoundedRect(r, 2, 2);
+        pintor.setPen(Qt::black);
+        pintor.drawText(r, Qt::AlignCenter, tabText(i));
+    }
+}
+
+TMarcoSoluc *MarcoSolucEn(int i)
+{
+    if (i < 0 || i >= MaxMarcosSoluc)
+        return nullptr;
+    QWidget *w = ListaMarcoSoluc[std::size_t(i)];
+    return w && !w->isHidden() ? qobject_cast<TMarcoSoluc *>(w) : nullptr;
+}
+
+TMarcoSoluc::TMarcoSoluc(QWidget *principal)
+    : QWidget(principal), TablaProf(QStringLiteral("Zentos"), QStringLiteral("prof.dbf")),
+      TablaGrup(QStringLiteral("Zentos"), QStringLiteral("grup.DBF")),
+      TablaAula(QStringLiteral("Zentos"), QStringLiteral("aula.DBF"))
+{
+    setObjectName(QStringLiteral("MarcoSoluc"));
+    setWindowTitle(texto("Soluciones"));
+    resize(760, 520);
+    crearComponentes();
+    FormCreate();
+
+    DataSourceProf.onDataChange = [this](dbase::Field *campo) {
+        if (!campo)
+            DataSourceProfDataChange();
+    };
+    DataSourceGrup.onDataChange = [this](dbase::Field *campo) {
+        if (!campo)
+            DataSourceGrupDataChange();
+    };
+    DataSourceAula.onDataChange = [this](dbase::Field *campo) {
+        if (!campo)
+            DataSourceAulaDataChange();
+    };
+    DataSourceProfDataChange();
+
+    connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoSoluc::PageControlChange);
+    connect(PageControlOtros, &QTabWidget::currentChanged, this, &TMarcoSoluc::PageControlOtrosChange);
+    // Docked or floating, the window is active while the focus is inside it.
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
+        const auto dentro = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (dentro(ahora) && !dentro(antes))
+            FormActivate();
+        else if (dentro(antes) && !dentro(ahora))
+            FormDeactivate();
+    });
+}
+
+TMarcoSoluc::~TMarcoSoluc()
+{
+    // The children still to go move the focus: this window no longer hears.
+    disconnect(m_foco);
+    for (dbase::DataSource *d : {&DataSourceProf, &DataSourceGrup, &DataSourceAula})
+        d->onDataChange = nullptr;
+    FormDestroy();
+}
+
+QWidget *TMarcoSoluc::crearPagina(const char *nombre, const char *titulo)
+{
+    auto *pagina = new QWidget(PageControl);
+    pagina->setObjectName(QLatin1String(nombre));
+    PageControl->addTab(pagina, texto(titulo));
+    return pagina;
+}
+
+QWidget *TMarcoSoluc::crearCabecera(QWidget *pagina, std::initializer_list<const char *> textos, dbase::Table &tabla,
+                                    dbase::Table *lista, const QByteArray &campoNombre, const char *busqueda,
+                                    const char *tituloBusqueda)
+{
+    auto *cabecera = new QWidget(pagina);
+    auto *fila = new QHBoxLayout(cabecera);
+    fila->setContentsMargins(4, 2, 4, 2);
+    // Each data text shows the field its name ends in: "DBTAbrevProf" ABREV,
+    // "DBTProf" NOMBRE.
+    for (const char *nombre : textos) {
+        auto *l = new QLabel(cabecera);
+        l->setObjectName(QLatin1String(nombre));
+        l->setMinimumWidth(40);
+        QFont negrita = l->font();
+        negrita.setBold(true);
+        l->setFont(negrita);
+        fila->addWidget(l);
+    }
+    auto *navegador = new NavegadorTabla(cabecera, tabla, lista, campoNombre, busqueda,
+                                         texto(tituloBusqueda));
+    fila->addWidget(navegador);
+    fila->addStretch(1);
+    return cabecera;
+}
+
+DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
+{
+    auto *grid = new DrawGrid(pagina);
+    grid->setObjectName(QLatin1String(nombre));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->onDrawCell = [this](QPainter &p, int c, int f, const QRect &r) { DrawGridDrawCell(p, c, f, r); };
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &p) { PopupMenuSol->popup(grid->viewport()->mapToGlobal(p)); });
+    connect(grid, &DrawGrid::keyReleased, this, [this, grid] { DrawGridKeyUp(*grid); });
+    return grid;
+}
+
+void TMarcoSoluc::crearComponentes()
+{
+    auto *columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    auto *panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    columna->addWidget(panel1);
+    auto *columnaPanel = new QVBoxLayout(panel1);
+    columnaPanel->setContentsMargins(0, 0, 0, 0);
+    PageControl = new PageControlColor(panel1);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->tabBar()->setObjectName(QStringLiteral("PageControlTabs"));
+    columnaPanel->addWidget(PageControl);
+
+    crearMenu();
+
+    const auto marcos = [](QWidget *cabecera, const char *etiqueta, const char *caja0, const char *caja1, QLabel *&l,
+                           QCheckBox *&c0, QCheckBox *&c1) {
+        auto *fila = static_cast<QHBoxLayout *>(cabecera->layout());
+        l = new QLabel(texto("Ver Marcos:"), cabecera);
+        l->setObjectName(QLatin1String(etiqueta));
+        c0 = new QCheckBox(QStringLiteral("0"), cabecera);
+        c0->setObjectName(QLatin1String(caja0));
+        c1 = new QCheckBox(QStringLiteral("1"), cabecera);
+        c1->setObjectName(QLatin1String(caja1));
+        c0->setChecked(true);
+        c1->setChecked(true);
+        fila->insertWidget(fila->count() - 1, l);
+        fila->insertWidget(fila->count() - 1, c0);
+        fila->insertWidget(fila->count() - 1, c1);
+    };
+    dbase::Table *listaProf = DataMod ? &DataMod->TablaProfList : nullptr;
+    dbase::Table *listaGrup = DataMod ? &DataMod->TablaGrupList : nullptr;
+    dbase::Table *listaAula = DataMod ? &DataMod->TablaAulaList : nullptr;
+
+    const auto paginaConCabecera = [this](QWidget *pagina, QWidget *cabecera, DrawGrid *grid) {
+        auto *c = new QVBoxLayout(pagina);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(0);
+        if (cabecera)
+            c->addWidget(cabecera);
+        c->addWidget(grid, 1);
+    };
+
+    QWidget *tab = crearPagina(Paginas[0].nombre, Paginas[0].titulo);
+    m_cabeceraProf = crearCabecera(tab, {"DBTAbrevProf", "DBTProf"}, TablaProf, listaProf, "NOMBRE",
+                                   "wwSearchDialogProf", "Buscar profesor");
+    m_cabeceraProf->setObjectName(QStringLiteral("PanelProf"));
+    m_cabeceraProf->findChild<NavegadorTabla *>()->setObjectName(QStringLiteral("wwDBNavigatorProf"));
+    marcos(m_cabeceraProf, "LVerMarcosProfe", "CBVerMarco0Prof", "CBVerMarco1Prof", LVerMarcosProfe, CBVerMarco0Prof,
+           CBVerMarco1Prof);
+    DrawGridProf = crearRejilla(tab, "DrawGridProf");
+    paginaConCabecera(tab, m_cabeceraProf, DrawGridProf);
+
+    tab = crearPagina(Paginas[1].nombre, Paginas[1].titulo);
+    m_cabeceraGrup = crearCabecera(tab, {"DBTAbrevGrup", "DBTTurno", "DBTNivel", "DBTCurso", "DBTGrupo"}, TablaGrup,
+                                   listaGrup, "DESCRIP", "wwSearchDialogGrup", "Buscar grupo");
+    m_cabeceraGrup->setObjectName(QStringLiteral("PanelGrup"));
+    m_cabeceraGrup->findChild<NavegadorTabla *>()->setObjectName(QStringLiteral("wwDBNavigatorGrup"));
+    DrawGridGrup = crearRejilla(tab, "DrawGridGrup");
+    paginaConCabecera(tab, m_cabeceraGrup, DrawGridGrup);
+
+    tab = crearPagina(Paginas[2].nombre, Paginas[2].titulo);
+    m_cabeceraAula = crearCabecera(tab, {"DBTAbrevAula", "DBTAula"}, TablaAula, listaAula, "NOMBRE",
+                                   "wwSearchDialogAula", "Buscar aula");
+    m_cabeceraAula->setObjectName(QStringLiteral("PanelAula"));
+    m_cabeceraAula->findChild<NavegadorTabla *>()->setObjectName(QStringLiteral("wwDBNavigatorAula"));
+    marcos(m_cabeceraAula, "LVerMarcosAula", "CBVerMarco0Aula", "CBVerMarco1Aula", LVerMarcosAula, CBVerMarco0Aula,
+           CBVerMarco1Aula);
+    DrawGridAula = crearRejilla(tab, "DrawGridAula");
+    paginaConCabecera(tab, m_cabeceraAula, DrawGridAula);
+
+    DrawGrid **todas[] = {&DrawGridProfes, &DrawGridGrupos, &DrawGridAulas};
+    const char *nombresTodas[] = {"DrawGridProfes", "DrawGridGrupos", "DrawGridAulas"};
+    for (int k = 0; k < 3; ++k) {
+        tab = crearPagina(Paginas[3 + k].nombre, Paginas[3 + k].titulo);
+        *todas[k] = crearRejilla(tab, nombresTodas[k]);
+        paginaConCabecera(tab, nullptr, *todas[k]);
+    }
+
+    for (int k = 6; k < int(std::size(Paginas)); ++k)
+        tab = crearPagina(Paginas[k].nombre, Paginas[k].titulo);
+    QWidget *otros = PageControl->findChild<QWidget *>(QStringLiteral("TabOtros"));
+    auto *columnaOtros = new QVBoxLayout(otros);
+    columnaOtros->setContentsMargins(0, 0, 0, 0);
+    PageControlOtros = new QTabWidget(otros);
+    PageControlOtros->setObjectName(QStringLiteral("PageControlOtros"));
+    columnaOtros->addWidget(PageControlOtros);
+    for (const PaginaTab &p : PaginasOtros) {
+        auto *pagina = new QWidget(PageControlOtros);
+        pagina->setObjectName(QLatin1String(p.nombre));
+        PageControlOtros->addTab(pagina, texto(p.titulo));
+    }
+
+    for (DrawGrid *grid : {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes, DrawGridGrupos, DrawGridAulas})
+        grid->setKeyActions(m_ordenes);
+}
+
+void TMarcoSoluc::crearMenu()
+{
+    PopupMenuSol = new QMenu(this);
+    PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
+    for (const Orden &o : OrdenesSol) {
+        QAction *accion = PopupMenuSol->addAction(texto(o.titulo));
+        accion->setObjectName(QLatin1String(o.nombre));
+        accion->setShortcut(QKeySequence(o.atajo));
+        // The grids take these keys themselves (DrawGrid::setKeyActions):
+        // as window shortcuts they would clash with the main window's.
+        accion->setShortcutContext(Qt::WidgetShortcut);
+        accion->setEnabled(false);
+        m_ordenes.push_back(accion);
+    }
+}
+
+void TMarcoSoluc::abrirTablas()
+{
+    std::vector<dbase::Table *> tablas = {&TablaProf, &TablaGrup, &TablaAula};
+    if (DataMod)
+        tablas.insert(tablas.end(), {&DataMod->TablaProfList, &DataMod->TablaGrupList, &DataMod->TablaAulaList,
+                                     &DataMod->TablaTextosCelda});
+    // The list tables share the navigation tables' files: one message a file.
+    QStringList fallidas;
+    for (dbase::Table *t : tablas) {
+        const QString archivo = t->tableName().toLower();
+        if (!fallidas.contains(archivo) && !abrir(*t))
+            fallidas << archivo;
+    }
+}
+
+void TMarcoSoluc::FormCreate()
+{
+    GridActual = nullptr;
+    abrirTablas();
+    for (int vista : {2, 3, 1}) {
+        VistaHorario = vista;
+        PrepararRejilla(*rejillaDeVista(vista), modeloDeVista(vista));
+    }
+    PageControl->setCurrentIndex(0);
+    VistaHorario = 1;
+    Modelo = &modeloDeVista(1);
+    TablaEntidad = &Profes;
+    if (TablaProf.isActive())
+        TablaProf.first();
+    GridActual = DrawGridProf;
+    SesionAPoner = SesionActual = SesionEditada = -1;
+    CargarCamposSesion(-1);
+    DiaPulsado = HoraPulsada = MarcoPulsado = 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosAula, CBVerMarco0Aula, CBVerMarco1Aula,
+                                                       LVerMarcosProfe, CBVerMarco0Prof, CBVerMarco1Prof})
+        w->setVisible(UsarBandas != 0);
+}
+
+void TMarcoSoluc::FormDestroy()
+{
+    for (dbase::Table *t : {&TablaProf, &TablaGrup, &TablaAula})
+        t->close();
+    if (DataMod)
+        DataMod->TablaTextosCelda.close();
+}
+
+void TMarcoSoluc::closeEvent(QCloseEvent *event)
+{
+    CargarCamposSesion(-1);
+    event->accept();
+}
+
+void TMarcoSoluc::FormActivate()
+{
+    // Regenerar may ask the user, and the focus comes back here after.
+    static bool regenerando = false;
+    if (ReorganizarAuto && !SesionesAlDia && !regenerando) {
+        regenerando = true;
+        Regenerar();
+        regenerando = false;
+    }
+    if (TagMarcoSoluc(this) >= 0)
+        MarcoSoluc = this;
+    if (MainForm)
+        MainForm->EntrarSoluc();
+    Arrastrando = 0;
+    // The tab change focuses the page; the user's click keeps its widget.
+    const QPointer<QWidget> foco = QApplication::focusWidget();
+    PageControlChange();
+    if (foco && isAncestorOf(foco))
+        foco->setFocus();
+    CargarCamposSesion(SesionEditada);
+}
+
+void TMarcoSoluc::FormDeactivate()
+{
+    update();
+    if (MainForm)
+        MainForm->PonerTitulo();
+}
+
+int TMarcoSoluc::vistaDePagina(const QWidget *pagina) const
+{
+    const int i = PageControl->indexOf(const_cast<QWidget *>(pagina));
+    return i >= 0 && i < NumVistas ? i + 1 : 0;
+}
+
+int TMarcoSoluc::Vista() const
+{
+    return vistaDePagina(PageControl->currentWidget());
+}
+
+QString TMarcoSoluc::Pagina() const
+{
+    return PageControl->currentWidget()->objectName();
+}
+
+dbase::Table &TMarcoSoluc::tablaDeVista(int vista)
+{
+    switch ((vista - 1) % 3) {
+    case 0:
+        return TablaProf;
+    case 1:
+        return TablaGrup;
+    default:
+        return TablaAula;
+    }
+}
+
+DrawGrid *TMarcoSoluc::rejillaDeVista(int vista) const
+{
+    const std::array<DrawGrid *, NumVistas> rejillas = {DrawGridProf,   DrawGridGrup,   DrawGridAula,
+                                                        DrawGridProfes, DrawGridGrupos, DrawGridAulas};
+    return vista >= 1 && vista <= NumVistas ? rejillas[std::size_t(vista - 1)] : nullptr;
+}
+
+ModeloCelda &TMarcoSoluc::modeloDeVista(int vista) const
+{
+    const int modelo = std::clamp(ModeloActual[vista - 1], 0, ModelosPorVista - 1);
+    return ModelosCelda[vista - 1][modelo];
+}
+
+void TMarcoSoluc::SituarEn(const QString &tabla, const QByteArray &abreviatura)
+{
+    dbase::Table *t = tabla == QLatin1String("TablaProf") ? &TablaProf
+        : tabla == QLatin1String("TablaGrup")              ? &TablaGrup
+        : tabla == QLatin1String("TablaAula")              ? &TablaAula
+                                                           : nullptr;
+    if (t && t->isActive())
+        t->locate(QStringLiteral("ABREV"), {abreviatura});
+}
+
+void TMarcoSoluc::PrepararRejilla(DrawGrid &grid, ModeloCelda &modelo)
+{
+    const int desde = std::clamp(modelo.HoraDesde, 1, std::max(NumHoras, 1));
+    const int hasta = modelo.HoraHasta >= desde ? std::min(modelo.HoraHasta, NumHoras) : NumHoras;
+    HorasVistas = std::max(hasta - desde + 1, 1);
+    const int filasHora = MediasHoras ? 2 : 1;
+    const int alto = std::max(modelo.AltoCelda, 12) * std::max(modelo.NumLineas, 1);
+    if (VistaHorario <= 3) {
+        NumColumnas = NumDias + 1;
+        NumFilas = HorasVistas * filasHora + 1;
+    } else {
+        NumColumnas = NumDias * HorasVistas * filasHora + 1;
+        NumFilas = std::max(NumEntidadesListadas, 1) + 1;
+    }
+    grid.setColCount(NumColumnas);
+    grid.setRowCount(NumFilas);
+    grid.setRowHeight(0, 24);
+    for (int f = 1; f < NumFilas; ++f)
+        grid.setRowHeight(f, alto);
+    grid.setColWidth(0, VistaHorario <= 3 ? 90 : 120);
+    for (int c = 1; c < NumColumnas; ++c)
+        grid.setColWidth(c, VistaHorario <= 3 ? 120 : 40);
+}
+
+void TMarcoSoluc::DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect)
+{
+    const QColor fondo = col == 0 || fila == 0 ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
+    pintor.fillRect(rect, fondo);
+    pintor.setPen(palette().color(QPalette::Mid));
+    pintor.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void TMarcoSoluc::listarTitulares(dbase::Table &tabla, bool sinAsterisco)
+{
+    EntidadesListadas.fill(-1);
+    NumEntidadesListadas = 0;
+    if (!tabla.isActive())
+        return;
+    const dbase::Table::Bookmark marca = tabla.bookmark();
+    tabla.disableControls();
+    for (tabla.first(); !tabla.eof() && NumEntidadesListadas < MaxEntidadesListadas; tabla.next())
+        if (!sinAsterisco || !esAsterisco(tabla))
+            EntidadesListadas[std::size_t(NumEntidadesListadas++)] = tabla.fieldByName("ID").asInt();
+    if (!marca.isNull())
+        tabla.gotoBookmark(marca);
+    tabla.enableControls();
+}
+
+void TMarcoSoluc::PageControlChange()
+{
+    PageControl->setFocus();
+    if (MainForm)
+        MainForm->PonerTitulo();
+    QWidget *pagina = PageControl->currentWidget();
+    const int vista = vistaDePagina(pagina);
+    if (vista >= 1 && vista <= 3) {
+        Modelo = &modeloDeVista(vista);
+        GridActual = rejillaDeVista(vista);
+        VistaHorario = vista;
+        PrepararRejilla(*GridActual, *Modelo);
+    } else if (vista >= 4) {
+        listarTitulares(tablaDeVista(vista), vista != 5);
+        TablaEntidad = &EntidadesDeVista(vista);
+        if (IndiceEntidad >= cuenta(TablaEntidad))
+            IndiceEntidad = 0;
+        Modelo = &modeloDeVista(vista);
+        GridActual = rejillaDeVista(vista);
+        VistaHorario = vista;
+        PrepararRejilla(*GridActual, *Modelo);
+        GridActual->setFocus();
+    }
+    if (vista > 0 && tablaDeVista(vista).isActive())
+        tablaDeVista(vista).refresh();
+    MostrarInfoSesion(-1, -1);
+
+    const QString nombre = pagina->objectName();
+    const QString otros = PageControlOtros->currentWidget()->objectName();
+    const bool sinFilas = nombre == QLatin1String("TabComent")
+        || (nombre == QLatin1String("TabOtros")
+            && (otros == QLatin1String("TabInfHorProf") || otros == QLatin1String("TabProfDisp")));
+    m_imprimible = nombre != QLatin1String("TabComent");
+    if (MainForm)
+        MainForm->BotonesPagina(vista > 0, !sinFilas);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosAula, CBVerMarco0Aula, CBVerMarco1Aula})
+        w->setVisible(vista == 3 && UsarBandas);
+    for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosProfe, CBVerMarco0Prof, CBVerMarco1Prof})
+        w->setVisible(vista == 1 && UsarBandas);
+}
+
+void TMarcoSoluc::PageControlOtrosChange()
+{
+    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
+        if (*lateral)
+            (*lateral)->hide();
+}
+
+void TMarcoSoluc::mostrarCabeceras()
+{
+    for (QWidget *cabecera : {m_cabeceraProf, m_cabeceraGrup, m_cabeceraAula}) {
+        dbase::Table &tabla = cabecera == m_cabeceraProf ? TablaProf : cabecera == m_cabeceraGrup ? TablaGrup : TablaAula;
+        const bool fila = tabla.isActive() && !tabla.isEmpty();
+        for (QLabel *l : cabecera->findChildren<QLabel *>()) {
+            const QString nombre = l->objectName();
+            if (!nombre.startsWith(QLatin1String("DBT")))
+                continue;
+            const QByteArray campo = nombre.startsWith(QLatin1String("DBTAbrev")) ? QByteArray("ABREV")
+                : nombre == QLatin1String("DBTProf") || nombre == QLatin1String("DBTAula")
+                ? QByteArray("NOMBRE")
+                : nombre.mid(3).toUpper().toLatin1();
+            const dbase::Field *f = fila ? tabla.findField(campo) : nullptr;
+            l->setText(f ? fromCp1252(tabla.fieldByName(campo).asBytes().trimmed()) : QString());
+        }
+    }
+}
+
+void TMarcoSoluc::SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &entidades)
+{
+    if (m_seleccionando)
+        return;
+    m_seleccionando = true;
+    if (&entidades != &Grupos && tabla.isActive() && tabla.recordCount() > 1 && esAsterisco(tabla)) {
+        tabla.next();
+        if (esAsterisco(tabla))
+            tabla.prior();
+    }
+    const QByteArray abrev = abreviatura(tabla);
+    TablaEntidad = &entidades;
+    IndiceEntidad = 0;
+    for (int i = 0; i < cuenta(TablaEntidad); ++i)
+        if (fieldBytes(entidades[std::size_t(i)].ABREV).trimmed() == abrev) {
+            IndiceEntidad = i;
+            break;
+        }
+    mostrarCabeceras();
+    m_seleccionando = false;
+
+    Refrescar();
+    if ((!DataMod || !DataMod->CargandoTablas) && GridActual && GridActual == rejillaDeVista(Vista()))
+        GridActual->setFocus();
+}
+
+void TMarcoSoluc::Refrescar()
+{
+    TMarcoSoluc *w = MarcoSolucEn(0);
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        if (TMarcoSoluc *flotante = MarcoSolucEn(i); flotante && flotante->isActiveWindow())
+            w = flotante;
+    // Without the docked window the one asked shows itself.
+    if (!w && TagMarcoSoluc(this) >= 0 && !isHidden())
+        w = this;
+    if (w)
+        w->mostrarCifras();
+}
+
+void TMarcoSoluc::mostrarCifras()
+{
+    TFormInfoSesion *info = InfoSesionAbierta();
+    const int vista = Vista();
+    if (vista > 0 && cuenta(TablaEntidad) > 0) {
+        if (GridActual)
+            GridActual->viewport()->repaint();
+        CifrasHorario cifras;
+        CalcularCifras(*TablaEntidad, IndiceEntidad, cifras);
+        const SesionesDelTitular sesiones = RecorrerSesiones(*TablaEntidad, IndiceEntidad);
+        if (vista <= 3 && sesiones.Ultima >= 0)
+            SesionActual = sesiones.Ultima;
+        if (info && IndiceEntidad >= 0 && IndiceEntidad < cuenta(TablaEntidad))
+            info->labHoras->setText(fromCp1252(
+                TextoCifras(vista, (*TablaEntidad)[std::size_t(IndiceEntidad)], cifras, sesiones.Reasignadas)));
+    }
+    if (info) {
+        info->TablaEntidad = TablaEntidad;
+        info->IndiceEntidad = IndiceEntidad;
+        RecargarSinColocar = 1;
+        info->Actualizar();
+    }
+}
+
+void TMarcoSoluc::MostrarInfoSesion(int a, int t)
+{
+    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormPref})
+        if (*lateral)
+            (*lateral)->hide();
+    const QString pagina = PageControl->currentWidget()->objectName();
+    const QString otros = PageControlOtros->currentWidget()->objectName();
+    const bool deseada = pagina != QLatin1String("TabComent")
+        && !(pagina == QLatin1String("TabOtros")
+             && (otros == QLatin1String("TabProfDisp") || otros == QLatin1String("TabInfHorProf")))
+        && !(a == -1 && (Vista() < 1 || Vista() > 3));
+    if (!deseada) {
+        if (FormInfoSesion)
+            FormInfoSesion->hide();
+        return;
+    }
+    const bool nueva = !InfoSesionAbierta();
+    TFormInfoSesion &info = InfoSesion();
+    info.show();
+    if (nueva) {
+        TMainForm::TraducirForm(info);
+        // A new window starts with the figures of the timetable in view.
+        Refrescar();
+    }
+    TextoActual = t;
+    SesionActual = a;
+    info.TablaEntidad = TablaEntidad;
+    info.Actualizar();
+}
+
+void TMarcoSoluc::DrawGridKeyUp(DrawGrid &grid)
+{
+    if (!Modelo || !TablaEntidad)
+        return;
+    const int c = std::max(grid.col(), 1);
+    const int r = std::max(grid.row(), 1);
+    const int paso = MediasHoras ? 1 : 2;
+    const int primera = 2 * (std::clamp(Modelo->HoraDesde, 1, std::max(NumHoras, 1)) - 1);
+    int dia = 0, slot = 0, titular = IndiceEntidad;
+    if (VistaHorario <= 3) {
+        dia = c - 1;
+        slot = primera + (r - 1) * paso;
+    } else {
+        const int porDia = HorasVistas * (1 + MediasHoras);
+        dia = (c - 1) / porDia;
+        slot = primera + ((c - 1) % porDia) * paso;
+        titular = EntidadesListadas[std::size_t(std::min(r - 1, MaxEntidadesListadas - 1))];
+        IndiceEntidad = titular;
+    }
+    if (titular < 0 || titular >= cuenta(TablaEntidad) || (*TablaEntidad)[std::size_t(titular)].ID == Ninguno
+        || dia >= NumDias || slot >= 2 * NumHoras)
+        return;
+    const Ocupacion *o = ocupacion(TablaEntidad, titular);
+    const int capa = std::clamp(MarcoPulsado, 0, o && o->capas() > 0 ? o->capas() - 1 : 0);
+    const int sesion = o && o->capas() > 0 ? o->celda(capa, dia * 2 * NumHoras + slot) : -1;
+    // The hit test's fields of the model: frame, owner, day, slot, session.
+    Modelo->Ejecucion672 = MarcoPulsado;
+    Modelo->Ejecucion796 = titular;
+    Modelo->Ejecucion800 = dia;
+    Modelo->Ejecucion804 = slot;
+    Modelo->Ejecucion808 = sesion;
+    DiaPulsado = dia;
+    HoraPulsada = slot;
+    Refrescar();
+    const int texto = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    TFormInfoSesion &info = InfoSesion();
+    info.TablaEntidad = TablaEntidad;
+    info.IndiceEntidad = titular;
+    info.DiaCelda = dia;
+    info.HoraCelda = slot;
+    MostrarInfoSesion(sesion, texto);
+}

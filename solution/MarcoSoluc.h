@@ -1,0 +1,154 @@
+#pragma once
+
+// The solution window: the one timetable of the core seen by one teacher,
+// group or room, or by all of them side by side, with the report pages and
+// the comments. Up to ten are open; each keeps its own view and owner.
+
+#include "solution/DrawGrid.h"
+
+#include "shell/MarcosTrabajo.h"
+
+#include "core/Tablas.h"
+
+#include "platform/dbase/DataSource.h"
+#include "platform/dbase/Table.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+struct ModeloCelda;
+
+// The owners of the all-owners views, row r of the grid showing entry r - 1;
+// shared by every window, they describe the view listed last.
+inline constexpr int MaxEntidadesListadas = 1000;
+extern std::array<int, MaxEntidadesListadas> EntidadesListadas;
+extern int NumEntidadesListadas;
+
+// The cell picked last by mouse or keyboard in any window: day, half-hour
+// of the day and time frame.
+extern int DiaPulsado;
+extern int HoraPulsada;
+extern int MarcoPulsado;
+
+// Tabs drawn as rounded blocks in the colour of their page.
+class PestanasColor : public QTabBar
+{
+    Q_OBJECT
+
+public:
+    explicit PestanasColor(QWidget *parent = nullptr);
+
+    // The colour of page i.
+    static QColor ColorPestana(int i);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+class TMarcoSoluc : public QWidget, public VentanaSoluc
+{
+    Q_OBJECT
+
+public:
+    // Builds every component and runs FormCreate.
+    explicit TMarcoSoluc(QWidget *principal);
+    ~TMarcoSoluc() override;
+
+    // VentanaSoluc
+    void Refrescar() override;
+    int Vista() const override;
+    QString Pagina() const override;
+    void SituarEn(const QString &tabla, const QByteArray &abreviatura) override;
+
+    void FormActivate();
+    void FormDeactivate();
+    void PageControlChange();
+    void PageControlOtrosChange();
+    // The owner of the view follows the current row of a navigation table.
+    void DataSourceProfDataChange() { SeleccionarTitular(TablaProf, Profes); }
+    void DataSourceGrupDataChange() { SeleccionarTitular(TablaGrup, Grupos); }
+    void DataSourceAulaDataChange() { SeleccionarTitular(TablaAula, Aulas); }
+    // The current cell of a timetable grid picked as a mouse press would.
+    void DrawGridKeyUp(DrawGrid &grid);
+    // The session information window for session a and free text t, or
+    // hidden where this page has nothing to show in it.
+    void MostrarInfoSesion(int a, int t);
+
+    // Whether the print command applies to the page shown.
+    bool Imprimible() const { return m_imprimible; }
+    std::vector<Entidad> *TablaEntidadActual() const { return TablaEntidad; }
+    int Titular() const { return IndiceEntidad; }
+    int VistaActual() const { return VistaHorario; }
+    DrawGrid *Rejilla() const { return GridActual; }
+    int HorasMostradas() const { return HorasVistas; }
+
+    QTabWidget *PageControl;
+    QTabWidget *PageControlOtros;
+    DrawGrid *DrawGridProf, *DrawGridGrup, *DrawGridAula, *DrawGridProfes, *DrawGridGrupos, *DrawGridAulas;
+    QLabel *LVerMarcosProfe, *LVerMarcosAula;
+    QCheckBox *CBVerMarco0Prof, *CBVerMarco1Prof, *CBVerMarco0Aula, *CBVerMarco1Aula;
+    QMenu *PopupMenuSol;
+
+    dbase::Table TablaProf, TablaGrup, TablaAula;
+    dbase::DataSource DataSourceProf{&TablaProf};
+    dbase::DataSource DataSourceGrup{&TablaGrup};
+    dbase::DataSource DataSourceAula{&TablaAula};
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void crearComponentes();
+    QWidget *crearPagina(const char *nombre, const char *titulo);
+    QWidget *crearCabecera(QWidget *pagina, std::initializer_list<const char *> textos, dbase::Table &tabla,
+                           dbase::Table *lista, const QByteArray &campoNombre, const char *busqueda,
+                           const char *tituloBusqueda);
+    DrawGrid *crearRejilla(QWidget *pagina, const char *nombre);
+    void crearMenu();
+    void FormCreate();
+    void FormDestroy();
+    void abrirTablas();
+    void mostrarCabeceras();
+
+    // The page's view, 1 to 6; 0 for a report page.
+    int vistaDePagina(const QWidget *pagina) const;
+    dbase::Table &tablaDeVista(int vista);
+    DrawGrid *rejillaDeVista(int vista) const;
+    ModeloCelda &modeloDeVista(int vista) const;
+    // The grid's rows and columns for the view. Lays out the hours shown.
+    void PrepararRejilla(DrawGrid &grid, ModeloCelda &modelo);
+    void listarTitulares(dbase::Table &tabla, bool sinAsterisco);
+    void SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &entidades);
+    void DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect);
+    // The figures of this window's view and owner into the information
+    // window; false where there are none to give.
+    void mostrarCifras();
+
+    std::vector<Entidad> *TablaEntidad = nullptr;
+    int IndiceEntidad = 0;
+    int HorasVistas = 0;
+    ModeloCelda *Modelo = nullptr;
+    DrawGrid *GridActual = nullptr;
+    int VistaHorario = 1;
+    int NumColumnas = 0;
+    int NumFilas = 0;
+    int Arrastrando = 0;
+
+    bool m_imprimible = true;
+    bool m_seleccionando = false;
+    // Each grid's header widgets.
+    QWidget *m_cabeceraProf = nullptr, *m_cabeceraGrup = nullptr, *m_cabeceraAula = nullptr;
+    std::vector<QAction *> m_ordenes;
+    QMetaObject::Connection m_foco;
+};
+
+// The window of slot i when it is open.
+TMarcoSoluc *MarcoSolucEn(int i);

@@ -1,0 +1,110 @@
+#include "solution/NavegadorTabla.h"
+
+#include "shell/Main.h"
+
+#include "platform/Cp1252.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/Table.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+DialogoBuscarTabla::DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dbase::Table &destino,
+                                       const QByteArray &campoNombre)
+    : QDialog(parent), m_destino(destino)
+{
+    auto *columna = new QVBoxLayout(this);
+    EditBuscar = new QLineEdit(this);
+    EditBuscar->setObjectName(QStringLiteral("EditBuscar"));
+    columna->addWidget(EditBuscar);
+    ListaFilas = new QListWidget(this);
+    ListaFilas->setObjectName(QStringLiteral("ListaFilas"));
+    columna->addWidget(ListaFilas);
+    auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    columna->addWidget(botones);
+    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(EditBuscar, &QLineEdit::textEdited, this, &DialogoBuscarTabla::Buscar);
+
+    if (!lista.isActive())
+        return;
+    const dbase::Table::Bookmark marca = lista.bookmark();
+    lista.disableControls();
+    for (lista.first(); !lista.eof(); lista.next()) {
+        const QByteArray abrev = lista.fieldByName("ABREV").asBytes().trimmed();
+        const dbase::Field *nombre = lista.findField(campoNombre);
+        auto *fila = new QListWidgetItem(fromCp1252(abrev) + QStringLiteral("  ")
+                                             + (nombre ? fromCp1252(lista.fieldByName(campoNombre).asBytes().trimmed())
+                                                       : QString()),
+                                         ListaFilas);
+        fila->setData(Qt::UserRole, abrev);
+    }
+    if (!marca.isNull())
+        lista.gotoBookmark(marca);
+    lista.enableControls();
+    ListaFilas->setCurrentRow(0);
+}
+
+void DialogoBuscarTabla::Buscar(const QString &texto)
+{
+    for (int i = 0; i < ListaFilas->count(); ++i) {
+        const QStringList partes = ListaFilas->item(i)->text().split(QStringLiteral("  "));
+        for (const QString &parte : partes)
+            if (parte.startsWith(texto, Qt::CaseInsensitive)) {
+                ListaFilas->setCurrentRow(i);
+                return;
+            }
+    }
+}
+
+void DialogoBuscarTabla::accept()
+{
+    if (QListWidgetItem *fila = ListaFilas->currentItem(); fila && m_destino.isActive())
+        m_destino.locate(QStringLiteral("ABREV"), {dbase::KeyValue(fila->data(Qt::UserRole).toByteArray())});
+    QDialog::accept();
+}
+
+NavegadorTabla::NavegadorTabla(QWidget *parent, dbase::Table &tabla, dbase::Table *lista,
+                               const QByteArray &campoNombre, const char *nombreBusqueda,
+                               const QString &tituloBusqueda)
+    : QWidget(parent), m_tabla(tabla), m_lista(lista), m_campoNombre(campoNombre), m_nombreBusqueda(nombreBusqueda),
+      m_tituloBusqueda(tituloBusqueda)
+{
+    auto *fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    const auto boton = [&](const char *nombre, QStyle::StandardPixmap icono, auto accion) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setIcon(style()->standardIcon(icono));
+        b->setAutoRaise(true);
+        fila->addWidget(b);
+        connect(b, &QToolButton::clicked, this, accion);
+    };
+    boton("First", QStyle::SP_MediaSkipBackward, [this] { mover([](dbase::Table &t) { t.first(); }); });
+    boton("Prior", QStyle::SP_MediaSeekBackward, [this] { mover([](dbase::Table &t) { t.prior(); }); });
+    boton("Next", QStyle::SP_MediaSeekForward, [this] { mover([](dbase::Table &t) { t.next(); }); });
+    boton("Last", QStyle::SP_MediaSkipForward, [this] { mover([](dbase::Table &t) { t.last(); }); });
+    boton("Search", QStyle::SP_FileDialogContentsView, [this] { buscar(); });
+}
+
+void NavegadorTabla::mover(void (*movimiento)(dbase::Table &))
+{
+    if (m_tabla.isActive())
+        movimiento(m_tabla);
+}
+
+void NavegadorTabla::buscar()
+{
+    if (!m_tabla.isActive() || !m_lista)
+        return;
+    DialogoBuscarTabla dialogo(window(), *m_lista, m_tabla, m_campoNombre);
+    dialogo.setObjectName(QLatin1String(m_nombreBusqueda));
+    dialogo.setWindowTitle(m_tituloBusqueda);
+    TMainForm::DialogoModal(dialogo);
+}

@@ -1,0 +1,545 @@
+#include "solution/FabricaSoluc.h"
+#include "solution/InfoSesion.h"
+#include "solution/MarcoSoluc.h"
+#include "solution/Soluc2.h"
+
+#include "generationwindow/Generar.h"
+#include "generationwindow/Lanzador.h"
+
+#include "shell/Main.h"
+#include "shell/ServiciosDocumento.h"
+#include "shell/support/EscuelaDocumento.h"
+#include "support/DialogoModal.h"
+
+#include "database/DataMod.h"
+#include "database/Error.h"
+#include "database/VentanaDatos.h"
+
+#include "core/Ajustes.h"
+#include "core/Numerar.h"
+#include "core/Regenerar.h"
+#include "core/Estructura.h"
+#include "core/Tablas.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
+#include "platform/Sonido.h"
+#include "platform/dbase/Table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Fila
+{
+    int id;
+    const char *abrev;
+};
+
+// The working teachers of the school, "*" of the data-entry window among
+// them, in this order.
+const std::vector<Fila> ProfesConAsterisco = {{0, "P1"}, {Indeterminado, "*"}, {1, "P2"}, {2, "P3"}};
+
+class MarcoSolucTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        QDir::setCurrent(raiz.path());
+        setFabricaMarcos(&fabrica);
+        InstalarVentanasSoluc();
+        ventanas = std::make_unique<VentanasPrograma>();
+        ASSERT_TRUE(ventanas->creadas());
+        ventana().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
+        escuela::crear();
+        SesionesAlDia = 1;
+        // The data-entry window comes first: the program's fills the working
+        // tables from the core; the tests write them their own way.
+        ventana().CrearMarcoDatos(0);
+        escribir("prof.dbf", ProfesConAsterisco);
+        escribir("grup.DBF", {{0, "1A"}, {1, "1B"}});
+        escribir("aula.DBF", {{0, "A1"}, {1, "A2"}});
+    }
+
+    void TearDown() override
+    {
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ventanas.reset();
+        setFabricaMarcos(nullptr);
+        setServiciosInfoSesion(nullptr);
+        QDir::setCurrent(anterior);
+        ReorganizarAuto = 0;
+        ComprobarActivo = 1;
+        MediasHoras = UsarBandas = 0;
+        EstructuraPorDefecto();
+        ReconstruirBloques();
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join(u'\n').toStdString();
+    }
+
+    TMainForm &ventana() { return ventanas->principal(); }
+
+    // The rows of a working table of teachers, groups or rooms, replacing
+    // what it held.
+    static void escribir(const char *archivo, const std::vector<Fila> &filas)
+    {
+        dbase::Table t(QStringLiteral("Zentos"), QLatin1String(archivo));
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.remove();
+        }
+        for (const Fila &f : filas) {
+            t.append();
+            t.fieldByName("ID").setInt(f.id);
+            t.fieldByName("ABREV").setBytes(f.abrev);
+            t.post();
+        }
+        t.close();
+    }
+
+    // A new window from the main window's command, as the user opens it.
+    TMarcoSoluc &abrirMarco()
+    {
+        ventana().CrearMarcoSoluc();
+        auto *marco = qobject_cast<TMarcoSoluc *>(MarcoSoluc.data());
+        EXPECT_NE(marco, nullptr);
+        return *marco;
+    }
+
+    static void irA(TMarcoSoluc &m, const char *pagina)
+    {
+        QWidget *p = m.PageControl->findChild<QWidget *>(QLatin1String(pagina));
+        ASSERT_NE(p, nullptr) << pagina;
+        m.PageControl->setCurrentWidget(p);
+    }
+
+    static QByteArray abrev(dbase::Table &t) { return t.fieldByName("ABREV").asBytes().trimmed(); }
+
+    QString etiquetaHoras() const
+    {
+        TFormInfoSesion *info = InfoSesionAbierta();
+        return info ? info->labHoras->text() : QStringLiteral("(sin ventana)");
+    }
+
+    template <typename T = QWidget>
+    T *componente(const char *nombre)
+    {
+        return ventana().findChild<T *>(QLatin1String(nombre));
+    }
+
+    QTemporaryDir raiz;
+    const QString anterior = QDir::currentPath();
+    FabricaMarcosSoluc fabrica;
+    std::unique_ptr<VentanasPrograma> ventanas;
+    ScriptedMessages mensajes;
+};
+
+TEST_F(MarcoSolucTest, DiezVentanasRealesEnSusHuecosYNingunaCerradaSeUsaDespues)
+{
+    for (int i = 0; i < 11; ++i)
+        ventana().CrearMarcoSoluc();
+    for (int i = 0; i < MaxMarcosSoluc; ++i)
+        ASSERT_NE(MarcoSolucEn(i), nullptr) << i;
+    EXPECT_EQ(ListaMarcoSoluc[0]->parentWidget(), componente("PanelSol"));
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        EXPECT_TRUE(ListaMarcoSoluc[std::size_t(i)]->windowFlags() & Qt::WindowStaysOnTopHint) << i;
+    EXPECT_TRUE(serviciosDocumento().HayMarcoSoluc());
+
+    // The current window closed and freed: nothing refers to it any more.
+    QPointer<QWidget> tercera = ListaMarcoSoluc[3];
+    MarcoSoluc = tercera;
+    tercera->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tercera);
+    serviciosDocumento().Refrescar();
+    ventana().SpeedButtonUndoClick();
+    ventana().CrearMarcoSoluc();
+    EXPECT_NE(MarcoSolucEn(3), nullptr);
+    EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[3]);
+
+    ventana().CerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(serviciosDocumento().HayMarcoSoluc());
+    serviciosDocumento().Refrescar();
+}
+
+TEST_F(MarcoSolucTest, LaReorganizacionAutomaticaRegeneraEnLaPrimeraActivacionTrasUnCambio)
+{
+    // The measures alone, without the working tables' checks; the
+    // school's hand-made sessions differ from those built again.
+    setComprobacionesPrevias(nullptr);
+    struct SinLista : ListaSesionesQuitadas
+    {
+        void Mostrar(const std::vector<QByteArray> &) override {}
+    } sinLista;
+    setListaSesionesQuitadas(&sinLista);
+    mensajes.answer(IDOK);
+    for (const bool automatica : {true, false}) {
+        ReorganizarAuto = automatica;
+        ClavesPendientes = 1;
+        TMarcoSoluc &m = abrirMarco();
+        SesionesAlDia = 0;
+        // A session Regenerar would build again from its class line.
+        Sesiones[4].NALUM = 777;
+        m.FormActivate();
+        EXPECT_EQ(SesionesAlDia, automatica ? 1 : 0) << automatica;
+        EXPECT_EQ(Sesiones[4].NALUM == 777, !automatica) << automatica;
+        Sesiones[4].NALUM = 777;
+        m.FormActivate();
+        EXPECT_EQ(Sesiones[4].NALUM, 777) << "a second activation regenerated; automatic " << automatica;
+        ventana().CerrarMarcosSoluc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    setListaSesionesQuitadas(nullptr);
+}
+
+TEST_F(MarcoSolucTest, ElTitularSigueALaFilaActualYNuncaEsElAsterisco)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Fila> filas;
+        const char *situar; // the row made current
+        QByteArray filaFinal;
+        int indice;
+    };
+    const Caso casos[] = {
+        {"asterisco entre dos", ProfesConAsterisco, "*", "P2", 1},
+        {"asterisco al final", {{0, "P1"}, {2, "P3"}, {Indeterminado, "*"}}, "*", "P3", 2},
+        {"solo el asterisco", {{Indeterminado, "*"}}, "*", "*", 0},
+        {"fuera del nucleo", {{0, "P1"}, {7, "ZZ"}}, "ZZ", "ZZ", 0},
+        {"un profesor", ProfesConAsterisco, "P3", "P3", 2},
+    };
+    for (const Caso &c : casos) {
+        escribir("prof.dbf", c.filas);
+        TMarcoSoluc &m = abrirMarco();
+        ASSERT_TRUE(m.TablaProf.locate(QStringLiteral("ABREV"), {QByteArray(c.situar)})) << c.nombre;
+        EXPECT_EQ(abrev(m.TablaProf), c.filaFinal) << c.nombre;
+        EXPECT_EQ(m.TablaEntidadActual(), &Profes) << c.nombre;
+        EXPECT_EQ(m.Titular(), c.indice) << c.nombre;
+        ventana().CerrarMarcosSoluc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MarcoSolucTest, LasVistasDeTodosListanEnElOrdenDeLaTablaSinElAsterisco)
+{
+    escribir("prof.dbf", {{2, "P3"}, {Indeterminado, "*"}, {0, "P1"}, {1, "P2"}});
+    escribir("grup.DBF", {{1, "1B"}, {0, "1A"}});
+    TMarcoSoluc &m = abrirMarco();
+    irA(m, "TabProfes");
+    EXPECT_EQ(m.VistaActual(), 4);
+    EXPECT_EQ(m.Rejilla(), m.DrawGridProfes);
+    EXPECT_EQ(NumEntidadesListadas, 3);
+    EXPECT_EQ(std::vector<int>(EntidadesListadas.begin(), EntidadesListadas.begin() + 4),
+              (std::vector<int>{2, 0, 1, -1}));
+    irA(m, "TabGrupos");
+    EXPECT_EQ(m.VistaActual(), 5);
+    EXPECT_EQ(NumEntidadesListadas, 2);
+    EXPECT_EQ(EntidadesListadas[0], 1);
+    EXPECT_EQ(EntidadesListadas[1], 0);
+    EXPECT_EQ(m.TablaEntidadActual(), &Grupos);
+}
+
+TEST_F(MarcoSolucTest, VerMarcosSoloConDosMarcosYSoloEnProfesorYAula)
+{
+    for (const int bandas : {0, 1}) {
+        UsarBandas = bandas;
+        TMarcoSoluc &m = abrirMarco();
+        const char *paginas[] = {"TabProfe", "TabGrupo", "TabAula", "TabProfes", "TabComent"};
+        for (const char *pagina : paginas) {
+            irA(m, pagina);
+            const bool prof = m.LVerMarcosProfe->isVisible() && m.CBVerMarco0Prof->isVisible()
+                && m.CBVerMarco1Prof->isVisible();
+            const bool aula = m.LVerMarcosAula->isVisible() && m.CBVerMarco0Aula->isVisible()
+                && m.CBVerMarco1Aula->isVisible();
+            EXPECT_EQ(prof, bandas && QByteArray(pagina) == "TabProfe") << pagina << " bandas " << bandas;
+            EXPECT_EQ(aula, bandas && QByteArray(pagina) == "TabAula") << pagina << " bandas " << bandas;
+            EXPECT_EQ(m.Imprimible(), QByteArray(pagina) != "TabComent") << pagina;
+            // Until the print command exists.
+            EXPECT_FALSE(componente("SpeedButton9")->isEnabled());
+        }
+        ventana().CerrarMarcosSoluc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MarcoSolucTest, LaSesionActualSigueALaCeldaElegidaYALaPagina)
+{
+    TMarcoSoluc &m = abrirMarco();
+    // P1 has MAT at slots 0 to 3 of Monday; with hour rows, row 2 is slot 2.
+    m.DrawGridProf->setFocus();
+    m.DrawGridProf->setCurrentCell(1, 2);
+    QTest::keyClick(m.DrawGridProf, Qt::Key_Right);
+    QTest::keyClick(m.DrawGridProf, Qt::Key_Left);
+    EXPECT_EQ(SesionActual, OcupacionProfes[0].celda(0, 2));
+    EXPECT_GE(SesionActual, 0);
+    EXPECT_EQ(TextoActual, -1);
+
+    // Group 1B's free text moved to Monday's slot 8: row 5 in hour mode.
+    TextosLibres[4].Slot = 8;
+    irA(m, "TabGrupo");
+    ASSERT_TRUE(m.TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray("1B")}));
+    m.DrawGridGrup->setCurrentCell(1, 5);
+    HoraPulsada = 0;
+    m.DrawGridKeyUp(*m.DrawGridGrup);
+    EXPECT_EQ(TextoActual, 4);
+    EXPECT_EQ(SesionActual, -1);
+    EXPECT_EQ(HoraPulsada, 8);
+
+    SesionActual = 3;
+    TextoActual = 4;
+    irA(m, "TabProfe");
+    EXPECT_EQ(SesionActual, -1);
+    EXPECT_EQ(TextoActual, -1);
+    ASSERT_NE(InfoSesionAbierta(), nullptr);
+    EXPECT_TRUE(InfoSesionAbierta()->isVisible());
+    EXPECT_EQ(InfoSesionAbierta()->parentWidget(), componente("PanelInfo"));
+
+    for (const char *pagina : {"TabProfes", "TabComent"}) {
+        irA(m, "TabProfe");
+        SesionActual = 3;
+        TextoActual = 4;
+        irA(m, pagina);
+        EXPECT_EQ(SesionActual, 3) << pagina;
+        EXPECT_EQ(TextoActual, 4) << pagina;
+        EXPECT_FALSE(InfoSesionAbierta()->isVisible()) << pagina;
+    }
+}
+
+TEST_F(MarcoSolucTest, RefrescarMuestraLaVentanaFlotanteActivaYNoLaAcoplada)
+{
+    TMarcoSoluc &acoplada = abrirMarco();
+    acoplada.FormActivate();
+    EXPECT_TRUE(etiquetaHoras().startsWith(QStringLiteral("Profesor: "))) << etiquetaHoras().toStdString();
+    TMarcoSoluc &flotante = abrirMarco();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&flotante));
+    flotante.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flotante));
+    ASSERT_TRUE(flotante.TablaProf.locate(QStringLiteral("ABREV"), {QByteArray("P3")}));
+
+    // The floating window's grid is painted by the refresh itself.
+    int pintadas = 0;
+    const auto dibujar = flotante.DrawGridProf->onDrawCell;
+    flotante.DrawGridProf->onDrawCell = [&](QPainter &p, int c, int f, const QRect &r) {
+        ++pintadas;
+        dibujar(p, c, f, r);
+    };
+    InfoSesionAbierta()->labHoras->clear();
+    acoplada.Refrescar();
+    EXPECT_GT(pintadas, 0);
+    // P3 holds EF at slots 26 and 27 (chosen teacher): one hour.
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 1.0"))) << etiquetaHoras().toStdString();
+
+    // On a report page the text stays.
+    irA(flotante, "TabColocadas");
+    InfoSesionAbierta()->labHoras->setText(QStringLiteral("antes"));
+    acoplada.Refrescar();
+    EXPECT_EQ(etiquetaHoras(), QStringLiteral("antes"));
+}
+
+TEST_F(MarcoSolucTest, UnaTablaQueNoAbreSeDiceYSuVistaNoListaANadie)
+{
+    ASSERT_TRUE(QFile::remove(QDir(DataMod->Database.folder()).filePath(QStringLiteral("prof.dbf"))));
+    // The data check would read the file too.
+    ComprobarActivo = 0;
+    mensajes.answer(IDOK);
+    TMarcoSoluc &m = abrirMarco();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_FALSE(m.TablaProf.isActive());
+    irA(m, "TabProfes");
+    EXPECT_EQ(NumEntidadesListadas, 0);
+    m.DrawGridProfes->setCurrentCell(1, 1);
+    m.DrawGridKeyUp(*m.DrawGridProfes);
+    EXPECT_FALSE(QFile::exists(QDir(DataMod->Database.folder()).filePath(QStringLiteral("prof.dbf"))));
+    irA(m, "TabGrupo");
+    EXPECT_TRUE(m.TablaGrup.isActive());
+}
+
+TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
+{
+    TMarcoSoluc &m = abrirMarco();
+    ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
+    for (QAction *a : m.PopupMenuSol->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
+    ASSERT_NE(copiarRejilla, nullptr);
+    EXPECT_EQ(copiarRejilla->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    // The data menu's own: the solution window's menu is inside the main window too.
+    auto *copiarDatos = componente<QMenu>("MEditar")->findChild<QAction *>(QStringLiteral("MCopiar"));
+    ASSERT_NE(copiarDatos, nullptr);
+
+    // Both enabled: the grid with the focus takes its key, once.
+    copiarDatos->setEnabled(true);
+    copiarRejilla->setEnabled(true);
+    int rejilla = 0, datos = 0;
+    QObject::connect(copiarRejilla, &QAction::triggered, [&] { ++rejilla; });
+    QObject::connect(copiarDatos, &QAction::triggered, [&] { ++datos; });
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    m.DrawGridProf->setFocus();
+    QTest::keyClick(m.DrawGridProf, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(rejilla, 1);
+    EXPECT_EQ(datos, 0);
+}
+
+TEST_F(MarcoSolucTest, LasPestanasLlevanElColorDeSuPagina)
+{
+    TMarcoSoluc &m = abrirMarco();
+    const QRgb esperados[] = {qRgb(200, 255, 200), qRgb(200, 255, 255), qRgb(230, 200, 255), qRgb(200, 255, 200),
+                              qRgb(200, 255, 255), qRgb(230, 200, 255), qRgb(255, 230, 200), qRgb(200, 230, 255),
+                              qRgb(200, 255, 230), qRgb(200, 200, 255)};
+    QTabBar *pestanas = m.PageControl->tabBar();
+    ASSERT_EQ(pestanas->count(), 10);
+    const QImage imagen = pestanas->grab().toImage();
+    for (int i = 0; i < pestanas->count(); ++i) {
+        const QRect r = pestanas->tabRect(i);
+        // Beside the caption, below the top edge.
+        const QPoint punto(r.left() + 3, r.center().y() + 3);
+        EXPECT_EQ(imagen.pixel(punto * imagen.devicePixelRatio()), esperados[i]) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarcoSolucTest, LasCifrasDelPrimerProfesorSeVenAlActivarLaVentana)
+{
+    TMarcoSoluc &m = abrirMarco();
+    m.DrawGridProf->setFocus();
+    ASSERT_NE(InfoSesionAbierta(), nullptr);
+    EXPECT_TRUE(etiquetaHoras().startsWith(QStringLiteral("Profesor: "))) << etiquetaHoras().toStdString();
+    // P1 holds MAT on Monday's first two hours.
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
+    EXPECT_GE(componente("PanelInfo")->width(), 220);
+    EXPECT_TRUE(InfoSesionAbierta()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExisten)
+{
+    auto *menu = componente<QMenuBar>("MenuDatos");
+    auto *ponerTodas = menu->findChild<QAction *>(QStringLiteral("MPonerTodas"));
+    // Its command comes with the session information window's list.
+    auto *ponerActual = menu->findChild<QAction *>(QStringLiteral("MPonerActual"));
+    ASSERT_TRUE(ponerTodas && ponerActual);
+    ponerTodas->setEnabled(false);
+    ponerActual->setEnabled(false);
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    EXPECT_TRUE(ponerTodas->isEnabled());
+    EXPECT_FALSE(ponerActual->isEnabled());
+    EXPECT_TRUE(menu->findChild<QMenu *>(QStringLiteral("MMover"))->isEnabled());
+    EXPECT_FALSE(menu->findChild<QMenu *>(QStringLiteral("MEditar"))->menuAction()->isVisible());
+    EXPECT_TRUE(componente("PanelSBSoluc")->isVisible());
+    EXPECT_FALSE(componente("PanelSBDatos")->isVisible());
+    EXPECT_EQ(MarcoSoluc, &m);
+
+    // The cell commands only on a timetable page, Editar and Copiar where a
+    // page has rows.
+    struct Caso
+    {
+        const char *pagina;
+        bool celda, editar;
+    };
+    for (const Caso &c : {Caso{"TabProfe", true, true}, Caso{"TabSinColocar", false, true},
+                          Caso{"TabComent", false, false}}) {
+        irA(m, c.pagina);
+        EXPECT_EQ(componente("SpeedButtonFijar")->isVisible(), c.celda) << c.pagina;
+        EXPECT_EQ(componente("SpeedButtonEditar")->isVisible(), c.editar) << c.pagina;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarcoSolucTest, UnaGeneracionAbreUnaSolaVentanaYRefrescaLaQueHay)
+{
+    // Data the checks before a run let through.
+    for (int i = 0; i < NNomAsgs; ++i)
+        NomAsgs[std::size_t(i)].POND = 1;
+    setField(Asigs[2].PROF, "P3");
+    Asigs[2].Prof = 2;
+    NAsigProfs = 0;
+    Asigs[3].NCON = Ninguno;
+    setField(Asigs[3].SESICON, "");
+    setComprobacionesPrevias(nullptr);
+    // The data pages hold what the core holds and find nothing wrong.
+    struct DatosSinFallos : VentanaDatos
+    {
+        int ComprobarTodo() override { return HayErrores = 0; }
+    } datos;
+    setVentanaDatos(&datos);
+    const ReproductorSonido antes = setReproductorSonido([](const QString &) {});
+    setSemillaGeneracion(1);
+    const auto generar = [](TFormGenerar &v) {
+        v.BGenerar->click();
+        v.BSalir->click();
+    };
+
+    ventana().CerrarMarcosSoluc();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mensajes.answer(IDNO); // the school's own solution: not saved first
+    bool visto = false;
+    AlAbrirse<TFormGenerar>(generar, visto);
+    LanzarGeneracion("PonerTodas");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(visto);
+    TMarcoSoluc *m = MarcoSolucEn(0);
+    ASSERT_NE(m, nullptr);
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        EXPECT_EQ(MarcoSolucEn(i), nullptr) << i;
+    EXPECT_EQ(m->Pagina(), QStringLiteral("TabProfe"));
+    EXPECT_EQ(m->TablaEntidadActual(), &Profes);
+    EXPECT_EQ(m->Titular(), 0);
+    // The user clicks into it.
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    m->DrawGridProf->setFocus();
+    // P1's MAT placed by the run: two hours.
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
+
+    // With the window open a second run adds none and refreshes it.
+    InfoSesionAbierta()->labHoras->clear();
+    mensajes.answer(IDNO); // the solution in hand changed: not saved first
+    visto = false;
+    AlAbrirse<TFormGenerar>(generar, visto);
+    LanzarGeneracion("PonerTodas");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(MarcoSolucEn(0), m);
+    EXPECT_EQ(MarcoSolucEn(1), nullptr);
+    EXPECT_TRUE(etiquetaHoras().contains(QStringLiteral("Puestas: 2.0"))) << etiquetaHoras().toStdString();
+
+    setSemillaGeneracion(std::nullopt);
+    setReproductorSonido(antes);
+    setVentanaDatos(nullptr);
+}
+
+} // namespace
