@@ -1,6 +1,9 @@
 #include "solution/MarcoSoluc.h"
 
 #include "solution/CifrasHorario.h"
+#include "solution/DibujoHorario.h"
+#include "solution/DisenadorCelda.h"
+#include "solution/Lienzo.h"
 #include "solution/InfoSesion.h"
 #include "solution/NavegadorTabla.h"
 #include "solution/Soluc2.h"
@@ -270,6 +273,7 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &p) { PopupMenuSol->popup(grid->viewport()->mapToGlobal(p)); });
     connect(grid, &DrawGrid::keyReleased, this, [this, grid] { DrawGridKeyUp(*grid); });
+    connect(grid, &DrawGrid::topLeftChanged, this, &TMarcoSoluc::DrawGridsTopLeftChanged);
     return grid;
 }
 
@@ -325,6 +329,7 @@ void TMarcoSoluc::crearComponentes()
     marcos(m_cabeceraProf, "LVerMarcosProfe", "CBVerMarco0Prof", "CBVerMarco1Prof", LVerMarcosProfe, CBVerMarco0Prof,
            CBVerMarco1Prof);
     DrawGridProf = crearRejilla(tab, "DrawGridProf");
+    DrawGridProf->onPaint = [this](QPainter &p) { DibujarRejillaHorario(*DrawGridProf, p); };
     paginaConCabecera(tab, m_cabeceraProf, DrawGridProf);
 
     tab = crearPagina(Paginas[1].nombre, Paginas[1].titulo);
@@ -333,6 +338,7 @@ void TMarcoSoluc::crearComponentes()
     m_cabeceraGrup->setObjectName(QStringLiteral("PanelGrup"));
     m_cabeceraGrup->findChild<NavegadorTabla *>()->setObjectName(QStringLiteral("wwDBNavigatorGrup"));
     DrawGridGrup = crearRejilla(tab, "DrawGridGrup");
+    DrawGridGrup->onPaint = [this](QPainter &p) { DibujarRejillaHorario(*DrawGridGrup, p); };
     paginaConCabecera(tab, m_cabeceraGrup, DrawGridGrup);
 
     tab = crearPagina(Paginas[2].nombre, Paginas[2].titulo);
@@ -343,7 +349,11 @@ void TMarcoSoluc::crearComponentes()
     marcos(m_cabeceraAula, "LVerMarcosAula", "CBVerMarco0Aula", "CBVerMarco1Aula", LVerMarcosAula, CBVerMarco0Aula,
            CBVerMarco1Aula);
     DrawGridAula = crearRejilla(tab, "DrawGridAula");
+    DrawGridAula->onPaint = [this](QPainter &p) { DibujarRejillaHorario(*DrawGridAula, p); };
     paginaConCabecera(tab, m_cabeceraAula, DrawGridAula);
+
+    for (QCheckBox *caja : {CBVerMarco0Prof, CBVerMarco1Prof, CBVerMarco0Aula, CBVerMarco1Aula})
+        connect(caja, &QCheckBox::clicked, this, &TMarcoSoluc::CBVerMarcoAulaClick);
 
     DrawGrid **todas[] = {&DrawGridProfes, &DrawGridGrupos, &DrawGridAulas};
     const char *nombresTodas[] = {"DrawGridProfes", "DrawGridGrupos", "DrawGridAulas"};
@@ -385,6 +395,9 @@ void TMarcoSoluc::crearMenu()
         accion->setEnabled(false);
         m_ordenes.push_back(accion);
     }
+    QAction *configurar = PopupMenuSol->findChild<QAction *>(QStringLiteral("MConfigurarcelda"));
+    configurar->setEnabled(disenadorCelda() != nullptr);
+    connect(configurar, &QAction::triggered, this, &TMarcoSoluc::ConfigurarCelda);
 }
 
 void TMarcoSoluc::abrirTablas()
@@ -521,26 +534,85 @@ void TMarcoSoluc::SituarEn(const QString &tabla, const QByteArray &abreviatura)
 
 void TMarcoSoluc::PrepararRejilla(DrawGrid &grid, ModeloCelda &modelo)
 {
-    const int desde = std::clamp(modelo.HoraDesde, 1, std::max(NumHoras, 1));
-    const int hasta = modelo.HoraHasta >= desde ? std::min(modelo.HoraHasta, NumHoras) : NumHoras;
-    HorasVistas = std::max(hasta - desde + 1, 1);
-    const int filasHora = MediasHoras ? 2 : 1;
-    const int alto = std::max(modelo.AltoCelda, 12) * std::max(modelo.NumLineas, 1);
-    if (VistaHorario <= 3) {
-        NumColumnas = NumDias + 1;
-        NumFilas = HorasVistas * filasHora + 1;
-    } else {
-        NumColumnas = NumDias * HorasVistas * filasHora + 1;
-        NumFilas = std::max(NumEntidadesListadas, 1) + 1;
-    }
+    EstadoVista v = estadoVista();
+    v.Modelo = &modelo;
+    v.Fuentes = FuentesDe(modelo);
+    const TamanosRejilla tamanos = ::PrepararRejilla(v, *grid.viewport(), NumEntidadesListadas);
+    HorasVistas = v.HorasVistas;
+    NumColumnas = v.NumColumnas;
+    NumFilas = v.NumFilas;
+    AltoLetra = v.AltoLetra;
+    grid.setFont(FuenteRejilla(v));
     grid.setColCount(NumColumnas);
     grid.setRowCount(NumFilas);
-    grid.setRowHeight(0, 24);
-    for (int f = 1; f < NumFilas; ++f)
-        grid.setRowHeight(f, alto);
-    grid.setColWidth(0, VistaHorario <= 3 ? 90 : 120);
-    for (int c = 1; c < NumColumnas; ++c)
-        grid.setColWidth(c, VistaHorario <= 3 ? 120 : 40);
+    for (int c = 0; c < NumColumnas; ++c)
+        grid.setColWidth(c, tamanos.AnchoColumna[std::size_t(c)]);
+    for (int f = 0; f < NumFilas; ++f)
+        grid.setRowHeight(f, tamanos.AltoFila[std::size_t(f)]);
+}
+
+EstadoVista TMarcoSoluc::estadoVista() const
+{
+    EstadoVista v;
+    v.Vista = VistaHorario;
+    v.Tabla = TablaEntidad ? TablaEntidad : &EntidadesDeVista(VistaHorario);
+    v.IndiceEntidad = IndiceEntidad;
+    v.Modelo = Modelo;
+    v.Fuentes = Modelo ? FuentesDe(*Modelo) : nullptr;
+    if (v.deProfes())
+        v.VerMarco = {CBVerMarco0Prof->isChecked(), CBVerMarco1Prof->isChecked()};
+    else if (v.deAulas())
+        v.VerMarco = {CBVerMarco0Aula->isChecked(), CBVerMarco1Aula->isChecked()};
+    v.Listadas = EntidadesListadas;
+    v.HorasVistas = HorasVistas;
+    v.NumColumnas = NumColumnas;
+    v.NumFilas = NumFilas;
+    v.AltoLetra = AltoLetra;
+    return v;
+}
+
+void TMarcoSoluc::DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor)
+{
+    if (&grid != GridActual || VistaHorario > 3 || !Modelo || !TablaEntidad)
+        return;
+    GridVisible visible;
+    visible.FilaSuperior = grid.topRow();
+    visible.AltoCabecera = grid.rowHeight(0);
+    for (int f = grid.topRow(); f < grid.rowCount(); ++f)
+        visible.AltoVisible += grid.rowHeight(f);
+    const EstadoVista v = estadoVista();
+    LienzoPintor lienzo(pintor);
+    PintorHorario horario(v, palette(), visible);
+    PintarHorario(lienzo, horario, NumColumnas, grid.topRow(), [&grid](int c, int f) { return grid.cellRect(c, f); });
+}
+
+void TMarcoSoluc::DrawGridsTopLeftChanged()
+{
+    if (GridActual)
+        GridActual->viewport()->update();
+}
+
+int TMarcoSoluc::CeldaActual(int &dia, int &slot, int &titular) const
+{
+    if (!GridActual)
+        return 0;
+    CeldaElegida celda;
+    if (!::CeldaActual(estadoVista(), vistaDePagina(PageControl->currentWidget()) > 0, GridActual->col(),
+                       GridActual->row(), HoraPulsada, celda))
+        return 0;
+    dia = celda.Dia;
+    slot = celda.Slot;
+    titular = celda.Entidad;
+    return 1;
+}
+
+void TMarcoSoluc::ConfigurarCelda()
+{
+    DisenadorCelda *disenador = disenadorCelda();
+    if (!disenador || !Modelo || !GridActual)
+        return;
+    disenador->Configurar(this, VistaHorario, *Modelo);
+    PrepararRejilla(*GridActual, *Modelo);
 }
 
 void TMarcoSoluc::DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect)
@@ -754,11 +826,11 @@ void TMarcoSoluc::DrawGridKeyUp(DrawGrid &grid)
     const int capa = std::clamp(MarcoPulsado, 0, o && o->capas() > 0 ? o->capas() - 1 : 0);
     const int sesion = o && o->capas() > 0 ? o->celda(capa, dia * 2 * NumHoras + slot) : -1;
     // The hit test's fields of the model: frame, owner, day, slot, session.
-    Modelo->Ejecucion672 = MarcoPulsado;
-    Modelo->Ejecucion796 = titular;
-    Modelo->Ejecucion800 = dia;
-    Modelo->Ejecucion804 = slot;
-    Modelo->Ejecucion808 = sesion;
+    Modelo->MarcoSel = MarcoPulsado;
+    Modelo->EntidadSel = titular;
+    Modelo->DiaSel = dia;
+    Modelo->SlotSel = slot;
+    Modelo->SesionSel = sesion;
     DiaPulsado = dia;
     HoraPulsada = slot;
     Refrescar();

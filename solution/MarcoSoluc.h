@@ -5,6 +5,7 @@
 // the comments. Up to ten are open; each keeps its own view and owner.
 
 #include "solution/DrawGrid.h"
+#include "solution/RejillaHorario.h"
 
 #include "shell/MarcosTrabajo.h"
 
@@ -67,6 +68,9 @@ public:
     int Vista() const override;
     QString Pagina() const override;
     void SituarEn(const QString &tabla, const QByteArray &abreviatura) override;
+    // Opens the cell-layout designer for the view's model, then lays the
+    // grid out again; nothing while no designer is registered.
+    void ConfigurarCelda() override;
 
     void FormActivate();
     void FormDeactivate();
@@ -78,6 +82,13 @@ public:
     void DataSourceAulaDataChange() { SeleccionarTitular(TablaAula, Aulas); }
     // The current cell of a timetable grid picked as a mouse press would.
     void DrawGridKeyUp(DrawGrid &grid);
+    // The cell the current grid's current cell stands for: 1 with its day,
+    // slot and owner, 0 on a report page or off the used owners' weeks.
+    int CeldaActual(int &dia, int &slot, int &titular) const;
+    // A scrolled grid is painted whole again: its blocks span rows.
+    void DrawGridsTopLeftChanged();
+    // The "Ver Marcos:" boxes show or hide a time frame at once.
+    void CBVerMarcoAulaClick() { Refrescar(); }
     // The session information window for session a and free text t, or
     // hidden where this page has nothing to show in it.
     void MostrarInfoSesion(int a, int t);
@@ -128,6 +139,11 @@ private:
     void listarTitulares(dbase::Table &tabla, bool sinAsterisco);
     void SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &entidades);
     void DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect);
+    // Paints a single-owner grid: its headers, then the hour column and the
+    // day columns from the top visible row down.
+    void DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor);
+    // What the layout, hit test and painters read of this window.
+    EstadoVista estadoVista() const;
     // The figures of this window's view and owner into the information
     // window; false where there are none to give.
     void mostrarCifras();
@@ -140,6 +156,7 @@ private:
     int VistaHorario = 1;
     int NumColumnas = 0;
     int NumFilas = 0;
+    int AltoLetra = 0;
     int Arrastrando = 0;
 
     bool m_imprimible = true;

@@ -1,3 +1,4 @@
+#include "solution/DibujoHorario.h"
 #include "solution/FabricaSoluc.h"
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
@@ -16,6 +17,8 @@
 #include "database/VentanaDatos.h"
 
 #include "core/Ajustes.h"
+#include "core/AsignaClav.h"
+#include "core/Preparacion.h"
 #include "core/Numerar.h"
 #include "core/Regenerar.h"
 #include "core/Estructura.h"
@@ -37,6 +40,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPaintEngine>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -340,10 +346,10 @@ TEST_F(MarcoSolucTest, RefrescarMuestraLaVentanaFlotanteActivaYNoLaAcoplada)
 
     // The floating window's grid is painted by the refresh itself.
     int pintadas = 0;
-    const auto dibujar = flotante.DrawGridProf->onDrawCell;
-    flotante.DrawGridProf->onDrawCell = [&](QPainter &p, int c, int f, const QRect &r) {
+    const auto dibujar = flotante.DrawGridProf->onPaint;
+    flotante.DrawGridProf->onPaint = [&](QPainter &p) {
         ++pintadas;
-        dibujar(p, c, f, r);
+        dibujar(p);
     };
     InfoSesionAbierta()->labHoras->clear();
     acoplada.Refrescar();
@@ -543,3 +549,91 @@ TEST_F(MarcoSolucTest, UnaGeneracionAbreUnaSolaVentanaYRefrescaLaQueHay)
 }
 
 } // namespace
+
+// Timetable painting in the window ------------------------------------------
+
+class HorarioVentanaTest : public MarcoSolucTest
+{
+protected:
+    // One-hour periods from 08:00 in both frames, as the key assignment
+    // leaves them.
+    static void periodos()
+    {
+        for (int f = 0; f < NumMarcos; ++f) {
+            for (int s = 0; s < FilasMarco; ++s) {
+                MarcosHorarios[f][s].InicioMin = 8 * 60 + 30 * s + (f == 1 ? 30 : 0);
+                MarcosHorarios[f][s].DuracionMin = s % 2 == 0 ? 60 : 30;
+            }
+        }
+        MarcoEnUso[0] = 1;
+        MarcoEnUso[1] = UsarBandas;
+        CalcularSolapeMarcos();
+    }
+
+    // The docked window given the main window's height, as the user drags
+    // the splitter down.
+    void agrandar()
+    {
+        componente<QSplitter>("SplitHor")->setSizes({0, 700});
+        QCoreApplication::processEvents();
+    }
+
+    // How many paints a grid took and the region of the last one.
+    struct Pinturas
+    {
+        int cuantas = 0;
+        QRect region;
+    };
+    static void contarPinturas(DrawGrid &grid, Pinturas &p)
+    {
+        const auto pintar = grid.onPaint;
+        grid.onPaint = [&p, pintar](QPainter &pintor) {
+            ++p.cuantas;
+            p.region = pintor.paintEngine()->systemClip().boundingRect();
+            pintar(pintor);
+        };
+    }
+};
+
+TEST_F(HorarioVentanaTest, UntickingTheSecondFrameRepaintsAtOnceWithoutIt)
+{
+    // The school again in two frames, its grids emptied first.
+    VaciarSolucion(true);
+    escuela::crear({.bandas = true});
+    periodos();
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    ASSERT_TRUE(m.TablaProf.locate(QStringLiteral("ABREV"), {QByteArray("P2")}));
+    ASSERT_EQ(m.Titular(), 1);
+    DrawGrid &grid = *m.DrawGridProf;
+    agrandar();
+    // P2's frame-1 lesson of 1B lies on day 2 at 09:30.
+    const QRect dia2 = grid.cellRect(2, grid.topRow());
+    const QPoint enBloque(dia2.x() + 7, grid.rowHeight(0) + PosFranja[1][2] - DesplazamientoVista + 12);
+    EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(enBloque), colores::FondoMarco1);
+
+    Pinturas pinturas;
+    contarPinturas(grid, pinturas);
+    m.CBVerMarco1Prof->click();
+    EXPECT_EQ(pinturas.cuantas, 1) << "painted before the click returns";
+    EXPECT_EQ(grid.viewport()->grab().toImage().pixelColor(enBloque), QColor(Qt::white));
+}
+
+TEST_F(HorarioVentanaTest, ScrollingRepaintsTheWholeGridAtItsNewTop)
+{
+    periodos();
+    ModelosCelda[0][ModeloActual[0]].NumLineas = 8;
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    DrawGrid &grid = *m.DrawGridProf;
+    agrandar();
+    Pinturas pinturas;
+    contarPinturas(grid, pinturas);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + 3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.topRow(), 4);
+    EXPECT_GE(pinturas.cuantas, 1);
+    // The paint's region, in the window's pixels: the whole viewport.
+    EXPECT_EQ(pinturas.region.size(), grid.viewport()->size());
+    EXPECT_EQ(DesplazamientoVista, PosFranja[0][6]) << "the painters measure from the new top";
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Takes pictures of the timetables a new user reads after a generated run:
+# a small school is written as a document, the generation places its
+# sessions, the document is opened through "Archivos", "Abrir horario...",
+# and the solution window's teacher, group and room tabs are pictured in
+# turn (PREFIX-prof.png, PREFIX-grupo.png, PREFIX-aula.png).
+#
+#   scripts/screenshot-horarios.sh [prefix] [build folder]
+#
+# Defaults: build/zentowin-horario and build. ZENTOS_SCREEN and
+# ZENTOS_SCREENSHOT_WAIT as for screenshot.sh.
+#
+# The run goes through the headless engine (bench_generacion generate) until
+# the program's Generar menu launches it.
+source "$(dirname "$0")/common.sh"
+
+prefix=${1:-$ZENTOS_TOP/build/zentowin-horario}
+build=${2:-$ZENTOS_TOP/build}
+wait_seconds=${ZENTOS_SCREENSHOT_WAIT:-3}
+
+zentos_install_packages
+source "$ZENTOS_TOP/scripts/xvfb.sh"
+zentos_build "$build"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; _zentos_stop_screen' EXIT
+"$build/bin/EscribirEscuela" "$work/ESCUELA.DAT"
+"$build/bin/bench_generacion" generate "$work/ESCUELA.DAT" "$work/HORARIO.DAT" --seed 1 --seconds 10 >/dev/null
+
+zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
+zentos_start_program "$build/bin" ./Zentowin
+sleep "$wait_seconds"
+
+keys() { DISPLAY="$ZENTOS_DISPLAY" xdotool "$@"; sleep 1; }
+window=$(DISPLAY="$ZENTOS_DISPLAY" xdotool search --sync --onlyvisible --pid "$ZENTOS_PROGRAM_PID" --name 'Zentowin' | head -1)
+keys windowfocus --sync "$window"
+keys key alt+a
+keys key a
+keys type --delay 20 "$work/HORARIO.DAT"
+keys key Return
+sleep "$wait_seconds"
+# The solution panel starts low: its splitter is dragged up, as a user
+# makes room for the timetable.
+read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$window" |
+  awk '/Geometry/ { split($2, g, "x"); print int(g[1] / 2), g[2] - 159 }')
+keys mousemove --window "$window" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$window" "$handle_x" 90 mouseup 1
+zentos_take_picture "$prefix-prof.png"
+# The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them.
+keys mousemove --window "$window" 82 109 click 1
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-grupo.png"
+keys mousemove --window "$window" 138 109 click 1
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-aula.png"
