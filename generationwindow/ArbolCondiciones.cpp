@@ -10,34 +10,6 @@
 
 namespace {
 
-// The levels of each condition, in the order of their positions.
-const std::array<std::vector<const char *>, NumCondiciones> Niveles = {{
-    {"No", "Si", "Obligatoria"},
-    {"No", "Si", "Obligatoria", "Absoluta"},
-    {"No", "Si", "Obligatoria"},
-    {"No", "Si", "Obligatoria"},
-    {"No", "Si"},
-    {"No", "Si"},
-    {"?", "Principio", "Final", "Alternas"},
-    {"No", "Si"},
-    {"No", "Si"},
-    {"No", "Si"},
-}};
-
-int imagenDeTexto(QByteArrayView nivel)
-{
-    static const std::array<const char *, 8> imagenes = {"No",        "Si",    "Obligatoria", "?",
-                                                         "Principio", "Final", "Alternas",    "Absoluta"};
-    for (std::size_t i = 0; i < imagenes.size(); ++i)
-        if (nivel == QByteArrayView(imagenes[i]))
-            return int(i);
-    return 0;
-}
-
-} // namespace
-
-namespace {
-
 QIcon dibujarImagen(int imagen)
 {
     struct Aspecto
@@ -95,29 +67,26 @@ void PonerImagen(QTreeWidgetItem &nodo, int imagen)
     nodo.setIcon(0, ImagenCondicion(imagen));
 }
 
-int ImagenNivel(Condicion c, int nivel)
+int ImagenNivel(const QTreeWidgetItem &nivel)
 {
-    const std::vector<const char *> &niveles = Niveles[std::size_t(c)];
-    return nivel >= 0 && std::size_t(nivel) < niveles.size() ? imagenDeTexto(niveles[std::size_t(nivel)]) : 0;
+    return nivel.data(0, RolImagenCondicion).toInt();
 }
 
-void ConstruirArbolCondiciones(QTreeWidget &arbol)
+void ConstruirArbolCondiciones(QTreeWidget &arbol, const ArbolCondiciones &condiciones)
 {
     const QSignalBlocker sinAvisos(&arbol);
     arbol.clear();
-    for (int i = 0; i < NumCondiciones; ++i) {
-        const Condicion c = Condicion(i);
+    for (const NodoArbol &n : condiciones.nodos()) {
         auto *nodo = new QTreeWidgetItem(&arbol);
-        const QByteArray nombre = NombreCondicion(c);
-        nodo->setText(0, fromCp1252(nombre));
-        nodo->setData(0, RolNombreCondicion, nombre);
+        nodo->setText(0, n.texto);
+        nodo->setData(0, RolNombreCondicion, n.nombre());
         nodo->setFlags(Qt::ItemIsEnabled);
-        PonerImagen(*nodo, 0);
-        const std::vector<const char *> &niveles = Niveles[std::size_t(i)];
-        for (std::size_t n = 0; n < niveles.size(); ++n) {
+        PonerImagen(*nodo, n.imagen);
+        for (const NivelArbol &nivelArbol : n.niveles) {
             auto *nivel = new QTreeWidgetItem(nodo);
-            nivel->setText(0, fromCp1252(niveles[n]));
-            nivel->setData(0, RolNombreCondicion, QByteArray(niveles[n]));
+            nivel->setText(0, nivelArbol.texto);
+            // Kept as data, not shown: the node takes it when the level is checked.
+            nivel->setData(0, RolImagenCondicion, nivelArbol.imagen);
             nivel->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             nivel->setCheckState(0, Qt::Unchecked);
         }

@@ -1,10 +1,12 @@
 #pragma once
 
-// The condition tree of the generation window: each condition a top node
-// carrying its Spanish name beside its shown text, its levels radio
-// children. The node's image shows the level in force.
+// The condition tree of the generation window, built from a loaded tree
+// of conditions: each condition a top node carrying its Spanish name beside
+// its shown text, its levels radio children. The node's image shows the
+// level in force.
 
 #include "generation/AjustesGeneracion.h"
+#include "generation/ArbolCondiciones.h"
 
 #include <QIcon>
 
@@ -19,12 +21,12 @@ inline constexpr int RolImagenCondicion = Qt::UserRole + 1;
 // Final 5, Alternas 6, Absoluta 7.
 QIcon ImagenCondicion(int imagen);
 void PonerImagen(QTreeWidgetItem &nodo, int imagen);
-// The image a level carries as a child of its node.
-int ImagenNivel(Condicion c, int nivel);
+// The image a level gives its node when it is checked.
+int ImagenNivel(const QTreeWidgetItem &nivel);
 
-// Replaces the tree's nodes by the ten conditions of the built-in tree, in
-// the order of the settings, every level unchecked.
-void ConstruirArbolCondiciones(QTreeWidget &arbol);
+// Replaces the tree's nodes by those of condiciones, in its order, every
+// level unchecked.
+void ConstruirArbolCondiciones(QTreeWidget &arbol, const ArbolCondiciones &condiciones);
 
 // The top node named after condition c, null when the tree lacks it.
 QTreeWidgetItem *NodoCondicion(const QTreeWidget &arbol, Condicion c);

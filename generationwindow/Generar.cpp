@@ -6,6 +6,9 @@
 
 #include "shell/Componentes.h"
 #include "shell/Documento.h"
+#include "shell/ErrorAplicacion.h"
+#include "shell/FormAsistenteGenerar.h"
+#include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
 #include "shell/ServiciosDocumento.h"
 
@@ -13,6 +16,7 @@
 #include "generation/Busqueda.h"
 #include "generation/GenerationRun.h"
 #include "generation/Lanzamiento.h"
+#include "generation/PotenciaAsistente.h"
 
 #include "database/DataMod.h"
 
@@ -34,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -434,7 +439,61 @@ void TFormGenerar::CBGenAvanzadaClick()
 
 void TFormGenerar::BConfGenAvClick()
 {
-    // The weights editor is not in the program yet.
+    if (!DataMod)
+        return;
+    {
+        TFormConfGenAv2 editor(this);
+        TMainForm::TraducirForm(editor);
+        editor.exec();
+    }
+    PesosDeFila(FilaConfGenActual(DataMod->TablaConfGen), PesosGeneracion);
+    mostrarFilaConfGen();
+}
+
+void TFormGenerar::AplicarPotenciaAsistente()
+{
+    TFormAsistenteGenerar *asistente = FormAsistenteGenerar;
+    if (!asistente || !DataMod)
+        return;
+    abrirTablaConfGen();
+    if (!DataMod->TablaConfGen.isActive())
+        return;
+    TreeCondiciones->collapseAll();
+    const std::pair<QRadioButton *, PotenciaAsistente> potencias[] = {
+        {asistente->RBPrueba, PotenciaAsistente::Prueba},
+        {asistente->RBMedia1, PotenciaAsistente::Media1},
+        {asistente->RBMedia2, PotenciaAsistente::Media2},
+        {asistente->RBAlta, PotenciaAsistente::Alta},
+    };
+    PotenciaAsistente potencia = PotenciaAsistente::Media1;
+    for (const auto &[radio, p] : potencias)
+        if (radio->isChecked()) {
+            potencia = p;
+            break;
+        }
+
+    EstadoVentanaGenerar ventana = leerVentana();
+    std::optional<ArbolCondiciones> arbol;
+    try {
+        arbol = ::AplicarPotenciaAsistente(potencia, asistente->CBMostrarCambios->isChecked(), m_run.ajustes,
+                                           ventana, m_run.FaseRepaso, m_run.ModoGeneracion, DataMod->TablaConfGen);
+    } catch (const dbase::DatabaseError &error) {
+        MostrarErrorAplicacion(error.message());
+    }
+    if (arbol) {
+        // The box changed: as its click would, the window shows that search's tree.
+        const QSignalBlocker sinClick(CBGenAvanzada);
+        CBGenAvanzada->setChecked(ventana.avanzada);
+        mostrarAvanzada(ventana.avanzada);
+        cargarArbol(*arbol);
+    }
+    MostrarArbol(*TreeCondiciones, ventana);
+    TrackBarPotencia->setValue(ventana.potencia);
+    EdTiempoMaxSesion->setValue(ventana.tiempoMaxSesion);
+    EdTiempoParada->setValue(ventana.tiempoParada);
+    EdMaxCombi->setValue(ventana.maxCombinaciones);
+    mostrarFilaConfGen();
+    asistente->hide();
 }
 
 void TFormGenerar::TreeCondicionesToggleCheckbox(QTreeWidgetItem *nivel)
@@ -447,7 +506,7 @@ void TFormGenerar::TreeCondicionesToggleCheckbox(QTreeWidgetItem *nivel)
     // Levels are radio buttons: the one clicked stays checked, the others not.
     MarcarNivel(*nodo, posicion);
     if (const std::optional<Condicion> c = CondicionDeNodo(*nodo))
-        PonerImagen(*nodo, ImagenNivel(*c, posicion));
+        PonerImagen(*nodo, ImagenNivel(*nivel));
     m_marcandoArbol = false;
 }
 
@@ -460,9 +519,9 @@ void TFormGenerar::mostrarAvanzada(bool avanzada)
     TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
 }
 
-void TFormGenerar::cargarArbol(bool /*avanzada*/)
+void TFormGenerar::cargarArbol(const ArbolCondiciones &arbol)
 {
-    ConstruirArbolCondiciones(*TreeCondiciones);
+    ConstruirArbolCondiciones(*TreeCondiciones, arbol);
     // Until the change preview exists its condition reads No.
     if (QTreeWidgetItem *nodo = NodoCondicion(*TreeCondiciones, Condicion::MostrarCambios)) {
         const QSignalBlocker sinAvisos(TreeCondiciones);
@@ -475,7 +534,7 @@ void TFormGenerar::MostrarCondiciones()
 {
     const bool avanzada = CBGenAvanzada->isChecked();
     mostrarAvanzada(avanzada);
-    cargarArbol(avanzada);
+    cargarArbol(CargarArbolCondiciones(avanzada));
     EstadoVentanaGenerar ventana = leerVentana();
     ::MostrarCondiciones(m_run.ajustes, ventana);
     MostrarArbol(*TreeCondiciones, ventana);

@@ -5,6 +5,7 @@
 // the search calls AtenderMensajes between candidates, and then only set
 // the run state that the drivers test afterwards.
 
+#include "generation/ArbolCondiciones.h"
 #include "generation/EngineHost.h"
 
 #include <QDialog>
@@ -59,6 +60,9 @@ public:
 
     // The tree that fits "Generación avanzada", showing the settings.
     void MostrarCondiciones();
+    // Takes the strength chosen in the generation wizard (FormAsistenteGenerar)
+    // and hides the wizard.
+    void AplicarPotenciaAsistente();
     // The window read into the settings and weights.
     void LeerCondiciones();
 
@@ -96,9 +100,8 @@ private:
     void FormClose();
     // The advanced controls shown while "Generación avanzada" is checked.
     void mostrarAvanzada(bool avanzada);
-    // The tree that fits avanzada: for now the built-in one, whichever the
-    // search.
-    void cargarArbol(bool avanzada);
+    // Shows arbol's conditions, none checked.
+    void cargarArbol(const ArbolCondiciones &arbol);
     void abrirTablaConfGen();
     void mostrarFilaConfGen();
     void moverConfGen(void (dbase::Table::*paso)());

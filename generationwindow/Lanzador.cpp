@@ -96,6 +96,8 @@ void LanzarGeneracion(const QByteArray &modo)
         TFormGenerar ventana(MainForm, run);
         FormGenerar = &ventana;
         TMainForm::TraducirForm(ventana);
+        if (MainForm && MainForm->AsistenteGenerarActivo)
+            ventana.AplicarPotenciaAsistente();
         ventana.exec();
         FormGenerar = nullptr;
     }

@@ -5,8 +5,10 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "shell/FormAsistenteGenerar.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
+#include "shell/FormConfGenAv2.h"
 #include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -94,6 +96,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormConfGenAv2 confGen(nullptr);
+            anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());
             anotarVentana(generar);
         }
@@ -113,6 +117,10 @@ int main(int argc, char *argv[])
     }
     {
         TFormAsistenteFundirHorarios asistente(nullptr);
+        anotarVentana(asistente);
+    }
+    {
+        TFormAsistenteGenerar asistente(nullptr, {});
         anotarVentana(asistente);
     }
 

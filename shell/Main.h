@@ -114,6 +114,13 @@ public:
     void MCambioTextosImpHorariosClick();
     void HelpAbout();
 
+    // The generation wizard, modal: Tag 2 when sender is the solution
+    // window's "MAsistentePonerGenerar", 3 for its "MAsistenteMoverGenerar"
+    // and "MAsistenteMoverGenerar2", else 1.
+    void MAsistenteGenerarClick(QObject *sender);
+    // 1 while the wizard is shown: the launches it makes take its strength.
+    int AsistenteGenerarActivo = 0;
+
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
     void NuevaSolucClick();

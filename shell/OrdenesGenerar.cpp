@@ -1,7 +1,9 @@
 // The Generar menu: each item that places or moves sessions by search
-// launches its mode's keyword.
+// launches its mode's keyword; the wizard chooses the keyword and the strength.
 
 #include "shell/Main.h"
+
+#include "shell/FormAsistenteGenerar.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +42,8 @@ void setLanzadorGeneracion(LanzadorGeneracion lanzador)
 
 void TMainForm::conectarOrdenesGenerar()
 {
+    auto *asistente = MenuDatos->findChild<QAction *>(QStringLiteral("MAsistenteGenerar"));
+    connect(asistente, &QAction::triggered, this, [this, asistente] { MAsistenteGenerarClick(asistente); });
     for (const OrdenGenerar &orden : OrdenesGenerar) {
         auto *accion = MenuDatos->findChild<QAction *>(QLatin1String(orden.accion));
         const QByteArray modo(orden.modo);
@@ -50,4 +54,21 @@ void TMainForm::conectarOrdenesGenerar()
                 lanzadorInstalado(modo);
         });
     }
+}
+
+void TMainForm::MAsistenteGenerarClick(QObject *sender)
+{
+    const QString nombre = sender ? sender->objectName() : QString();
+    TFormAsistenteGenerar asistente(this, [](const QByteArray &modo) {
+        if (lanzadorInstalado)
+            lanzadorInstalado(modo);
+    });
+    if (nombre == QLatin1String("MAsistentePonerGenerar"))
+        asistente.Tag = 2;
+    else if (nombre == QLatin1String("MAsistenteMoverGenerar") || nombre == QLatin1String("MAsistenteMoverGenerar2"))
+        asistente.Tag = 3;
+    TraducirForm(asistente);
+    AsistenteGenerarActivo = 1;
+    asistente.exec();
+    AsistenteGenerarActivo = 0;
 }

@@ -6,6 +6,8 @@
 #include "generationwindow/RelojAnalogico.h"
 
 #include "shell/Documento.h"
+#include "shell/FormAsistenteGenerar.h"
+#include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
 #include "shell/ServiciosDocumento.h"
 
@@ -23,6 +25,7 @@
 #include "database/VentanaDatos.h"
 
 #include "core/Ajustes.h"
+#include "core/Idioma.h"
 #include "core/Colocacion.h"
 #include "core/Nucleo.h"
 #include "core/Numerar.h"
@@ -30,6 +33,7 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/Sonido.h"
 #include "platform/dbase/Database.h"
@@ -42,6 +46,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
@@ -693,6 +698,131 @@ TEST_F(GenerarTest, TheNavigatorChoosesTheWeightSetInForce)
               std::vector<int>({90, 80, 70, 50, 60}));
     ventana.BSalir->click();
     EXPECT_FALSE(tabla.isActive());
+}
+
+// The trees of the program folder, in the language of the program: the
+// simple search's while "Generación avanzada" is off, the advanced one's
+// while it is on; a condition the tree lacks keeps its settings.
+TEST_F(GenerarTest, TheTreeComesFromTheFileOfItsSearchInTheCurrentLanguage)
+{
+    const QString carpetaAnterior = CarpetaPrograma;
+    CarpetaPrograma = carpeta.path();
+    const auto escribir = [&](const char *nombre, const QByteArray &bytes) {
+        QFile archivo(carpeta.filePath(QLatin1String(nombre)));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(bytes);
+    };
+    const ArbolCondiciones incorporado = ArbolCondiciones::Incorporado();
+    // Checking "Si" of the weight condition gives its node the image of the file's level.
+    escribir("nodos1.tvw", incorporado.Solo(std::array{Condicion::Ponderacion, Condicion::Prohibiciones,
+                                                      Condicion::MostrarCambios})
+                               .Escribir()
+                               .replace("nivel\tSi\t1\nnivel\tObligatoria", "nivel\tSi\t7\nnivel\tObligatoria"));
+    escribir("nodos2.tvw", incorporado.Solo(std::array{Condicion::MinimoSesionesProf}).Escribir());
+    escribir("Ingles.IDI", "[Otros]\r\nSGenParPonder=Weight\r\nSSi=Yes\r\n");
+    IniFile idioma(carpeta.filePath(QStringLiteral("Ingles.IDI")));
+    FicheroIdioma = &idioma;
+    escuelaGrupos::crear(1);
+    AjustesGeneracion &ajustes = RunGeneracion().ajustes;
+    ajustes.ContiguidadMinima = ajustes.ContiguidadInicial = 2;
+    ajustes.MinimoSesionesProf = 1;
+
+    {
+        TFormGenerar ventana(nullptr, RunGeneracion());
+        QTreeWidget &arbol = *ventana.TreeCondiciones;
+        ASSERT_EQ(arbol.topLevelItemCount(), 3);
+        QTreeWidgetItem *ponderacion = arbol.topLevelItem(0);
+        EXPECT_EQ(ponderacion->text(0), QStringLiteral("Weight"));
+        EXPECT_EQ(ponderacion->child(1)->text(0), QStringLiteral("Yes"));
+        ponderacion->child(1)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(ponderacion->data(0, RolImagenCondicion).toInt(), 7);
+
+        ventana.CBGenAvanzada->setChecked(true);
+        ASSERT_EQ(arbol.topLevelItemCount(), 1);
+        EXPECT_EQ(CondicionDeNodo(*arbol.topLevelItem(0)), Condicion::MinimoSesionesProf);
+        EXPECT_EQ(arbol.topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+        EXPECT_EQ(ajustes.PonderacionInicial, 1) << "the level chosen before the switch is kept";
+
+        ventana.CBGenAvanzada->setChecked(false);
+        EXPECT_EQ(arbol.topLevelItemCount(), 3);
+        EXPECT_EQ(ajustes.MostrarCambios, 0);
+        ventana.BSalir->click();
+    }
+    EXPECT_EQ(ajustes.ContiguidadMinima, 2);
+    EXPECT_EQ(ajustes.ContiguidadInicial, 2);
+    EXPECT_EQ(ajustes.MinimoSesionesProf, 1);
+    FicheroIdioma = nullptr;
+    CarpetaPrograma = carpetaAnterior;
+}
+
+TEST_F(GenerarTest, TheWeightsEditorLeavesTheWeightsOfTheRowItEndsOn)
+{
+    escuelaGrupos::crear(1);
+    dbase::Table &tabla = DataMod->TablaConfGen;
+    tabla.open();
+    for (const auto &[descripcion, huecos] : {std::pair{"Primera", 10}, {"Segunda", 20}}) {
+        tabla.append();
+        tabla.fieldByName("DESCRIP").setBytes(descripcion);
+        tabla.fieldByName("HUECOS").setInt(huecos);
+        tabla.post();
+    }
+    tabla.close();
+    TFormGenerar ventana(nullptr, RunGeneracion());
+    bool visto = false;
+    AlAbrirse<TFormConfGenAv2>(
+        [](TFormConfGenAv2 &editor) {
+            EXPECT_EQ(editor.wwDBEditDescrip->text(), QStringLiteral("Primera"));
+            editor.findChild<QToolButton *>(QStringLiteral("NavUltimo"))->click();
+            editor.wwDBSpinEditPonder->setValue(33);
+            editor.BOK->click();
+        },
+        visto);
+    ventana.BConfGenAv->click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(ventana.wwDBEditConfGen->text(), QStringLiteral("Segunda"));
+    EXPECT_EQ(PesosGeneracion[PesoHuecos], 20);
+    EXPECT_EQ(PesosGeneracion[PesoPonder], 33);
+    ventana.BSalir->click();
+}
+
+// The wizard's strength reaches the window its launch opens, and the
+// wizard hides while the run goes on.
+TEST_F(GenerarTest, TheWizardLaunchesWithItsStrength)
+{
+    escuelaGrupos::crear(2);
+    TMainForm principal;
+    MainForm = &principal;
+    setLanzadorGeneracion(LanzarGeneracion);
+    bool vistoAsistente = false, vistoVentana = false;
+    AlAbrirse<TFormAsistenteGenerar>(
+        [&](TFormAsistenteGenerar &asistente) {
+            EXPECT_EQ(asistente.pagina(), 2);
+            EXPECT_EQ(principal.AsistenteGenerarActivo, 1);
+            asistente.RBMedia2->setChecked(true);
+            AlAbrirse<TFormGenerar>(
+                [&](TFormGenerar &v) {
+                    EXPECT_FALSE(asistente.isVisible());
+                    EXPECT_TRUE(v.CBGenAvanzada->isChecked());
+                    EXPECT_TRUE(v.BConfGenAv->isVisible());
+                    EXPECT_EQ(v.TrackBarPotencia->value(), 4);
+                    EXPECT_EQ(v.EdTiempoMaxSesion->value(), 0);
+                    EXPECT_TRUE(v.wwDBEditConfGen->text().startsWith(
+                        QStringLiteral("M\u00EDnimo de huecos intentando respetar")));
+                    v.BSalir->click();
+                },
+                vistoVentana);
+            asistente.BSiguiente->click();
+        },
+        vistoAsistente);
+    principal.MAsistenteGenerarClick(nullptr);
+    setLanzadorGeneracion({});
+    MainForm = nullptr;
+    EXPECT_TRUE(vistoAsistente);
+    EXPECT_TRUE(vistoVentana);
+    EXPECT_EQ(principal.AsistenteGenerarActivo, 0);
+    EXPECT_EQ(RunGeneracion().ajustes.GenAvanzada, 1);
+    EXPECT_EQ(std::vector<int>(std::begin(PesosGeneracion), std::end(PesosGeneracion)),
+              std::vector<int>({100, 80, 50, 100, 50}));
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// Writes the condition trees the generation window loads from the program
+// folder: CrearArboles <nodos1.tvw> <nodos2.tvw>, the simple search's tree
+// with every condition and the advanced search's with those it reads.
+
+#include "generation/ArbolCondiciones.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+bool escribir(const char *ruta, const ArbolCondiciones &arbol)
+{
+    QSaveFile archivo(QString::fromLocal8Bit(ruta));
+    const QByteArray bytes = arbol.Escribir();
+    if (archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size() && archivo.commit())
+        return true;
+    std::fprintf(stderr, "CrearArboles: cannot write %s\n", ruta);
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: CrearArboles <nodos1.tvw> <nodos2.tvw>\n");
+        return 2;
+    }
+    const ArbolCondiciones completo = ArbolCondiciones::Incorporado();
+    return escribir(argv[1], completo) && escribir(argv[2], completo.Solo(CondicionesAvanzadas())) ? 0 : 1;
+}
