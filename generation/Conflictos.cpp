@@ -113,8 +113,11 @@ bool elegirAula(GenerationRun &run, int pi, int inicio, int longitud, int nivel)
 {
     Sesion &p = Sesiones[std::size_t(pi)];
     run.borrarUsosAulas();
-    std::array<std::int32_t, MaxAulasDisponibles> candidatas;
-    AulasDisponibles(run, p, inicio, longitud, candidatas);
+    std::array<std::int32_t, MaxAulasDisponibles> lista;
+    // Only the entries handed back can hold a room: the rest of the list
+    // stays empty, and scanning it for every candidate slot showed.
+    const int escritas = AulasDisponibles(run, p, inicio, longitud, lista);
+    const std::span<std::int32_t> candidatas(lista.data(), std::size_t(escritas));
     ContarUsoAulas(run, pi, candidatas);
 
     const char limite = nivel != 0 ? 'o' : 'p';

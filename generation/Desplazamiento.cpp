@@ -136,8 +136,11 @@ void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> li
 
     int cuenta = 0;
     const auto visitar = [&](int dia) {
+        // Most cells hold another code: answering that here spares a call
+        // for each of them, on every candidate list the search asks for.
         const auto probar = [&](int pos, char codigo) {
-            ProbarCeldaCandidata(sesion, dia, pos, rejilla.c, codigo, lista, cuenta);
+            if (rejilla.c[dia * n + pos] == codigo)
+                ProbarCeldaCandidata(sesion, dia, pos, rejilla.c, codigo, lista, cuenta);
         };
         for (int pos = 0; pos < n; pos += paso)
             probar(pos, 'o');
