@@ -1,11 +1,14 @@
 // Speed and completeness of the timetable search on a real document.
 //
 //   bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] [--seconds T]
-//   bench_generacion escuelas [--seed S] [--seconds T]
+//                    [--preset prueba|media1|media2|alta]
+//   bench_generacion escuelas [--seed S] [--seconds T] [--preset P]
 //
 // opens IN as the program does and runs mode M (default PonerTodas, which
 // builds the sessions afresh with the program's checks; the other modes
-// rebuild them keeping the placements) with the default settings, going on
+// rebuild them keeping the placements) with the default settings, or with
+// those a strength of the generation wizard sets (the condition trees read
+// from the folder of the program), going on
 // at once after a failure as the window's timer would, until the run ends or T seconds
 // (default 60) pass; then writes the timetable to OUT and prints
 // "name value" lines. Exit 0 when OUT was written, 1 when IN or OUT failed
@@ -21,6 +24,7 @@
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
 #include "generation/Lanzamiento.h"
+#include "generation/PotenciaAsistente.h"
 
 #include "database/DataMod.h"
 #include "database/Pruebas.h"
@@ -29,6 +33,7 @@
 #include "core/Anillos.h"
 #include "core/Estructura.h"
 #include "core/Numerar.h"
+#include "core/Programa.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
@@ -45,6 +50,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -116,7 +122,7 @@ bool escribirSalida(const QString &salida)
 }
 
 int generar(const QString &entrada, const QString &salida, const QByteArray &modo, std::uint64_t semilla,
-            double segundos)
+            double segundos, std::optional<PotenciaAsistente> potencia)
 {
     if (!LeerArchivo(entrada)) {
         std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
@@ -143,6 +149,11 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     if (!PrepararLanzamiento(run, modo, semilla))
         return 1;
     PrepararVentana(run, -1, -1);
+    if (potencia) {
+        DataMod->TablaConfGen.open();
+        AplicarPotenciaAsistente(*potencia, false, run.ajustes, host.ventana(), 0, modo, DataMod->TablaConfGen);
+        DataMod->TablaConfGen.close();
+    }
 
     int reinicios = 0;
     if (!BGenerarClick(run)) {
@@ -247,7 +258,7 @@ void escuela(int grupos)
     ArchivoModificado = 1;
 }
 
-int escuelas(std::uint64_t semilla, double segundos)
+int escuelas(std::uint64_t semilla, double segundos, std::optional<PotenciaAsistente> potencia)
 {
     QTemporaryDir dir;
     int resultado = 0;
@@ -262,7 +273,7 @@ int escuelas(std::uint64_t semilla, double segundos)
         std::printf("school %d\n", grupos * 25);
         std::fflush(stdout);
         resultado = std::max(resultado, generar(documento, dir.filePath(QStringLiteral("SALIDA.DAT")),
-                                                 "PonerTodas", semilla, segundos));
+                                                 "PonerTodas", semilla, segundos, potencia));
     }
     return resultado;
 }
@@ -280,6 +291,7 @@ int main(int argc, char **argv)
                                QStringLiteral("PonerDesplazadas"), QStringLiteral("MoverNoCondic"),
                                QStringLiteral("MoverMarcadas"), QStringLiteral("MoverEditada")};
     QString modo = modos.first();
+    std::optional<PotenciaAsistente> potencia;
     const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
     bool valido = lote || (args.size() >= 3 && args[0] == QLatin1String("generate"));
     for (int i = lote ? 1 : 3; valido && i < args.size(); i += 2) {
@@ -294,11 +306,14 @@ int main(int argc, char **argv)
             segundos = args[i + 1].toDouble(&ok);
         else if (args[i] == QLatin1String("--mode"))
             ok = modos.contains(modo = args[i + 1]);
+        else if (args[i] == QLatin1String("--preset"))
+            ok = (potencia = PotenciaPorNombre(args[i + 1].toLatin1())).has_value();
         valido = ok;
     }
     if (!valido) {
         std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] "
-                             "[--seconds T] | escuelas [--seed S] [--seconds T]\n");
+                             "[--seconds T] [--preset prueba|media1|media2|alta] | escuelas [--seed S] "
+                             "[--seconds T] [--preset P]\n");
         return 2;
     }
     if (!ReservarTablas()) {
@@ -306,12 +321,13 @@ int main(int argc, char **argv)
         return 1;
     }
     setMessagePresenter(responder);
+    CarpetaPrograma = QCoreApplication::applicationDirPath();
     QTemporaryDir programa;
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
-    const int resultado = lote ? escuelas(semilla, segundos)
-                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos);
+    const int resultado = lote ? escuelas(semilla, segundos, potencia)
+                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia);
     DataMod = nullptr;
     LiberarTablas();
     return resultado;

@@ -250,10 +250,13 @@ QList<ArchivoCatalogo> trabajo()
         // Written by the generation, which creates it when it is missing.
         {QStringLiteral("Inciden.dbf"), {{numero("NASIG"), texto("TEXTO", 200)}, indices({"NASIG"})}, false},
         {QStringLiteral("errores.dbf"), {{texto("TEXTO", 150), texto("TABLA", 20), numero("LINEA"), numero("ITEM")}}},
-        // The generation wizard writes descriptions of up to 141 characters.
+        // The weight sets the user and the generation wizard keep: they outlive
+        // documents and starts, so the reset makes the file only when it is
+        // missing. The wizard writes descriptions of up to 141 characters.
         {QStringLiteral("confgen.DBF"),
          {{texto("DESCRIP", 141), numero("HUECOS"), numero("PROHIB"), numero("PREFER"), numero("ALTER"),
-           numero("PONDER")}}},
+           numero("PONDER")}},
+         false},
         {QStringLiteral("soluc.DBF"), soluc()},
     };
     for (const char *nombre : {"SinColoc.DBF", "Coloc.DBF", "Fijas.DBF", "Marcadas.DBF", "Reasig.DBF", "noprefer.DBF",

@@ -42,6 +42,17 @@ void CompletarReferencias(const QString &carpetaPrograma)
     }
 }
 
+// The weight sets of the generation are the user's: made empty only when missing.
+void CompletarConfGen(dbase::Database &trabajo)
+{
+    const ArchivoCatalogo *confgen = ArchivoDeTrabajo(QStringLiteral("confgen.DBF"));
+    try {
+        if (!trabajo.tableExists(confgen->nombre))
+            trabajo.createTable(confgen->nombre, confgen->definicion);
+    } catch (const dbase::DatabaseError &) {
+    }
+}
+
 // The base set of the templates and the template "general" ship empty.
 // Files the user has filled stay as they are.
 void CompletarPlantillas(const QString &carpetaPrograma)
@@ -139,8 +150,13 @@ void ReiniciarTablas(TDataMod &datos)
     const QString carpetaPrograma = datos.Database.folder();
     CompletarReferencias(carpetaPrograma);
     const QDir referencia(carpetaReferencia(carpetaPrograma));
-    for (const QString &nombre : referencia.entryList({QStringLiteral("*.dbf")}, QDir::Files))
-        CopiarTabla(carpetaPrograma, referencia.filePath(nombre));
+    for (const QString &nombre : referencia.entryList({QStringLiteral("*.dbf")}, QDir::Files)) {
+        // Older starts left a copy of the weight sets there, which would wipe the user's.
+        const ArchivoCatalogo *archivo = ArchivoDeTrabajo(nombre);
+        if (!archivo || archivo->enReferencia)
+            CopiarTabla(carpetaPrograma, referencia.filePath(nombre));
+    }
+    CompletarConfGen(datos.Database);
 
     CompletarImport(carpetaPrograma);
     CompletarPlantillas(carpetaPrograma);

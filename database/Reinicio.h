@@ -17,9 +17,10 @@ void CopiarTabla(const QString &carpetaDestino, const QString &origen);
 // Puts the working tables back into their empty state before a document: closes
 // the module's tables, copies every table of the folder DBRefer of the program
 // folder (made from the catalogue where a file is missing) over its working
-// file, makes sure the folder Import holds the basic tables with an
-// import-shaped asig.dbf, and makes the empty base set of the templates and
-// the template "general" where they are missing. Shows nothing.
+// file, leaving the weight sets of the generation (confgen.DBF, made empty
+// when missing) as they are, makes sure the folder Import holds the basic
+// tables with an import-shaped asig.dbf, and makes the empty base set of the
+// templates and the template "general" where they are missing. Shows nothing.
 void ReiniciarTablas(TDataMod &datos);
 
 // Re-creates the working class-line table empty, with its full definition. The

@@ -7,6 +7,8 @@
 
 #include "platform/Cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 VentanaDatos sinVentana;
@@ -85,6 +87,8 @@ void GrupoAMemoria(int id)
     if (!e)
         return;
     dbase::Table &t = DataMod->TablaGrup;
+    // A shorter new text leaves nothing of the old one in the name area.
+    std::memset(e->NOMBRE, 0, 41);
     copiar(e->ABREV, t, "ABREV");
     e->N = t.fieldByName("N").asInt();
     copiar(e->DatosGrupo.TURNO, t, "TURNO");
@@ -103,6 +107,7 @@ void AulaAMemoria(int id)
     if (!e)
         return;
     dbase::Table &t = DataMod->TablaAula;
+    std::memset(e->NOMBRE, 0, 41);
     copiar(e->ABREV, t, "ABREV");
     e->N = t.fieldByName("N").asInt();
     copiar(e->NOMBRE, t, "NOMBRE");

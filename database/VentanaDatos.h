@@ -76,6 +76,8 @@ public:
     virtual void MostrarTodasLasLineas() {}
     // The tab of the teacher-distribution page TabAsigProf shown.
     virtual void MostrarPaginaAsigProf() {}
+    // The subject-names page TabNomAsg made the active page.
+    virtual void MostrarPaginaNomAsg() {}
 
     virtual PaginaDatos PaginaActiva() const { return PaginaDatos::Otra; }
     virtual FiltrosAsig Filtros() const { return {}; }

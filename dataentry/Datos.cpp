@@ -1,10 +1,15 @@
 #include "dataentry/Datos.h"
 
+#include "dataentry/DelegadoNomAsg.h"
+#include "dataentry/EnlaceCampo.h"
+#include "dataentry/TablasDatos.h"
+
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
 #include "shell/Fuentes.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
+#include "shell/Traduccion.h"
 
 #include "database/Comprobar.h"
 #include "database/DataMod.h"
@@ -19,6 +24,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
+#include "platform/Mensaje.h"
 #include "platform/Paths.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
@@ -27,6 +33,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -167,7 +174,9 @@ const char *const ordenesGeneracion[] = {"MAsistenteGenerar", "MPonerTodas",    
 // Columns no page shows: the record links and the slot patterns.
 bool columnaInterna(const QByteArray &campo)
 {
-    static const QByteArrayList internas{"N2", "ID", "CUAD1", "CUAD2", "PROFN", "GRUPN", "AULAN"};
+    // The colours are edited in the colour panel.
+    static const QByteArrayList internas{"N2",    "ID",         "CUAD1",      "CUAD2",     "PROFN",
+                                         "GRUPN", "AULAN",      "COLORFUENT", "COLORFONDO", "ESTILOFOND"};
     return internas.contains(campo);
 }
 
@@ -381,12 +390,14 @@ void TMarcoDatos::crearComponentes()
         fuente->setTable(tabla);
         fuente->onUpdateData = [this] { DataSourcesUpdateData(); };
     }
-    DataSourceNomAsg.onDataChange = [this](dbase::Field *) {
-        const TDataMod &dmod = dm();
-        if (dmod.CargandoTablas || dmod.Comprobando || dmod.NuevoRegistro >= 0)
-            return;
+    DataSourceNomAsg.onDataChange = [this](dbase::Field *campo) {
+        if (campo)
+            DBGridNomAsgFieldChanged(*campo);
         DataSourceNomAsgDataChange();
     };
+    DataSourceProf.onDataChange = [this](dbase::Field *) { DataSourceProfDataChange(); };
+    DataSourceGrup.onDataChange = [this](dbase::Field *) { DataSourceGrupDataChange(); };
+    DataSourceAula.onDataChange = [this](dbase::Field *) { DataSourceAulaDataChange(); };
 }
 
 void TMarcoDatos::crearMenu()
@@ -422,7 +433,7 @@ void TMarcoDatos::crearMenu()
     }
 }
 
-QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla)
+QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas)
 {
     auto *grid = new QTableView(pagina);
     grid->setObjectName(QString::fromLatin1(nombre));
@@ -435,9 +446,9 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     auto modelo = std::make_unique<dbase::TableModel>(*tabla);
     dbase::TableModel *m = modelo.get();
     grid->setModel(m);
-    const auto columnas = [grid, m] {
+    const auto columnas = [grid, m, ocultas] {
         for (int c = 0; c < m->columnCount(); ++c)
-            grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()));
+            grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()) || ocultas.contains(m->fieldAt(c).name()));
     };
     connect(m, &QAbstractItemModel::modelReset, grid, columnas);
     columnas();
@@ -445,8 +456,8 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     return grid;
 }
 
-QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
-                                        std::initializer_list<const char *> campos)
+QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador, dbase::Table &tabla,
+                                        std::initializer_list<std::pair<const char *, const char *>> campos)
 {
     auto *p = new QWidget(pagina);
     p->setObjectName(QString::fromLatin1(panel));
@@ -458,9 +469,13 @@ QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, cons
     botones->setContentsMargins(0, 0, 0, 0);
     botones->setSpacing(1);
     fila->addWidget(nav);
-    for (const char *campo : campos) {
+    for (const auto &[nombre, campo] : campos) {
+        auto *etiqueta = new QLabel(QString::fromLatin1(campo), p);
+        etiqueta->setObjectName(QStringLiteral("L") + QString::fromLatin1(nombre));
+        fila->addWidget(etiqueta);
         auto *edit = new QLineEdit(p);
-        edit->setObjectName(QString::fromLatin1(campo));
+        edit->setObjectName(QString::fromLatin1(nombre));
+        new EnlaceCampo(*edit, tabla, campo);
         fila->addWidget(edit);
     }
     fila->addStretch();
@@ -488,21 +503,38 @@ void TMarcoDatos::crearPaginas()
     PageControl->setTabToolTip(int(PaginaMarco::TabPGA), QStringLiteral("Cuadro de Profesores frente a grupos"));
 
     DBGridNomAsg = crearGrid(tab(PaginaMarco::TabNomAsg), "DBGridNomAsg", &d.TablaNomAsg);
-    Panel1 = crearPanelEntidad(tab(PaginaMarco::TabProfes), "Panel1", "wwDBNavigator1",
-                               {"wwDBEditAbrevProf", "wwDBEditNumProf", "wwDBEditNomProf", "wwDBEditMaxHProf",
-                                "wwDBEditMinHProf", "wwDBEditemailProf"});
+    DBGridNomAsg->setItemDelegate(new DelegadoNomAsg(DBGridNomAsg));
+    Panel1 = crearPanelEntidad(tab(PaginaMarco::TabProfes), "Panel1", "wwDBNavigator1", d.TablaProf,
+                               {{"wwDBEditAbrevProf", "ABREV"}, {"wwDBEditNumProf", "N"}, {"wwDBEditNomProf", "NOMBRE"},
+                                {"wwDBEditMaxHProf", "MAXHDIA"}, {"wwDBEditMinHProf", "MINHDIA"},
+                                {"wwDBEditemailProf", "EMAIL"}});
+    auto *etiquetaDepart = new QLabel(QStringLiteral("DEPART"), Panel1);
+    etiquetaDepart->setObjectName(QStringLiteral("LwwDBLookupDepartProf"));
+    Panel1->layout()->addWidget(etiquetaDepart);
     auto *depart = new QComboBox(Panel1);
     depart->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     depart->setEditable(true);
+    depart->setMinimumWidth(120);
+    new EnlaceCampo(*depart->lineEdit(), d.TablaProf, "DEPART");
     Panel1->layout()->addWidget(depart);
-    DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct);
-    Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2",
-                               {"wwDBEditAbrevGrup", "wwDBEditNumGrup"});
-    DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct);
-    Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3",
-                               {"wwDBEditAbrevAula", "wwDBEditNumAula", "wwDBEditNomAula", "wwDBEditMaxAAula",
-                                "wwDBEditEdif"});
-    DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct);
+    DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct, {"PREF"});
+    Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2", d.TablaGrup,
+                               {{"wwDBEditAbrevGrup", "ABREV"}, {"wwDBEditNumGrup", "N"}, {"wwDBEditNivelGrup", "NIVEL"},
+                                {"wwDBEditCursoGrup", "CURSO"}, {"wwDBEditGrupoGrup", "GRUPO"},
+                                {"wwDBEditMaxAGrup", "MAXALUM"}, {"wwDBEditDescripGrup", "DESCRIP"}});
+    auto *marco = new QLabel(QStringLiteral("Marco"), Panel2);
+    marco->setObjectName(QStringLiteral("LGrupMarco"));
+    Panel2->layout()->addWidget(marco);
+    auto *bandah = new QComboBox(Panel2);
+    bandah->setObjectName(QStringLiteral("wwDBComboBandah"));
+    bandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    new EnlaceCampo(*bandah, d.TablaGrup, "BANDAH");
+    Panel2->layout()->addWidget(bandah);
+    DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct, {"PREF"});
+    Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3", d.TablaAula,
+                               {{"wwDBEditAbrevAula", "ABREV"}, {"wwDBEditNumAula", "N"}, {"wwDBEditNomAula", "NOMBRE"},
+                                {"wwDBEditMaxAAula", "MAXALUM"}, {"wwDBEditEdif", "EDIFICIO"}});
+    DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct, {"PREF"});
     DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart);
 
     OvcTablePGA = new QTableWidget(tab(PaginaMarco::TabPGA));
@@ -922,29 +954,299 @@ void TMarcoDatos::ponerPagina(QTableView *grid, dbase::Table *tabla, dbase::Tabl
 
 void TMarcoDatos::TabNomAsgShow()
 {
+    TDataMod &d = dm();
+    protegido([] { CrearNivCur(1); });
+    ponerPagina(DBGridNomAsg, &d.TablaNomAsg, nullptr);
     DesactivarEdicion();
-    ponerPagina(DBGridNomAsg, &dm().TablaNomAsg, nullptr);
+    HabilitarOrden(OrdenEdicion::Buscar, true);
+    if (!NoNuevosNomasgProfGrupAula) {
+        HabilitarOrden(OrdenEdicion::SuprimirLinea, true);
+        HabilitarOrden(OrdenEdicion::Insertar, true);
+    }
+    // A document starts with one subject name to type over.
+    if (NNomAsgs == 0)
+        protegido([&d] {
+            abrir(d.TablaNomAsg);
+            d.TablaNomAsg.append();
+        });
+    DataSourceNomAsgDataChange();
+    protegido([&d] {
+        if (d.TablaNomAsg.isActive() && d.TablaNomAsg.state() != dbase::Table::State::Browse)
+            d.TablaNomAsg.post();
+        ordenar(d.TablaNomAsg, CamposOrden[std::size_t(OrdenPagina::NomAsg)]);
+    });
+    Renumerar();
 }
 
 void TMarcoDatos::TabProfesShow()
 {
-    DesactivarEdicion();
-    ponerPagina(DBGridAsigProf, &dm().TablaAsigEstruct, &dm().TablaProf);
-    EntidadesActuales = &Profes;
+    mostrarEntidades(ClaseEntidad::Prof, DBGridAsigProf);
 }
 
 void TMarcoDatos::TabGruposShow()
 {
-    DesactivarEdicion();
-    ponerPagina(DBGridAsigGrup, &dm().TablaAsigEstruct, &dm().TablaGrup);
-    EntidadesActuales = &Grupos;
+    // A group's time frame matters only with two of them.
+    for (const char *nombre : {"wwDBComboBandah", "LGrupMarco"})
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(nombre)))
+            w->setVisible(UsarBandas != 0);
+    mostrarEntidades(ClaseEntidad::Grup, DBGridAsigGrup);
 }
 
 void TMarcoDatos::TabAulasShow()
 {
+    mostrarEntidades(ClaseEntidad::Aula, DBGridAsigAula);
+}
+
+namespace {
+
+struct PaginaEntidad
+{
+    dbase::Table &tabla;
+    std::vector<Entidad> &registros;
+    OrdenPagina orden;
+    const char *pagSoluc;
+    const char *tablaSoluc;
+    std::initializer_list<const char *> edits;
+};
+
+PaginaEntidad paginaEntidad(ClaseEntidad c)
+{
+    TDataMod &d = dm();
+    switch (c) {
+    case ClaseEntidad::Prof:
+        return {d.TablaProf, Profes, OrdenPagina::Prof, "TabProfe", "TablaProf",
+                {"wwDBEditAbrevProf", "wwDBEditNumProf", "wwDBEditNomProf", "wwDBEditMaxHProf", "wwDBEditMinHProf",
+                 "wwDBLookupDepartProf", "wwDBEditemailProf"}};
+    case ClaseEntidad::Grup:
+        return {d.TablaGrup, Grupos, OrdenPagina::Grup, "TabGrupo", "TablaGrup", {}};
+    case ClaseEntidad::Aula:
+        break;
+    }
+    return {d.TablaAula, Aulas, OrdenPagina::Aula, "TabAula", "TablaAula",
+            {"wwDBEditAbrevAula", "wwDBEditNumAula", "wwDBEditNomAula", "wwDBEditMaxAAula", "wwDBEditEdif"}};
+}
+
+// A text inside quotes of a table filter.
+QString citado(const QByteArray &texto)
+{
+    return u'\'' + fromCp1252(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+} // namespace
+
+QString FiltroLineas(ClaseEntidad clase, bool hayFilas, const QByteArray &abrev)
+{
+    switch (clase) {
+    case ClaseEntidad::Prof:
+        return hayFilas ? QStringLiteral("PROF=") + citado(abrev) : QStringLiteral("PROF='####'");
+    case ClaseEntidad::Grup:
+        return hayFilas ? QStringLiteral("GRUP=") + citado(abrev) : QStringLiteral("GRUP='####'");
+    case ClaseEntidad::Aula:
+        break;
+    }
+    if (!hayFilas)
+        return QStringLiteral("AULA0='####'");
+    if (abrev == "*")
+        return QStringLiteral("AULAN=29998");
+    QStringList terminos;
+    for (int k = 0; k < 5; ++k) {
+        QStringList columnas;
+        for (int j = 0; j < 5; ++j)
+            columnas << QStringLiteral("(AULA%1=%2)").arg(j).arg(j == k ? citado(abrev) : QStringLiteral("''"));
+        terminos << u'(' + columnas.join(QStringLiteral(" AND ")) + u')';
+    }
+    return terminos.join(QStringLiteral(" OR "));
+}
+
+void TMarcoDatos::filtrarLineas(ClaseEntidad clase)
+{
+    TDataMod &d = dm();
+    dbase::Table &entidad = paginaEntidad(clase).tabla;
+    protegido([&] {
+        abrir(d.TablaAsigEstruct);
+        d.TablaAsigEstruct.setFiltered(false);
+        const bool hayFilas = entidad.isActive() && !entidad.isEmpty();
+        const QByteArray abrev = hayFilas ? entidad.fieldByName("ABREV").asBytes().trimmed() : QByteArray();
+        d.TablaAsigEstruct.setFilter(FiltroLineas(clase, hayFilas, abrev));
+        d.TablaAsigEstruct.setFiltered(true);
+    });
+}
+
+void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
+{
+    if (GridActual == grid)
+        return;
+    TDataMod &d = dm();
+    const PaginaEntidad p = paginaEntidad(clase);
     DesactivarEdicion();
-    ponerPagina(DBGridAsigAula, &dm().TablaAsigEstruct, &dm().TablaAula);
-    EntidadesActuales = &Aulas;
+    abrir(d.TablaAsigEstruct);
+    abrir(p.tabla);
+    TablaActual = &d.TablaAsigEstruct;
+    TablaEntidad = &p.tabla;
+    filtrarLineas(clase);
+    protegido([&] { ordenar(d.TablaAsigEstruct, CamposOrden[std::size_t(p.orden)]); });
+    bool conLineas = false;
+    protegido([&] { conLineas = !d.TablaAsigEstruct.isEmpty(); });
+    if (conLineas)
+        Renumerar();
+    GridActual = grid;
+    EntidadesActuales = &p.registros;
+    if (auto *modelo = dynamic_cast<dbase::TableModel *>(grid->model()))
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const QByteArray nombre = modelo->fieldAt(c).name();
+            if (nombre == "EDIFICIO" && clase != ClaseEntidad::Aula)
+                grid->setCurrentIndex(modelo->index(std::max(grid->currentIndex().row(), 0), c));
+        }
+}
+
+void TMarcoDatos::DataSourceProfDataChange()
+{
+    entidadCambia(ClaseEntidad::Prof);
+}
+
+void TMarcoDatos::DataSourceGrupDataChange()
+{
+    entidadCambia(ClaseEntidad::Grup);
+}
+
+void TMarcoDatos::DataSourceAulaDataChange()
+{
+    entidadCambia(ClaseEntidad::Aula);
+}
+
+void TMarcoDatos::sincronizarSoluc(ClaseEntidad clase, const QByteArray &abrev)
+{
+    for (int i = 1; i < MaxMarcosSoluc; ++i)
+        if (m_principal.SolucAbierta(i))
+            return;
+    VentanaSoluc *soluc = ventanaSolucDe(m_principal.MarcoSolucActual());
+    auto *sincro = m_principal.findChild<QCheckBox *>(QStringLiteral("CBSincro"));
+    const PaginaEntidad p = paginaEntidad(clase);
+    if (!soluc || !sincro || !sincro->isChecked() || soluc->Pagina() != QLatin1String(p.pagSoluc)
+        || (clase != ClaseEntidad::Grup && abrev == "*"))
+        return;
+    ++dm().Sincronizando;
+    soluc->SituarEn(QLatin1String(p.tablaSoluc), abrev);
+    --dm().Sincronizando;
+}
+
+void TMarcoDatos::entidadCambia(ClaseEntidad clase)
+{
+    TDataMod &d = dm();
+    const PaginaEntidad p = paginaEntidad(clase);
+    if (EntidadesActuales != &p.registros || TablaEntidad != &p.tabla || d.CargandoTablas || d.Comprobando
+        || d.NuevoRegistro >= 0 || !p.tabla.isActive())
+        return;
+    if (p.tabla.state() == dbase::Table::State::Insert)
+        return;
+    int id = Ninguno;
+    QByteArray abrev;
+    protegido([&] {
+        if (p.tabla.isEmpty())
+            return;
+        id = p.tabla.fieldByName("ID").asInt();
+        abrev = p.tabla.fieldByName("ABREV").asBytes().trimmed();
+    });
+
+    filtrarLineas(clase);
+    protegido([&] {
+        if (clase == ClaseEntidad::Grup)
+            d.TablaAsigEstruct.first();
+        if (!d.TablaAsigEstruct.isEmpty())
+            RenumerarTabla(d.TablaAsigEstruct);
+    });
+    if (d.Sincronizando)
+        return;
+    sincronizarSoluc(clase, abrev);
+    AsignaClav();
+
+    if (p.tabla.state() != dbase::Table::State::Browse && p.tabla.modified()) {
+        ++d.CargandoTablas;
+        ArchivoModificado = 1;
+        DatosCambiados = 1;
+        Renombrado r;
+        {
+            const auto fin = qScopeGuard([&d] { --d.CargandoTablas; });
+            switch (clase) {
+            case ClaseEntidad::Prof: ProfAMemoria(id); break;
+            case ClaseEntidad::Grup: GrupoAMemoria(id); break;
+            case ClaseEntidad::Aula: AulaAMemoria(id); break;
+            }
+            r = RenombrarEntidad(clase, id);
+            if (r.lineas) {
+                AsigATabla();
+                abrir(d.TablaAsigEstruct);
+            }
+            if (r.reparto)
+                AsigProfATabla();
+            if (r.reparto || r.depart)
+                AsigDepartATabla();
+            if (r.lineas || r.reparto || r.depart)
+                AsignaClav();
+        }
+        Renumerar();
+    }
+
+    const int fila = p.tabla.recNo();
+    int &ultima = m_ultimaFila[std::size_t(clase)];
+    if (fila != ultima) {
+        ultima = fila;
+        if (clase != ClaseEntidad::Grup && FormPref) {
+            const bool asterisco = abrev == "*";
+            FormPref->setVisible(!asterisco);
+            for (const char *nombre : p.edits)
+                if (QWidget *w = findChild<QWidget *>(QLatin1String(nombre)))
+                    w->setEnabled(!asterisco);
+            if (clase == ClaseEntidad::Prof && !asterisco && NoNuevosNomasgProfGrupAula)
+                if (QWidget *w = findChild<QWidget *>(QStringLiteral("wwDBEditAbrevProf")))
+                    w->setEnabled(false);
+        }
+        ActualizarPref();
+        if (clase == ClaseEntidad::Prof)
+            ListarAsigProfDeProfesor();
+    }
+}
+
+void TMarcoDatos::DataSourceNomAsgDataChange()
+{
+    TDataMod &d = dm();
+    if (d.CargandoTablas || d.Comprobando || d.NuevoRegistro >= 0)
+        return;
+    dbase::Table &t = d.TablaNomAsg;
+    // A new row holds what the new-row event gave it, which counts as no edit.
+    const bool nueva = t.isActive() && t.state() == dbase::Table::State::Insert;
+    if (nueva || (t.isActive() && t.state() != dbase::Table::State::Browse && t.modified())) {
+        ArchivoModificado = 1;
+        DatosCambiados = 1;
+        protegido([&] {
+            const int id = t.fieldByName("ID").asInt();
+            ::NomAsgAMemoria(id);
+            const Renombrado r = RenombrarNomAsg(id);
+            ++d.CargandoTablas;
+            const auto fin = qScopeGuard([&d] { --d.CargandoTablas; });
+            if (r.lineas)
+                AsigATabla();
+            if (r.reparto) {
+                AsigProfATabla();
+                AsignaClav();
+            }
+            if (r.reparto || r.depart)
+                AsigDepartATabla();
+        });
+    }
+    MostrarColorNomAsg();
+}
+
+void TMarcoDatos::DBGridNomAsgFieldChanged(dbase::Field &campo)
+{
+    if (campo.name() != "ACTIV" || campo.asInt() != 0)
+        return;
+    int id = Ninguno;
+    protegido([&] { id = dm().TablaNomAsg.fieldByName("ID").asInt(); });
+    if (!ActividadUsada(id))
+        return;
+    campo.setInt(1);
+    Mensaje("Actividad usada, no se puede desactivar", TituloAtencion, MB_OK | MB_ICONWARNING);
 }
 
 void TMarcoDatos::TabDepartShow()
@@ -1313,6 +1615,11 @@ void TMarcoDatos::DataSourcesUpdateData()
         dep = QStringLiteral("-");
         if (lookup)
             lookup->setCurrentText(dep);
+        // The row being written takes it as well.
+        protegido([&d] {
+            if (d.TablaProf.isActive() && d.TablaProf.state() != dbase::Table::State::Browse)
+                d.TablaProf.fieldByName("DEPART").setBytes("-");
+        });
     }
     protegido([&] {
         dbase::Table &depart = d.TablaDepart;
@@ -1495,6 +1802,48 @@ void TMarcoDatos::gridErroresDblClick()
         return;
     }
     MostrarPref();
+}
+
+// The fills and commits fail only on a working file that cannot be read or
+// written; the table layer has said so, and the page keeps what it shows.
+void TMarcoDatos::NomAsgATabla()
+{
+    protegido([] { ::NomAsgATabla(); });
+}
+
+void TMarcoDatos::ProfesATabla()
+{
+    protegido([] { EntidadesATabla(ClaseEntidad::Prof); });
+}
+
+void TMarcoDatos::GruposATabla()
+{
+    protegido([] { EntidadesATabla(ClaseEntidad::Grup); });
+}
+
+void TMarcoDatos::AulasATabla()
+{
+    protegido([] { EntidadesATabla(ClaseEntidad::Aula); });
+}
+
+void TMarcoDatos::NomAsgsAMemoria()
+{
+    protegido([] { ::NomAsgsAMemoria(); });
+}
+
+void TMarcoDatos::ProfesAMemoria()
+{
+    protegido([] { EntidadesAMemoria(ClaseEntidad::Prof); });
+}
+
+void TMarcoDatos::GruposAMemoria()
+{
+    protegido([] { EntidadesAMemoria(ClaseEntidad::Grup); });
+}
+
+void TMarcoDatos::AulasAMemoria()
+{
+    protegido([] { EntidadesAMemoria(ClaseEntidad::Aula); });
 }
 
 QString TMarcoDatos::Pagina() const

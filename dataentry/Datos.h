@@ -7,6 +7,7 @@
 // leaves it, every page committed and checked before a generation.
 
 #include "dataentry/PestanasDatos.h"
+#include "dataentry/TablasDatos.h"
 
 #include "database/VentanaDatos.h"
 
@@ -115,6 +116,7 @@ public:
     bool AsigEstructEnPagina() const override;
     QString IndiceAsig() const override;
     void MostrarPaginaAsigProf() override;
+    void MostrarPaginaNomAsg() override { MostrarPagina(PaginaMarco::TabNomAsg); }
     PaginaDatos PaginaActiva() const override;
 
     void TodoAMemoria() override;
@@ -123,20 +125,22 @@ public:
     void HabilitarOrden(OrdenEdicion orden, bool habilitada);
     bool OrdenHabilitada(OrdenEdicion orden) const;
 
-    // The transfers, side tools and page reactions that the pages of the
-    // window bring; here they stand for pages that hold nothing yet.
-    virtual void NomAsgATabla() {}
-    virtual void ProfesATabla() {}
-    virtual void GruposATabla() {}
-    virtual void AulasATabla() {}
+    // The transfers of the subject names, teachers, groups and rooms.
+    virtual void NomAsgATabla();
+    virtual void ProfesATabla();
+    virtual void GruposATabla();
+    virtual void AulasATabla();
+    virtual void NomAsgsAMemoria();
+    virtual void ProfesAMemoria();
+    virtual void GruposAMemoria();
+    virtual void AulasAMemoria();
+
+    // The transfers, side tools and page reactions that the other pages
+    // bring; here they stand for pages that hold nothing yet.
     virtual void ConexATabla() {}
     virtual void AsigDepartATabla() {}
     virtual void ConciertoATabla() {}
-    virtual void NomAsgsAMemoria() {}
     virtual void ConciertosAMemoria() {}
-    virtual void ProfesAMemoria() {}
-    virtual void GruposAMemoria() {}
-    virtual void AulasAMemoria() {}
     virtual void AsigsAMemoria() {}
     virtual void AsigProfsAMemoria() {}
     virtual void AsigDepartsAMemoria() {}
@@ -144,7 +148,16 @@ public:
     virtual void MostrarColorNomAsg() {}
     virtual void MostrarDistriConex() {}
     virtual void ListarAsigProfDeProfesor() {}
-    virtual void DataSourceNomAsgDataChange() {}
+    // An edited subject-name row into the core, its abbreviation into the
+    // rows that use it.
+    virtual void DataSourceNomAsgDataChange();
+    // A field of the subject-name row changed: a used activity stays one.
+    void DBGridNomAsgFieldChanged(dbase::Field &campo);
+    // The lines of the teacher, group or room row follow it; an edited row
+    // goes into the core and renames what refers to it.
+    void DataSourceProfDataChange();
+    void DataSourceGrupDataChange();
+    void DataSourceAulaDataChange();
     virtual void DataSourceConexDataChange() {}
     virtual void AplicarIdiomaPaginas() {}
 
@@ -210,9 +223,12 @@ private:
     void crearPaginas();
     void crearPaneles();
     void crearMenu();
-    QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla);
-    QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador,
-                               std::initializer_list<const char *> campos);
+    // The internal columns and those of ocultas hidden.
+    QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas = {});
+    // A detail panel: its navigator and an edit per field of tabla, each
+    // named as given.
+    QWidget *crearPanelEntidad(QWidget *pagina, const char *panel, const char *navegador, dbase::Table &tabla,
+                               std::initializer_list<std::pair<const char *, const char *>> campos);
     void seguirFoco(QWidget *anterior, QWidget *nuevo);
     void cambioDePestana(int indice);
     // The Show handler of pagina also runs when it is on view already, with siempre.
@@ -221,6 +237,10 @@ private:
     void mostrarPanelesDatos();
     void habilitarGeneracion(bool conErrores);
     void commitEntidades(OrdenPagina orden, const char *tipo, bool conexiones);
+    void mostrarEntidades(ClaseEntidad clase, QTableView *grid);
+    void filtrarLineas(ClaseEntidad clase);
+    void entidadCambia(ClaseEntidad clase);
+    void sincronizarSoluc(ClaseEntidad clase, const QByteArray &abrev);
     void commitLineas(OrdenPagina orden);
     void confirmarComentario();
     void titulosLineas();
@@ -234,4 +254,11 @@ private:
     std::array<ParOrden, 12> m_ordenes{};
     std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
     int m_splitErrores = 0;
+    // The record number of each entity table last met by its row change.
+    std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };
+
+// The filter of the class lines of an entity row: the lines whose column
+// equals its abbreviation (a room's only when it is their only room; the
+// rooms' "*" row those left to choose), none for an empty table.
+QString FiltroLineas(ClaseEntidad clase, bool hayFilas, const QByteArray &abrev);

@@ -37,6 +37,9 @@ public:
     explicit GenerationRun(EngineHost &host) : m_host(&host) {}
 
     EngineHost &host() const { return *m_host; }
+    // The program keeps one run across launches; each window hosts it while
+    // it is open.
+    void setHost(EngineHost &host) { m_host = &host; }
 
     AjustesGeneracion ajustes;
     std::int32_t EstadoGeneracion = EstadoEnMarcha;

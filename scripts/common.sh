@@ -16,6 +16,7 @@ ZENTOS_PACKAGES=(
   pkg-config libxcb1-dev xvfb
   libpugixml-dev
   libcurl4-openssl-dev libzip-dev
+  libasound2-dev
 )
 
 zentos_install_packages() {

@@ -5,8 +5,10 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "shell/FormAsistenteGenerar.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
+#include "shell/FormConfGenAv2.h"
 #include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -18,6 +20,9 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
@@ -71,6 +76,8 @@ int main(int argc, char *argv[])
         anotarVentana(estados);
         TFormNube nube(mainForm, ConfigNube{}, {});
         anotarVentana(nube);
+        TFormIncidencias incidencias(&mainForm);
+        anotarVentana(incidencias);
     }
     {
         // The windows over the working tables need the data module; the general
@@ -89,6 +96,10 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormConfGenAv2 confGen(nullptr);
+            anotarVentana(confGen);
+            TFormGenerar generar(nullptr, RunGeneracion());
+            anotarVentana(generar);
         }
         {
             ReiniciarTablas(datos);
@@ -106,6 +117,10 @@ int main(int argc, char *argv[])
     }
     {
         TFormAsistenteFundirHorarios asistente(nullptr);
+        anotarVentana(asistente);
+    }
+    {
+        TFormAsistenteGenerar asistente(nullptr, {});
         anotarVentana(asistente);
     }
 

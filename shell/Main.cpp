@@ -197,6 +197,7 @@ TMainForm::TMainForm(QWidget *parent)
     crearPaneles();
     crearLineaEstado();
     conectarOrdenes();
+    conectarOrdenesGenerar();
 }
 
 TMainForm::~TMainForm()

@@ -43,6 +43,11 @@ extern QString ArchivoAyuda;
 // question shows it; set by PonerTitulo.
 extern QString NombreArchivo;
 
+// The generation launcher, which lives above the shell: the program installs
+// it, and the Generar menu's items launch their keyword through it.
+using LanzadorGeneracion = std::function<void(const QByteArray &modo)>;
+void setLanzadorGeneracion(LanzadorGeneracion lanzador);
+
 // The close question: when the document in hand has changes, asks whether
 // to save them. True when the program may close: the user said No, or Yes
 // and the document was saved.
@@ -108,6 +113,13 @@ public:
     void MCambioIdiomaClick();
     void MCambioTextosImpHorariosClick();
     void HelpAbout();
+
+    // The generation wizard, modal: Tag 2 when sender is the solution
+    // window's "MAsistentePonerGenerar", 3 for its "MAsistenteMoverGenerar"
+    // and "MAsistenteMoverGenerar2", else 1.
+    void MAsistenteGenerarClick(QObject *sender);
+    // 1 while the wizard is shown: the launches it makes take its strength.
+    int AsistenteGenerarActivo = 0;
 
     // "Solución nueva": throws the solution away and builds the sessions
     // again, after asking.
@@ -211,6 +223,7 @@ private:
     void conectarOrdenes();
     // The cloud dialog with tag (1 save, 2 open), modal; its result.
     int DialogoNube(int tag);
+    void conectarOrdenesGenerar();
     // A ".DAT" ruta read into the core (the extension message otherwise).
     bool LeerDocumentoDat(const QString &ruta);
     void conectarOrdenesEdicion();

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "dataentry/FabricaDatos.h"
+#include "generationwindow/Lanzador.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     report::showReportsOnScreen();
 
     InstalarVentanaDatos();
+    setLanzadorGeneracion(LanzarGeneracion);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;

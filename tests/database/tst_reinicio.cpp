@@ -258,3 +258,30 @@ TEST_F(ProgramFolderTest, TheSolutionTableCarriesItsProductionIndex)
     CopiarTabla(otra, tmp.filePath(QStringLiteral("soluc.DBF")));
     EXPECT_EQ(QDir(otra).entryList(QDir::Files), QStringList{QStringLiteral("soluc.DBF")});
 }
+
+// The weight sets are the user's: no reset empties them, not even with an
+// empty copy an earlier start left among the reference copies.
+TEST_F(ProgramFolderTest, WeightSetsOutliveTheResetAndAreMadeWhenMissing)
+{
+    ReiniciarTablas(datos);
+    datos.TablaConfGen.open();
+    EXPECT_EQ(datos.TablaConfGen.recordCount(), 0);
+    addRow(datos.TablaConfGen, "DESCRIP", "Mis pesos");
+    datos.TablaConfGen.close();
+    const ArchivoCatalogo *confgen = ArchivoDeTrabajo(QStringLiteral("confgen.DBF"));
+    dbase::Database referencia(QStringLiteral("ZentosReferenciaVieja"), ruta(QStringLiteral("DBRefer")));
+    ASSERT_FALSE(referencia.tableExists(confgen->nombre));
+    referencia.createTable(confgen->nombre, confgen->definicion);
+
+    ReiniciarTablas(datos);
+
+    datos.TablaConfGen.open();
+    ASSERT_EQ(datos.TablaConfGen.recordCount(), 1);
+    EXPECT_EQ(datos.TablaConfGen.fieldByName("DESCRIP").asBytes(), QByteArray("Mis pesos"));
+    datos.TablaConfGen.close();
+
+    ASSERT_TRUE(QFile::remove(datos.TablaConfGen.filePath()));
+    ReiniciarTablas(datos);
+    datos.TablaConfGen.open();
+    EXPECT_EQ(datos.TablaConfGen.recordCount(), 0);
+}

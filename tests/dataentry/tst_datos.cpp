@@ -1,238 +1,6 @@
-#include "dataentry/Datos.h"
-#include "dataentry/FabricaDatos.h"
-
-#include "shell/Main.h"
-#include "shell/ParametrosGenerales.h"
-
-#include "database/DataMod.h"
-#include "database/Error.h"
-
-#include "core/Apila.h"
-#include "core/Colocacion.h"
-#include "core/Estructura.h"
-#include "core/Numerar.h"
-#include "core/Tablas.h"
-
-#include "platform/Cp1252.h"
-#include "platform/DialogoArchivo.h"
-#include "platform/Mensaje.h"
-#include "platform/Paths.h"
-#include "platform/dbase/Database.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <random>
-#include <string>
+#include "VentanaDatosPrueba.h"
 
 namespace {
-
-std::string registro; // the page handlers run, in order
-
-// The window with its page hooks noting that they ran.
-class MarcoPrueba : public TMarcoDatos
-{
-public:
-    using TMarcoDatos::TMarcoDatos;
-
-    void PageControlChanging() override
-    {
-        registro += "Changing ";
-        TMarcoDatos::PageControlChanging();
-    }
-    void PageControlChange() override
-    {
-        TMarcoDatos::PageControlChange();
-        registro += "Change ";
-    }
-    void TabAsigShow() override
-    {
-        registro += "Show:TabAsig ";
-        TMarcoDatos::TabAsigShow();
-    }
-    void TabAsigProfShow() override
-    {
-        registro += "Show:TabAsigProf ";
-        TMarcoDatos::TabAsigProfShow();
-    }
-    void TabGruposShow() override
-    {
-        registro += "Show:TabGrupos ";
-        TMarcoDatos::TabGruposShow();
-    }
-    void ConexATabla() override { registro += "ConexATabla "; }
-};
-
-class SolucPrueba : public QWidget, public VentanaSoluc
-{
-public:
-    explicit SolucPrueba(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
-    void Refrescar() override {}
-    int Vista() const override { return 1; }
-};
-
-class FabricaPrueba : public FabricaMarcos
-{
-public:
-    QWidget *CrearMarcoDatos(QWidget &principal) override
-    {
-        return new MarcoPrueba(dynamic_cast<TMainForm &>(principal));
-    }
-    QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucPrueba(&principal); }
-};
-
-std::string problemas(const QStringList &lista)
-{
-    return lista.join(u'\n').toStdString();
-}
-
-template <std::size_t N>
-void poner(char (&campo)[N], const char *texto)
-{
-    setField(campo, QByteArrayView(texto));
-}
-
-// The program started in a folder of its own, its data-entry window made
-// again for each test in the mode the test asks.
-class VentanaDatosTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("ZENTOS_ROOT", QDir(raiz.path()).filePath(QStringLiteral("unidades")).toLocal8Bit());
-        carpeta = QDir(raiz.path()).canonicalPath() + QStringLiteral("/Escuela");
-        QDir().mkpath(carpeta);
-        QDir::setCurrent(carpeta);
-        CamposOrdenIniciales();
-        setFabricaMarcos(&fabrica);
-        ventanas = std::make_unique<VentanasPrograma>();
-        ASSERT_TRUE(ventanas->creadas());
-        ConectarOrdenesDatos(ventana());
-        ventana().resize(1000, 700);
-        ventana().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
-        ventana().CerrarVentanas();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EstructuraPorDefecto();
-        VistaPrGrAs = ProfIndet = AulasAlter = UsarConcierto = 0;
-        SesionesCreadas = 0;
-        HayErrores = ErroresAsig = 0;
-        registro.clear();
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(mensajes.problems().isEmpty()) << problemas(mensajes.problems());
-        ventanas.reset();
-        setFabricaMarcos(nullptr);
-        QDir::setCurrent(anterior);
-        qunsetenv("ZENTOS_ROOT");
-        ArchivoModificado = Modificado = 0;
-        HayErrores = ErroresAsig = 0;
-        VistaPrGrAs = ProfIndet = UsarConcierto = 0;
-        SesionesCreadas = 0;
-        EstructuraPorDefecto();
-    }
-
-    TMainForm &ventana() { return ventanas->principal(); }
-    TDataMod &datos() { return *DataMod; }
-
-    MarcoPrueba &crear(int modo = 0)
-    {
-        ventana().CrearMarcoDatos(modo);
-        QCoreApplication::processEvents();
-        registro.clear();
-        return *dynamic_cast<MarcoPrueba *>(MarcoDatos.data());
-    }
-
-    MarcoPrueba &marco() { return *dynamic_cast<MarcoPrueba *>(MarcoDatos.data()); }
-
-    QAction *orden(const char *nombre)
-    {
-        auto *menu = ventana().findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
-        if (auto *submenu = menu->findChild<QMenu *>(QLatin1String(nombre)))
-            return submenu->menuAction();
-        return menu->findChild<QAction *>(QLatin1String(nombre));
-    }
-
-    // A row written as the pages fill their tables: the row events stand aside.
-    static void fila(dbase::Table &tabla, std::initializer_list<std::pair<const char *, QByteArray>> campos)
-    {
-        ++DataMod->CargandoTablas;
-        tabla.append();
-        for (const auto &[campo, valor] : campos)
-            tabla.fieldByName(campo).setBytes(valor);
-        tabla.post();
-        --DataMod->CargandoTablas;
-    }
-
-    static std::vector<QByteArray> columna(dbase::Table &tabla, const char *campo)
-    {
-        std::vector<QByteArray> valores;
-        for (tabla.first(); !tabla.eof(); tabla.next())
-            valores.push_back(tabla.fieldByName(campo).asBytes().trimmed());
-        return valores;
-    }
-
-    // The error list's rows as "TABLA:LINEA".
-    std::vector<std::string> errores()
-    {
-        std::vector<std::string> filas;
-        dbase::Table &t = datos().TablaErrores;
-        for (t.first(); !t.eof(); t.next())
-            if (!t.fieldByName("TEXTO").asBytes().trimmed().isEmpty())
-                filas.push_back(t.fieldByName("TABLA").asBytes().trimmed().toStdString() + ':'
-                                + std::to_string(t.fieldByName("LINEA").asInt()));
-        return filas;
-    }
-
-    // The rows of findings, without the headings.
-    std::vector<std::string> hallazgos()
-    {
-        std::vector<std::string> filas = errores();
-        std::erase_if(filas, [](const std::string &f) { return f.ends_with(":-1"); });
-        return filas;
-    }
-
-    // Double-clicks the error row written as the list's last one.
-    void navegar(const char *tabla, int linea, int item)
-    {
-        AnotarError("hallazgo", tabla, linea, item);
-        dbase::Table &t = datos().TablaErrores;
-        t.last();
-        QTableView *grid = marco().gridErrores;
-        grid->setCurrentIndex(grid->model()->index(t.position(), 0));
-        marco().gridErroresDblClick();
-    }
-
-    void clicPestana(PaginaMarco pagina)
-    {
-        QTabBar *barra = marco().PageControl->tabBar();
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(int(pagina)).center());
-    }
-
-    QTemporaryDir raiz;
-    QString carpeta;
-    const QString anterior = QDir::currentPath();
-    FabricaPrueba fabrica;
-    std::unique_ptr<VentanasPrograma> ventanas;
-    ScriptedMessages mensajes;
-};
 
 TEST_F(VentanaDatosTest, SobreUnNucleoVacioEmpiezaEnLosNombresDeAsignaturasSinHallazgos)
 {
@@ -265,7 +33,7 @@ TEST_F(VentanaDatosTest, TrasImportarLosProfesoresSinDepartamentoQuedanEnElDepar
         std::vector<const char *> despues;       // TablaDepart's rows after, by DEP
     };
     for (const Caso &c : {
-             Caso{"Vacios", {"", "   ", " x "}, {}, {"-", "-", " x "}, {" x", "-"}},
+             Caso{"Vacios", {"", "   ", " x"}, {}, {"-", "-", " x"}, {" x", "-"}},
              Caso{"GuionYaEnLaLista", {"", "MAT"}, {"-"}, {"-", "MAT"}, {"-", "MAT"}},
              Caso{"SinProfesores", {}, {}, {}, {"-"}},
          }) {
@@ -449,12 +217,17 @@ TEST_F(VentanaDatosTest, ElDepartamentoDeUnProfesorNuevoEntraEnLaListaAlEscribir
     auto *lookup = m.findChild<QComboBox *>(QStringLiteral("wwDBLookupDepartProf"));
     ASSERT_NE(lookup, nullptr);
     for (const char *dep : {"CIENCIAS", "  ", "CIENCIAS"}) {
-        lookup->setCurrentText(QString::fromLatin1(dep));
         fila(d.TablaProf, {{"ABREV", "P"}});
+        d.TablaProf.last();
+        // Typed over what the row shows.
+        lookup->lineEdit()->selectAll();
+        QTest::keyClicks(lookup->lineEdit(), QString::fromLatin1(dep));
+        d.TablaProf.post();
     }
-    EXPECT_EQ(lookup->currentText(), QStringLiteral("CIENCIAS"));
     d.TablaDepart.setIndexName(QStringLiteral("DEP"));
     EXPECT_EQ(columna(d.TablaDepart, "DEP"), (std::vector<QByteArray>{"-", "CIENCIAS"}));
+    d.TablaProf.setIndexName({});
+    EXPECT_EQ(columna(d.TablaProf, "DEPART"), (std::vector<QByteArray>{"CIENCIAS", "-", "CIENCIAS"}));
 }
 
 TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrden)
@@ -466,12 +239,21 @@ TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrde
     };
     for (const Caso &c : {Caso{PaginaMarco::TabProfes, true}, Caso{PaginaMarco::TabAulas, false}}) {
         SCOPED_TRACE(NombrePagina(c.pagina));
-        crear();
+        NProfes = NAulas = 0;
+        for (auto [tabla, cuenta, abrev] : {std::tuple{&Profes, &NProfes, "ANA"}, std::tuple{&Aulas, &NAulas, "A1"}}) {
+            Entidad &e = (*tabla)[0];
+            e.ID = 0;
+            setField(e.ABREV, abrev);
+            *cuenta = 1;
+        }
+        MarcoPrueba &m = crear();
+        m.ProfesATabla();
+        m.AulasATabla();
         TDataMod &d = datos();
         int id = 0;
         for (const char *asig : {"MUS", "LEN", "ING", "MAT", "FIS"})
             fila(d.TablaAsig, {{"ID", QByteArray::number(id++)}, {"N", QByteArray::number(10 * id)},
-                               {"ASIG", asig}, {"NHORAS", "2"}});
+                               {"ASIG", asig}, {"PROF", "ANA"}, {"AULA0", "A1"}, {"NHORAS", "2"}});
         clicPestana(c.pagina);
         d.TablaAsigEstruct.refresh();
         d.TablaAsigEstruct.first();
@@ -485,7 +267,8 @@ TEST_F(VentanaDatosTest, DejarLaPaginaDeProfesoresGuardaLaLineaYRenumeraEnSuOrde
         EXPECT_EQ(columna(d.TablaAsig, "ASIG"), (std::vector<QByteArray>{"FIS", "ING", "LEN", "MAT", "MUS"}));
         EXPECT_EQ(columna(d.TablaAsig, "N"), (std::vector<QByteArray>{"1", "2", "3", "4", "5"}));
         d.TablaAsig.setIndexName(QStringLiteral("ASIG"));
-        EXPECT_EQ(columna(d.TablaAsig, "NHORAS"), (std::vector<QByteArray>{"2", "2", "2", "2", "3"}))
+        // The page showed its lines by subject: the first one, FIS, was edited.
+        EXPECT_EQ(columna(d.TablaAsig, "NHORAS"), (std::vector<QByteArray>{"3", "2", "2", "2", "2"}))
             << "the edited line is posted";
         d.TablaAsig.close();
         d.VaciarTabla(d.TablaAsig);
@@ -643,6 +426,9 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     NomAsgs[0].POND = 1;
     NNomAsgs = 1;
     entidad(Grupos, NGrupos, "1A");
+    poner(Grupos[0].DatosGrupo.NIVEL, "ESO");
+    poner(Grupos[0].DatosGrupo.CURSO, "1");
+    poner(Grupos[0].DatosGrupo.GRUPO, "A");
     entidad(Profes, NProfes, "ANA");
     entidad(Aulas, NAulas, "A1");
     Asig &a = Asigs[0];
@@ -662,6 +448,11 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     SesionesCreadas = 1;
     ASSERT_EQ(UltimaSesion, 1);
     ColocarAnillo(0, 0);
+    // The pages hold what the core holds, as after opening the document.
+    m.NomAsgATabla();
+    m.ProfesATabla();
+    m.GruposATabla();
+    m.AulasATabla();
 
     poner(a.NHORAS, "3");
     poner(a.SESI, "111");

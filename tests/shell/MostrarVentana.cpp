@@ -12,8 +12,10 @@
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
+#include "shell/FormConfGenAv2.h"
 #include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "shell/FormAsistenteGenerar.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
@@ -21,10 +23,20 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "generationwindow/Generar.h"
+#include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Lanzador.h"
+
+#include "generation/GenerationRun.h"
+#include "generation/Incidencias.h"
+
+#include "support/EscuelaGrupos.h"
+
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
 
+#include "core/Ajustes.h"
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Programa.h"
@@ -56,7 +68,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,6 +128,50 @@ void escuelaPequena()
     std::string propias = "Alt";
     TextoAPref(a.Pref, propias.data());
     NAsigs = 1;
+}
+
+// The small school's class line as four one-hour sessions: the first
+// placed, the second marked, the third the one in the information window.
+void sesionesPequenas()
+{
+    escuelaPequena();
+    for (int s = 0; s < 4; ++s) {
+        Sesion &p = Sesiones[std::size_t(s)];
+        p.Asig = 0;
+        p.NomAsg = 0;
+        p.Grupo = Asigs[0].Grupo;
+        p.Prof = Asigs[0].Prof;
+        p.Aula = Asigs[0].Aula;
+        p.Duracion = 2;
+        p.Siguiente = s;
+        p.Inicio = -1;
+    }
+    Sesiones[0].Inicio = 4;
+    Sesiones[1].Flags = FlagMarcada;
+    UltimaSesion = 3;
+    SesionActual = 2;
+}
+
+// Three weight sets, the one in force the second.
+void pesosGeneracion(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaConfGen;
+    tabla.open();
+    const std::pair<const char *, std::array<int, 5>> filas[] = {
+        {"M\xEDnimo de huecos (100,0,0,0,0)", {100, 0, 0, 0, 0}},
+        {"M\xEDnimo de huecos y prohibiciones (100,100,0,0,0)", {100, 100, 0, 0, 0}},
+        {"Equilibrada", {50, 20, 10, 50, 5}},
+    };
+    for (const auto &[descripcion, pesos] : filas) {
+        tabla.append();
+        tabla.fieldByName("DESCRIP").setBytes(descripcion);
+        const char *columnas[] = {"HUECOS", "PROHIB", "PREFER", "ALTER", "PONDER"};
+        for (std::size_t k = 0; k < 5; ++k)
+            tabla.fieldByName(columnas[k]).setInt(pesos[k]);
+        tabla.post();
+    }
+    const std::int32_t enVigor[NumPesos] = {100, 100, 0, 0, 0};
+    std::copy(std::begin(enVigor), std::end(enVigor), PesosGeneracion);
 }
 
 // Rows in the teachers' working table, for the lists that choose among them.
@@ -206,6 +265,58 @@ const char *const DocumentoMarcos =
     "<grupo_datos><dato>1</dato><dato>1\xC2\xAA hora</dato><dato>480</dato><dato>535</dato><dato>M</dato></grupo_datos>"
     "<grupo_datos><dato>2</dato><dato>2\xC2\xAA hora</dato><dato>535</dato><dato>590</dato><dato>M</dato></grupo_datos>"
     "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
+
+// The generation window caught in the middle of a run of a school of 45
+// groups: once a third of its rings went through, the run waits inside the
+// window's pump for as long as the window is shown, so the picture finds it
+// working.
+class GenerarEnMarcha : public TFormGenerar
+{
+public:
+    using TFormGenerar::TFormGenerar;
+
+    void MostrarProgreso(int sesion) override
+    {
+        TFormGenerar::MostrarProgreso(sesion);
+        if (++m_anillos == 400)
+            while (isVisible())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+private:
+    int m_anillos = 0;
+};
+
+std::unique_ptr<QWidget> generarEnMarcha()
+{
+    escuelaGrupos::crear(45);
+    GenerationRun &run = RunGeneracion();
+    run.ModoGeneracion = "PonerTodas";
+    run.IniciarAzar(1);
+    if (!run.prepararLanzamiento())
+        return nullptr;
+    auto ventana = std::make_unique<GenerarEnMarcha>(nullptr, run);
+    TMainForm::TraducirForm(*ventana);
+    QTimer::singleShot(500, ventana.get(), &TFormGenerar::BGenerarClick);
+    return ventana;
+}
+
+// The incidents list over a few rows, one of them long enough to wrap.
+std::unique_ptr<QWidget> incidencias()
+{
+    CrearIncidenciasSiFalta();
+    SumideroIncidencias sumidero;
+    sumidero.empezar();
+    sumidero.anotar(3, "Compruebe si el profesor de la asignatura MAT 1A * es correcto.");
+    sumidero.anotar(8, "No hay suficientes profesores para la conexi\xF3n 12.");
+    sumidero.anotar(11, "Compruebe si el profesor de la asignatura TECNOLOG\xCD" "A 2\xBA BACHILLERATO CIENCIAS "
+                        "Y TECNOLOG\xCD" "A GRUPO DE TARDE CON DESDOBLE EN EL LABORATORIO DE INFORM\xC1TICA * es "
+                        "correcto.");
+    auto lista = std::make_unique<TFormIncidencias>(nullptr);
+    TMainForm::TraducirForm(*lista);
+    lista->AbrirTabla();
+    return lista;
+}
 
 } // namespace
 
@@ -354,11 +465,37 @@ int main(int argc, char *argv[])
              return form;
          }},
         {QStringLiteral("MarcoPlanti"), [] { return std::make_unique<TMarcoPlanti>(nullptr); }},
+        {QStringLiteral("FormConfGenAv2"),
+         [&datos] {
+             pesosGeneracion(datos);
+             return std::make_unique<TFormConfGenAv2>(nullptr);
+         }},
+        {QStringLiteral("FormAsistenteGenerar"),
+         [] {
+             sesionesPequenas();
+             return std::make_unique<TFormAsistenteGenerar>(nullptr, TFormAsistenteGenerar::Lanzador{});
+         }},
+        // Nothing placed yet: it opens on the strengths.
+        {QStringLiteral("FormAsistenteGenerar2"),
+         [] {
+             sesionesPequenas();
+             Sesiones[0].Inicio = -1;
+             return std::make_unique<TFormAsistenteGenerar>(nullptr, TFormAsistenteGenerar::Lanzador{});
+         }},
+        {QStringLiteral("FormGenerar"), [&] {
+             programa();
+             return generarEnMarcha();
+         }},
+        {QStringLiteral("FormIncidencias"), [&] {
+             programa();
+             return incidencias();
+         }},
         // Docked in a main window with every optional page shown and a few
         // subject names and lines in its tables.
         {QStringLiteral("MarcoDatos"),
          [&datos] {
              VistaPrGrAs = ProfIndet = UsarConcierto = 1;
+             escuelaPequena();
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
              marco->resize(1200, 760);
@@ -388,6 +525,10 @@ int main(int argc, char *argv[])
              datos.TablaNomAsg.close();
              datos.TablaAsig.close();
              marco->CrearMarcoDatos(0);
+             // MarcoDatos PROFES: on the teachers page.
+             if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+                 datosMarco && qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabProfes"))
+                 datosMarco->MostrarPagina(PaginaMarco::TabProfes);
              return marco;
          }},
         {QStringLiteral("FormColor"),

@@ -1,0 +1,356 @@
+#include "database/EscuelaDatos.h"
+
+#include "dataentry/Datos.h"
+#include "dataentry/TablasDatos.h"
+
+#include "core/Estructura.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class TablasDatosTest : public EscuelaDatos
+{
+protected:
+    void SetUp() override
+    {
+        EscuelaDatos::SetUp();
+        for (dbase::Table *t : {&datos.TablaNomAsgList, &datos.TablaProfList, &datos.TablaGrupList,
+                                &datos.TablaAulaList})
+            t->open();
+    }
+
+    void TearDown() override
+    {
+        ProfIndet = AulaIndet = AulasAlter = 0;
+        EstructuraPorDefecto();
+        EscuelaDatos::TearDown();
+    }
+
+    static std::vector<QByteArray> columna(dbase::Table &tabla, const char *campo)
+    {
+        std::vector<QByteArray> valores;
+        for (tabla.first(); !tabla.eof(); tabla.next())
+            valores.push_back(tabla.fieldByName(campo).asBytes());
+        return valores;
+    }
+
+    static NomAsg &nombre(int id, const char *abrev)
+    {
+        NomAsg &n = NomAsgs[std::size_t(id)];
+        n.ID = id;
+        poner(n.ABREV, abrev);
+        n.POND = 1;
+        NNomAsgs = std::max(NNomAsgs, id + 1);
+        return n;
+    }
+};
+
+TEST_F(TablasDatosTest, LosColoresFueraDeRangoSeCorrigenAlLlenarYEnElRegistro)
+{
+    struct Caso
+    {
+        std::int32_t fondo, letra, estilo;
+        std::int32_t fondoQueda, letraQueda, estiloQueda;
+    };
+    const Caso casos[] = {
+        {16777215, 16777215, 8, ColorDefecto(0), 0, 0},
+        {-16777211, -16777208, 7, -16777211, -16777208, 7}, // system colours stay
+        {0x00FF00, 0x0000FF, 3, 0x00FF00, 0x0000FF, 3},
+        {16777216, 0, 200, ColorDefecto(3), 0, 0},
+    };
+    for (int i = 0; i < 4; ++i) {
+        NomAsg &n = nombre(i, "A");
+        n.COLORFONDO = casos[i].fondo;
+        n.COLORFUENT = casos[i].letra;
+        n.ESTILOFOND = casos[i].estilo;
+    }
+    NomAsgATabla();
+    dbase::Table &t = datos.TablaNomAsg;
+    t.setIndexName(QStringLiteral("N"));
+    int i = 0;
+    for (t.first(); !t.eof(); t.next(), ++i) {
+        SCOPED_TRACE(i);
+        const Caso &c = casos[i];
+        const NomAsg &n = NomAsgs[std::size_t(i)];
+        EXPECT_EQ(n.COLORFONDO, c.fondoQueda);
+        EXPECT_EQ(n.COLORFUENT, c.letraQueda);
+        EXPECT_EQ(n.ESTILOFOND, c.estiloQueda);
+        EXPECT_EQ(t.fieldByName("COLORFONDO").asBytes().trimmed(), QByteArray::number(c.fondoQueda));
+        EXPECT_EQ(t.fieldByName("COLORFUENT").asBytes().trimmed(), QByteArray::number(c.letraQueda));
+        EXPECT_EQ(t.fieldByName("ESTILOFOND").asInt(), c.estiloQueda);
+        EXPECT_EQ(NumFilaNomAsg[std::size_t(i)], i + 1);
+    }
+    EXPECT_EQ(i, 4);
+}
+
+TEST_F(TablasDatosTest, ElCommitDeNombresGuardaLasFilasDeLaTablaYNadaMas)
+{
+    for (int id : {0, 1, 2})
+        nombre(id, "X");
+    dbase::Table &t = datos.TablaNomAsg;
+    const auto filaNombre = [&](int id, int n, const char *abrev, const QByteArray &fondo, const QByteArray &estilo) {
+        fila(t, id, {{"ABREV", abrev}, {"POND", "3"}, {"COLORFONDO", fondo}});
+        if (!estilo.isEmpty()) {
+            t.last();
+            t.edit();
+            t.fieldByName("ESTILOFOND").setBytes(estilo);
+            t.post();
+        }
+        t.last();
+        t.edit();
+        t.fieldByName("N").setInt(n);
+        t.post();
+    };
+    filaNombre(0, 1, "MAT", "255", "2");
+    filaNombre(3500, 2, "LEN", "rojo", "");   // a colour that reads as no number, no style
+    filaNombre(4000, 3, "FUE", "0", "0");     // past the table: not carried
+    NomAsgsAMemoria();
+
+    EXPECT_EQ(NNomAsgs, 3501);
+    EXPECT_EQ(QByteArray(NomAsgs[0].ABREV), "MAT");
+    EXPECT_EQ(NomAsgs[0].COLORFONDO, 255);
+    EXPECT_EQ(NomAsgs[0].ESTILOFOND, 2);
+    EXPECT_EQ(NomAsgs[0].POND, 3);
+    for (int id : {1, 2}) {
+        EXPECT_EQ(NomAsgs[std::size_t(id)].ID, Ninguno) << "a subject name without its row is gone";
+        EXPECT_EQ(NomAsgs[std::size_t(id)].ABREV[0], '\0');
+    }
+    EXPECT_EQ(QByteArray(NomAsgs[3500].ABREV), "LEN");
+    EXPECT_EQ(NomAsgs[3500].COLORFONDO, ColorDefecto(3500));
+    EXPECT_EQ(NomAsgs[3500].ESTILOFOND, 0);
+    EXPECT_EQ(NumFilaNomAsg[3500], 2);
+}
+
+TEST_F(TablasDatosTest, UnaActividadUsadaQuedaMarcadaAlGuardar)
+{
+    nombre(0, "MAT");
+    nombre(1, "TUT");
+    NomAsgATabla();
+    Asig &a = Asigs[0];
+    a.ID = 0;
+    a.NomAsgActiv = 1;
+    NAsigs = 1;
+    NomAsgsAMemoria();
+    EXPECT_EQ(NomAsgs[1].ACTIV, 1);
+    EXPECT_EQ(NomAsgs[0].ACTIV, 0);
+    EXPECT_TRUE(ActividadUsada(1));
+    EXPECT_FALSE(ActividadUsada(0));
+}
+
+TEST_F(TablasDatosTest, NivelesYCursosDeLosGrupos)
+{
+    struct G
+    {
+        const char *abrev, *nivel, *curso;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<G> grupos;
+        int modo;
+        std::vector<QByteArray> filas; // NIVEL/CURSO in N order
+    };
+    const std::vector<G> escuela = {{"1A", "ESO", "1"}, {"1B", "ESO", "1"}, {"2A", "ESO", "2"}, {"B1", "BACH", "1"}};
+    std::vector<G> sinCurso = escuela;
+    sinCurso.push_back({"ZZ", "eso", ""});
+    for (const Caso &c : {Caso{"Modo1", escuela, 1, {"/", "ESO/", "ESO/1", "ESO/2", "BACH/", "BACH/1"}},
+                          Caso{"Modo2", escuela, 2, {"/", "ESO/1", "ESO/2", "BACH/1"}},
+                          Caso{"SinCursoModo1", sinCurso, 1, {"/", "ESO/", "ESO/1", "ESO/2", "BACH/", "BACH/1"}},
+                          Caso{"SinCursoModo2", sinCurso, 2, {"/", "ESO/1", "ESO/2", "BACH/1", "eso/"}}}) {
+        SCOPED_TRACE(c.nombre);
+        datos.TablaGrup.close();
+        datos.TablaGrupList.close();
+        datos.VaciarTabla(datos.TablaGrup);
+        datos.TablaGrup.open();
+        int id = 0;
+        for (const G &g : c.grupos)
+            fila(datos.TablaGrup, id++, {{"ABREV", g.abrev}, {"NIVEL", g.nivel}, {"CURSO", g.curso}});
+        datos.TablaGrupList.open();
+        CrearNivCur(c.modo);
+        dbase::Table &nivcur = datos.TablaNivCur;
+        nivcur.setIndexFieldNames(QStringLiteral("N"));
+        std::vector<QByteArray> filas;
+        int n = 0;
+        for (nivcur.first(); !nivcur.eof(); nivcur.next()) {
+            EXPECT_EQ(nivcur.fieldByName("N").asInt(), ++n);
+            filas.push_back(nivcur.fieldByName("NIVEL").asBytes().trimmed() + '/'
+                            + nivcur.fieldByName("CURSO").asBytes().trimmed());
+        }
+        EXPECT_EQ(filas, c.filas);
+        nivcur.close();
+    }
+}
+
+TEST_F(TablasDatosTest, ElCuadranteSeRepartePor200Caracteres)
+{
+    struct Caso
+    {
+        int dias, horas;
+        int largo1, largo2;
+    };
+    for (const Caso &c : {Caso{5, 6, 60, 0}, Caso{7, 20, 200, 80}}) {
+        SCOPED_TRACE(c.dias * 100 + c.horas);
+        NumDias = c.dias;
+        NumHoras = c.horas;
+        NProfes = 0;
+        Entidad &p = entidad(Profes, NProfes, "ANA");
+        for (int i = 0; i < int(sizeof p.Cuad); ++i)
+            p.Cuad[i] = i % 2 ? 'x' : '.';
+        EntidadesATabla(ClaseEntidad::Prof);
+        dbase::Table &t = datos.TablaProf;
+        t.first();
+        const QByteArray cuad1 = t.fieldByName("CUAD1").asBytes(), cuad2 = t.fieldByName("CUAD2").asBytes();
+        EXPECT_EQ(cuad1.size(), c.largo1);
+        EXPECT_EQ(cuad2.size(), c.largo2);
+        EXPECT_EQ(cuad1 + cuad2, QByteArray(p.Cuad, c.largo1 + c.largo2));
+    }
+}
+
+TEST_F(TablasDatosTest, ProfesoresConHuecosYLaFilaAsterisco)
+{
+    ProfIndet = 1;
+    for (const char *abrev : {"ANA", "LUIS", "PEPA", "JUAN"}) {
+        Entidad &p = entidad(Profes, NProfes, abrev);
+        p.N = 10 * NProfes;
+        poner(p.DEPART, "CIENCIAS");
+        p.MAXHDIA = 5;
+    }
+    Entidad libre = Profes[2];
+    libre.ID = Ninguno;
+    poner(libre.ABREV, "");
+    Profes[2] = libre;
+    EntidadesATabla(ClaseEntidad::Prof);
+    dbase::Table &t = datos.TablaProf;
+    t.setIndexName(QStringLiteral("N"));
+    EXPECT_EQ(columna(t, "ABREV"), (std::vector<QByteArray>{"*", "ANA", "LUIS", "JUAN"}));
+    EXPECT_EQ(columna(t, "ID"), (std::vector<QByteArray>{"29998", "0", "1", "3"}));
+
+    NProfes = 0;
+    EntidadesAMemoria(ClaseEntidad::Prof);
+    EXPECT_EQ(NProfes, 4);
+    EXPECT_EQ(std::memcmp(&Profes[2], &libre, sizeof libre), 0) << "record 2 untouched";
+    EXPECT_EQ(QByteArray(Profes[3].ABREV), "JUAN");
+    EXPECT_EQ(QByteArray(Profes[3].DEPART), "CIENCIAS");
+    EXPECT_EQ(Profes[3].MAXHDIA, 5);
+    EXPECT_EQ(NumFilaProf[3], 3) << "the \"*\" row is not counted";
+    EXPECT_EQ(OcupacionProfes[3].capas(), NumMarcos);
+}
+
+TEST_F(TablasDatosTest, UnaTablaVaciaDeGruposNoTocaElNucleo)
+{
+    struct Caso
+    {
+        ClaseEntidad clase;
+        int *cuenta;
+        int queda;
+    };
+    for (const Caso &c : {Caso{ClaseEntidad::Grup, &NGrupos, 2}, Caso{ClaseEntidad::Prof, &NProfes, 0},
+                          Caso{ClaseEntidad::Aula, &NAulas, 0}}) {
+        *c.cuenta = 2;
+        for (dbase::Table *t : {&datos.TablaProf, &datos.TablaGrup, &datos.TablaAula}) {
+            t->close();
+            datos.VaciarTabla(*t);
+            t->open();
+        }
+        HayErrores = 0;
+        EntidadesAMemoria(c.clase);
+        EXPECT_EQ(*c.cuenta, c.queda);
+    }
+}
+
+TEST_F(TablasDatosTest, UnGrupoNoConservaRestosDeSuNivelAnterior)
+{
+    Entidad &g = grupo("1A", "ESO", "1", "A");
+    poner(g.DatosGrupo.TUTOR, "ANA");
+    EntidadesATabla(ClaseEntidad::Grup);
+    dbase::Table &t = datos.TablaGrup;
+    t.first();
+    t.edit();
+    t.fieldByName("NIVEL").setBytes("B");
+    t.fieldByName("BANDAH").setBytes("1");
+    t.post();
+    EntidadesAMemoria(ClaseEntidad::Grup);
+    EXPECT_EQ(QByteArray(g.DatosGrupo.NIVEL), "B");
+    EXPECT_EQ(std::memcmp(g.DatosGrupo.NIVEL, "B\0\0\0\0", 5), 0);
+    EXPECT_EQ(QByteArray(g.DatosGrupo.TUTOR), "ANA");
+    EXPECT_EQ(g.BANDAH, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TablasDatosTest, ElegirUnNivelYCursoLlenaLosDosCampos)
+{
+    fila(datos.TablaGrup, 0, {{"ABREV", "1A"}, {"NIVEL", "ESO"}, {"CURSO", "1"}});
+    fila(datos.TablaGrup, 1, {{"ABREV", "2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}});
+    CrearNivCur(1);
+    dbase::Table &nivcur = datos.TablaNivCur;
+    dbase::Table &t = datos.TablaNomAsg;
+    fila(t, 0, {{"ABREV", "MAT"}, {"DENIVEL", "BACH"}, {"DECURSO", "1"}});
+    struct Caso
+    {
+        const char *nivel, *curso;
+    };
+    for (const Caso &c : {Caso{"ESO", "2"}, Caso{"ESO", ""}}) {
+        ASSERT_TRUE(nivcur.locate(QStringLiteral("NIVEL;CURSO"), {dbase::KeyValue(c.nivel), dbase::KeyValue(c.curso)}));
+        t.first();
+        PonerNivCur(t, "DENIVEL", "DECURSO");
+        t.post();
+        EXPECT_EQ(t.fieldByName("DENIVEL").asBytes(), c.nivel);
+        EXPECT_EQ(t.fieldByName("DECURSO").asBytes(), c.curso);
+    }
+}
+
+TEST_F(TablasDatosTest, LasLineasDeUnaEntidadSonLasQueLaNombran)
+{
+    struct L
+    {
+        const char *asig, *prof, *grup;
+        std::array<const char *, 5> aulas;
+        int aulan;
+    };
+    const L lineas[] = {{"MAT", "D'A", "1A", {"A1", "", "", "", ""}, 0},
+                        {"LEN", "ANA", "1A", {"", "", "A1", "", ""}, 0},
+                        {"ING", "ANA", "1B", {"A1", "A2", "", "", ""}, Indeterminado},
+                        {"FIS", "*", "1B", {"A1*", "", "", "", ""}, Indeterminado}};
+    int id = 0;
+    dbase::Table &t = datos.TablaAsig;
+    for (const L &l : lineas) {
+        fila(t, id++, {{"ASIG", l.asig}, {"PROF", l.prof}, {"GRUP", l.grup}});
+        t.last();
+        t.edit();
+        for (int k = 0; k < 5; ++k)
+            t.fieldByName(QByteArray("AULA") + char('0' + k)).setBytes(l.aulas[std::size_t(k)]);
+        t.fieldByName("AULAN").setInt(l.aulan);
+        t.post();
+    }
+    struct Caso
+    {
+        ClaseEntidad clase;
+        bool hayFilas;
+        const char *abrev;
+        std::vector<QByteArray> lineas;
+    };
+    dbase::Table &e = datos.TablaAsigEstruct;
+    e.open();
+    e.setIndexName(QStringLiteral("N"));
+    for (const Caso &c : {Caso{ClaseEntidad::Prof, true, "D'A", {"MAT"}}, Caso{ClaseEntidad::Prof, true, "*", {"FIS"}},
+                          Caso{ClaseEntidad::Prof, false, "", {}}, Caso{ClaseEntidad::Grup, true, "1B", {"ING", "FIS"}},
+                          Caso{ClaseEntidad::Aula, true, "A1", {"MAT", "LEN"}},
+                          Caso{ClaseEntidad::Aula, true, "*", {"ING", "FIS"}}, Caso{ClaseEntidad::Aula, false, "", {}}}) {
+        SCOPED_TRACE(c.abrev);
+        e.setFiltered(false);
+        e.setFilter(FiltroLineas(c.clase, c.hayFilas, c.abrev));
+        e.setFiltered(true);
+        std::vector<QByteArray> asig;
+        for (e.first(); !e.eof(); e.next())
+            asig.push_back(e.fieldByName("ASIG").asBytes());
+        EXPECT_EQ(asig, c.lineas);
+    }
+}
+
+} // namespace
