@@ -2,6 +2,8 @@
 //   bench_dbase [tabla]  a table of 10,000 rows: appending, walking, locating and key searches
 //   bench_dbase mdx      production indexes: the working soluc table at the limit of session
 //                        pieces, rebuilt on close, and a tag of another program walked
+//   bench_dbase append [N]  N rows (20,000 unless given) appended one by one to a table without
+//                        index or filter, as an import fills it
 #include "database/Catalogo.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbfFile.h"
@@ -11,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace dbase;
 
@@ -188,6 +192,28 @@ int benchMdx()
     return physical == inOrder ? 0 : 1;
 }
 
+int benchAppend(int rows)
+{
+    QTemporaryDir dir;
+    Database db(QStringLiteral("Bench"), dir.path());
+    db.createTable(QStringLiteral("sesion"), {{FieldDef::numeric("ASIG", 6), FieldDef::numeric("DIA", 2),
+                                               FieldDef::numeric("HORA", 2), FieldDef::text("AULA", 10)}});
+    Table table(QStringLiteral("Bench"), QStringLiteral("sesion"));
+    table.open();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rows; ++i) {
+        table.append();
+        table.fieldByName("ASIG").setInt(i);
+        table.fieldByName("DIA").setInt(i % 5 + 1);
+        table.fieldByName("HORA").setInt(i % 8 + 1);
+        table.fieldByName("AULA").setBytes("A" + QByteArray::number(i % 40));
+        table.post();
+    }
+    report("append + post, no index", timer.nsecsElapsed(), rows);
+    return table.recordCount() == rows ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +223,8 @@ int main(int argc, char **argv)
         return benchTabla();
     if (what == "mdx")
         return benchMdx();
-    std::fprintf(stderr, "usage: bench_dbase [tabla|mdx]\n");
+    if (what == "append")
+        return benchAppend(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000);
+    std::fprintf(stderr, "usage: bench_dbase [tabla|mdx|append [N]]\n");
     return 2;
 }

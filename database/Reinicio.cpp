@@ -4,6 +4,7 @@
 #include "database/DataMod.h"
 #include "database/Plantillas.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/ProductionIndex.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -126,8 +126,8 @@ int CopiarArchivo(const QString &destino, const QString &origen)
     QFile entrada(nativePath(origen));
     if (!entrada.open(QIODevice::ReadOnly))
         return 0;
-    QSaveFile salida(nativePath(destino));
-    if (!salida.open(QIODevice::WriteOnly))
+    SaveFile salida(nativePath(destino));
+    if (!salida.openForWriting())
         return 0;
     char bloque[64 * 1024];
     for (;;) {

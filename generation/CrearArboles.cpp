@@ -4,7 +4,8 @@
 
 #include "generation/ArbolCondiciones.h"
 
-#include <QSaveFile>
+#include "platform/SaveFile.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -13,9 +14,7 @@ namespace {
 
 bool escribir(const char *ruta, const ArbolCondiciones &arbol)
 {
-    QSaveFile archivo(QString::fromLocal8Bit(ruta));
-    const QByteArray bytes = arbol.Escribir();
-    if (archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size() && archivo.commit())
+    if (SaveFile(QString::fromLocal8Bit(ruta)).saveWhole(arbol.Escribir()))
         return true;
     std::fprintf(stderr, "CrearArboles: cannot write %s\n", ruta);
     return false;

@@ -2,10 +2,10 @@
 
 #include "platform/Cp1252Case.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -154,12 +154,8 @@ bool writeIniString(const QString &path, QByteArrayView section, QByteArrayView 
             lines.insert(insertAt, entry);
     }
 
-    QSaveFile file(native);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray &line : lines) {
-        file.write(line);
-        file.write("\n");
-    }
-    return file.commit();
+    QByteArray text;
+    for (const QByteArray &line : lines)
+        text += line + '\n';
+    return SaveFile(native).saveWhole(text);
 }

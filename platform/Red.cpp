@@ -1,7 +1,8 @@
 #include "platform/Red.h"
 
+#include "platform/SaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <curl/curl.h>
 
@@ -190,8 +191,8 @@ ResultadoRed ClienteFtp::Bajar(QByteArrayView remoto, const QString &local)
 {
     if (!m_sesion)
         return sinServidor();
-    QSaveFile archivo(local);
-    if (!archivo.open(QIODevice::WriteOnly))
+    SaveFile archivo(local);
+    if (!archivo.openForWriting())
         return {false, {}, archivo.errorString()};
     CURL *curl = preparar(remoto);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, escribirEn);

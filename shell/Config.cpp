@@ -10,10 +10,10 @@
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -484,16 +484,10 @@ void LeerConfig(int modo, const QString &rutaArchivo)
 bool SalvarConfig(int modo, const QString &rutaArchivo)
 {
     serviciosDocumento().ConfigASalvar();
-    QSaveFile archivo(rutaDeModo(modo, rutaArchivo));
-    if (!archivo.open(QIODevice::WriteOnly))
-        return false;
-    BinaryWriter out(archivo);
+    QByteArray bytes;
+    BinaryWriter out(bytes);
     escribirArchivo(out, modo);
-    if (!out.ok()) {
-        archivo.cancelWriting();
-        return false;
-    }
-    return archivo.commit();
+    return out.ok() && SaveFile(rutaDeModo(modo, rutaArchivo)).saveWhole(bytes);
 }
 
 void AjustarPaneles(int anchoVentana, int altoVentana)

@@ -27,9 +27,10 @@
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
 
+#include "platform/SaveFile.h"
+
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -39,8 +40,7 @@ namespace {
 
 bool escribir(const QString &ruta, const QByteArray &bytes)
 {
-    QSaveFile archivo(ruta);
-    return archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size() && archivo.commit();
+    return SaveFile(ruta).saveWhole(bytes);
 }
 
 } // namespace

@@ -19,10 +19,10 @@
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/Table.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString RutaArchivo;
 QString RutaSolucion;
@@ -143,8 +143,8 @@ bool SalvarArchivo(const QString &ruta)
     const QString destino = ruta.isEmpty() ? RutaArchivo : ruta;
     if (!confirmarAnonimo(destino))
         return false;
-    QSaveFile archivo(nativePath(destino));
-    if (!archivo.open(QIODevice::WriteOnly)) {
+    SaveFile archivo(nativePath(destino));
+    if (!archivo.openForWriting()) {
         imposibleAbrir();
         return false;
     }

@@ -13,6 +13,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/Zip.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,8 +41,7 @@ QString rutaEnNube(const QByteArray &base, const char *extension)
 
 bool escribir(const QString &ruta, const QByteArray &datos)
 {
-    QSaveFile archivo(ruta);
-    return archivo.open(QIODevice::WriteOnly) && archivo.write(datos) == datos.size() && archivo.commit();
+    return SaveFile(ruta).saveWhole(datos);
 }
 
 // The document in hand written as nube/<base>.dat with its settings file,

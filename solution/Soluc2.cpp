@@ -245,8 +245,8 @@ void CargarCamposSesion(int s)
     const QByteArray tipo = campo(c.Tipo);
     // Longer than DiaHora when the language's own texts are long.
     const QByteArray cuando = diaHora(sesion->Inicio);
-    const QByteArray estado = TextoTraducido("SAsig", "Asig") + ": " + asig + "  " + TextoTraducido("SGrup", "Grup")
-        + ": " + grup + "  " + TextoTraducido("SProf", "Prof") + ": " + prof + "  "
+    const QByteArray estado = TextoTraducido("SAsigEstado", "Asig") + ": " + asig + "  " + TextoTraducido("SGrup", "Grup")
+        + ": " + grup + "  " + TextoTraducido("SProfEstado", "Prof") + ": " + prof + "  "
         + TextoTraducido("SAula", "Aula") + ": " + aula + "  " + TextoTraducido("SSes", "Ses") + ": " + duracion
         + "  " + TextoTraducido("STipo", "Tipo") + ": " + tipo + " (" + cuando + ")";
     const QByteArray info =
@@ -276,7 +276,7 @@ void CargarCamposTexto(int t)
     const QByteArray prof = abrev(Profes, TextoAPoner.Prof);
     const QByteArray aula = abrev(Aulas, TextoAPoner.Aula);
     const QByteArray linea = campo(TextoAPoner.Lineas[0]);
-    const QByteArray estado = TextoTraducido("SGrup", "Grup") + ": " + grup + "  " + TextoTraducido("SProf", "Prof")
+    const QByteArray estado = TextoTraducido("SGrup", "Grup") + ": " + grup + "  " + TextoTraducido("SProfEstado", "Prof")
         + ": " + prof + "  " + TextoTraducido("SAula", "Aula") + ": " + aula + "  "
         + TextoTraducido("STexto", "Texto") + ": " + linea + "  (" + cuando + ")";
     const QByteArray info = grup + " " + prof + " " + aula + " " + linea + " \n" + cuando;

@@ -5,6 +5,7 @@
 #include "platform/Cp1252Case.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "transfertool/Clipper.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -37,8 +37,8 @@ dbase::Database &carpeta()
 void escribirCopia(const QString &ruta, const QByteArray &bytes)
 {
     const QString copia = ruta + QStringLiteral("-copia");
-    QSaveFile file(copia);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    SaveFile file(copia);
+    if (!file.saveWhole(bytes))
         throw FileError(copia, file.errorString());
 }
 

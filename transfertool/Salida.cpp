@@ -5,6 +5,7 @@
 #include "platform/FileError.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/Table.h"
 #include "transfertool/Clipper.h"
 #include "transfertool/PrologoImportacion.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -422,8 +422,8 @@ void Salida::BImportarClick()
         const QString destino = nativePath(m_form.filenameXML.left(barra + 1) + QStringLiteral("ResultadoZentos")
                                            + m_form.filenameXML.mid(barra + 1));
         const QByteArray resultado = salida->guardar();
-        QSaveFile archivo(destino);
-        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(resultado) != resultado.size() || !archivo.commit())
+        SaveFile archivo(destino);
+        if (!archivo.saveWhole(resultado))
             throw FileError(destino, archivo.errorString());
     }
     m_form.FinalizarTransferencia();

@@ -1,10 +1,10 @@
 #include "platform/dbase/DbfFile.h"
 
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -30,10 +30,10 @@ void DbfFile::create(const QString &path, const DbfLayout &layout, bool producti
 {
     if (layout.hasMemo())
         MemoFile::create(memoPath(path));
-    QSaveFile file(path);
     QByteArray bytes = encodeHeader(layout, 0, QDate::currentDate(), productionIndex);
     bytes += EndOfFile;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    SaveFile file(path);
+    if (!file.saveWhole(bytes))
         throw DatabaseError(QStringLiteral("Cannot create the table %1: %2").arg(path, file.errorString()));
 }
 

@@ -1,11 +1,11 @@
 #include "platform/dbase/IndexCatalog.h"
 
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace dbase {
 
@@ -54,8 +54,8 @@ void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes, b
         text += ProductionIndexMark + '\n';
     for (const IndexDef &index : indexes)
         text += index.name.toUpper() + '=' + index.expression + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    SaveFile file(path);
+    if (!file.saveWhole(text))
         throw DatabaseError(QStringLiteral("Cannot write the index list %1: %2").arg(path, file.errorString()));
 }
 

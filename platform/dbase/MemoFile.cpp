@@ -1,10 +1,10 @@
 #include "platform/dbase/MemoFile.h"
 
 #include "platform/BinaryStream.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/FieldCodec.h"
 
-#include <QSaveFile>
 
 namespace dbase {
 
@@ -15,11 +15,11 @@ constexpr qint64 MaxMemoBytes = 1 << 24;
 
 void MemoFile::create(const QString &path)
 {
-    QSaveFile file(path);
     QByteArray header(BlockSize, '\0');
     littleendian::encode(std::uint32_t(1), reinterpret_cast<unsigned char *>(header.data()));
     header[16] = 0x03;
-    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || !file.commit())
+    SaveFile file(path);
+    if (!file.saveWhole(header))
         throw DatabaseError(QStringLiteral("Cannot write the memo file %1: %2").arg(path, file.errorString()));
 }
 

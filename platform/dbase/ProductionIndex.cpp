@@ -1,6 +1,7 @@
 #include "platform/dbase/ProductionIndex.h"
 
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/KeyExpression.h"
@@ -8,7 +9,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -255,8 +255,8 @@ void writeProductionIndex(const QString &dbfPath, const DbfLayout &layout, const
         put32(file, int(get32(file, TagTableStart + (t + 1) * TagEntrySize)) * PageSize + TagPageCount, pages);
 
     const QString path = productionIndexPath(dbfPath);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit())
+    SaveFile out(path);
+    if (!out.saveWhole(file))
         throw DatabaseError(QStringLiteral("Cannot write the index file %1: %2").arg(path, out.errorString()));
 }
 

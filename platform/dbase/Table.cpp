@@ -374,6 +374,15 @@ void Table::rebuildView()
     }
 }
 
+// In file order, with every row shown, a new row is the view's last; the
+// view must also be up to date with the file, which another table on it may
+// have changed since.
+bool Table::viewTakesAppendedRowAtEnd() const
+{
+    return m_order.isEmpty() && m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid
+        && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+}
+
 bool Table::passes(int row)
 {
     const char *record = m_file->record(row);
@@ -926,15 +935,25 @@ void Table::post()
             putNumber(layout.raw(m_buffer.data(), f), layout.field(f), double(block));
         }
         m_pendingMemos.clear();
-        if (m_state == State::Insert)
+        if (m_state == State::Insert) {
+            const bool atEnd = viewTakesAppendedRowAtEnd();
             m_row = m_file->append(m_buffer);
-        else
+            if (atEnd) {
+                // Filling a table row by row stays linear: the view is kept
+                // instead of being built again from every row.
+                m_view.push_back(m_row);
+                m_pos = int(m_view.size()) - 1;
+                m_viewVersion = m_file->version();
+            }
+            m_viewValid = atEnd;
+        } else {
             m_file->write(m_row, m_buffer);
+            m_viewValid = false;
+        }
     }
     m_state = State::Browse;
     m_modified = false;
     m_buffer.clear();
-    m_viewValid = false;
     ensureView();
     m_bof = m_eof = false;
     notify(DataEvent::DataSetChanged);

@@ -201,6 +201,7 @@ private:
     void bindFilter();
     void ensureView();
     void rebuildView();
+    bool viewTakesAppendedRowAtEnd() const;
     void lockAgainIfReplaced();
     FileLock::Mode lockMode() const { return m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared; }
     bool passes(int row);

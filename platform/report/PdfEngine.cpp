@@ -1,12 +1,12 @@
 #include "platform/report/PdfEngine.h"
 
+#include "platform/SaveFile.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -29,12 +29,8 @@ bool PdfEngine::write(const PreparedReport &prepared) const
         if (!paintPages(prepared, writer))
             return false;
     }
-    // Unbuffered, so that a full disk fails the write itself: a buffered save
-    // file can take the target's place with the bytes it could not flush lost.
     const QString path = outputPath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(pdf.data()) != pdf.size()
-        || !file.commit())
+    if (!SaveFile(path).saveWhole(pdf.data()))
         return false;
     if (m_openAfterCreate)
         openDocument(path);

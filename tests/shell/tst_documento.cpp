@@ -6,6 +6,7 @@
 #include "support/DocumentoAntiguo.h"
 #include "support/EscuelaDocumento.h"
 #include "support/TablasTrabajo.h"
+#include "support/UsuarioCorriente.h"
 
 #include "database/Error.h"
 
@@ -26,7 +27,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -350,15 +350,19 @@ TEST_F(DocumentoTest, SaveIntoAMissingFolderReportsFailureAndKeepsTheFlags)
 
 TEST_F(DocumentoTest, SaveIntoAReadOnlyFolderLeavesTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const QByteArray viejo = salvar("HORARIO.DAT");
     escuela::crear();
     Modificado = ArchivoModificado = 1;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions soloLectura =
+        P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), soloLectura));
     mensajes.answer(IDOK);
-    EXPECT_FALSE(SalvarArchivo(ruta("HORARIO.DAT")));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        const ComoUsuarioCorriente usuario;
+        EXPECT_FALSE(SalvarArchivo(ruta("HORARIO.DAT")));
+    }
+    QFile::setPermissions(dir.path(), soloLectura | P::WriteOwner);
     EXPECT_EQ(leer(ruta("HORARIO.DAT")), viejo);
     EXPECT_TRUE(Modificado && ArchivoModificado);
 }

@@ -102,6 +102,9 @@ protected:
         tablas.datos.Database.createTable(QStringLiteral("errores.dbf"),
                                           ArchivoDeTrabajo(QStringLiteral("errores.dbf"))->definicion);
         marcosSinSolapes();
+        // The names of the periods are the program's own: the settings read
+        // by an earlier test in this process must not show through.
+        std::memset(DiasHoras, 0, sizeof DiasHoras);
     }
     void TearDown() override
     {

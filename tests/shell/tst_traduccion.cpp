@@ -189,6 +189,28 @@ TEST(GeneradorIdioma, ReuneLosMensajesConSuTextoEspanol)
     EXPECT_EQ(conflictos, QStringList{QStringLiteral("SAtencion")});
 }
 
+// A key with two texts would show one of them in both places once the
+// language file is written: each use that reads differently has its own key.
+TEST(GeneradorIdioma, CadaClaveDelProgramaTieneUnSoloTexto)
+{
+    QFile lista(QStringLiteral(FUENTES_TEXTOS));
+    ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
+    std::map<QByteArray, QByteArray> mensajes;
+    QStringList conflictos;
+    int leidas = 0;
+    for (const QByteArray &ruta : lista.readAll().split('\n')) {
+        if (ruta.isEmpty())
+            continue;
+        QFile fuente(QString::fromLocal8Bit(ruta));
+        ASSERT_TRUE(fuente.open(QIODevice::ReadOnly)) << ruta.constData();
+        ReunirMensajes(fuente.readAll(), mensajes, conflictos);
+        ++leidas;
+    }
+    EXPECT_GT(leidas, 0);
+    EXPECT_TRUE(mensajes.contains("SAsig") && mensajes.contains("SProf"));
+    EXPECT_TRUE(conflictos.isEmpty()) << conflictos.join(u' ').toStdString();
+}
+
 TEST(GeneradorIdioma, ElLectorDeIdiomasDevuelveCadaTextoEntero)
 {
     const TextosSeccion textos = {

@@ -13,13 +13,20 @@ class ComoUsuarioCorriente
 public:
     ComoUsuarioCorriente()
     {
-        if (geteuid() == 0)
+        // The group first: with the superuser's group kept, the group bits
+        // of root's files would still let the scope write.
+        if (geteuid() == 0 && setegid(65534) == 0) {
             m_cambiado = seteuid(65534) == 0;
+            if (!m_cambiado)
+                EXPECT_EQ(setegid(0), 0);
+        }
     }
     ~ComoUsuarioCorriente()
     {
-        if (m_cambiado)
+        if (m_cambiado) {
             EXPECT_EQ(seteuid(0), 0);
+            EXPECT_EQ(setegid(0), 0);
+        }
     }
     ComoUsuarioCorriente(const ComoUsuarioCorriente &) = delete;
     ComoUsuarioCorriente &operator=(const ComoUsuarioCorriente &) = delete;

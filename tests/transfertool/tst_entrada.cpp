@@ -6,6 +6,7 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
+#include "support/UsuarioCorriente.h"
 #include "transfertool/Clipper.h"
 #include "transfertool/Cursos.h"
 #include "transfertool/DialogoModal.h"
@@ -24,8 +25,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -202,14 +201,22 @@ TEST_F(EntradaTest, AWorkingCopyThatCannotBeWrittenEndsTheRunBeforeAnyTable)
     EXPECT_TRUE(QDir(ztemp()).isEmpty());
     ASSERT_TRUE(QDir(copia).removeRecursively());
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     escribir(copia, "earlier copy");
-    QFile::setPermissions(datos(), QFile::ReadOwner | QFile::ExeOwner);
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions soloLectura =
+        P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    // Everything else stays within reach of the ordinary user.
+    for (const QString &carpeta : {root.path(), programa.path()})
+        ASSERT_TRUE(QFile::setPermissions(carpeta, soloLectura | P::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(datos() + QStringLiteral("/raices.xml"), soloLectura));
+    ASSERT_TRUE(QFile::setPermissions(datos(), soloLectura));
     responder();
     mensajes.answer(IDOK);
-    form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
-    QFile::setPermissions(datos(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        const ComoUsuarioCorriente usuario;
+        form->findChild<QPushButton *>(QStringLiteral("BExportar"))->click();
+    }
+    QFile::setPermissions(datos(), soloLectura | P::WriteOwner);
     ASSERT_EQ(mensajes.shown().size(), 2u);
     EXPECT_TRUE(mensajes.shown()[1].text.startsWith(copia + QStringLiteral(": ")));
     EXPECT_EQ(leer(copia), "earlier copy");

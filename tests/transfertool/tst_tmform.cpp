@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
+#include "support/UsuarioCorriente.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +16,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -236,20 +235,25 @@ TEST_F(TMFormTest, EmbeddedTransfersTellTheWizardHowTheyEnded)
 
 TEST_F(TMFormTest, AnIniFileThatCannotBeWrittenStaysAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     const QByteArray antes = "[Transformadores]\r\nTransformado=7\r\n";
     {
         QFile file(ini());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(antes);
     }
-    QFile::setPermissions(ini(), QFile::ReadOwner);
-    QFile::setPermissions(programa.path(), QFile::ReadOwner | QFile::ExeOwner);
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions leer = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    const QFileDevice::Permissions entrar = P::ExeOwner | P::ExeGroup | P::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(ini(), leer));
+    ASSERT_TRUE(QFile::setPermissions(programa.path(), leer | entrar));
+    ASSERT_TRUE(QFile::setPermissions(root.path(), leer | entrar | P::WriteOwner));
     mensajes.answer(IDOK);
-    auto form = arrancar({QStringLiteral("exportar"), QStringLiteral("1A2B")}, Fin::Termina);
-    EXPECT_FALSE(form->isVisible());
-    QFile::setPermissions(programa.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        const ComoUsuarioCorriente usuario;
+        auto form = arrancar({QStringLiteral("exportar"), QStringLiteral("1A2B")}, Fin::Termina);
+        EXPECT_FALSE(form->isVisible());
+    }
+    QFile::setPermissions(programa.path(), leer | entrar | P::WriteOwner);
     QFile file(ini());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), antes);

@@ -377,3 +377,67 @@ TEST_F(TableTest, ReopenedTableTakesTheFieldsOfItsFile)
     ASSERT_NE(grup.findField("PLANTA"), nullptr);
     EXPECT_EQ(grup.recordCount(), 0);
 }
+
+namespace {
+
+struct AppendView
+{
+    const char *name;
+    const char *index;
+    bool filtered;
+    QList<QByteArray> rows;
+    QByteArray beforeLast;
+};
+
+class AppendedRows : public TableTest, public ::testing::WithParamInterface<AppendView>
+{
+protected:
+    void post(dbase::Table &table, int n)
+    {
+        table.append();
+        table.fieldByName("N").setInt(n);
+        table.fieldByName("TURNO").setBytes("M");
+        table.post();
+    }
+};
+
+} // namespace
+
+// Rows added one by one, some through another table on the file and with a
+// row deleted there in between: each post leaves the cursor on its row, and
+// the view holds every reachable row in its order.
+TEST_P(AppendedRows, TakeTheirPlaceInTheView)
+{
+    grup.setIndexName(QLatin1String(GetParam().index));
+    grup.setFilter(QStringLiteral("TURNO='M'"));
+    grup.setFiltered(GetParam().filtered);
+    Table other(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    other.open();
+
+    for (const int n : {7, 8, 9, 12, 11, 13}) {
+        if (n == 8) {
+            post(other, n);
+            continue;
+        }
+        if (n == 11) {
+            other.first();
+            other.remove();
+        }
+        post(grup, n);
+        EXPECT_EQ(grup.fieldByName("N").asInt(), n);
+    }
+    EXPECT_FALSE(grup.eof());
+    grup.prior();
+    EXPECT_EQ(grup.fieldByName("N").asBytes(), GetParam().beforeLast);
+
+    EXPECT_EQ(grup.recordCount(), GetParam().rows.size());
+    EXPECT_EQ(column(grup, "N"), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dbase, AppendedRows,
+    ::testing::Values(AppendView{"FileOrder", "", false, {"10", "20", "40", "5", "7", "8", "9", "12", "11", "13"}, "11"},
+                      AppendView{"FileOrderFiltered", "", true, {"10", "40", "5", "7", "8", "9", "12", "11", "13"}, "11"},
+                      AppendView{"Indexed", "N", false, {"5", "7", "8", "9", "10", "11", "12", "13", "20", "40"}, "12"},
+                      AppendView{"IndexedFiltered", "N", true, {"5", "7", "8", "9", "10", "11", "12", "13", "40"}, "12"}),
+    [](const auto &view) { return std::string(view.param.name); });

@@ -5,7 +5,9 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinting.h"
+#include "support/UsuarioCorriente.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +22,6 @@
 #include <limits>
 #include <stdexcept>
 #include <optional>
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace report;
 
@@ -492,29 +491,6 @@ TEST(ReportPdf, WrittenWithItsExtensionAndReadable)
     EXPECT_EQ(QDir(dir.path()).entryList({"pagina*.png"}).size(), 3);
 }
 
-// Files may grow to this many bytes while it lives: a full disk, even for root.
-class DiskFullAfter
-{
-public:
-    explicit DiskFullAfter(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN); // the write fails instead
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFullAfter()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old;
-    sighandler_t m_oldHandler;
-};
-
 TEST(ReportPdf, AFailedWriteLeavesNoNewFileAndTheOldOneAsItWas)
 {
     const QByteArray older = "%PDF-1.4 older file";
@@ -545,8 +521,6 @@ TEST(ReportPdf, AFailedWriteLeavesNoNewFileAndTheOldOneAsItWas)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.damage == ReadOnly && geteuid() == 0)
-            continue; // root writes into read-only folders; the full disk stands in
         QTemporaryDir dir;
         const QString name = c.name(dir.path() + "/salida");
         const QString folder = QFileInfo(name).path();
@@ -555,15 +529,23 @@ TEST(ReportPdf, AFailedWriteLeavesNoNewFileAndTheOldOneAsItWas)
         const PreparedReport prepared = t.report.prepare();
         PdfEngine engine;
         engine.setFileName(name);
-        if (c.damage == ReadOnly)
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        using P = QFileDevice::Permission;
+        const QFileDevice::Permissions soloLectura =
+            P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+        if (c.damage == ReadOnly) {
+            ASSERT_TRUE(QFile::setPermissions(dir.path(), soloLectura | P::WriteOwner));
+            ASSERT_TRUE(QFile::setPermissions(folder, soloLectura));
+        }
         {
-            std::optional<DiskFullAfter> full;
+            std::optional<ComoUsuarioCorriente> usuario;
+            std::optional<FileSizeLimit> full;
+            if (c.damage == ReadOnly)
+                usuario.emplace();
             if (c.damage == DiskFull)
                 full.emplace(2000);
             EXPECT_FALSE(engine.write(prepared));
         }
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(folder, soloLectura | P::WriteOwner);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         if (c.damage != None) {
             EXPECT_EQ(contents(name + ".pdf"), older);
