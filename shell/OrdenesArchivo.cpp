@@ -6,6 +6,7 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/EscritorDocumento.h"
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/Historia.h"
@@ -280,6 +281,9 @@ void TMainForm::FileNew()
     const auto cargar = [this] {
         LeerUltimaCarpeta();
         RutaArchivo = fieldText(UltimaCarpeta) + QStringLiteral("/anonimo.dat");
+        // A new document is of this version, whatever the one it replaces was:
+        // it has no old solution file to ask for.
+        LetraVersion = FirmaArchivo[PosLetraVersion];
         HayErrores = 0;
         VaciarTablas();
         VaciarSolucion(true);

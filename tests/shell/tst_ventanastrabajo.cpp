@@ -850,12 +850,15 @@ TEST_F(VentanasTrabajo, NuevoHorarioConLosValoresPorDefecto)
     ProfIndet = UsarBandas = MediasHoras = 1;
     setField(MarcosHorarios[1][39].HORA, "xx");
     setField(DiasHoras[1][6][39], "x");
+    LetraVersion = 'G'; // the document in hand was of an older version
     Modificado = 0;
     ArchivoModificado = 0;
     mensajes.answer(IDOK);
     RespuestasParaGen parametros({ParametrosOtraVez, ParametrosOtraVez, ParametrosAceptados});
 
     ventana().FileNew();
+
+    EXPECT_TRUE(dialogos.shown().empty()) << "a new document has no old solution file to open";
 
     EXPECT_EQ(parametros.mostrado, "nueva misma misma ");
     ASSERT_EQ(mensajes.shown().size(), 1u);
