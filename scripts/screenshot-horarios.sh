@@ -46,9 +46,9 @@ read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometr
 keys mousemove --window "$window" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$window" "$handle_x" 90 mouseup 1
 zentos_take_picture "$prefix-prof.png"
 # The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them.
-keys mousemove --window "$window" 82 109 click 1
+keys mousemove --window "$window" 82 77 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-grupo.png"
-keys mousemove --window "$window" 138 109 click 1
+keys mousemove --window "$window" 138 77 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-aula.png"
