@@ -2,8 +2,9 @@
 # Takes pictures of the timetables a new user reads after a generated run:
 # a small school is written as a document, the generation places its
 # sessions, the document is opened through "Archivos", "Abrir horario...",
-# and the solution window's teacher, group and room tabs are pictured in
-# turn (PREFIX-prof.png, PREFIX-grupo.png, PREFIX-aula.png).
+# the solution window's teacher, group and room tabs are pictured in turn
+# (PREFIX-prof.png, PREFIX-grupo.png, PREFIX-aula.png), then the teacher tab
+# again with a timetable cell clicked (PREFIX-soluc.png).
 #
 #   scripts/screenshot-horarios.sh [prefix] [build folder]
 #
@@ -52,3 +53,7 @@ zentos_take_picture "$prefix-grupo.png"
 keys mousemove --window "$window" 138 77 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-aula.png"
+keys mousemove --window "$window" 26 77 click 1
+keys mousemove --window "$window" 300 300 click 1
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-soluc.png"
