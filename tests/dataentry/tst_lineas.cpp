@@ -804,7 +804,7 @@ void editar(dbase::Table &t, const char *abrev, const char *campo, const QByteAr
 
 TEST_F(LineasTest, RenamesReachTheLinesTableAndAUsedNamesWeightRebuildsIt)
 {
-    const int tut = materia("TUT", "Tutor\xEDa");
+    const int tut = materia("TUT", "Tutor\xED" "a");
     NomAsgs[std::size_t(tut)].ACTIV = 1;
     materia("MAT", "Matem\xE1ticas");
     materia("FIS", "F\xEDsica");

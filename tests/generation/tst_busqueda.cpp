@@ -224,10 +224,12 @@ TEST_F(AvanzadaTest, ThePreviewsAnswerDecides)
         EXPECT_EQ(BuscarAvanzada(run, s, -1), c.resultado) << c.respuesta;
         EXPECT_EQ(run.EstadoGeneracion, c.estadoDespues) << c.respuesta;
         EXPECT_EQ(Sesiones[std::size_t(s)].Inicio >= 0, c.colocada) << c.respuesta;
-        if (c.respuesta == -2)
+        if (c.respuesta == -2) {
             EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, Combinaciones[2].Movimientos[0][1]);
-        if (c.respuesta == 3)
+        }
+        if (c.respuesta == 3) {
             EXPECT_EQ(run.ParadaUsuario, 1);
+        }
     }
     EXPECT_EQ(host.salidas, 0);
 }

@@ -591,7 +591,7 @@ TEST_F(VentanasTrabajo, UnDocumentoAntiguoPideSuSolucionOHaceUnaNueva)
     ventana().FileOpen();
     ASSERT_EQ(dialogos.shown().size(), 2u);
     EXPECT_EQ(dialogos.shown()[1].filter,
-              QStringLiteral("Archivos de soluciones de Zentos (HORARIO.R??)|HORARIO.R??"));
+              QStringLiteral("Archivos de soluciones de Zentos (HORARIO.R?\?)|HORARIO.R?\?"));
     EXPECT_EQ(registro, "datos soluc ");
     EXPECT_TRUE(SesionesCreadas);
     EXPECT_EQ(Sesiones[0].Inicio, 6);
@@ -816,8 +816,9 @@ TEST_F(VentanasTrabajo, CombinarTomaElResultadoDelAsistenteConElNombreAnonimo)
 
         EXPECT_EQ(registro, "asistente datos soluc ");
         EXPECT_EQ(RutaArchivo, c.ruta);
-        if (c.ultimaCarpeta && !*c.ultimaCarpeta)
+        if (c.ultimaCarpeta && !*c.ultimaCarpeta) {
             EXPECT_EQ(fieldText(UltimaCarpeta), actual);
+        }
         EXPECT_TRUE(HorarioAbierto && SesionesCreadas && Modificado && ArchivoModificado && ClavesPendientes);
         EXPECT_FALSE(SesionesAlDia);
         EXPECT_EQ(NNomAsgs, 3);
@@ -1296,12 +1297,12 @@ TEST_F(VentanasTrabajo, LaFuenteGeneralVaALosDatosYALaSolucionActual)
     QFont elegida = QFontDe(FuenteGeneral);
     elegida.setPointSize(22);
     elegida.setBold(true);
-    const PresentadorFuente anterior = setPresentadorFuente([&](const QFont &inicial) {
+    const PresentadorFuente previo = setPresentadorFuente([&](const QFont &inicial) {
         EXPECT_EQ(inicial.pointSize(), 14);
         return elegida;
     });
     componente<QAction>("MFuente")->trigger();
-    setPresentadorFuente(anterior);
+    setPresentadorFuente(previo);
     EXPECT_EQ(FuenteGeneral.Tamano, 22);
     EXPECT_EQ(tamano->currentText(), QStringLiteral("22"));
     EXPECT_EQ(actual->fuente.Tamano, 22);

@@ -17,8 +17,9 @@ public:
         // of root's files would still let the scope write.
         if (geteuid() == 0 && setegid(65534) == 0) {
             m_cambiado = seteuid(65534) == 0;
-            if (!m_cambiado)
+            if (!m_cambiado) {
                 EXPECT_EQ(setegid(0), 0);
+            }
         }
     }
     ~ComoUsuarioCorriente()
