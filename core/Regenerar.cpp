@@ -651,6 +651,25 @@ void reocupar()
             QuitarAnillo(i);
 }
 
+// Data the checks refuse, or sessions that cannot be built, leave the
+// solution in hand as it was: the old pieces back with their rings, their
+// grids written again and their teacher distribution counted.
+void reponerViejas()
+{
+    const std::size_t n = std::min(SesionesViejas.size(), Sesiones.size());
+    LlenarTabla(Sesiones, SesionVacia());
+    std::copy_n(SesionesViejas.begin(), n, Sesiones.begin());
+    UltimaSesion = int(n) - 1;
+    AnotarAnillos();
+    reocupar();
+    RecontarCeldasUsadasAulas();
+    SinColocar.recontar();
+    for (AsigProf &a : std::span(AsigProfs).first(std::size_t(MaxAsigProfs)))
+        std::ranges::fill(a.GruposDados, 0);
+    for (int i = 0; i <= UltimaSesion; ++i)
+        EnlazarAsigProf(i);
+}
+
 int sinColocar(const std::vector<Sesion> &tabla, int ultima)
 {
     return int(std::count_if(tabla.begin(), tabla.begin() + ultima + 1,
@@ -729,6 +748,7 @@ int Regenerar()
     PreguntarComprobaciones = 0;
     VaciarSolucion(false);
     if (!Numerar() || !Apila()) {
+        reponerViejas();
         std::vector<Sesion>().swap(SesionesViejas);
         return 0;
     }

@@ -112,6 +112,39 @@ TEST_F(RegenerarTest, UnchangedDataKeepsEveryPlacement)
     EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
 }
 
+// Data the checks refuse, as a group without its letter in a document
+// opened with automatic reorganising: the solution in hand stays, every
+// piece where it was and every grid as it was.
+TEST_F(RegenerarTest, RefusedDataKeepsTheSolutionInHand)
+{
+    class Rechazo : public ComprobacionesPrevias
+    {
+    public:
+        int Pruebas() override { return 0; }
+    } rechazo;
+    linea({.asig = "MAT", .grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "21"});
+    linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "1"});
+    construir();
+    colocarTodo();
+    const std::vector<int> antes = inicios();
+    const std::vector<std::int32_t> ocupacion = rejillas();
+    ASSERT_EQ(std::count(antes.begin(), antes.end(), -1), 0);
+    ASSERT_LT(std::count(ocupacion.begin(), ocupacion.end(), -1), std::ptrdiff_t(ocupacion.size()));
+    SesionesAlDia = 0;
+
+    setComprobacionesPrevias(&rechazo);
+    const int hecho = Regenerar();
+    setComprobacionesPrevias(nullptr);
+    EXPECT_EQ(hecho, 0);
+    EXPECT_EQ(inicios(), antes);
+    EXPECT_EQ(rejillas(), ocupacion);
+    EXPECT_EQ(SesionesAlDia, 0);
+    // What stays is whole: the next try, with the data let through, keeps it.
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(inicios(), antes);
+    EXPECT_EQ(rejillas(), ocupacion);
+}
+
 TEST_F(RegenerarTest, OnePieceAloneIsKept)
 {
     linea({.asig = "MAT", .grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "1"});
