@@ -15,6 +15,8 @@
 // or the checks found an error (the findings on stderr, OUT not written), 2
 // on wrong arguments. Messages without an answer here go to stderr.
 
+#include "support/EscuelaGrupos.h"
+
 #include "shell/Documento.h"
 #include "shell/EscritorDocumento.h"
 
@@ -207,63 +209,12 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     return 0;
 }
 
-void entidades(std::vector<Entidad> &tabla, int &cuenta, int n, const char *prefijo)
-{
-    for (int i = 0; i < n; ++i) {
-        Entidad &e = tabla[std::size_t(i)];
-        e.ID = i;
-        setField(e.ABREV, QByteArray(prefijo) + QByteArray::number(i));
-        setField(e.NOMBRE, QByteArray(prefijo) + QByteArray::number(i));
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-    }
-    cuenta = n;
-}
-
-// A school of `grupos` groups of 25 one-hour sessions a week in six subjects,
-// each group in its own room, teachers taking about 18 hours each.
-void escuela(int grupos)
-{
-    VaciarTablas();
-    NumDias = 5;
-    NumHoras = 6;
-    ReconstruirBloques();
-    const int profes = std::clamp(grupos * 25 / 18, 1, MaxProfes);
-    entidades(Grupos, NGrupos, grupos, "G");
-    entidades(Profes, NProfes, profes, "P");
-    entidades(Aulas, NAulas, grupos, "A");
-    const int horas[] = {5, 5, 4, 4, 4, 3};
-    for (int m = 0; m < 6; ++m) {
-        NomAsg &n = NomAsgs[std::size_t(m)];
-        n.ID = m;
-        n.POND = 1;
-        setField(n.ABREV, "S" + QByteArray::number(m));
-        setField(n.NOMBRE, "S" + QByteArray::number(m));
-    }
-    NNomAsgs = 6;
-    int linea = 0;
-    for (int g = 0; g < grupos; ++g)
-        for (int m = 0; m < 6; ++m, ++linea) {
-            Asig &a = Asigs[std::size_t(linea)];
-            a = AsigVacia();
-            a.ID = linea;
-            setField(a.ASIG, NomAsgs[std::size_t(m)].ABREV);
-            setField(a.GRUP, Grupos[std::size_t(g)].ABREV);
-            setField(a.PROF, Profes[std::size_t(linea % profes)].ABREV);
-            setField(a.AULA[0], Aulas[std::size_t(g)].ABREV);
-            setField(a.NHORAS, QByteArray::number(horas[m]));
-            setField(a.SESI, QByteArray(horas[m], '1'));
-        }
-    NAsigs = linea;
-    ClavesPendientes = 1;
-    ArchivoModificado = 1;
-}
-
 int escuelas(std::uint64_t semilla, double segundos, std::optional<PotenciaAsistente> potencia)
 {
     QTemporaryDir dir;
     int resultado = 0;
     for (const int grupos : {20, 80, 700}) {
-        escuela(grupos);
+        escuelaGrupos::crear(grupos);
         const QString documento = dir.filePath(QStringLiteral("ESCUELA%1.DAT").arg(grupos));
         QSaveFile archivo(documento);
         if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo) || !archivo.commit()) {

@@ -1,10 +1,10 @@
 #pragma once
 
-// A school built in code for the generation window: `grupos` groups of 25
-// one-hour sessions a week (5 days of 6 hours) in six coloured subjects,
-// each group in its own room, teachers taking about 18 hours each. Nothing
-// is placed; the sessions are built by the run. The tables must be
-// allocated.
+// A school built in code for the generation window and the benchmarks:
+// `grupos` groups of 25 one-hour sessions a week (5 days of 6 hours) in six
+// coloured subjects, each group in its own room, teachers taking about 18
+// hours each. Nothing is placed; the sessions are built by the run. The
+// tables must be allocated.
 
 #include "core/Estructura.h"
 #include "core/Tablas.h"
@@ -45,6 +45,7 @@ inline void crear(int grupos)
     for (int m = 0; m < 6; ++m) {
         NomAsg &n = NomAsgs[std::size_t(m)];
         n.ID = m;
+        n.POND = 1;
         setField(n.ABREV, "S" + QByteArray::number(m));
         setField(n.NOMBRE, "S" + QByteArray::number(m));
         n.COLORFONDO = Colores[m];
