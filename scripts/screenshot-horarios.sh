@@ -46,14 +46,15 @@ read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometr
   awk '/Geometry/ { split($2, g, "x"); print int(g[1] / 2), g[2] - 159 }')
 keys mousemove --window "$window" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$window" "$handle_x" 90 mouseup 1
 zentos_take_picture "$prefix-prof.png"
-# The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them.
-keys mousemove --window "$window" 82 77 click 1
+# The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them,
+# under the two rows the tool bar takes at this width.
+keys mousemove --window "$window" 82 107 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-grupo.png"
-keys mousemove --window "$window" 138 77 click 1
+keys mousemove --window "$window" 138 107 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-aula.png"
-keys mousemove --window "$window" 26 77 click 1
+keys mousemove --window "$window" 26 107 click 1
 keys mousemove --window "$window" 300 300 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-soluc.png"
