@@ -549,6 +549,25 @@ TEST_F(GenerarTest, EachGenerarItemLaunchesItsKeyword)
         EXPECT_FALSE(accion(nombre)->isEnabled()) << nombre;
 }
 
+// "Asignaturas marcadas." is offered whenever the Generar menu shows; picked
+// before any sessions were built, the run says there is no solution and
+// builds or places nothing.
+TEST_F(GenerarTest, MarkedLinesWithoutASolutionSayThereIsNoneAndPlaceNothing)
+{
+    escuelaGrupos::crear(3);
+    for (int a = 0; a < NAsigs; ++a)
+        Asigs[std::size_t(a)].MARCA = 1;
+    ASSERT_FALSE(SesionesCreadas);
+    const int ultima = UltimaSesion;
+    mensajes.answer(IDOK);
+    EXPECT_TRUE(lanzar("PonerAsigMarcadas", generarYSalir));
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, fromCp1252("No hay soluci\xF3n en memoria."));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_FALSE(SesionesCreadas);
+    EXPECT_EQ(UltimaSesion, ultima);
+}
+
 TEST_F(GenerarTest, TheIncidentsListWrapsLongTextsInItsColumnInBlackOnItsColours)
 {
     CrearIncidenciasSiFalta();
