@@ -1,9 +1,9 @@
-#include "generationwindow/ArbolCondiciones.h"
 #include "generationwindow/Cuadritos.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/FormIncidencias.h"
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
+#include "generationwindow/VistaArbolCondiciones.h"
 
 #include "shell/Documento.h"
 #include "shell/FormAsistenteGenerar.h"
