@@ -27,6 +27,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; _zentos_stop_screen' EXIT
 "$build/bin/EscribirEscuela" "$work/ESCUELA.DAT"
 "$build/bin/bench_generacion" generate "$work/ESCUELA.DAT" "$work/HORARIO.DAT" --seed 1 --seconds 10 >/dev/null
+# The school's settings (its clock) go with the generated document.
+cp "$work/ESCUELA.CFG" "$work/HORARIO.CFG"
 
 zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
 zentos_start_program "$build/bin" ./Zentowin
