@@ -1,7 +1,9 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroLineas.h"
 
+#include "dataentry/ComunDatos.h"
 #include "dataentry/DelegadoNomAsg.h"
+#include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/EnlaceCampo.h"
 #include "dataentry/TablasDatos.h"
 
@@ -55,28 +57,6 @@
 std::array<QString, 8> CamposOrden;
 
 namespace {
-
-// Qt slots must not throw: a table operation that fails has shown or logged
-// its error in the table layer and leaves the window as it stands.
-template <class F>
-void protegido(F &&f)
-{
-    try {
-        f();
-    } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
-    }
-}
-
-TDataMod &dm()
-{
-    return *DataMod;
-}
-
-QString texto(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 // The hourglass while the scope lasts.
 class Reloj
@@ -450,6 +430,7 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     auto modelo = std::make_unique<dbase::TableModel>(*tabla);
     dbase::TableModel *m = modelo.get();
     grid->setModel(m);
+    new FilaNuevaDesdeTeclado(*grid);
     const auto columnas = [grid, m, ocultas] {
         for (int c = 0; c < m->columnCount(); ++c)
             grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()) || ocultas.contains(m->fieldAt(c).name()));
