@@ -103,6 +103,14 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // Keys go where the focus is, as the user's do: a window that took the
+    // focus away would get them.
+    static void teclas(const char *texto)
+    {
+        for (const char *c = texto; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+
     // A detail panel's edit clicked into and typed over: a new row comes with
     // an abbreviation made up from its number.
     void escribir(const char *edit, const char *texto)
@@ -110,8 +118,10 @@ protected:
         auto *e = marco().findChild<QLineEdit *>(QLatin1String(edit));
         ASSERT_NE(e, nullptr) << edit;
         QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), e) << edit;
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(e, QString::fromLatin1(texto));
+        teclas(texto);
+        EXPECT_EQ(e->text(), QLatin1String(texto)) << edit;
     }
 
     // A teacher, group or room: the navigator's insert button, then its fields.
@@ -141,6 +151,8 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
     ASSERT_NE(MarcoDatos.data(), nullptr);
     ASSERT_EQ(NumDias, 5);
     ASSERT_EQ(NumHoras, 6);
+    principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
 
     // The subject names page of a new document is empty: the arrow down opens
     // the first name on its number, the arrow right goes on to its abbreviation;
