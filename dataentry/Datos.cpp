@@ -2,6 +2,7 @@
 #include "dataentry/FiltroLineas.h"
 
 #include "dataentry/ComunDatos.h"
+#include "dataentry/CursorDeGrid.h"
 #include "dataentry/DelegadoNomAsg.h"
 #include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/EnlaceCampo.h"
@@ -430,13 +431,14 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     auto modelo = std::make_unique<dbase::TableModel>(*tabla);
     dbase::TableModel *m = modelo.get();
     grid->setModel(m);
-    new FilaNuevaDesdeTeclado(*grid);
     const auto columnas = [grid, m, ocultas] {
         for (int c = 0; c < m->columnCount(); ++c)
             grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()) || ocultas.contains(m->fieldAt(c).name()));
     };
     connect(m, &QAbstractItemModel::modelReset, grid, columnas);
     columnas();
+    new CursorDeGrid(*grid);
+    new FilaNuevaDesdeTeclado(*grid);
     m_modelos.push_back(std::move(modelo));
     return grid;
 }

@@ -3,6 +3,7 @@
 
 #include "dataentry/Datos.h"
 #include "dataentry/ComunDatos.h"
+#include "dataentry/CursorDeGrid.h"
 #include "dataentry/FiltroLineas.h"
 #include "dataentry/Lineas.h"
 #include "dataentry/SelectorDatos.h"
@@ -278,10 +279,8 @@ void cursorEnEdificio(QTableView *grid)
     const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : std::max(t.position(), 0);
     for (int c = 0; c < modelo->columnCount(); ++c)
         if (modelo->fieldAt(c).name() == "EDIFICIO" && fila < modelo->rowCount()) {
-            // Placing the cursor is no move of the user's.
-            grid->setProperty("posicionando", true);
-            grid->setCurrentIndex(modelo->index(fila, c));
-            grid->setProperty("posicionando", false);
+            if (auto *cursor = grid->findChild<CursorDeGrid *>())
+                cursor->situar(modelo->index(fila, c));
             return;
         }
 }
@@ -573,37 +572,13 @@ void TMarcoDatos::seguirGridLineas(QTableView *grid)
     if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
         connect(modelo, &QAbstractItemModel::modelReset, grid,
                 [this, grid] { ponerColumnasLineas(grid, grid == DBGridAsig); });
-    // A post reads the rows again; the cursor stays on the table's row, in its column.
-    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
-        connect(modelo, &QAbstractItemModel::modelReset, grid, [grid, modelo] {
-            const dbase::Table &t = modelo->table();
-            const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : t.position();
-            const int columna = grid->property("columna").toInt();
-            if (fila < 0 || fila >= modelo->rowCount() || columna >= modelo->columnCount())
-                return;
-            grid->setProperty("posicionando", true);
-            grid->setCurrentIndex(modelo->index(fila, columna));
-            grid->setProperty("posicionando", false);
-        });
     const bool pagina = grid == DBGridAsig;
     grid->installEventFilter(new FocoGrid(
         [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
         [this, pagina] { pagina ? DBGridAsigExit() : DBGridAsigEstructExit(); }, grid));
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, grid](const QModelIndex &actual) {
-                auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
-                if (!modelo || !actual.isValid() || grid->property("posicionando").toBool())
-                    return;
-                grid->setProperty("columna", actual.column());
-                dbase::Table &t = modelo->table();
-                // The row being inserted stays open while the cell moves within it.
-                if (actual.row() != modelo->insertRow())
-                    protegido([&] {
-                        if (t.position() != actual.row() || t.state() != dbase::Table::State::Browse)
-                            t.setPosition(actual.row());
-                    });
-                grid == DBGridAsig ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged();
-            });
+    if (auto *cursor = grid->findChild<CursorDeGrid *>())
+        cursor->alCambiarCelda(
+            [this, pagina] { pagina ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged(); });
 }
 
 void TMarcoDatos::TabAsigShow()

@@ -1,5 +1,7 @@
-// New rows opened from the keyboard on a data grid.
+// A data grid over its table: the cursor follows the cell, and the keyboard
+// opens new rows.
 
+#include "dataentry/CursorDeGrid.h"
 #include "dataentry/FilaNuevaDesdeTeclado.h"
 
 #include "platform/dbase/DbaseTestSupport.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-class FilaNuevaTest : public DbaseTest
+class GridDatosTest : public DbaseTest
 {
 protected:
     void SetUp() override
@@ -26,6 +28,7 @@ protected:
         vista = std::make_unique<QTableView>();
         vista->setModel(modelo.get());
         vista->setColumnHidden(0, true);
+        new CursorDeGrid(*vista);
         new FilaNuevaDesdeTeclado(*vista);
         vista->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(vista.get()));
@@ -37,7 +40,7 @@ protected:
     std::unique_ptr<QTableView> vista;
 };
 
-TEST_F(FilaNuevaTest, LaFlechaAbajoAbreFilaSoloDesdeLaUltima)
+TEST_F(GridDatosTest, LaFlechaAbajoAbreFilaSoloDesdeLaUltima)
 {
     struct Caso
     {
@@ -67,7 +70,7 @@ TEST_F(FilaNuevaTest, LaFlechaAbajoAbreFilaSoloDesdeLaUltima)
     }
 }
 
-TEST_F(FilaNuevaTest, UnaFilaNuevaSinLlenarNoAbreOtra)
+TEST_F(GridDatosTest, UnaFilaNuevaSinLlenarNoAbreOtra)
 {
     addRows(tabla, "ABREV", {{"MAT"}});
     QTableView &g = grid();
@@ -78,7 +81,7 @@ TEST_F(FilaNuevaTest, UnaFilaNuevaSinLlenarNoAbreOtra)
     EXPECT_EQ(tabla.recordCount(), 1);
 }
 
-TEST_F(FilaNuevaTest, EnUnaTablaVaciaLoTecleadoEmpiezaLaPrimeraFila)
+TEST_F(GridDatosTest, EnUnaTablaVaciaLoTecleadoEmpiezaLaPrimeraFila)
 {
     QTableView &g = grid();
     g.setFocus();
@@ -92,6 +95,39 @@ TEST_F(FilaNuevaTest, EnUnaTablaVaciaLoTecleadoEmpiezaLaPrimeraFila)
     ASSERT_EQ(tabla.recordCount(), 1);
     tabla.first();
     EXPECT_EQ(tabla.fieldByName("ABREV").asBytes(), "MAT");
+}
+
+TEST_F(GridDatosTest, LaTablaSigueALaCeldaYLaCeldaALaTabla)
+{
+    addRows(tabla, "ABREV", {{"MAT"}, {"LEN"}, {"HIS"}});
+    QTableView &g = grid();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(modelo->index(2, 1)).center());
+    EXPECT_EQ(tabla.position(), 2);
+    EXPECT_EQ(tabla.fieldByName("ABREV").asBytes(), "HIS");
+
+    // Rows read again (a post elsewhere): the cell goes back to the table's row.
+    tabla.first();
+    addRows(tabla, "ABREV", {{"GEO"}});
+    EXPECT_EQ(g.currentIndex().row(), tabla.position());
+    EXPECT_EQ(g.currentIndex().column(), 1) << "in the column it was in";
+}
+
+TEST_F(GridDatosTest, UnaFilaNuevaSinTocarSeDejaAlSalirDeEllaYUnaEscritaSeGuarda)
+{
+    addRows(tabla, "ABREV", {{"MAT"}});
+    QTableView &g = grid();
+    g.setCurrentIndex(modelo->index(0, 1));
+    QTest::keyClick(&g, Qt::Key_Down);
+    ASSERT_EQ(modelo->insertRow(), 1);
+    QTest::keyClick(&g, Qt::Key_Up);
+    EXPECT_EQ(modelo->rowCount(), 1);
+    EXPECT_EQ(tabla.state(), dbase::Table::State::Browse);
+
+    QTest::keyClick(&g, Qt::Key_Down);
+    tabla.fieldByName("ABREV").setBytes("LEN");
+    QTest::keyClick(&g, Qt::Key_Up);
+    EXPECT_EQ(tabla.recordCount(), 2);
+    EXPECT_EQ(modelo->rowCount(), 2);
 }
 
 } // namespace
