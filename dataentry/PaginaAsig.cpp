@@ -310,15 +310,35 @@ void nivelYCursoDelGrupo()
     });
 }
 
+// A picker's list narrowed to the rows of a filter expression.
+void filtrar(dbase::Table &lista, const QString &expresion)
+{
+    protegido([&] {
+        lista.setFiltered(false);
+        lista.setFilter(expresion);
+        lista.setFiltered(true);
+    });
+}
+
 // The catalogue's subjects of the level and course of the pickers.
 void filtrarCatalogo(dbase::Table &catalogo)
 {
+    filtrar(catalogo, QStringLiteral("NIVEL='%1' AND CURSO='%2'")
+                          .arg(textoFiltro(NivelFiltroAsig), textoFiltro(CursoFiltroAsig)));
+}
+
+// The catalogue, opened, with all its subjects on view; none while it is
+// missing or empty.
+dbase::Table *catalogoConMaterias(dbase::Table *catalogo)
+{
+    bool conFilas = false;
     protegido([&] {
-        catalogo.setFiltered(false);
-        catalogo.setFilter(QStringLiteral("NIVEL='%1' AND CURSO='%2'")
-                               .arg(textoFiltro(NivelFiltroAsig), textoFiltro(CursoFiltroAsig)));
-        catalogo.setFiltered(true);
+        if (catalogo && catalogo->isActive()) {
+            catalogo->setFiltered(false);
+            conFilas = !catalogo->isEmpty();
+        }
     });
+    return conFilas ? catalogo : nullptr;
 }
 
 } // namespace
@@ -996,15 +1016,8 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter()
         return;
     s.setLista(d.TablaNomAsgList);
     protegido([&] { d.TablaNomAsgList.setFiltered(false); });
-    dbase::Table *catalogo = TablaCatalogo.get();
-    bool conFilas = false;
-    protegido([&] {
-        if (catalogo && catalogo->isActive()) {
-            catalogo->setFiltered(false);
-            conFilas = !catalogo->isEmpty();
-        }
-    });
-    if (!conFilas)
+    dbase::Table *catalogo = catalogoConMaterias(TablaCatalogo.get());
+    if (!catalogo)
         return;
     if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty())
         nivelYCursoDelGrupo();
@@ -1012,20 +1025,13 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter()
         filtrarCatalogo(*catalogo);
         s.setLista(*catalogo);
     } else {
-        protegido([&] {
-            d.TablaNomAsgList.setFilter(QStringLiteral("ACTIV='1'"));
-            d.TablaNomAsgList.setFiltered(true);
-        });
+        filtrar(d.TablaNomAsgList, QStringLiteral("ACTIV='1'"));
     }
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomAsgUserButton1Click(dbase::Table &lista)
 {
-    protegido([&] {
-        lista.setFiltered(false);
-        lista.setFilter(QString());
-        lista.setFiltered(true);
-    });
+    filtrar(lista, QString());
     wwDBLookupComboDlgNomAsg->Tag = 0;
     wwDBLookupComboDlgNomAsg->repintar();
 }
@@ -1043,22 +1049,14 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgUserButton2Click(dbase::Table &lista)
                                ? QStringLiteral("DENIVEL='%1' AND (DECURSO='%2' OR DECURSO='')").arg(nivel, curso)
                                : QStringLiteral("DENIVEL='%1' AND DECURSO='%2'").arg(nivel, curso);
     s.Tag = s.Tag == 0 ? 1 : 0;
-    protegido([&] {
-        lista.setFiltered(false);
-        lista.setFilter(filtro);
-        lista.setFiltered(true);
-    });
+    filtrar(lista, filtro);
     s.repintar();
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomActivEnter()
 {
     dbase::Table &lista = Selector("ACTIV")->lista();
-    protegido([&] {
-        lista.setFiltered(false);
-        lista.setFilter(QStringLiteral("ACTIV='1'"));
-        lista.setFiltered(true);
-    });
+    filtrar(lista, QStringLiteral("ACTIV='1'"));
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomAsg2Enter()
@@ -1070,15 +1068,8 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsg2Enter()
         return;
     s.setLista(d.TablaNomAsgList);
     protegido([&] { d.TablaNomAsgList.setFiltered(false); });
-    dbase::Table *catalogo = TablaCatalogo.get();
-    bool conFilas = false;
-    protegido([&] {
-        if (catalogo && catalogo->isActive()) {
-            catalogo->setFiltered(false);
-            conFilas = !catalogo->isEmpty();
-        }
-    });
-    if (!conFilas)
+    dbase::Table *catalogo = catalogoConMaterias(TablaCatalogo.get());
+    if (!catalogo)
         return;
     protegido([&] {
         dbase::Table &depart = d.TablaAsigDepart;
@@ -1087,10 +1078,7 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsg2Enter()
         CursoFiltroAsig = fila ? depart.fieldByName("CURSO").asBytes().trimmed() : QByteArray();
     });
     if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty()) {
-        protegido([&] {
-            d.TablaNomAsgList.setFilter(QStringLiteral("ACTIV='1'"));
-            d.TablaNomAsgList.setFiltered(true);
-        });
+        filtrar(d.TablaNomAsgList, QStringLiteral("ACTIV='1'"));
         return;
     }
     filtrarCatalogo(*catalogo);
