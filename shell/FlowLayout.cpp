@@ -4,31 +4,31 @@
 
 #include <algorithm>
 
-FlowLayout::FlowLayout(QWidget *parent) : QLayout(parent) {}
+ItemListLayout::ItemListLayout(QWidget *parent) : QLayout(parent) {}
 
-FlowLayout::~FlowLayout()
+ItemListLayout::~ItemListLayout()
 {
     for (QLayoutItem *item : elementos)
         delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem *item)
+void ItemListLayout::addItem(QLayoutItem *item)
 {
     elementos.push_back(item);
     invalidate();
 }
 
-int FlowLayout::count() const
+int ItemListLayout::count() const
 {
     return int(elementos.size());
 }
 
-QLayoutItem *FlowLayout::itemAt(int index) const
+QLayoutItem *ItemListLayout::itemAt(int index) const
 {
     return index >= 0 && index < count() ? elementos[std::size_t(index)] : nullptr;
 }
 
-QLayoutItem *FlowLayout::takeAt(int index)
+QLayoutItem *ItemListLayout::takeAt(int index)
 {
     if (index < 0 || index >= count())
         return nullptr;
@@ -38,12 +38,12 @@ QLayoutItem *FlowLayout::takeAt(int index)
     return item;
 }
 
-Qt::Orientations FlowLayout::expandingDirections() const
+Qt::Orientations ItemListLayout::expandingDirections() const
 {
     return {};
 }
 
-bool FlowLayout::hasHeightForWidth() const
+bool ItemListLayout::hasHeightForWidth() const
 {
     return true;
 }
@@ -140,56 +140,14 @@ int FlowLayout::disponer(const QRect &rect, bool colocar) const
     return alto + m.top() + m.bottom();
 }
 
-AlternatingLayout::AlternatingLayout(QWidget *parent) : QLayout(parent)
+AlternatingLayout::AlternatingLayout(QWidget *parent) : ItemListLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
-}
-
-AlternatingLayout::~AlternatingLayout()
-{
-    for (QLayoutItem *item : elementos)
-        delete item;
-}
-
-void AlternatingLayout::addItem(QLayoutItem *item)
-{
-    elementos.push_back(item);
-    invalidate();
-}
-
-int AlternatingLayout::count() const
-{
-    return int(elementos.size());
-}
-
-QLayoutItem *AlternatingLayout::itemAt(int index) const
-{
-    return index >= 0 && index < count() ? elementos[std::size_t(index)] : nullptr;
-}
-
-QLayoutItem *AlternatingLayout::takeAt(int index)
-{
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem *item = elementos[std::size_t(index)];
-    elementos.erase(elementos.begin() + index);
-    invalidate();
-    return item;
-}
-
-Qt::Orientations AlternatingLayout::expandingDirections() const
-{
-    return {};
 }
 
 bool AlternatingLayout::algunoVisible() const
 {
     return std::ranges::any_of(elementos, [](const QLayoutItem *item) { return !item->isEmpty(); });
-}
-
-bool AlternatingLayout::hasHeightForWidth() const
-{
-    return true;
 }
 
 // A hidden widget's item answers for nothing: its widget is asked instead.
