@@ -5,6 +5,7 @@
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableModel.h"
 
+#include <QAbstractItemDelegate>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -42,6 +43,12 @@ bool FilaNuevaDesdeTeclado::eventFilter(QObject *, QEvent *evento)
     if (tecla->key() == Qt::Key_Down) {
         if (modelo->rowCount() > 0 && (!actual.isValid() || actual.row() != modelo->rowCount() - 1))
             return false;
+        // What is being typed in the cell is written first, as Return would:
+        // written later it would move the table off the new row.
+        if (QWidget *editor = actual.isValid() ? m_grid.indexWidget(actual) : nullptr) {
+            emit m_grid.itemDelegate()->commitData(editor);
+            emit m_grid.itemDelegate()->closeEditor(editor);
+        }
         abrirFila(actual.isValid() ? actual.column() : primeraColumnaEditable(m_grid, *modelo));
         return true;
     }

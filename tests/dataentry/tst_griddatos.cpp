@@ -70,6 +70,22 @@ TEST_F(GridDatosTest, LaFlechaAbajoAbreFilaSoloDesdeLaUltima)
     }
 }
 
+TEST_F(GridDatosTest, LoQueSeEscribeEnLaUltimaFilaSeGuardaAntesDeAbrirLaSiguiente)
+{
+    addRows(tabla, "ABREV", {{"MAT"}});
+    QTableView &g = grid();
+    g.setCurrentIndex(modelo->index(0, 1));
+    QTest::keyClicks(&g, QStringLiteral("L"));
+    QWidget *editor = g.indexWidget(g.currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("EN"));
+    QTest::keyClick(editor, Qt::Key_Down); // the editor leaves the arrow to the grid
+    EXPECT_EQ(modelo->insertRow(), 1);
+    EXPECT_EQ(g.currentIndex().row(), 1);
+    ASSERT_EQ(tabla.recordCount(), 1);
+    EXPECT_EQ(modelo->data(modelo->index(0, 1)).toString(), QStringLiteral("LEN"));
+}
+
 TEST_F(GridDatosTest, UnaFilaNuevaSinLlenarNoAbreOtra)
 {
     addRows(tabla, "ABREV", {{"MAT"}});
