@@ -332,10 +332,13 @@ QByteArray TextoProgreso(const GenerationRun &run, int sesion)
 
 Progreso DatosProgreso(const GenerationRun &run, int sesion)
 {
+    // Sessions are numbered from 0: the window counts them from 1, the one
+    // being placed among those still to go.
     Progreso p;
-    p.total = UltimaSesion;
+    p.total = UltimaSesion + 1;
     p.actual = sesion == -111 ? 1 : sesion + 1;
-    p.sinColocar = run.ModoGeneracion == "PonerTodas" ? sesion + SinColocar.porEncimaDe(sesion) : SinColocar.total();
+    p.sinColocar = run.ModoGeneracion == "PonerTodas" ? std::max(sesion + 1, 0) + SinColocar.porEncimaDe(sesion)
+                                                      : SinColocar.total();
     p.texto = TextoProgreso(run, sesion);
     return p;
 }

@@ -377,9 +377,10 @@ TEST_F(EjecucionTest, TheProgressCountsFollowEveryPlacementAndRemoval)
         for (const char *modo : {"PonerTodas", "PonerNoColocadas"}) {
             run.ModoGeneracion = modo;
             const Progreso p = DatosProgreso(run, s);
-            EXPECT_EQ(p.total, UltimaSesion);
+            EXPECT_EQ(p.total, UltimaSesion + 1) << "every session, counted from 1";
             EXPECT_EQ(p.actual, s + 1);
-            EXPECT_EQ(p.sinColocar, run.ModoGeneracion == "PonerTodas" ? s + sinColocarDesde(s) : SesionesSinColocar())
+            EXPECT_EQ(p.sinColocar,
+                      run.ModoGeneracion == "PonerTodas" ? s + 1 + sinColocarDesde(s) : SesionesSinColocar())
                 << modo << " paso " << paso;
             EXPECT_EQ(p.texto, TextoProgreso(run, s));
         }
