@@ -1,7 +1,10 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroLineas.h"
 
+#include "dataentry/ComunDatos.h"
+#include "dataentry/CursorDeGrid.h"
 #include "dataentry/DelegadoNomAsg.h"
+#include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/EnlaceCampo.h"
 #include "dataentry/TablasDatos.h"
 
@@ -55,28 +58,6 @@
 std::array<QString, 8> CamposOrden;
 
 namespace {
-
-// Qt slots must not throw: a table operation that fails has shown or logged
-// its error in the table layer and leaves the window as it stands.
-template <class F>
-void protegido(F &&f)
-{
-    try {
-        f();
-    } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
-    }
-}
-
-TDataMod &dm()
-{
-    return *DataMod;
-}
-
-QString texto(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 // The hourglass while the scope lasts.
 class Reloj
@@ -456,6 +437,8 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     };
     connect(m, &QAbstractItemModel::modelReset, grid, columnas);
     columnas();
+    new CursorDeGrid(*grid);
+    new FilaNuevaDesdeTeclado(*grid);
     m_modelos.push_back(std::move(modelo));
     return grid;
 }

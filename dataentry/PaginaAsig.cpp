@@ -2,6 +2,8 @@
 // grids of the entity and connections pages, their pickers and the line filter.
 
 #include "dataentry/Datos.h"
+#include "dataentry/ComunDatos.h"
+#include "dataentry/CursorDeGrid.h"
 #include "dataentry/FiltroLineas.h"
 #include "dataentry/Lineas.h"
 #include "dataentry/SelectorDatos.h"
@@ -44,26 +46,6 @@
 #include <QToolButton>
 
 namespace {
-
-TDataMod &dm()
-{
-    return *DataMod;
-}
-
-template <class F>
-void seguro(F &&f)
-{
-    try {
-        f();
-    } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
-    }
-}
-
-QString traducido(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 // The catalogue of subjects is looked for on the current drive.
 bool hayCatalogo()
@@ -185,8 +167,7 @@ private:
     bool m_tablaAsig;
 };
 
-// Focus coming into and leaving a lines grid, and the arrow down from its
-// last row, which opens a new row as data grids do.
+// Focus coming into and leaving a lines grid.
 class FocoGrid : public QObject
 {
 public:
@@ -213,27 +194,8 @@ protected:
             m_enEditor = destino && grid->isAncestorOf(destino);
             if (!m_enEditor)
                 m_sale();
-        } else if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down)
-            return abajo(*grid);
+        }
         return false;
-    }
-
-private:
-    static bool abajo(QAbstractItemView &grid)
-    {
-        auto *modelo = qobject_cast<dbase::TableModel *>(grid.model());
-        const QModelIndex actual = grid.currentIndex();
-        if (!modelo || !actual.isValid() || actual.row() != modelo->rowCount() - 1 || modelo->insertRow() >= 0)
-            return false;
-        dbase::Table &t = modelo->table();
-        bool abierta = false;
-        seguro([&] {
-            t.append();
-            abierta = t.state() == dbase::Table::State::Insert;
-        });
-        if (abierta)
-            grid.setCurrentIndex(modelo->index(modelo->insertRow(), actual.column()));
-        return true;
     }
 
 private:
@@ -317,10 +279,8 @@ void cursorEnEdificio(QTableView *grid)
     const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : std::max(t.position(), 0);
     for (int c = 0; c < modelo->columnCount(); ++c)
         if (modelo->fieldAt(c).name() == "EDIFICIO" && fila < modelo->rowCount()) {
-            // Placing the cursor is no move of the user's.
-            grid->setProperty("posicionando", true);
-            grid->setCurrentIndex(modelo->index(fila, c));
-            grid->setProperty("posicionando", false);
+            if (auto *cursor = grid->findChild<CursorDeGrid *>())
+                cursor->situar(modelo->index(fila, c));
             return;
         }
 }
@@ -337,7 +297,7 @@ void nivelYCursoDelGrupo()
     dbase::Table &grupos = dm().TablaGrupList;
     NivelFiltroAsig.clear();
     CursoFiltroAsig.clear();
-    seguro([&] {
+    protegido([&] {
         const bool abierta = grupos.isActive();
         if (!abierta)
             grupos.open();
@@ -350,15 +310,35 @@ void nivelYCursoDelGrupo()
     });
 }
 
+// A picker's list narrowed to the rows of a filter expression.
+void filtrar(dbase::Table &lista, const QString &expresion)
+{
+    protegido([&] {
+        lista.setFiltered(false);
+        lista.setFilter(expresion);
+        lista.setFiltered(true);
+    });
+}
+
 // The catalogue's subjects of the level and course of the pickers.
 void filtrarCatalogo(dbase::Table &catalogo)
 {
-    seguro([&] {
-        catalogo.setFiltered(false);
-        catalogo.setFilter(QStringLiteral("NIVEL='%1' AND CURSO='%2'")
-                               .arg(textoFiltro(NivelFiltroAsig), textoFiltro(CursoFiltroAsig)));
-        catalogo.setFiltered(true);
+    filtrar(catalogo, QStringLiteral("NIVEL='%1' AND CURSO='%2'")
+                          .arg(textoFiltro(NivelFiltroAsig), textoFiltro(CursoFiltroAsig)));
+}
+
+// The catalogue, opened, with all its subjects on view; none while it is
+// missing or empty.
+dbase::Table *catalogoConMaterias(dbase::Table *catalogo)
+{
+    bool conFilas = false;
+    protegido([&] {
+        if (catalogo && catalogo->isActive()) {
+            catalogo->setFiltered(false);
+            conFilas = !catalogo->isEmpty();
+        }
     });
+    return conFilas ? catalogo : nullptr;
 }
 
 } // namespace
@@ -373,7 +353,7 @@ void TMarcoDatos::AsigATabla()
     d.CargandoTablas = 1;
     d.TablaAsig.close();
     d.TablaAsigEstruct.close();
-    seguro([&] {
+    protegido([&] {
         CrearTablaAsig(d);
         d.TablaAsig.open();
         d.TablaAsig.disableControls();
@@ -391,7 +371,7 @@ void TMarcoDatos::AsigATabla()
         }
     });
     d.CargandoTablas = 0;
-    seguro([&] {
+    protegido([&] {
         if (d.TablaAsig.isActive())
             d.TablaAsig.first();
     });
@@ -402,7 +382,7 @@ void TMarcoDatos::AsigsAMemoria()
     TDataMod &d = dm();
     dbase::Table &asig = d.TablaAsig;
     bool vacia = true;
-    seguro([&] {
+    protegido([&] {
         if (!asig.isActive())
             asig.open();
         if (asig.state() != dbase::Table::State::Browse)
@@ -427,7 +407,7 @@ void TMarcoDatos::AsigsAMemoria()
     // The dialog's criteria and the combos' filter stand aside for the walk.
     const std::vector<CriterioFiltro> criterios = wwFilterDialogAsig->criterios();
     wwFilterDialogAsig->limpiar();
-    seguro([&] {
+    protegido([&] {
         asig.setFilterPredicate({});
         asig.setFilter(QString());
         asig.setFiltered(false);
@@ -435,7 +415,7 @@ void TMarcoDatos::AsigsAMemoria()
     d.TablaAsigEstruct.close();
     NAsigs = 0;
     TablaActual = &asig;
-    seguro([&] {
+    protegido([&] {
         std::vector<std::pair<dbase::Table::Bookmark, int>> filas;
         for (asig.first(); !asig.eof(); asig.next()) {
             const dbase::Field &id = asig.fieldByName("ID");
@@ -452,14 +432,14 @@ void TMarcoDatos::AsigsAMemoria()
     AsignaClav();
     wwFilterDialogAsig->setCriterios(criterios);
     AplicarFiltroCombos();
-    seguro([&] {
+    protegido([&] {
         if (asig.bookmarkValid(posicion))
             asig.gotoBookmark(posicion);
     });
     asig.enableControls();
     CompletarAsigProf();
     m_principal.AjustarPaneles();
-    seguro([&] { d.TablaAsigEstruct.open(); });
+    protegido([&] { d.TablaAsigEstruct.open(); });
 }
 
 void TMarcoDatos::AsigAMemoria(int Id)
@@ -482,7 +462,7 @@ void TMarcoDatos::AsigAFila(int Id)
     if (d.CargandoTablas || d.Comprobando || !TablaActual)
         return;
     d.CargandoTablas = 1;
-    seguro([&] {
+    protegido([&] {
         TablaActual->edit();
         DerivadosAFila(Asigs[std::size_t(Id)], *TablaActual);
         TablaActual->post();
@@ -533,7 +513,7 @@ void TMarcoDatos::crearPaginaAsig()
     DBGridAsigIButton = new QToolButton(DBGridAsig);
     DBGridAsigIButton->setObjectName(QStringLiteral("DBGridAsigIButton"));
     DBGridAsigIButton->setText(QStringLiteral("F"));
-    DBGridAsigIButton->setToolTip(traducido("SFiltDesAct", "Filtro desactivado"));
+    DBGridAsigIButton->setToolTip(texto("SFiltDesAct", "Filtro desactivado"));
     DBGridAsigIButton->setGeometry(0, 0, 18, 18);
     DBGridAsigIButton->setEnabled(false);
     DBGridAsigIButton->hide();
@@ -612,37 +592,13 @@ void TMarcoDatos::seguirGridLineas(QTableView *grid)
     if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
         connect(modelo, &QAbstractItemModel::modelReset, grid,
                 [this, grid] { ponerColumnasLineas(grid, grid == DBGridAsig); });
-    // A post reads the rows again; the cursor stays on the table's row, in its column.
-    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
-        connect(modelo, &QAbstractItemModel::modelReset, grid, [grid, modelo] {
-            const dbase::Table &t = modelo->table();
-            const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : t.position();
-            const int columna = grid->property("columna").toInt();
-            if (fila < 0 || fila >= modelo->rowCount() || columna >= modelo->columnCount())
-                return;
-            grid->setProperty("posicionando", true);
-            grid->setCurrentIndex(modelo->index(fila, columna));
-            grid->setProperty("posicionando", false);
-        });
     const bool pagina = grid == DBGridAsig;
     grid->installEventFilter(new FocoGrid(
         [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
         [this, pagina] { pagina ? DBGridAsigExit() : DBGridAsigEstructExit(); }, grid));
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, grid](const QModelIndex &actual) {
-                auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
-                if (!modelo || !actual.isValid() || grid->property("posicionando").toBool())
-                    return;
-                grid->setProperty("columna", actual.column());
-                dbase::Table &t = modelo->table();
-                // The row being inserted stays open while the cell moves within it.
-                if (actual.row() != modelo->insertRow())
-                    seguro([&] {
-                        if (t.position() != actual.row() || t.state() != dbase::Table::State::Browse)
-                            t.setPosition(actual.row());
-                    });
-                grid == DBGridAsig ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged();
-            });
+    if (auto *cursor = grid->findChild<CursorDeGrid *>())
+        cursor->alCambiarCelda(
+            [this, pagina] { pagina ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged(); });
 }
 
 void TMarcoDatos::TabAsigShow()
@@ -650,14 +606,14 @@ void TMarcoDatos::TabAsigShow()
     if (GridActual == DBGridAsig)
         return;
     TDataMod &d = dm();
-    seguro([] { CrearNivCur(1); });
+    protegido([] { CrearNivCur(1); });
     const FiltrosAsig textos{CBAsigFiltro->currentText(), CBProfFiltro->currentText(), CBGrupFiltro->currentText(),
                              CBAulaFiltro->currentText(), CBConexFiltro->currentText()};
     d.TablaAsigEstruct.close();
     d.TablaAsig.close();
     TablaEntidad = nullptr;
     TablaActual = &d.TablaAsig;
-    seguro([&] {
+    protegido([&] {
         d.TablaAsig.setIndexName(QStringLiteral("N"));
         d.TablaAsig.open();
     });
@@ -682,7 +638,7 @@ void TMarcoDatos::TabAsigShow()
     m_filtrando = false;
 
     AplicarFiltroCombos();
-    seguro([&] {
+    protegido([&] {
         const QString campo = CamposOrden[std::size_t(OrdenPagina::Asig)];
         if (d.TablaAsig.indexNames().contains(campo, Qt::CaseInsensitive))
             d.TablaAsig.setIndexName(campo);
@@ -690,7 +646,7 @@ void TMarcoDatos::TabAsigShow()
     Renumerar();
     // After the renumbering, which would drop a row still empty.
     if (NAsigs == 0)
-        seguro([&] {
+        protegido([&] {
             if (d.TablaAsig.isEmpty())
                 d.TablaAsig.append();
         });
@@ -706,7 +662,7 @@ void TMarcoDatos::rellenarCombosFiltro()
     const auto llenar = [](QComboBox *combo, dbase::Table &lista) {
         combo->clear();
         combo->addItem(QString());
-        seguro([&] {
+        protegido([&] {
             const bool abierta = lista.isActive();
             if (!abierta)
                 lista.open();
@@ -758,7 +714,7 @@ void TMarcoDatos::DBGridAsigEstructEnter()
     FocoEnLineas = true;
     DesactivarEdicion();
     if (TablaActual && TablaActual->isActive())
-        seguro([this] {
+        protegido([this] {
             if (TablaActual->isEmpty())
                 TablaActual->insert();
         });
@@ -777,7 +733,7 @@ void TMarcoDatos::DBGridAsigEstructExit()
 void TMarcoDatos::cambioDeFilaLineas(dbase::Table &tabla)
 {
     ActualizarPref();
-    seguro([&] {
+    protegido([&] {
         if (tabla.fieldByName("ASIG").asBytes() == ".") {
             tabla.edit();
             tabla.fieldByName("ASIG").setBytes("-");
@@ -799,7 +755,7 @@ void TMarcoDatos::DBGridAsigCellChanged()
     if (TablaActual == &d.TablaAsig && d.TablaAsig.isActive())
         cambioDeFilaLineas(d.TablaAsig);
     if (TablaActual && TablaActual->isActive())
-        seguro([&] {
+        protegido([&] {
             if (dbase::Field *n = TablaActual->findField("N"))
                 d.NumeroNuevo = n->asInt();
         });
@@ -825,7 +781,7 @@ std::optional<int> filaEditada(dbase::Table &tabla)
     if (tabla.state() == dbase::Table::State::Insert || !tabla.modified())
         return std::nullopt;
     std::optional<int> id;
-    seguro([&] {
+    protegido([&] {
         if (!tabla.isEmpty())
             id = tabla.fieldByName("ID").asInt();
     });
@@ -847,7 +803,7 @@ void TMarcoDatos::DataSourceAsigDataChange()
     AsigAMemoria(*id);
     const Asig *a = ObtenerAsig(*id);
     bool conConexiones = false;
-    seguro([&] { conConexiones = d.TablaConex.isActive() && !d.TablaConex.isEmpty(); });
+    protegido([&] { conConexiones = d.TablaConex.isActive() && !d.TablaConex.isEmpty(); });
     if (!a || !EnConexionFlexible(*a) || !conConexiones)
         return;
     // The edited line's own flexible connection is laid out afresh; every
@@ -857,7 +813,7 @@ void TMarcoDatos::DataSourceAsigDataChange()
     AsignaClav();
     ConexARedistribuir = Ninguno;
     d.CargandoTablas = 1;
-    seguro([&] {
+    protegido([&] {
         d.TablaAsig.edit();
         const Asig &linea = Asigs[std::size_t(*id)];
         d.TablaAsig.fieldByName("NOMASIG").setBytes(
@@ -881,7 +837,7 @@ void TMarcoDatos::DataSourceAsigEstructDataChange()
     AsigAMemoria(*id);
     const Asig *a = ObtenerAsig(*id);
     int c = 0;
-    seguro([&] {
+    protegido([&] {
         if (d.TablaConex.isActive() && !d.TablaConex.isEmpty())
             c = d.TablaConex.fieldByName("ABREV").asBytes().trimmed().toInt();
     });
@@ -890,7 +846,7 @@ void TMarcoDatos::DataSourceAsigEstructDataChange()
     ClavesPendientes = 1;
     AsignaClav();
     d.CargandoTablas = 1;
-    seguro([&] {
+    protegido([&] {
         d.TablaAsigEstruct.edit();
         const Asig &linea = Asigs[std::size_t(*id)];
         d.TablaAsigEstruct.fieldByName("NOMASIG").setBytes(
@@ -921,7 +877,7 @@ void TMarcoDatos::AplicarFiltroCombos()
         wwFilterDialogAsig->limpiar();
         HabilitarOrden(OrdenEdicion::Filtro, false);
     }
-    seguro([&] {
+    protegido([&] {
         asig.setFilter(f);
         wwFilterDialogAsig->aplicar(asig);
         asig.setFiltered(!f.isEmpty() || wwFilterDialogAsig->conCriterios());
@@ -935,7 +891,7 @@ void TMarcoDatos::CBFiltroChange()
         return;
     AplicarFiltroCombos();
     dbase::Table &asig = dm().TablaAsig;
-    seguro([&] {
+    protegido([&] {
         const QString campo = CamposOrden[std::size_t(OrdenPagina::Asig)];
         if (asig.isActive() && asig.indexNames().contains(campo, Qt::CaseInsensitive))
             asig.setIndexName(campo);
@@ -952,7 +908,7 @@ void TMarcoDatos::FiltrarAsig()
 {
     if (GridActual != DBGridAsig)
         return;
-    wwFilterDialogAsig->ejecutar(this, traducido("SFiltrarAsig", "Filtrar asignaturas"));
+    wwFilterDialogAsig->ejecutar(this, texto("SFiltrarAsig", "Filtrar asignaturas"));
     dbase::Table &asig = dm().TablaAsig;
     QByteArray mensaje;
     if (!wwFilterDialogAsig->conCriterios()) {
@@ -967,7 +923,7 @@ void TMarcoDatos::FiltrarAsig()
         Panel6->hide();
     }
     DBGridAsigIButton->setToolTip(fromCp1252(mensaje));
-    seguro([&] {
+    protegido([&] {
         // The combos' expression no longer applies.
         asig.setFilter(QString());
         wwFilterDialogAsig->aplicar(asig);
@@ -993,7 +949,7 @@ void TMarcoDatos::MostrarTodasLasLineas()
     Panel6->hide();
     if (TablaActual == &d.TablaAsig && d.TablaAsig.filtered()) {
         wwFilterDialogAsig->limpiar();
-        seguro([&] {
+        protegido([&] {
             d.TablaAsig.setFilter(QString());
             d.TablaAsig.setFilterPredicate({});
             d.TablaAsig.setFiltered(false);
@@ -1001,7 +957,7 @@ void TMarcoDatos::MostrarTodasLasLineas()
         DBGridAsigIButton->setEnabled(false);
         DBGridAsigIButton->hide();
         HabilitarOrden(OrdenEdicion::Filtro, false);
-        seguro([&] { d.TablaAsig.setIndexName(IndiceAsig()); });
+        protegido([&] { d.TablaAsig.setIndexName(IndiceAsig()); });
         Renumerar();
     }
     MostrarPagina(PaginaMarco::TabAsig);
@@ -1014,19 +970,19 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter()
     TDataMod &d = dm();
     SelectorDatos &s = *wwDBLookupComboDlgNomAsg;
     s.Tag = 0;
-    seguro([&] {
+    protegido([&] {
         s.lista().setFiltered(false);
         if (s.lista().isActive())
             s.lista().first();
     });
-    s.boton1 = traducido("STodo", "Todo");
-    s.boton2 = traducido("SNivCur", "Niv<-->NivCur");
+    s.boton1 = texto("STodo", "Todo");
+    s.boton2 = texto("SNivCur", "Niv<-->NivCur");
     GrupoFiltroAsig.clear();
     NivelFiltroAsig.clear();
     CursoFiltroAsig.clear();
     const auto campo = [](dbase::Table &t, const char *nombre) {
         QByteArray valor;
-        seguro([&] {
+        protegido([&] {
             if (t.isActive() && !t.isEmpty())
                 valor = t.fieldByName(nombre).asBytes().trimmed();
         });
@@ -1059,16 +1015,9 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter()
     if (!hayCatalogo())
         return;
     s.setLista(d.TablaNomAsgList);
-    seguro([&] { d.TablaNomAsgList.setFiltered(false); });
-    dbase::Table *catalogo = TablaCatalogo.get();
-    bool conFilas = false;
-    seguro([&] {
-        if (catalogo && catalogo->isActive()) {
-            catalogo->setFiltered(false);
-            conFilas = !catalogo->isEmpty();
-        }
-    });
-    if (!conFilas)
+    protegido([&] { d.TablaNomAsgList.setFiltered(false); });
+    dbase::Table *catalogo = catalogoConMaterias(TablaCatalogo.get());
+    if (!catalogo)
         return;
     if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty())
         nivelYCursoDelGrupo();
@@ -1076,20 +1025,13 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter()
         filtrarCatalogo(*catalogo);
         s.setLista(*catalogo);
     } else {
-        seguro([&] {
-            d.TablaNomAsgList.setFilter(QStringLiteral("ACTIV='1'"));
-            d.TablaNomAsgList.setFiltered(true);
-        });
+        filtrar(d.TablaNomAsgList, QStringLiteral("ACTIV='1'"));
     }
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomAsgUserButton1Click(dbase::Table &lista)
 {
-    seguro([&] {
-        lista.setFiltered(false);
-        lista.setFilter(QString());
-        lista.setFiltered(true);
-    });
+    filtrar(lista, QString());
     wwDBLookupComboDlgNomAsg->Tag = 0;
     wwDBLookupComboDlgNomAsg->repintar();
 }
@@ -1107,54 +1049,36 @@ void TMarcoDatos::wwDBLookupComboDlgNomAsgUserButton2Click(dbase::Table &lista)
                                ? QStringLiteral("DENIVEL='%1' AND (DECURSO='%2' OR DECURSO='')").arg(nivel, curso)
                                : QStringLiteral("DENIVEL='%1' AND DECURSO='%2'").arg(nivel, curso);
     s.Tag = s.Tag == 0 ? 1 : 0;
-    seguro([&] {
-        lista.setFiltered(false);
-        lista.setFilter(filtro);
-        lista.setFiltered(true);
-    });
+    filtrar(lista, filtro);
     s.repintar();
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomActivEnter()
 {
     dbase::Table &lista = Selector("ACTIV")->lista();
-    seguro([&] {
-        lista.setFiltered(false);
-        lista.setFilter(QStringLiteral("ACTIV='1'"));
-        lista.setFiltered(true);
-    });
+    filtrar(lista, QStringLiteral("ACTIV='1'"));
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomAsg2Enter()
 {
     TDataMod &d = dm();
     SelectorDatos &s = *wwDBLookupComboDlgNomAsg2;
-    seguro([&] { s.lista().setFiltered(false); });
+    protegido([&] { s.lista().setFiltered(false); });
     if (!hayCatalogo())
         return;
     s.setLista(d.TablaNomAsgList);
-    seguro([&] { d.TablaNomAsgList.setFiltered(false); });
-    dbase::Table *catalogo = TablaCatalogo.get();
-    bool conFilas = false;
-    seguro([&] {
-        if (catalogo && catalogo->isActive()) {
-            catalogo->setFiltered(false);
-            conFilas = !catalogo->isEmpty();
-        }
-    });
-    if (!conFilas)
+    protegido([&] { d.TablaNomAsgList.setFiltered(false); });
+    dbase::Table *catalogo = catalogoConMaterias(TablaCatalogo.get());
+    if (!catalogo)
         return;
-    seguro([&] {
+    protegido([&] {
         dbase::Table &depart = d.TablaAsigDepart;
         const bool fila = depart.isActive() && !depart.isEmpty();
         NivelFiltroAsig = fila ? depart.fieldByName("NIVEL").asBytes().trimmed() : QByteArray();
         CursoFiltroAsig = fila ? depart.fieldByName("CURSO").asBytes().trimmed() : QByteArray();
     });
     if (NivelFiltroAsig.isEmpty() || CursoFiltroAsig.isEmpty()) {
-        seguro([&] {
-            d.TablaNomAsgList.setFilter(QStringLiteral("ACTIV='1'"));
-            d.TablaNomAsgList.setFiltered(true);
-        });
+        filtrar(d.TablaNomAsgList, QStringLiteral("ACTIV='1'"));
         return;
     }
     filtrarCatalogo(*catalogo);

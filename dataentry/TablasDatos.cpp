@@ -1,4 +1,5 @@
 #include "dataentry/TablasDatos.h"
+#include "dataentry/ComunDatos.h"
 
 #include "database/Catalogo.h"
 #include "database/Comprobar.h"
@@ -23,11 +24,6 @@
 #include <span>
 
 namespace {
-
-TDataMod &dm()
-{
-    return *DataMod;
-}
 
 // What tells the three kinds apart.
 struct Clase

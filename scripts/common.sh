@@ -10,7 +10,7 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 ZENTOS_PACKAGES=(
   cmake ninja-build g++ ccache
-  qt6-base-dev libgtest-dev
+  qt6-base-dev qt6-translations-l10n libgtest-dev
   fonts-liberation2 poppler-utils
   libdbd-xbase-perl python3-dbf python3-dbfread
   pkg-config libxcb1-dev xvfb

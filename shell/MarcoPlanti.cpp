@@ -8,6 +8,7 @@
 
 #include "database/DataMod.h"
 #include "database/Plantillas.h"
+#include "database/Protegido.h"
 
 #include "core/Ajustes.h"
 #include "core/Idioma.h"
@@ -45,18 +46,6 @@ constexpr int ContextoAyuda = 4020;
 TDataMod &datos()
 {
     return *DataMod;
-}
-
-// A refused row (a duplicate, already told to the user) or a failed write
-// leaves the table as it was.
-template <class F>
-void protegido(F &&f)
-{
-    try {
-        f();
-    } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
-    }
 }
 
 QString texto(const char *clave, const char *defecto)

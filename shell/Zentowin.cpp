@@ -6,6 +6,7 @@
 
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
+#include "platform/TraduccionQt.h"
 #include "platform/report/ReportPreviewOnScreen.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ public:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstalarTraduccionQt(app);
     showMessagesOnScreen();
     showFileDialogsOnScreen();
     report::showReportsOnScreen();

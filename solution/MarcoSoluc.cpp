@@ -729,7 +729,12 @@ void TMarcoSoluc::SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &
     m_seleccionando = false;
 
     Refrescar();
-    if ((!DataMod || !DataMod->CargandoTablas) && GridActual && GridActual == rejillaDeVista(Vista()))
+    // The grid takes the focus for an owner picked in this window. The window
+    // also follows the data pages and every row they write to the same
+    // tables; the focus stays there, where the user is typing.
+    const QWidget *foco = QApplication::focusWidget();
+    if ((!DataMod || !DataMod->CargandoTablas) && GridActual && GridActual == rejillaDeVista(Vista())
+        && (!foco || isAncestorOf(foco)))
         GridActual->setFocus();
 }
 

@@ -2,6 +2,7 @@
 // system's XML documents and the exchange tables Zentowin reads and writes.
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
+#include "platform/TraduccionQt.h"
 #include "transfertool/Entrada.h"
 #include "transfertool/TMForm.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstalarTraduccionQt(app);
     QApplication::setApplicationName(QStringLiteral("TransZentosSeneca"));
     showMessagesOnScreen();
     showFileDialogsOnScreen();

@@ -1,10 +1,12 @@
 #pragma once
 
-// The program started in a folder of its own with its real data-entry window,
-// made again for each test over the core the test fills.
+// The program started in a folder of its own with its real data-entry and
+// solution windows, made again for each test over the core the test fills.
 
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
+
+#include "solution/FabricaSoluc.h"
 
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -28,6 +30,13 @@
 
 #include <memory>
 
+// The work windows as the program makes them.
+class FabricaPrograma : public FabricaDatos
+{
+public:
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
+};
+
 class MarcoDatosTest : public ::testing::Test
 {
 protected:
@@ -39,6 +48,8 @@ protected:
         QDir().mkpath(carpeta);
         QDir::setCurrent(carpeta);
         InstalarVentanaDatos();
+        setFabricaMarcos(&fabrica);
+        InstalarVentanasSoluc();
         ventanas = std::make_unique<VentanasPrograma>();
         ASSERT_TRUE(ventanas->creadas());
         ConectarOrdenesDatos(principal());
@@ -79,6 +90,7 @@ protected:
         return marco();
     }
 
+    FabricaPrograma fabrica;
     QTemporaryDir raiz;
     QString carpeta;
     const QString anterior = QDir::currentPath();

@@ -16,6 +16,7 @@
 #include "platform/dbase/TableModel.h"
 
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -48,21 +49,11 @@ protected:
         return principal().findChild<QAction *>(QLatin1String(nombre));
     }
 
-    // A record the data pages would write; what the names, teachers, groups
-    // and rooms pages carry into the core.
-    template <class R>
-    static void abrev(std::vector<R> &tabla, int &cuenta, const char *texto)
-    {
-        R &r = tabla[std::size_t(cuenta)];
-        r.ID = cuenta++;
-        setField(r.ABREV, QByteArrayView(texto));
-    }
+    static dbase::TableModel &modelo(QTableView *grid) { return *qobject_cast<dbase::TableModel *>(grid->model()); }
 
-    dbase::TableModel &modelo() { return *qobject_cast<dbase::TableModel *>(marco().DBGridAsig->model()); }
-
-    QModelIndex celda(int fila, const char *campo)
+    static QModelIndex celda(QTableView *grid, int fila, const char *campo)
     {
-        dbase::TableModel &m = modelo();
+        dbase::TableModel &m = modelo(grid);
         for (int c = 0; c < m.columnCount(); ++c)
             if (m.fieldAt(c).name() == campo)
                 return m.index(fila, c);
@@ -70,19 +61,75 @@ protected:
         return {};
     }
 
-    // Types texto into the cell as a user does: the first key opens the
-    // editor, Return writes it.
-    void teclear(int fila, const char *campo, const char *texto)
+    static void clic(QTableView *grid, const QModelIndex &i)
     {
-        QTableView *grid = marco().DBGridAsig;
-        const QModelIndex i = celda(fila, campo);
-        grid->setCurrentIndex(i);
+        grid->scrollTo(i);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+    }
+
+    // Types texto into the current cell as a user does: the first key opens
+    // the editor, Return writes it.
+    static void teclear(QTableView *grid, const char *campo, const char *texto)
+    {
         QTest::keyClick(grid, texto[0]);
+        const QModelIndex i = grid->currentIndex();
+        ASSERT_TRUE(i.isValid()) << campo;
+        ASSERT_EQ(modelo(grid).fieldAt(i.column()).name(), campo);
         QWidget *editor = grid->indexWidget(i);
         ASSERT_NE(editor, nullptr) << campo;
         QTest::keyClicks(editor, QString::fromLatin1(texto + 1));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor hands its text over queued
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void teclearEn(QTableView *grid, int fila, const char *campo, const char *texto)
+    {
+        clic(grid, celda(grid, fila, campo));
+        teclear(grid, campo, texto);
+    }
+
+    void pestana(PaginaMarco pagina)
+    {
+        QTabBar *barra = marco().PageControl->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(int(pagina)).center());
+        ASSERT_EQ(marco().PaginaEnVista(), pagina);
+    }
+
+    void boton(const char *nombre)
+    {
+        auto *b = marco().findChild<QAbstractButton *>(QLatin1String(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Keys go where the focus is, as the user's do: a window that took the
+    // focus away would get them.
+    static void teclas(const char *texto)
+    {
+        for (const char *c = texto; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+
+    // A detail panel's edit clicked into and typed over: a new row comes with
+    // an abbreviation made up from its number.
+    void escribir(const char *edit, const char *texto)
+    {
+        auto *e = marco().findChild<QLineEdit *>(QLatin1String(edit));
+        ASSERT_NE(e, nullptr) << edit;
+        QTest::mouseClick(e, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), e) << edit;
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        teclas(texto);
+        EXPECT_EQ(e->text(), QLatin1String(texto)) << edit;
+    }
+
+    // A teacher, group or room: the navigator's insert button, then its fields.
+    void alta(const char *insertar, std::initializer_list<std::pair<const char *, const char *>> campos)
+    {
+        boton(insertar);
+        for (const auto &[edit, texto] : campos)
+            escribir(edit, texto);
     }
 };
 
@@ -104,56 +151,61 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
     ASSERT_NE(MarcoDatos.data(), nullptr);
     ASSERT_EQ(NumDias, 5);
     ASSERT_EQ(NumHoras, 6);
+    principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
 
-    for (const char *a : {"MAT", "LEN", "HIS"})
-        abrev(NomAsgs, NNomAsgs, a);
-    for (const char *p : {"ANA", "LUIS", "EVA"})
-        abrev(Profes, NProfes, p);
-    for (const char *g : {"1A", "1B"}) {
-        CamposGrupo &grupo = Grupos[std::size_t(NGrupos)].DatosGrupo;
-        setField(grupo.NIVEL, "ESO");
-        setField(grupo.CURSO, "1");
-        setField(grupo.GRUPO, QByteArrayView(g + 1, 1));
-        abrev(Grupos, NGrupos, g);
+    // The subject names page of a new document is empty: the arrow down opens
+    // the first name on its number, the arrow right goes on to its abbreviation;
+    // the arrow down from the last row opens the next.
+    ASSERT_EQ(marco().PaginaEnVista(), PaginaMarco::TabNomAsg);
+    QTableView *nombres = marco().DBGridNomAsg;
+    ASSERT_EQ(modelo(nombres).rowCount(), 0);
+    QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(nombres, Qt::Key_Down);
+    QTest::keyClick(nombres, Qt::Key_Right);
+    const char *const asignaturas[] = {"MAT", "LEN", "HIS"};
+    for (std::size_t n = 0; n < std::size(asignaturas); ++n) {
+        SCOPED_TRACE(asignaturas[n]);
+        if (n > 0)
+            QTest::keyClick(nombres, Qt::Key_Down);
+        teclear(nombres, "ABREV", asignaturas[n]);
     }
+
+    pestana(PaginaMarco::TabProfes);
+    for (const char *p : {"ANA", "LUIS", "EVA"})
+        alta("wwDBNavigator1Insert", {{"wwDBEditAbrevProf", p}});
+    pestana(PaginaMarco::TabGrupos);
+    alta("wwDBNavigator2Insert", {{"wwDBEditAbrevGrup", "1A"}, {"wwDBEditNivelGrup", "ESO"},
+                                  {"wwDBEditCursoGrup", "1"}, {"wwDBEditGrupoGrup", "A"}});
+    alta("wwDBNavigator2Insert", {{"wwDBEditAbrevGrup", "1B"}, {"wwDBEditNivelGrup", "ESO"},
+                                  {"wwDBEditCursoGrup", "1"}, {"wwDBEditGrupoGrup", "B"}});
+    pestana(PaginaMarco::TabAulas);
     for (const char *a : {"A1", "A2"})
-        abrev(Aulas, NAulas, a);
-    for (auto *tabla : {&Profes, &Grupos, &Aulas})
-        for (Entidad &e : *tabla)
-            if (e.ID != Ninguno)
-                std::fill(std::begin(e.Cuad), std::end(e.Cuad), '.');
-    for (std::size_t i = 0; i < 3; ++i)
-        NomAsgs[i].POND = 1;
-    // Their pages show them as the pages' commits expect to find them.
-    marco().NomAsgATabla();
-    marco().ProfesATabla();
-    marco().GruposATabla();
-    marco().AulasATabla();
+        alta("wwDBNavigator3Insert", {{"wwDBEditAbrevAula", a}});
 
     // The lines page opens on one new row; the arrow down from the last row opens the next.
-    QTest::mouseClick(marco().PageControl->tabBar(), Qt::LeftButton, {},
-                      marco().PageControl->tabBar()->tabRect(int(PaginaMarco::TabAsig)).center());
-    ASSERT_EQ(marco().PaginaEnVista(), PaginaMarco::TabAsig);
+    pestana(PaginaMarco::TabAsig);
     QTableView *grid = marco().DBGridAsig;
-    grid->setFocus();
     for (std::size_t n = 0; n < std::size(lineas); ++n) {
         SCOPED_TRACE(n);
         const LineaTecleada &l = lineas[n];
         if (n > 0) {
-            grid->setCurrentIndex(celda(modelo().rowCount() - 1, "ASIG"));
+            clic(grid, celda(grid, modelo(grid).rowCount() - 1, "ASIG"));
             QTest::keyClick(grid, Qt::Key_Down);
         }
-        const int fila = modelo().insertRow();
+        const int fila = modelo(grid).insertRow();
         ASSERT_EQ(fila, int(n));
-        teclear(fila, "ASIG", l.asig);
-        teclear(int(n), "GRUP", l.grup);
-        teclear(int(n), "PROF", l.prof);
-        teclear(int(n), "AULA0", l.aula);
-        teclear(int(n), "NHORAS", l.horas);
-        QTest::keyClick(grid, Qt::Key_Right);
+        teclearEn(grid, fila, "ASIG", l.asig);
+        teclearEn(grid, int(n), "GRUP", l.grup);
+        teclearEn(grid, int(n), "PROF", l.prof);
+        teclearEn(grid, int(n), "AULA0", l.aula);
+        teclearEn(grid, int(n), "NHORAS", l.horas);
+        // On to the sessions, which the hours fill in.
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(modelo(grid).data(celda(grid, int(n), "SESI")).toString(),
+                  QString(std::atoi(l.horas), u'1'));
     }
-    QTest::mouseClick(marco().PageControl->tabBar(), Qt::LeftButton, {},
-                      marco().PageControl->tabBar()->tabRect(int(PaginaMarco::TabNomAsg)).center());
+    pestana(PaginaMarco::TabNomAsg);
 
     marco().TodoAMemoria();
     const int hallazgos = marco().ComprobarTodo();

@@ -1,0 +1,35 @@
+#pragma once
+
+// A data grid's current cell and its table's cursor go together: the user's
+// moves to another row move the table (an untouched new row left behind is
+// dropped, a changed one written), and once the rows are read again the cell
+// returns to the table's row, in the column it was in.
+
+#include <QObject>
+
+#include <functional>
+
+class QModelIndex;
+class QTableView;
+
+class CursorDeGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CursorDeGrid(QTableView &grid);
+
+    // What the page does after each move of the user's to another cell.
+    void alCambiarCelda(std::function<void()> reaccion);
+    // Places the cell where the page wants it; no move of the user's.
+    void situar(const QModelIndex &celda);
+
+private:
+    void celdaCambiada(const QModelIndex &actual);
+    void volverAFilaDeTabla();
+
+    QTableView &m_grid;
+    std::function<void()> m_reaccion;
+    int m_columna = 0;
+    bool m_posicionando = false;
+};
