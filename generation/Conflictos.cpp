@@ -217,6 +217,11 @@ int AnillosEquivalentes(int a, int b)
         return 0;
     if (a == b)
         return 1;
+    const Sesion &primeraA = Sesiones[std::size_t(a)];
+    const Sesion &primeraB = Sesiones[std::size_t(b)];
+    // Most rings are one piece: the walks below then compare just these two.
+    if (primeraA.Siguiente == a && primeraB.Siguiente == b)
+        return primeraA.Asig == primeraB.Asig && primeraA.Duracion == primeraB.Duracion ? 1 : 0;
     bool todas = true;
     RecorrerAnillo(a, [&](int, const Sesion &p) {
         bool hallada = false;
@@ -234,6 +239,17 @@ int AnadirAMover(ListaMover lista, int sesion)
 {
     if (sesion < 0 || !esSesion(sesion))
         return 0;
+    // A ring of one piece is only ever itself and its own first piece: the
+    // ring comparisons and the walk are spared for most rings in the way.
+    if (Sesiones[std::size_t(sesion)].Siguiente == sesion) {
+        if (std::ranges::find(lista.first<10>(), sesion) != lista.first<10>().end())
+            return 0;
+        const int libre = entradas(lista);
+        if (libre >= MaxMover)
+            return 0;
+        lista[std::size_t(libre)] = sesion;
+        return 1;
+    }
     for (int i = 0; i < 10; ++i)
         if (lista[std::size_t(i)] >= 0 && MismoAnillo(lista[std::size_t(i)], sesion))
             return 0;

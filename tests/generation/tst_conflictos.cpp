@@ -207,6 +207,36 @@ TEST_F(ConflictosTest, TheRingsInTheWayAreListedInTheOrderTheyAreMet)
     MediasHoras = 0;
 }
 
+TEST_F(ConflictosTest, RingsAreEqualWhenEveryPieceOfTheFirstHasItsLineAndLengthInTheSecond)
+{
+    const int otraLinea = linea({.asig = "LEN", .grup = "1A", .prof = "ANA"});
+    const auto ring = [&](std::initializer_list<std::pair<int, int>> piezas) {
+        int primera = -1, anterior = -1;
+        for (const auto &[asig, medias] : piezas) {
+            Pieza d = pieza(medias);
+            d.asig = asig;
+            const int s = sesion(d);
+            if (primera < 0)
+                primera = s;
+            else
+                Sesiones[std::size_t(anterior)].Siguiente = s;
+            Sesiones[std::size_t(s)].Siguiente = primera;
+            anterior = s;
+        }
+        return primera;
+    };
+    const int mat = ring({{a, 2}});
+    const int matDoble = ring({{a, 4}});
+    const int len = ring({{otraLinea, 2}});
+    const int matLen = ring({{a, 2}, {otraLinea, 2}});
+    const int lenMat = ring({{otraLinea, 2}, {a, 2}});
+    const int otraMat = ring({{a, 2}});
+    for (const auto &[x, y, iguales] : {std::tuple{mat, otraMat, 1}, {mat, mat, 1}, {mat, matDoble, 0}, {mat, len, 0},
+                                        {mat, matLen, 1}, {matLen, mat, 0}, {matLen, lenMat, 1}, {matLen + 1, mat, 0},
+                                        {-1, mat, 0}, {mat, -1, 0}})
+        EXPECT_EQ(AnillosEquivalentes(x, y), iguales) << x << ' ' << y;
+}
+
 TEST_F(ConflictosTest, AddingToTheListRefusesNegativesRepeatsAndOverflow)
 {
     std::vector<int> anillos;
