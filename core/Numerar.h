@@ -47,6 +47,18 @@ extern std::vector<float> CargaConex;
 // 1: the checks before the order ask whether to run the optional warnings.
 extern std::uint8_t PreguntarComprobaciones;
 
+// The optional warnings are not offered while sessions are built anew for a
+// solution (new or regenerated), and are offered again afterwards however
+// the building ended.
+class SinPreguntarComprobaciones
+{
+public:
+    SinPreguntarComprobaciones() { PreguntarComprobaciones = 0; }
+    ~SinPreguntarComprobaciones() { PreguntarComprobaciones = 1; }
+    SinPreguntarComprobaciones(const SinPreguntarComprobaciones &) = delete;
+    SinPreguntarComprobaciones &operator=(const SinPreguntarComprobaciones &) = delete;
+};
+
 // The checks that decide whether the data may become sessions. They read
 // the working tables and write the error list, which live above the core;
 // the data module installs them at start-up.

@@ -745,14 +745,15 @@ int Regenerar()
     mainWindowServices().setUndoEnabled(false);
     mainWindowServices().setRedoEnabled(false);
 
-    PreguntarComprobaciones = 0;
-    VaciarSolucion(false);
-    if (!Numerar() || !Apila()) {
-        reponerViejas();
-        std::vector<Sesion>().swap(SesionesViejas);
-        return 0;
+    {
+        SinPreguntarComprobaciones sinPreguntar;
+        VaciarSolucion(false);
+        if (!Numerar() || !Apila()) {
+            reponerViejas();
+            std::vector<Sesion>().swap(SesionesViejas);
+            return 0;
+        }
     }
-    PreguntarComprobaciones = 1;
     // The old pieces' hand-made splits come back below: until the rings
     // are closed, a question about them walks.
     OlvidarAnillos();

@@ -1,8 +1,8 @@
 #include "generationwindow/Generar.h"
 
-#include "generationwindow/ArbolCondiciones.h"
 #include "generationwindow/Cuadritos.h"
 #include "generationwindow/RelojAnalogico.h"
+#include "generationwindow/VistaArbolCondiciones.h"
 
 #include "shell/Componentes.h"
 #include "shell/Documento.h"

@@ -27,6 +27,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; _zentos_stop_screen' EXIT
 "$build/bin/EscribirEscuela" "$work/ESCUELA.DAT"
 "$build/bin/bench_generacion" generate "$work/ESCUELA.DAT" "$work/HORARIO.DAT" --seed 1 --seconds 10 >/dev/null
+# The school's settings (its clock) go with the generated document.
+cp "$work/ESCUELA.CFG" "$work/HORARIO.CFG"
 
 zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
 zentos_start_program "$build/bin" ./Zentowin
@@ -46,14 +48,15 @@ read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometr
   awk '/Geometry/ { split($2, g, "x"); print int(g[1] / 2), g[2] - 159 }')
 keys mousemove --window "$window" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$window" "$handle_x" 90 mouseup 1
 zentos_take_picture "$prefix-prof.png"
-# The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them.
-keys mousemove --window "$window" 82 77 click 1
+# The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them,
+# under the two rows the tool bar takes at this width.
+keys mousemove --window "$window" 82 107 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-grupo.png"
-keys mousemove --window "$window" 138 77 click 1
+keys mousemove --window "$window" 138 107 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-aula.png"
-keys mousemove --window "$window" 26 77 click 1
+keys mousemove --window "$window" 26 107 click 1
 keys mousemove --window "$window" 300 300 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-soluc.png"

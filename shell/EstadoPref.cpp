@@ -170,9 +170,9 @@ bool ActualizarPref(EstadoPref &estado, PaginaPref pagina, int indice, int aulaA
         return true;
     }
 
-    const PropietarioPref propietario = pagina == PaginaPref::Profes   ? PrefProf
-                                        : pagina == PaginaPref::Grupos ? PrefGrup
-                                                                       : PrefAula;
+    const PropietarioPref propietario = pagina == PaginaPref::Prof   ? PrefProf
+                                        : pagina == PaginaPref::Grup ? PrefGrup
+                                                                     : PrefAula;
     const std::vector<Entidad> &tabla = *tablaDe(propietario);
     if (indice < 0 || std::size_t(indice) >= tabla.size())
         return true;

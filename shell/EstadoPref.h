@@ -73,7 +73,7 @@ bool PropietarioMostrado(const EstadoPref &estado, PropietarioPref propietario);
 // --- The row on show ------------------------------------------------------
 
 // What the data-entry window shows in its current row.
-enum class PaginaPref { Profes, Grupos, Aulas, Asig };
+enum class PaginaPref { Prof, Grup, Aula, Asig };
 
 // Stores the owners of a row: on the teacher, group or room page the record
 // at indice; on the class-line page (and the cross table) class line indice

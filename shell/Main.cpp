@@ -4,6 +4,7 @@
 #include "shell/CambioIdioma.h"
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/FlowLayout.h"
 #include "shell/MarcoPlanti.h"
 #include "shell/Respaldo.h"
 #include "shell/ServiciosDocumento.h"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,12 +65,12 @@ QString texto(const char *cp1252)
 }
 
 // A tool bar panel; hidden ones appear with the document or work window
-// they serve.
+// they serve. Its buttons wrap when the window is too narrow for them.
 QWidget *panelRapido(QWidget *barra, const char *nombre, bool visible)
 {
     auto *panel = new QWidget(barra);
     panel->setObjectName(QLatin1String(nombre));
-    auto *fila = new QHBoxLayout(panel);
+    auto *fila = new FlowLayout(panel);
     fila->setContentsMargins(0, 0, 4, 0);
     fila->setSpacing(1);
     panel->setVisible(visible);
@@ -242,8 +242,9 @@ void TMainForm::crearBarraHerramientas()
     SpeedBarInicio = new QFrame(central);
     SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
     static_cast<QFrame *>(SpeedBarInicio)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SpeedBarInicio->setFixedHeight(38);
-    auto *fila = new QHBoxLayout(SpeedBarInicio);
+    // One row of buttons, or more where the window is too narrow for all.
+    SpeedBarInicio->setMinimumHeight(38);
+    auto *fila = new FlowLayout(SpeedBarInicio);
     fila->setContentsMargins(2, 2, 2, 2);
     fila->setSpacing(0);
     columna->addWidget(SpeedBarInicio);
@@ -270,7 +271,14 @@ void TMainForm::crearBarraHerramientas()
     botonRapido(PanelSBGuardar, "SBLayout2", "Ver solo Datos", QStyle::SP_TitleBarShadeButton);
     botonRapido(PanelSBGuardar, "SBLayout3", "Ver solo Soluci\xF3n", QStyle::SP_TitleBarUnshadeButton);
 
-    PanelSBDatos = panelRapido(SpeedBarInicio, "PanelSBDatos", false);
+    // The data and the solution buttons take turns in one place, kept as
+    // large as the larger of them, so that going from one work window to the
+    // other moves nothing below the bar.
+    auto *trabajo = new QWidget(SpeedBarInicio);
+    new AlternatingLayout(trabajo);
+    fila->addWidget(trabajo);
+
+    PanelSBDatos = panelRapido(trabajo, "PanelSBDatos", false);
     botonRapido(PanelSBDatos, "SpeedButtonCorta", "Cortar");
     botonRapido(PanelSBDatos, "SpeedButtonCopia", "Copiar");
     botonRapido(PanelSBDatos, "SpeedButtonPega", "Pegar");
@@ -289,7 +297,7 @@ void TMainForm::crearBarraHerramientas()
         OvcComboSizeFontBox->addItem(QString::number(puntos));
     PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
 
-    PanelSBSoluc = panelRapido(SpeedBarInicio, "PanelSBSoluc", false);
+    PanelSBSoluc = panelRapido(trabajo, "PanelSBSoluc", false);
     botonRapido(PanelSBSoluc, "SpeedButtonEditar", "Editar");
     botonRapido(PanelSBSoluc, "SpeedButtonCopiar", "Copiar");
     botonRapido(PanelSBSoluc, "SpeedButtonQuitar", "Cortar (Quitar)");
@@ -308,7 +316,7 @@ void TMainForm::crearBarraHerramientas()
 
     auto *resto = new QWidget(SpeedBarInicio);
     resto->setObjectName(QStringLiteral("Panel2"));
-    fila->addWidget(resto, 1);
+    fila->addWidget(resto);
 }
 
 void TMainForm::crearMenus()
@@ -460,7 +468,8 @@ void TMainForm::crearPaneles()
 {
     SplitVert = new QSplitter(Qt::Horizontal, centralWidget());
     SplitVert->setObjectName(QStringLiteral("SplitVert"));
-    centralWidget()->layout()->addWidget(SplitVert);
+    // The panels take the height the tool bar leaves, however many rows it has.
+    static_cast<QBoxLayout *>(centralWidget()->layout())->addWidget(SplitVert, 1);
 
     auto *cliente = new QWidget(SplitVert);
     cliente->setObjectName(QStringLiteral("Panel1"));

@@ -23,17 +23,6 @@ bool preguntar(QByteArrayView texto)
     return Mensaje(texto, TituloAdvertencia, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// The optional warnings are not offered while a new solution is built, and
-// are offered again afterwards however the building ended.
-class SinPreguntarComprobaciones
-{
-public:
-    SinPreguntarComprobaciones() { PreguntarComprobaciones = 0; }
-    ~SinPreguntarComprobaciones() { PreguntarComprobaciones = 1; }
-    SinPreguntarComprobaciones(const SinPreguntarComprobaciones &) = delete;
-    SinPreguntarComprobaciones &operator=(const SinPreguntarComprobaciones &) = delete;
-};
-
 } // namespace
 
 bool NuevaSolucion()

@@ -145,6 +145,37 @@ TEST_F(RegenerarTest, RefusedDataKeepsTheSolutionInHand)
     EXPECT_EQ(rejillas(), ocupacion);
 }
 
+// The rebuild offers no optional warnings; a refused one leaves them offered
+// again, as a successful one does, so the next preparation asks.
+TEST_F(RegenerarTest, TheOptionalWarningsAreOfferedAgainAfterARebuild)
+{
+    class Registro : public ComprobacionesPrevias
+    {
+    public:
+        explicit Registro(int aceptar) : resultado(aceptar) {}
+        int Pruebas() override
+        {
+            vista = PreguntarComprobaciones;
+            return resultado;
+        }
+        int resultado;
+        int vista = -1;
+    };
+    linea({.asig = "MAT", .grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "1"});
+    construir();
+    for (const int aceptadas : {0, 1}) {
+        SCOPED_TRACE(aceptadas);
+        Registro registro(aceptadas);
+        PreguntarComprobaciones = 1;
+        setComprobacionesPrevias(&registro);
+        const int hecho = Regenerar();
+        setComprobacionesPrevias(nullptr);
+        EXPECT_EQ(hecho, aceptadas);
+        EXPECT_EQ(registro.vista, 0);
+        EXPECT_EQ(PreguntarComprobaciones, 1);
+    }
+}
+
 TEST_F(RegenerarTest, OnePieceAloneIsKept)
 {
     linea({.asig = "MAT", .grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "1"});

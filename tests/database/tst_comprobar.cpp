@@ -3,9 +3,12 @@
 #include "database/VentanaDatos.h"
 #include "database/VentanaPrincipal.h"
 
+#include "shell/support/EscuelaCompleta.h"
+
 #include <algorithm>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -302,6 +305,35 @@ TEST_F(Comprobar, TheFullCheckStartsAFreshListAndShowsItOnFindings)
     EXPECT_EQ(paneles.veces, 1);
     EXPECT_TRUE(std::ranges::any_of(errores(), [](const FilaError &f) { return f.linea == 0; }));
     setVentanaPrincipal(nullptr);
+}
+
+// The complete small school that the screenshots open has nothing to mend;
+// without its groups' letters, as the document fixture has them, the check
+// tells of both groups.
+TEST_F(Comprobar, TheCompleteSchoolHasNothingToMend)
+{
+    escuela::completa();
+    // Its rows on the pages, as the data-entry window fills them.
+    for (int i = 0; i < NNomAsgs; ++i)
+        fila(datos.TablaNomAsg, i, {{"ABREV", NomAsgs[std::size_t(i)].ABREV}});
+    for (auto [pagina, tabla, n] : {std::tuple{&datos.TablaProf, &Profes, NProfes}, {&datos.TablaGrup, &Grupos, NGrupos},
+                                    {&datos.TablaAula, &Aulas, NAulas}})
+        for (int i = 0; i < n; ++i)
+            fila(*pagina, i, {{"ABREV", (*tabla)[std::size_t(i)].ABREV}});
+    for (int i = 0; i < NAsigs; ++i)
+        fila(datos.TablaAsig, i, {{"ASIG", Asigs[std::size_t(i)].ASIG}});
+    EXPECT_EQ(ComprobarDatos(), 0);
+    for (const FilaError &f : errores())
+        EXPECT_TRUE(f.texto.startsWith("EN ") || f.texto.isEmpty()) << f.texto.toStdString();
+
+    for (Entidad *g : {&Grupos[0], &Grupos[1]})
+        setField(g->DatosGrupo.GRUPO, "");
+    EXPECT_EQ(ComprobarDatos(), 1);
+    std::vector<QByteArray> sinGrupo;
+    for (const FilaError &f : errores())
+        if (f.texto.endsWith(" sin grupo"))
+            sinGrupo.push_back(f.tabla);
+    EXPECT_EQ(sinGrupo, (std::vector<QByteArray>{"GRUPOS", "GRUPOS"}));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "generationwindow/ArbolCondiciones.h"
 #include "generationwindow/Cuadritos.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/FormIncidencias.h"
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
+#include "generationwindow/VistaArbolCondiciones.h"
 
 #include "shell/Documento.h"
 #include "shell/FormAsistenteGenerar.h"
@@ -547,6 +547,25 @@ TEST_F(GenerarTest, EachGenerarItemLaunchesItsKeyword)
     // The items of the solution window's current session wait for it.
     for (const char *nombre : {"MPonerActual", "MMoverActual"})
         EXPECT_FALSE(accion(nombre)->isEnabled()) << nombre;
+}
+
+// "Asignaturas marcadas." is offered whenever the Generar menu shows; picked
+// before any sessions were built, the run says there is no solution and
+// builds or places nothing.
+TEST_F(GenerarTest, MarkedLinesWithoutASolutionSayThereIsNoneAndPlaceNothing)
+{
+    escuelaGrupos::crear(3);
+    for (int a = 0; a < NAsigs; ++a)
+        Asigs[std::size_t(a)].MARCA = 1;
+    ASSERT_FALSE(SesionesCreadas);
+    const int ultima = UltimaSesion;
+    mensajes.answer(IDOK);
+    EXPECT_TRUE(lanzar("PonerAsigMarcadas", generarYSalir));
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, fromCp1252("No hay soluci\xF3n en memoria."));
+    EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_FALSE(SesionesCreadas);
+    EXPECT_EQ(UltimaSesion, ultima);
 }
 
 TEST_F(GenerarTest, TheIncidentsListWrapsLongTextsInItsColumnInBlackOnItsColours)

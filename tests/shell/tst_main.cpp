@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -27,6 +28,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +365,65 @@ TEST_F(VentanaPrincipal, LosEstilosIncluyenLasHojasDeLaCarpetaEstilos)
     estilos->setCurrentIndex(0);
     EXPECT_EQ(IndiceEstilo, 0);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+// The tool bar's buttons stay whole: where the window is too narrow for one
+// row they wrap onto another, the bar growing with them, and the data and the
+// solution buttons take the same rows, so that going from one work window to
+// the other moves nothing below the bar. A window wide enough keeps the
+// bar's single row.
+TEST_F(VentanaPrincipal, LaBarraCabeEnLaVentanaYNoSaltaAlCambiarDeVentanaDeTrabajo)
+{
+    TMainForm &ventana = arrancarVisible();
+    ventana.EntrarSoluc();
+    ventana.BotonesPagina(true, true);
+    QWidget *barra = componente<QWidget>(ventana, "SpeedBarInicio");
+    QWidget *debajo = componente<QWidget>(ventana, "SplitVert");
+    QWidget *datos = componente<QWidget>(ventana, "PanelSBDatos");
+    QWidget *soluc = componente<QWidget>(ventana, "PanelSBSoluc");
+    const auto botones = [&](const QWidget *trabajo) {
+        return componente<QWidget>(ventana, "PanelSBAbrir")->findChildren<QToolButton *>().size() +
+               componente<QWidget>(ventana, "PanelSBGuardar")->findChildren<QToolButton *>().size() +
+               trabajo->findChildren<QToolButton *>().size();
+    };
+
+    for (const int ancho : {2600, 1280, 1024, 800}) {
+        SCOPED_TRACE(ancho);
+        ventana.resize(ancho, 800);
+        int alto = 0;
+        for (QWidget *trabajo : {soluc, datos, soluc}) {
+            SCOPED_TRACE(trabajo->objectName().toStdString());
+            datos->setVisible(trabajo == datos);
+            soluc->setVisible(trabajo == soluc);
+            QTest::qWait(0);
+            ventana.centralWidget()->layout()->activate();
+            ASSERT_EQ(ventana.width(), ancho);
+            EXPECT_LT(barra->geometry().bottom(), debajo->geometry().top());
+
+            QList<QRect> ocupados;
+            for (const QToolButton *boton : barra->findChildren<QToolButton *>()) {
+                if (!boton->isVisibleTo(&ventana))
+                    continue;
+                const QRect sitio(boton->mapTo(barra, QPoint(0, 0)), boton->size());
+                EXPECT_TRUE(barra->contentsRect().contains(sitio))
+                    << boton->objectName().toStdString() << " at " << sitio.x() << "," << sitio.y() << " "
+                    << sitio.width() << "x" << sitio.height() << " in a bar of " << barra->width() << "x"
+                    << barra->height();
+                EXPECT_GE(sitio.width(), boton->sizeHint().width()) << boton->objectName().toStdString();
+                for (const QRect &otro : ocupados)
+                    EXPECT_FALSE(sitio.intersects(otro)) << boton->objectName().toStdString();
+                ocupados.append(sitio);
+            }
+            EXPECT_EQ(ocupados.size(), botones(trabajo));
+            if (alto == 0)
+                alto = barra->height();
+            EXPECT_EQ(barra->height(), alto);
+        }
+        if (ancho == 2600)
+            EXPECT_EQ(alto, 38);
+        else
+            EXPECT_GT(alto, 38);
+    }
 }
 
 } // namespace

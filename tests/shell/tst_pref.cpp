@@ -101,8 +101,8 @@ TEST_F(PrefVentana, SpaceStepsTheCellThroughItsCycleInPlace)
         PropietarioPref propietario;
         std::string_view ciclo;
     } casos[] = {
-        {PaginaPref::Profes, PrefProf, "pxzado.p"},
-        {PaginaPref::Aulas, PrefAula, "pxzado123456789."},
+        {PaginaPref::Prof, PrefProf, "pxzado.p"},
+        {PaginaPref::Aula, PrefAula, "pxzado123456789."},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.ciclo);
@@ -148,7 +148,7 @@ TEST_F(PrefVentana, KeysTypedIntoAGridAreStoredAndMoveOn)
         Profes[std::size_t(t)].Cuad[0] = Profes[std::size_t(t)].Cuad[1] = 'p';
         ArchivoModificado = 0;
         TFormPref form(nullptr);
-        ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Profes, t));
+        ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Prof, t));
         form.MostrarFila();
         RejillaPref *r = form.gridPrefProf;
         r->setCurrentIndex(r->model()->index(caso.fila, caso.columna));
@@ -163,7 +163,7 @@ TEST_F(PrefVentana, KeysTypedIntoAGridAreStoredAndMoveOn)
 
 TEST_F(PrefVentana, UpperCaseCodesAreTypedAsLowerCase)
 {
-    mostrar(PaginaPref::Profes, t);
+    mostrar(PaginaPref::Prof, t);
     const int pos = PosicionCelda(1, 1);
     for (auto [tecla, codigo] : {std::pair{'P', 'p'}, {'Z', 'z'}, {'A', 'a'}, {'D', 'd'}, {'O', 'o'}, {'5', '.'}}) {
         SCOPED_TRACE(tecla);
@@ -177,7 +177,7 @@ TEST_F(PrefVentana, ACellFixedByAConditionCannotBePainted)
 {
     conCondiciones(Profes, t, "x(2,4)");
     TFormPref form(nullptr);
-    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Profes, t));
+    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Prof, t));
     form.MostrarFila();
     RejillaPref *r = form.gridPrefProf;
     const QModelIndex periodo3 = r->model()->index(2, 0);
@@ -197,7 +197,7 @@ TEST_F(PrefVentana, ACellFixedByAConditionCannotBePainted)
 TEST_F(PrefVentana, ACellEditorTakesOnlyACodeOfItsGrid)
 {
     TFormPref form(nullptr);
-    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Aulas, a));
+    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Aula, a));
     form.MostrarFila();
     ModeloPref *aulas = form.gridPrefAula->modelo();
     const struct
@@ -232,8 +232,8 @@ TEST_F(PrefVentana, PanelsShowTheOwnersOfTheRow)
         {"class line alone", PaginaPref::Asig, sinNada, true, {true, false, false, false}},
         {"teacher to be chosen", PaginaPref::Asig, sinProfe, true, {true, true, false, true}},
         {"room not found", PaginaPref::Asig, completa, true, {true, true, true, false}},
-        {"teacher page", PaginaPref::Profes, t, true, {false, false, true, false}},
-        {"the teacher \"*\" hides the window", PaginaPref::Profes, estrella, false, {}},
+        {"teacher page", PaginaPref::Prof, t, true, {false, false, true, false}},
+        {"the teacher \"*\" hides the window", PaginaPref::Prof, estrella, false, {}},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -275,7 +275,7 @@ TEST_F(PrefVentana, EachCellIsDrawnInTheColoursOfItsCode)
     for (std::size_t i = 0; i < codigos.size(); ++i)
         Profes[std::size_t(t)].Cuad[PosicionCelda(1, int(i) + 1)] = codigos[i];
     TFormPref form(nullptr);
-    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Profes, t));
+    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Prof, t));
     form.MostrarFila();
     RejillaPref *r = form.gridPrefProf;
     r->setCurrentIndex({});
@@ -339,13 +339,13 @@ TEST_F(PrefCondiciones, LeavingAnEditStoresItsTextInTheOwnerOfTheEdit)
         const char *codigos;
         const char *mostrado;
     } casos[] = {
-        {"teacher", PaginaPref::Profes, PrefProf, "Vx(0,2)", "Ex04", "Vx(0,2)"},
-        {"a group has no alternation", PaginaPref::Grupos, PrefGrup, "Alt", "", ""},
-        {"a room's capacity item is dropped", PaginaPref::Aulas, PrefAula, "Lx(0,2),L3(2,4)", "Ax04", "Lx(0,2)"},
-        {"a room's capacity item at the start", PaginaPref::Aulas, PrefAula, "3(2,4)", "", ""},
+        {"teacher", PaginaPref::Prof, PrefProf, "Vx(0,2)", "Ex04", "Vx(0,2)"},
+        {"a group has no alternation", PaginaPref::Grup, PrefGrup, "Alt", "", ""},
+        {"a room's capacity item is dropped", PaginaPref::Aula, PrefAula, "Lx(0,2),L3(2,4)", "Ax04", "Lx(0,2)"},
+        {"a room's capacity item at the start", PaginaPref::Aula, PrefAula, "3(2,4)", "", ""},
         {"the teacher's edit on the class-line page", PaginaPref::Asig, PrefProf, "x(2,4)", "@x48", "x(2,4)"},
         {"the class line keeps its alternation", PaginaPref::Asig, PrefAsig, "alt,mx(1,2)", "T@@@Bx24", "Alt,Mx(1,2)"},
-        {"lines are joined and normalised", PaginaPref::Grupos, PrefGrup, "x(1,2)\nLp(0,½)", "@x24Ap01", "x(1,2),Lp(0,½)"},
+        {"lines are joined and normalised", PaginaPref::Grup, PrefGrup, "x(1,2)\nLp(0,½)", "@x24Ap01", "x(1,2),Lp(0,½)"},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -353,10 +353,10 @@ TEST_F(PrefCondiciones, LeavingAnEditStoresItsTextInTheOwnerOfTheEdit)
         SetUp();
         const std::string antes[] = {condiciones(prefDe(PrefAsig)), condiciones(prefDe(PrefGrup)),
                                      condiciones(prefDe(PrefProf)), condiciones(prefDe(PrefAula))};
-        mostrar(caso.pagina, caso.pagina == PaginaPref::Asig     ? l
-                             : caso.pagina == PaginaPref::Profes ? t
-                             : caso.pagina == PaginaPref::Grupos ? g
-                                                                 : a);
+        mostrar(caso.pagina, caso.pagina == PaginaPref::Asig   ? l
+                             : caso.pagina == PaginaPref::Prof ? t
+                             : caso.pagina == PaginaPref::Grup ? g
+                                                               : a);
         EntrarCondiciones(estado, caso.propietario);
         SalirCondiciones(estado, QString::fromUtf8(caso.texto));
         for (int p = 0; p < NumPropietariosPref; ++p) {
@@ -390,7 +390,7 @@ TEST_F(PrefCondiciones, AnEditLeftAsShownStoresNothing)
     // not read back.
     std::memcpy(Profes[std::size_t(t)].Pref, "2B3@@x48", 8);
     const std::string guardado = condiciones(Profes[std::size_t(t)].Pref);
-    mostrar(PaginaPref::Profes, t);
+    mostrar(PaginaPref::Prof, t);
     EntrarCondiciones(estado, PrefProf);
     SalirCondiciones(estado, TextoEdicionPref(estado.Texto[PrefProf]));
     EXPECT_EQ(condiciones(Profes[std::size_t(t)].Pref), guardado);
@@ -481,11 +481,11 @@ TEST_F(PrefRecuento, CountsSumTheOwnersHoursAndWhatTheirPatternsPermit)
         const char *recuento;
         int leyenda;
     } casos[] = {
-        {"teacher", PaginaPref::Profes, t, PrefProf, "Profesor:\nP1 >> Ana Ruiz", "Tot:9.5 Real:9.5 Disp:20.0 ",
+        {"teacher", PaginaPref::Prof, t, PrefProf, "Profesor:\nP1 >> Ana Ruiz", "Tot:9.5 Real:9.5 Disp:20.0 ",
          AnchoLeyendaCodigos},
-        {"group", PaginaPref::Grupos, g, PrefGrup, "Grupo:\nG1 >> M ESO 1 A", "Tot:7.5 Real:7.5 Disp:30.0 ",
+        {"group", PaginaPref::Grup, g, PrefGrup, "Grupo:\nG1 >> M ESO 1 A", "Tot:7.5 Real:7.5 Disp:30.0 ",
          AnchoLeyendaCodigos},
-        {"room, in any of the five room fields", PaginaPref::Aulas, a, PrefAula, "Aula:\nA1 >> Laboratorio",
+        {"room, in any of the five room fields", PaginaPref::Aula, a, PrefAula, "Aula:\nA1 >> Laboratorio",
          "Tot:5.5 Real:3.0 Disp:30.0 ", AnchoLeyendaCompleta},
         {"class line", PaginaPref::Asig, l, PrefAsig, "Asignatura:\nMAT >> Matem\xE1ticas", "Tot:3.0 Real:5.5 Disp:20.0 ",
          AnchoLeyendaCodigos},
@@ -524,7 +524,7 @@ TEST_F(PrefRecuento, TheWordsOfTheLanguageAreShownAsTheyAre)
 {
     conCondiciones(Profes, t, "x(2,4)");
     idioma("STot=Tot%\r\nSDisp=Libre %s\r\n");
-    mostrar(PaginaPref::Profes, t);
+    mostrar(PaginaPref::Prof, t);
     EXPECT_EQ(MostrarRecuento(estado).Recuento[PrefProf], "Tot%:0.0 Real:0.0 Libre %s:20.0 ");
 }
 
@@ -534,7 +534,7 @@ TEST_F(PrefVentana, TheWindowShowsHeadingsCountsAndTheLegend)
     EXPECT_EQ(form.windowTitle(), "Preferencias");
     EXPECT_FALSE(form.BPegar->isEnabled());
     EXPECT_FALSE(form.BPegarEn->isEnabled());
-    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Aulas, a));
+    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Aula, a));
     form.MostrarFila();
     EXPECT_EQ(form.windowTitle(), "Preferencias: ");
     EXPECT_EQ(form.LAula->text(), "Aula:\nA1 >> ");

@@ -150,7 +150,7 @@ TEST_F(PrefAsistente, TheDayChoicesExcludeEachOther)
 TEST_F(PrefAsistente, OkStoresTheSampleForTheActiveOwner)
 {
     TFormPref form(nullptr);
-    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Profes, t));
+    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Prof, t));
     form.MostrarFila();
     form.gridPrefEnter(PrefProf);
     conAsistente(form, [](TFormPrefAsist &a) {
@@ -170,7 +170,7 @@ TEST_F(PrefAsistente, BorrarThenOkEmptiesTheConditionsAndCancelLeavesThem)
     for (bool aceptar : {false, true}) {
         SCOPED_TRACE(aceptar);
         TFormPref form(nullptr);
-        ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Profes, t));
+        ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Prof, t));
         form.MostrarFila();
         form.EditPrefEnter(PrefProf);
         conAsistente(form, [aceptar](TFormPrefAsist &a) {
@@ -185,7 +185,7 @@ TEST_F(PrefAsistente, BorrarThenOkEmptiesTheConditionsAndCancelLeavesThem)
 TEST_F(PrefAsistente, WithNoActiveOwnerTheSampleStartsEmptyAndNothingIsStored)
 {
     TFormPref form(nullptr);
-    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Profes, t));
+    ASSERT_TRUE(ActualizarPref(form.estado(), PaginaPref::Prof, t));
     form.MostrarFila();
     conAsistente(form, [](TFormPrefAsist &a) {
         EXPECT_TRUE(a.EdMuestra->text().isEmpty());

@@ -140,7 +140,7 @@ TEST_F(PrefPortapapeles, PasteButtonsFollowTheClipboardAndTheGridEntered)
         {"the class line's grid", [&] { form.gridPrefEnter(PrefAsig); }, "P-"},
         {"the room's condition edit leaves paste-into", [&] { form.EditPrefEnter(PrefAula); }, "P-"},
         {"copy from the room", [&] { form.BCopiarClick(); }, "PE"},
-        {"another row", [&] { ActualizarPref(form.estado(), PaginaPref::Profes, t); form.MostrarFila(); }, "PE"},
+        {"another row", [&] { ActualizarPref(form.estado(), PaginaPref::Prof, t); form.MostrarFila(); }, "PE"},
     };
     for (const auto &paso : pasos) {
         SCOPED_TRACE(paso.paso);

@@ -1,4 +1,4 @@
-#include "generationwindow/ArbolCondiciones.h"
+#include "generationwindow/VistaArbolCondiciones.h"
 
 #include "platform/Cp1252.h"
 
