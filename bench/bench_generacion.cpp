@@ -133,6 +133,7 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     const ComprobacionesInstaladas comprobaciones;
 
     HeadlessHost host;
+    host.anotarHistoria = false;
     GenerationRun run(host);
     QElapsedTimer reloj;
     reloj.start();

@@ -68,7 +68,8 @@ bool hayCapaLibre(std::int32_t aula, int anclaje, int duracion, int medias)
 int AulasDisponibles(const GenerationRun &run, const Sesion &sesion, int anclaje, int medias,
                      std::span<std::int32_t, MaxAulasDisponibles> lista)
 {
-    std::ranges::fill(lista, -1);
+    // Only the entries handed back are written: the list is long and asked
+    // for on every slot a room-to-choose piece is judged at.
     if (sesion.Aula != Indeterminado)
         return 0;
 

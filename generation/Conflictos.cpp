@@ -38,7 +38,9 @@ bool inamovible(std::int32_t s)
     return (Sesiones[std::size_t(s)].Flags & (FlagFijada | FlagMovida)) != 0;
 }
 
-Ocupacion *rejillaDe(std::vector<Ocupacion> &rejillas, std::int32_t i)
+// Judging only reads the grids: the const cells leave each grid's count of
+// written layers alone.
+const Ocupacion *rejillaDe(const std::vector<Ocupacion> &rejillas, std::int32_t i)
 {
     return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
 }
@@ -46,6 +48,16 @@ Ocupacion *rejillaDe(std::vector<Ocupacion> &rejillas, std::int32_t i)
 int capaDeBanda(const Sesion &p)
 {
     return p.Banda == 1 ? 1 : 0;
+}
+
+// Whether otra overlaps piece p at cell k (posicion: k within its day).
+// Within one time frame that is just starting at the same position, asked
+// here without a call for each of the teacher's classes of the day.
+bool solapan(const Sesion &p, const Sesion &otra, int k, int posicion)
+{
+    if (UsarBandas && capaDeBanda(p) != capaDeBanda(otra))
+        return SolapanHoras(p, otra, k);
+    return otra.Inicio % (2 * NumHoras) == posicion;
 }
 
 int entradas(ListaMover lista)
@@ -205,6 +217,11 @@ int AnillosEquivalentes(int a, int b)
         return 0;
     if (a == b)
         return 1;
+    const Sesion &primeraA = Sesiones[std::size_t(a)];
+    const Sesion &primeraB = Sesiones[std::size_t(b)];
+    // Most rings are one piece: the walks below then compare just these two.
+    if (primeraA.Siguiente == a && primeraB.Siguiente == b)
+        return primeraA.Asig == primeraB.Asig && primeraA.Duracion == primeraB.Duracion ? 1 : 0;
     bool todas = true;
     RecorrerAnillo(a, [&](int, const Sesion &p) {
         bool hallada = false;
@@ -222,6 +239,17 @@ int AnadirAMover(ListaMover lista, int sesion)
 {
     if (sesion < 0 || !esSesion(sesion))
         return 0;
+    // A ring of one piece is only ever itself and its own first piece: the
+    // ring comparisons and the walk are spared for most rings in the way.
+    if (Sesiones[std::size_t(sesion)].Siguiente == sesion) {
+        if (std::ranges::find(lista.first<10>(), sesion) != lista.first<10>().end())
+            return 0;
+        const int libre = entradas(lista);
+        if (libre >= MaxMover)
+            return 0;
+        lista[std::size_t(libre)] = sesion;
+        return 1;
+    }
     for (int i = 0; i < 10; ++i)
         if (lista[std::size_t(i)] >= 0 && MismoAnillo(lista[std::size_t(i)], sesion))
             return 0;
@@ -266,10 +294,14 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     const std::int32_t g = GrupoEfectivo(p);
     const std::int32_t t = ProfEfectivo(p);
     const std::int32_t r = AulaEfectiva(p);
-    Ocupacion *grupo = rejillaDe(OcupacionGrupos, g);
-    Ocupacion *prof = rejillaDe(OcupacionProfes, t);
-    Ocupacion *aula = rejillaDe(OcupacionAulas, r);
+    const Ocupacion *grupo = rejillaDe(OcupacionGrupos, g);
+    const Ocupacion *prof = rejillaDe(OcupacionProfes, t);
+    const Ocupacion *aula = rejillaDe(OcupacionAulas, r);
     const Asig *asig = ObtenerAsig(p.Asig);
+    // The layers judged, fixed for the whole call: worked out once rather
+    // than in the condition of every loop over a day.
+    const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
+    const int capasProf = prof ? std::min(prof->capas(), NumMarcos) : 0;
 
     // 1. An equal ring already in the cell: moving it gains nothing.
     if (p.TIPO != 'G')
@@ -316,7 +348,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         bool tomado = false;
         std::int32_t anterior = -1;
         for (int y = 0; y < n && !tomado; y += u)
-            for (int capa = 0; capa < std::min(grupo->capas(), NumMarcos) && !tomado; ++capa) {
+            for (int capa = 0; capa < capasGrupo && !tomado; ++capa) {
                 const std::int32_t o = grupo->celda(capa, dia0 + y);
                 if (!esSesion(o) || o == anterior)
                     continue;
@@ -342,7 +374,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     int horasLiberadas = 0;
     const int ultima = inicio + ((longitud - 1) / u) * u;
     for (int k = inicio; k < inicio + longitud; k += u) {
-        for (int capa = 0; grupo && capa < std::min(grupo->capas(), NumMarcos); ++capa) {
+        for (int capa = 0; capa < capasGrupo; ++capa) {
             const std::int32_t o = grupo->celda(capa, k);
             if (!esSesion(o))
                 continue;
@@ -352,15 +384,17 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         }
 
         if (prof) {
+            const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+            const int posicion = k % n;
             for (int y = 0; y < n; y += u)
-                for (int capa = 0; capa < std::min(prof->capas(), NumMarcos); ++capa) {
+                for (int capa = 0; capa < capasProf; ++capa) {
                     const std::int32_t o = prof->celda(capa, dia0 + y);
                     if (!esSesion(o))
                         continue;
                     // The piece holding cell k itself clashes too, wherever
                     // it starts.
-                    const bool enCelda = dia0 + y == k && capa == (UsarBandas ? capaDeBanda(p) : 0);
-                    if (!enCelda && !SolapanHoras(p, Sesiones[std::size_t(o)], k))
+                    const bool enCelda = dia0 + y == k && capa == capaPropia;
+                    if (!enCelda && !solapan(p, Sesiones[std::size_t(o)], k, posicion))
                         continue;
                     if (inamovible(o))
                         return ConflictoFijada;
@@ -433,12 +467,12 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     if (p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0) {
         const int maximo = 2 * profesor->MAXHDIA;
         int cuenta = 0;
-        for (int capa = 0; capa < std::min(prof->capas(), NumMarcos); ++capa)
+        for (int capa = 0; capa < capasProf; ++capa)
             for (int x = dia0; x < dia0 + n; ++x)
                 if (const std::int32_t o = prof->celda(capa, x); esSesion(o) && Sesiones[std::size_t(o)].TIPO != 'G')
                     ++cuenta;
         if (maximo < cuenta + longitud) {
-            for (int capa = 0; capa < std::min(prof->capas(), NumMarcos); ++capa)
+            for (int capa = 0; capa < capasProf; ++capa)
                 for (int x = dia0; x < dia0 + n; ++x) {
                     const std::int32_t o = prof->celda(capa, x);
                     if (!esSesion(o) || inamovible(o) || Sesiones[std::size_t(o)].TIPO == 'G')

@@ -17,9 +17,21 @@ void HeadlessHost::ponerEtiqueta(EtiquetaGenerar etiqueta, const QByteArray &tex
 {
     etiquetas[std::size_t(etiqueta)] = texto;
     // The prohibitions label comes last in every attempt of the simple search.
-    if (etiqueta == EtiquetaGenerar::Prohib && !texto.isEmpty())
+    if (anotarHistoria && etiqueta == EtiquetaGenerar::Prohib && !texto.isEmpty())
         intentos.push_back(etiquetas[0] + ' ' + etiquetas[1] + ' ' + etiquetas[2] + ' ' + etiquetas[3] + ' '
                            + etiquetas[4] + ' ' + etiquetas[5]);
+}
+
+void HeadlessHost::MostrarProgreso(int sesion)
+{
+    if (anotarHistoria)
+        progreso.push_back(sesion);
+}
+
+void HeadlessHost::InformarFallo(int sesion)
+{
+    if (anotarHistoria)
+        fallos.push_back(sesion);
 }
 
 int HeadlessHost::VerCambios(int)

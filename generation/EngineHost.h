@@ -85,10 +85,10 @@ public:
     void ponerEtiqueta(EtiquetaGenerar etiqueta, const QByteArray &texto) override;
     void botonesEnMarcha(bool botones) override { enMarcha = botones; }
     void relojSesion(bool enMarchaReloj) override { relojEnMarcha = enMarchaReloj; }
-    void MostrarProgreso(int sesion) override { progreso.push_back(sesion); }
+    void MostrarProgreso(int sesion) override;
     int VerCambios(int modo) override;
     void BSalirClick() override { ++salidas; }
-    void InformarFallo(int sesion) override { fallos.push_back(sesion); }
+    void InformarFallo(int sesion) override;
     void FinGeneracion(int sinColocar) override;
     std::int64_t RelojTotal() const override { return reloj; }
     void MSalvarDatosClick() override { ++salvadas; }
@@ -103,6 +103,10 @@ public:
     long long atenciones = 0;
     std::function<void()> alAtender;
     int combinaciones = 0;
+    // Whether every attempt, progress report and failure is kept below. A
+    // long run turns it off: the lists grow by the thousand restarts, and
+    // only tests read them.
+    bool anotarHistoria = true;
     // The labels in force, and every attempt shown as "Pot Pond Alter Contig Prefer Prohib".
     std::array<QByteArray, 6> etiquetas;
     std::vector<QByteArray> intentos;

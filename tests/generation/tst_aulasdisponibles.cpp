@@ -3,6 +3,7 @@
 #include "generation/AulasDisponibles.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -30,10 +31,12 @@ protected:
     std::vector<int> disponibles(int s, int anclaje, int medias = 2)
     {
         preparar();
-        std::array<std::int32_t, MaxAulasDisponibles> lista{};
+        // Filled with a room, so that an entry past the answer shows if it is read.
+        std::array<std::int32_t, MaxAulasDisponibles> lista;
+        lista.fill(b1);
         respuesta = AulasDisponibles(run, Sesiones[std::size_t(s)], anclaje, medias, lista);
         std::vector<int> usables;
-        for (const std::int32_t r : lista)
+        for (const std::int32_t r : std::span(lista).first(std::size_t(respuesta)))
             if (r != -1)
                 usables.push_back(r);
         return usables;

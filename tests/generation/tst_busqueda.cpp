@@ -94,6 +94,20 @@ TEST_F(BusquedaTest, ARingThatFitsNowhereIsTriedAtEveryLevelAndDepthInLoopOrder)
     EXPECT_EQ(run.MemoriaBusqueda, 0);
 }
 
+TEST_F(BusquedaTest, AHostKeepsItsHistoryOnlyWhenAsked)
+{
+    const int s = anilloDe(lineaEn(t, {}));
+    preparar();
+    buscarConTodo(1);
+    run.ajustes.Potencia = 2;
+    for (const bool anotar : {true, false}) {
+        host.intentos.clear();
+        host.anotarHistoria = anotar;
+        EXPECT_EQ(BuscarSimple(run, s, -1), 0);
+        EXPECT_EQ(host.intentos, anotar ? intentosEsperados(2, 2) : std::vector<QByteArray>{}) << anotar;
+    }
+}
+
 TEST_F(BusquedaTest, AStopDuringTheSearchEndsItAsDone)
 {
     const int a = slot(1, 0);

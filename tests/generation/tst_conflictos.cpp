@@ -163,6 +163,80 @@ TEST_F(ConflictosTest, TheTeachersClassAtThatTimeMustMove)
     EXPECT_EQ(juzgar(s, slot(0, 6)), 0);
 }
 
+// The search tries the listed rings in list order, so the order is part of
+// every decision: the day's same subject first, then cell by cell the group,
+// the teacher's overlapping classes and the room.
+TEST_F(ConflictosTest, TheRingsInTheWayAreListedInTheOrderTheyAreMet)
+{
+    const int g3 = grupo("1C"), t3 = prof("EVA"), t4 = prof("JUAN");
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "LUIS"});
+    const auto en = [&](int grupoDe, int profDe, int aulaDe, int nomAsg, int x, int medias = 2) {
+        return colocada({.asig = otraLinea, .nomAsg = nomAsg, .grupo = grupoDe, .prof = profDe, .aula = aulaDe,
+                         .medias = medias},
+                        x);
+    };
+    const int mismaMateria = en(g, otroProf, Ninguno, 0, slot(2, 8));
+    const int grupoPrimera = en(g, t3, Ninguno, 1, slot(2, 0));
+    // Teacher ANA: two hours from the first cell (met again at the second),
+    // half an hour after the piece would end, and later that day.
+    const int profLarga = en(otroGrupo, t, Ninguno, 2, slot(2, 0), 4);
+    const int profTarde = en(otroGrupo, t, Ninguno, 5, slot(2, 5));
+    en(otroGrupo, t, Ninguno, 6, slot(2, 8));
+    const int aulaPrimera = en(g3, t4, r, 2, slot(2, 0));
+    const int grupoSegunda = en(g, t3, Ninguno, 3, slot(2, 2));
+    const int aulaSegunda = en(g3, t4, r, 4, slot(2, 2));
+    // A class of ANA's on another day and one of the group's on another day
+    // change nothing.
+    en(otroGrupo, t, Ninguno, 0, slot(3, 0));
+    en(g, t4, Ninguno, 0, slot(1, 0));
+
+    const int s = sesion(pieza(4));
+    EXPECT_EQ(juzgar(s, slot(2, 0)), 6);
+    EXPECT_EQ(listados(), (std::vector{mismaMateria, grupoPrimera, profLarga, aulaPrimera, grupoSegunda, aulaSegunda}));
+
+    // A fixed ring anywhere in the way makes the slot impossible.
+    Sesiones[std::size_t(aulaSegunda)].Flags = FlagFijada;
+    EXPECT_EQ(juzgar(s, slot(2, 0)), ConflictoFijada);
+    Sesiones[std::size_t(aulaSegunda)].Flags = 0;
+
+    // In half-hour steps every cell is met: the teacher's long class at the
+    // cell it covers, the later one at the last cell.
+    MediasHoras = 1;
+    EXPECT_EQ(juzgar(s, slot(2, 2)), 5);
+    EXPECT_EQ(listados(), (std::vector{mismaMateria, grupoSegunda, profLarga, aulaSegunda, profTarde}));
+    MediasHoras = 0;
+}
+
+TEST_F(ConflictosTest, RingsAreEqualWhenEveryPieceOfTheFirstHasItsLineAndLengthInTheSecond)
+{
+    const int otraLinea = linea({.asig = "LEN", .grup = "1A", .prof = "ANA"});
+    const auto ring = [&](std::initializer_list<std::pair<int, int>> piezas) {
+        int primera = -1, anterior = -1;
+        for (const auto &[asig, medias] : piezas) {
+            Pieza d = pieza(medias);
+            d.asig = asig;
+            const int s = sesion(d);
+            if (primera < 0)
+                primera = s;
+            else
+                Sesiones[std::size_t(anterior)].Siguiente = s;
+            Sesiones[std::size_t(s)].Siguiente = primera;
+            anterior = s;
+        }
+        return primera;
+    };
+    const int mat = ring({{a, 2}});
+    const int matDoble = ring({{a, 4}});
+    const int len = ring({{otraLinea, 2}});
+    const int matLen = ring({{a, 2}, {otraLinea, 2}});
+    const int lenMat = ring({{otraLinea, 2}, {a, 2}});
+    const int otraMat = ring({{a, 2}});
+    for (const auto &[x, y, iguales] : {std::tuple{mat, otraMat, 1}, {mat, mat, 1}, {mat, matDoble, 0}, {mat, len, 0},
+                                        {mat, matLen, 1}, {matLen, mat, 0}, {matLen, lenMat, 1}, {matLen + 1, mat, 0},
+                                        {-1, mat, 0}, {mat, -1, 0}})
+        EXPECT_EQ(AnillosEquivalentes(x, y), iguales) << x << ' ' << y;
+}
+
 TEST_F(ConflictosTest, AddingToTheListRefusesNegativesRepeatsAndOverflow)
 {
     std::vector<int> anillos;
