@@ -139,9 +139,16 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     reloj.start();
     const qint64 limite = qint64(segundos * 1000);
     std::int64_t memoriaPico = 0;
+    // A candidate is judged in about a microsecond, and reading the clock
+    // costs a good part of that: it is read once every few candidates, which
+    // moves the stop by well under a millisecond. The engine takes the total
+    // clock only for the window's timer, which this bench does not tick.
+    constexpr long long CandidatosPorLectura = 64;
     host.alAtender = [&] {
-        host.reloj = reloj.elapsed();
         memoriaPico = std::max(memoriaPico, run.MemoriaBusqueda);
+        if (host.atenciones % CandidatosPorLectura != 0)
+            return;
+        host.reloj = reloj.elapsed();
         if (host.reloj > limite && run.EstadoGeneracion == EstadoEnMarcha)
             BPararClick(run);
     };
