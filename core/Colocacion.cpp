@@ -367,6 +367,18 @@ bool anilloConMismaMateria(int celda, const Sesion &s)
     return hallada;
 }
 
+// Whether a ring of the same subject and group holds the start of an hour
+// of that day in the grid.
+bool diaConMismaMateria(const Ocupacion &rejilla, int dia, const Sesion &s)
+{
+    for (int hora = 0; hora < NumHoras; ++hora) {
+        const std::int32_t c = rejilla.celda(0, IndiceSlot(dia, 2 * hora));
+        if (c != -1 && anilloConMismaMateria(c, s))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void ColocarAnillo(int sesion, int posicion)
@@ -529,23 +541,28 @@ int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
         codigoT = CodigoDePref(asig->Pref, i).Dia == 'T';
     if (codigoT)
         modo = 3;
+    // Most judgements ask for no rule: that is settled before the grid is
+    // looked for.
+    const int n = aux->SesionesSemana;
+    if (s.TIPO == 'G' || (modo == 0 && !codigoT) || n <= 1 || NumDias <= 2 || (NumDias == 3 && n != 2))
+        return 3;
     const Ocupacion *rejilla = rejillaDeAlternancia(s);
     if (!rejilla)
         return 3;
     const int d = posicion / slotsDia();
-    const int n = aux->SesionesSemana;
-    if (s.TIPO == 'G' || (modo == 0 && !codigoT) || n <= 1 || NumDias <= 2 || (NumDias == 3 && n != 2))
-        return 3;
 
-    bool usado[MaxDias] = {};
-    for (int dia = 0; dia < std::min<int>(NumDias, MaxDias); ++dia) {
-        for (int hora = 0; hora < NumHoras && !usado[dia]; ++hora) {
-            const std::int32_t c = rejilla->celda(0, IndiceSlot(dia, 2 * hora));
-            usado[dia] = c != -1 && anilloConMismaMateria(c, s);
-        }
-    }
+    // A day is scanned only when the verdict asks about it, and only once:
+    // -1 not yet looked at.
+    std::int8_t usado[MaxDias];
+    std::fill_n(usado, MaxDias, std::int8_t(-1));
     // Days outside the week are never used.
-    const auto u = [&](int dia) { return dia >= 0 && dia < NumDias && dia < MaxDias && usado[dia]; };
+    const auto u = [&](int dia) {
+        if (dia < 0 || dia >= NumDias || dia >= MaxDias)
+            return false;
+        if (usado[dia] < 0)
+            usado[dia] = diaConMismaMateria(*rejilla, dia, s);
+        return usado[dia] == 1;
+    };
 
     if (modo >= 2) {
         const int permitido = codigoT ? 2 : 3;
