@@ -145,6 +145,12 @@ TEST_F(Medidas, CapacidadAulaIsTheLowestCapacityOverTheCells)
         int capacidad;
     } casos[] = {
         {"35", 2, 3}, {"9", 1, 9}, {"z", 1, 0}, {".", 1, 1}, {"x4", 2, 1}, {"35", 0, 9}, {"95z", 2, 5},
+        // Every mark that allows one class, and marks that limit nothing.
+        {"p", 1, 1}, {"a", 1, 1}, {"d", 1, 1}, {"o", 1, 1}, {"18", 2, 1}, {"8", 1, 8},
+        {"0", 1, 9}, {"Z", 1, 9}, {"P", 1, 9}, {"q", 1, 9}, {" ", 1, 9}, {std::string(1, '\0'), 1, 9},
+        {"\xe1", 1, 9}, {"\xff", 1, 9},
+        // A closed slot closes the room whatever comes after it.
+        {"z8", 2, 0}, {"z.", 2, 0},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.celdas);
