@@ -6,7 +6,9 @@
 #include "platform/MainWindowServices.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -227,16 +229,23 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
 
 int CapacidadAula(const char (&cuad)[TamCuad], int desde, int cuantas)
 {
+    // The search asks this for every room it weighs, so each mark's limit
+    // is looked up rather than worked out: 'z' closes the slot, a digit
+    // 1-8 is its number of classes, a mark of a slot in use or barred
+    // allows one, anything else limits nothing.
+    static constexpr std::array<std::int8_t, 256> limite = [] {
+        std::array<std::int8_t, 256> t{};
+        t.fill(9);
+        for (char c = '1'; c <= '8'; ++c)
+            t[std::uint8_t(c)] = std::int8_t(c - '0');
+        for (const char c : std::string_view(".pxado"))
+            t[std::uint8_t(c)] = 1;
+        t[std::uint8_t('z')] = 0;
+        return t;
+    }();
     int capacidad = 9;
-    for (int k = std::max(0, desde); k < std::min(TamCuad, desde + cuantas); ++k) {
-        const char c = cuad[k];
-        if (c == 'z')
-            capacidad = 0;
-        else if (c >= '1' && c <= '8')
-            capacidad = std::min(capacidad, c - '0');
-        else if (std::string_view(".pxado").find(c) != std::string_view::npos)
-            capacidad = std::min(capacidad, 1);
-    }
+    for (int k = std::max(0, desde); k < std::min(TamCuad, desde + cuantas); ++k)
+        capacidad = std::min<int>(capacidad, limite[std::uint8_t(cuad[k])]);
     return capacidad;
 }
 
