@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -80,20 +81,26 @@ void CacheGeneracion::preparar()
             m_primeraAula.insert(abrev, r);
     }
 
+    // Each room stands in the lists as the first room of its abbreviation,
+    // the same for every subject: it is looked up once per room, not once
+    // per subject and room. A room with no abbreviation cannot be found
+    // again by it.
+    std::vector<std::int32_t> idAulas(std::size_t(nAulas), Ninguno);
+    for (int r = 0; r < nAulas; ++r) {
+        const Entidad &aula = Aulas[std::size_t(r)];
+        if (aula.ID != Ninguno)
+            idAulas[std::size_t(r)] = primeraAula(QByteArrayView(TextoCampo(aula.ABREV)));
+    }
     m_aulasAsig.inicio.assign(std::size_t(nAsigs) + 1, 0);
     m_aulasAsig.elementos.clear();
     for (int i = 0; i < nAsigs; ++i) {
         const Asig &a = Asigs[std::size_t(i)];
         int anadidas = 0;
         for (int r = 0; r < nAulas && anadidas < MaxAulasCandidatas; ++r) {
-            const Entidad &aula = Aulas[std::size_t(r)];
-            if (aula.ID == Ninguno)
-                continue;
-            const QByteArrayView abrev(TextoCampo(aula.ABREV));
-            // A room with no abbreviation cannot be found again by it.
-            const std::int32_t id = primeraAula(abrev);
+            const std::int32_t id = idAulas[std::size_t(r)];
             if (id == Ninguno)
                 continue;
+            const QByteArrayView abrev(TextoCampo(Aulas[std::size_t(r)].ABREV));
             for (int k = 0; k < 5 && anadidas < MaxAulasCandidatas; ++k) {
                 const QByteArrayView texto(TextoCampo(a.AULA[k]));
                 if (!texto.isEmpty() && CoincideComodin(texto, abrev, false)) {
