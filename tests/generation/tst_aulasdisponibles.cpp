@@ -67,6 +67,26 @@ TEST_F(AulasDisponiblesTest, ARoomMatchedByTwoTextsStandsTwice)
     EXPECT_EQ(disponibles(s, slot(0, 0)), (std::vector{a1, a2, a2}));
 }
 
+TEST_F(AulasDisponiblesTest, EachClassLineListsTheRoomsOfItsOwnTexts)
+{
+    // Lines sharing a text each get its rooms; a second room named A1
+    // stands as the first one.
+    aula("A1");
+    const int misma = linea({.asig = "LEN", .grup = "1A", .prof = "ANA", .aula = "A*"});
+    const int otra = linea({.asig = "FIS", .grup = "1A", .prof = "ANA", .aula = "B*"});
+    std::strcpy(Asigs[std::size_t(otra)].AULA[2], "A*");
+    const int ninguna = linea({.asig = "DIB", .grup = "1A", .prof = "ANA", .aula = "C*"});
+    preparar();
+    const auto lista = [&](int asig) {
+        const auto aulas = run.cache.aulasAsig(asig);
+        return std::vector<int>(aulas.begin(), aulas.end());
+    };
+    EXPECT_EQ(lista(a), (std::vector{a1, a2, a1}));
+    EXPECT_EQ(lista(misma), (std::vector{a1, a2, a1}));
+    EXPECT_EQ(lista(otra), (std::vector{a1, a2, b1, a1}));
+    EXPECT_TRUE(lista(ninguna).empty());
+}
+
 TEST_F(AulasDisponiblesTest, TheRoomAlreadyChosenForTheClassLineComesFirstOnce)
 {
     std::strcpy(Asigs[std::size_t(a)].AULA[1], "*2");
