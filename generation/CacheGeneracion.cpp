@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -91,19 +93,34 @@ void CacheGeneracion::preparar()
         if (aula.ID != Ninguno)
             idAulas[std::size_t(r)] = primeraAula(QByteArrayView(TextoCampo(aula.ABREV)));
     }
+    // Many subjects name the same room texts: each text is matched against
+    // every room once, and each subject naming it reads the answers.
+    std::unordered_map<std::string_view, std::vector<bool>> coincidencias;
+    const auto coincidenciasDe = [&](std::string_view texto) -> const std::vector<bool> & {
+        const auto [it, nueva] = coincidencias.try_emplace(texto);
+        if (nueva) {
+            it->second.resize(std::size_t(nAulas));
+            for (int r = 0; r < nAulas; ++r)
+                it->second[std::size_t(r)] =
+                    CoincideComodin(texto, TextoCampo(Aulas[std::size_t(r)].ABREV), false) != 0;
+        }
+        return it->second;
+    };
     m_aulasAsig.inicio.assign(std::size_t(nAsigs) + 1, 0);
     m_aulasAsig.elementos.clear();
     for (int i = 0; i < nAsigs; ++i) {
         const Asig &a = Asigs[std::size_t(i)];
+        std::array<const std::vector<bool> *, 5> textos{};
+        for (std::size_t k = 0; k < textos.size(); ++k)
+            if (const std::string_view texto = TextoCampo(a.AULA[k]); !texto.empty())
+                textos[k] = &coincidenciasDe(texto);
         int anadidas = 0;
         for (int r = 0; r < nAulas && anadidas < MaxAulasCandidatas; ++r) {
             const std::int32_t id = idAulas[std::size_t(r)];
             if (id == Ninguno)
                 continue;
-            const QByteArrayView abrev(TextoCampo(Aulas[std::size_t(r)].ABREV));
-            for (int k = 0; k < 5 && anadidas < MaxAulasCandidatas; ++k) {
-                const QByteArrayView texto(TextoCampo(a.AULA[k]));
-                if (!texto.isEmpty() && CoincideComodin(texto, abrev, false)) {
+            for (std::size_t k = 0; k < textos.size() && anadidas < MaxAulasCandidatas; ++k) {
+                if (textos[k] && (*textos[k])[std::size_t(r)]) {
                     m_aulasAsig.elementos.push_back(id);
                     ++anadidas;
                 }
