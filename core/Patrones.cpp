@@ -294,7 +294,10 @@ void FundirCuad(char (&grid)[TamCuad], const char (&cuad)[TamCuad], int modo)
 {
     const bool fuerza = modo == 0 || modo == 2;
     const bool marcas = modo == 1 || modo == 2;
-    for (int k = 0; k < SlotsSemana(); ++k) {
+    // Taken once: a write to the grid, being a char, could be any variable
+    // to the compiler, which would read the week's size again every slot.
+    const int semana = SlotsSemana();
+    for (int k = 0; k < semana; ++k) {
         char &g = grid[k];
         const char c = cuad[k];
         switch (c) {
