@@ -8,6 +8,7 @@
 
 #include "core/AsignaClav.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QLayout>
 #include <QMenu>
@@ -65,6 +66,14 @@ void TMainForm::RefrescarSoluc()
                 soluc->Refrescar();
             return;
         }
+}
+
+void TMainForm::RepintarSoluc()
+{
+    for (int i = 0; i < MaxMarcosSoluc; ++i)
+        if (SolucAbierta(i))
+            for (QAbstractScrollArea *rejilla : ListaMarcoSoluc[std::size_t(i)]->findChildren<QAbstractScrollArea *>())
+                rejilla->viewport()->update();
 }
 
 void TMainForm::EntrarSoluc()

@@ -637,3 +637,31 @@ TEST_F(HorarioVentanaTest, ScrollingRepaintsTheWholeGridAtItsNewTop)
     EXPECT_EQ(pinturas.region.size(), grid.viewport()->size());
     EXPECT_EQ(DesplazamientoVista, PosFranja[0][6]) << "the painters measure from the new top";
 }
+
+TEST_F(HorarioVentanaTest, NewDayNamesRepaintEveryOpenTimetable)
+{
+    periodos();
+    TMarcoSoluc &acoplada = abrirMarco();
+    acoplada.FormActivate();
+    agrandar();
+    TMarcoSoluc &flotante = abrirMarco();
+    flotante.FormActivate();
+    flotante.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&flotante));
+    QCoreApplication::processEvents();
+
+    Pinturas enAcoplada, enFlotante;
+    contarPinturas(*acoplada.DrawGridProf, enAcoplada);
+    contarPinturas(*flotante.DrawGridProf, enFlotante);
+    for (auto orden : {&TMainForm::MCambioTextosImpHorariosClick, &TMainForm::MCambioIdiomaClick}) {
+        enAcoplada.cuantas = enFlotante.cuantas = 0;
+        bool visto = false;
+        AlAbrirse<QDialog>([](QDialog &d) { d.accept(); }, visto);
+        (ventana().*orden)();
+        ASSERT_TRUE(visto);
+        QCoreApplication::processEvents();
+        // The headers show the day names the dialog may have changed.
+        EXPECT_GE(enAcoplada.cuantas, 1);
+        EXPECT_GE(enFlotante.cuantas, 1);
+    }
+}
