@@ -479,6 +479,22 @@ TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExiste
         EXPECT_EQ(componente("SpeedButtonFijar")->isVisible(), c.celda) << c.pagina;
         EXPECT_EQ(componente("SpeedButtonEditar")->isVisible(), c.editar) << c.pagina;
     }
+
+    // A cell command's button is usable exactly when the window's pop-up
+    // command is: a click never does nothing.
+    irA(m, "TabProfe");
+    for (const auto &[boton, orden] : {std::pair{"SpeedButtonFijar", "MFijar"},
+                                       std::pair{"SpeedButtonConfCelda", "MConfigurarcelda"}}) {
+        SCOPED_TRACE(boton);
+        QAction *accion = m.PopupMenuSol->findChild<QAction *>(QLatin1String(orden));
+        ASSERT_NE(accion, nullptr);
+        for (const bool habilitada : {false, true, false}) {
+            accion->setEnabled(habilitada);
+            irA(m, "TabGrupo");
+            irA(m, "TabProfe");
+            EXPECT_EQ(componente(boton)->isEnabled(), habilitada);
+        }
+    }
 }
 
 } // namespace
