@@ -2,6 +2,7 @@
 #include "solution/FabricaSoluc.h"
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
+#include "solution/NavegadorTabla.h"
 #include "solution/Soluc2.h"
 
 #include "generationwindow/Generar.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -245,6 +247,24 @@ TEST_F(MarcoSolucTest, ElTitularSigueALaFilaActualYNuncaEsElAsterisco)
         EXPECT_EQ(m.Titular(), c.indice) << c.nombre;
         ventana().CerrarMarcosSoluc();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MarcoSolucTest, LaBusquedaEmpiezaEnElTitularQueSeVe)
+{
+    escribir("prof.dbf", ProfesConAsterisco);
+    TMarcoSoluc &m = abrirMarco();
+    ASSERT_NE(DataMod, nullptr);
+    DataMod->TablaProfList.refresh();
+    for (const char *visto : {"P3", "P1", "P2"}) {
+        SCOPED_TRACE(visto);
+        ASSERT_TRUE(m.TablaProf.locate(QStringLiteral("ABREV"), {QByteArray(visto)}));
+        DialogoBuscarTabla busqueda(&m, DataMod->TablaProfList, m.TablaProf, "NOMBRE");
+        ASSERT_NE(busqueda.ListaFilas->currentItem(), nullptr);
+        EXPECT_EQ(busqueda.ListaFilas->currentItem()->data(Qt::UserRole).toByteArray(), QByteArray(visto));
+        // Accepting at once leaves the timetable where it was.
+        busqueda.accept();
+        EXPECT_EQ(abrev(m.TablaProf), QByteArray(visto));
     }
 }
 
