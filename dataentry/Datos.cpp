@@ -50,10 +50,13 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 std::array<QString, 8> CamposOrden;
 
@@ -548,11 +551,16 @@ void TMarcoDatos::crearPaginas()
           std::pair{"wwDBNavigator2", &TMarcoDatos::wwNavButton7Click},
           std::pair{"wwDBNavigator3", &TMarcoDatos::wwNavButton21Click}}) {
         QWidget *barra = findChild<QWidget *>(QLatin1String(nav));
-        const auto boton = [this, barra](const char *nombre, const QString &pista, auto alPulsar) {
+        // The moves carry the arrows of every record navigator; inserting is a plus.
+        const auto boton = [this, barra](const char *nombre, const QString &pista,
+                                         std::optional<QStyle::StandardPixmap> icono, auto alPulsar) {
             auto *b = new QToolButton(barra);
             b->setObjectName(QString::fromLatin1(nombre));
             b->setToolTip(pista);
-            b->setText(pista.left(1));
+            if (icono)
+                b->setIcon(style()->standardIcon(*icono));
+            else
+                b->setText(QStringLiteral("+"));
             barra->layout()->addWidget(b);
             connect(b, &QToolButton::clicked, this, alPulsar);
         };
@@ -571,11 +579,11 @@ void TMarcoDatos::crearPaginas()
                 wwDBNavigatorClick();
             };
         };
-        boton(base + "First", texto("SPrimero", "Primero"), mover(-2));
-        boton(base + "Prior", texto("SAnterior", "Anterior"), mover(-1));
-        boton(base + "Next", texto("SSiguiente", "Siguiente"), mover(1));
-        boton(base + "Last", texto("SUltimo", "\xDAltimo"), mover(2));
-        boton(base + "Insert", texto("SInsertar", "Insertar"), [this, handler] {
+        boton(base + "First", texto("SPrimero", "Primero"), QStyle::SP_MediaSkipBackward, mover(-2));
+        boton(base + "Prior", texto("SAnterior", "Anterior"), QStyle::SP_MediaSeekBackward, mover(-1));
+        boton(base + "Next", texto("SSiguiente", "Siguiente"), QStyle::SP_MediaSeekForward, mover(1));
+        boton(base + "Last", texto("SUltimo", "\xDAltimo"), QStyle::SP_MediaSkipForward, mover(2));
+        boton(base + "Insert", texto("SInsertar", "Insertar"), std::nullopt, [this, handler] {
             if (TablaEntidad)
                 protegido([&] { TablaEntidad->append(); });
             (this->*handler)();
