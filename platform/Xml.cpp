@@ -131,6 +131,48 @@ Source sourceOf(const QByteArray &bytes)
 }
 
 // The parser gives UTF-8; values are Windows-1252.
+// The parser's own descriptions are English; the user reads why in Spanish.
+QString motivo(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_ok:
+        break;
+    case pugi::status_file_not_found:
+        return QStringLiteral("No se encuentra el archivo");
+    case pugi::status_io_error:
+        return QStringLiteral("No se puede leer el archivo");
+    case pugi::status_out_of_memory:
+        return QStringLiteral("No hay memoria suficiente");
+    case pugi::status_internal_error:
+        return QStringLiteral("Error interno del lector");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("Etiqueta no reconocida");
+    case pugi::status_bad_pi:
+        return QStringLiteral("Instrucci\u00f3n de proceso o declaraci\u00f3n mal formada");
+    case pugi::status_bad_comment:
+        return QStringLiteral("Comentario mal formado");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("Secci\u00f3n CDATA mal formada");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("Declaraci\u00f3n DOCTYPE mal formada");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("Texto mal formado");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("Etiqueta de apertura mal formada");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("Atributo mal formado");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("Etiqueta de cierre mal formada");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("La etiqueta de cierre no corresponde a la abierta");
+    case pugi::status_append_invalid_root:
+        return QStringLiteral("Ra\u00edz no v\u00e1lida");
+    case pugi::status_no_document_element:
+        return QStringLiteral("El documento no tiene ning\u00fan elemento");
+    }
+    return QStringLiteral("Documento mal formado");
+}
+
 QByteArray cp1252Of(const pugi::char_t *utf8)
 {
     return utf8ToCp1252(QByteArrayView(utf8, qsizetype(std::strlen(utf8))));
@@ -147,9 +189,9 @@ std::unique_ptr<DocumentoXml> DocumentoXml::cargar(const QByteArray &bytes)
     const pugi::xml_parse_result result = documento->m_document.load_buffer(
         source.bytes.constData(), std::size_t(source.bytes.size()), pugi::parse_default, source.encoding);
     if (!result)
-        throw XmlError(QString::fromUtf8(result.description()), result.offset);
+        throw XmlError(motivo(result.status), result.offset);
     if (!documento->m_document.child("SERVICIO").child("BLOQUE_DATOS"))
-        throw XmlError(QStringLiteral("the document has no SERVICIO/BLOQUE_DATOS"), 0);
+        throw XmlError(QStringLiteral("Falta SERVICIO/BLOQUE_DATOS"), 0);
     return documento;
 }
 

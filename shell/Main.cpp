@@ -626,6 +626,7 @@ void TMainForm::MCambioIdiomaClick()
     TFormCambioIdioma2 editor(*this);
     TraducirForm(editor);
     editor.exec();
+    RepintarSoluc();
 }
 
 void TMainForm::MCambioTextosImpHorariosClick()
@@ -635,6 +636,7 @@ void TMainForm::MCambioTextosImpHorariosClick()
     terminos.exec();
     // The new terms reach the grids' headings with the general font.
     AplicarFuente();
+    RepintarSoluc();
 }
 
 void TMainForm::HelpAbout()

@@ -147,6 +147,9 @@ public:
     bool HayMarcoSoluc() const;
     // The solution window in view repaints itself and shows its figures.
     void RefrescarSoluc();
+    // Every open solution window paints again: its grids draw the day names
+    // and terms of the language, which no widget of theirs holds.
+    void RepintarSoluc();
 
     // What a solution window sets in this window. EntrarSoluc: the solution
     // tool bar, MenuDatos without "Editar", and the generation commands that

@@ -2,10 +2,12 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
+#include "shell/Main.h"
 
 #include "core/Estructura.h"
 #include "core/Programa.h"
 
+#include "platform/Ayuda.h"
 #include "platform/Cp1252.h"
 
 #include <QDateTime>
@@ -78,6 +80,8 @@ TFormRespaldo::TFormRespaldo(QWidget *owner)
     QPushButton *cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("BCancelar"));
     botones->addButton(QStringLiteral("Ayuda"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("BAyuda"));
+    connect(botones, &QDialogButtonBox::helpRequested, this,
+            [this] { AbrirAyuda(ArchivoAyuda, property("HelpContext").toInt()); });
     connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     columna->addWidget(botones);

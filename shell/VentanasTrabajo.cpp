@@ -8,6 +8,8 @@
 
 #include "core/AsignaClav.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
 #include <QLayout>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,6 +70,14 @@ void TMainForm::RefrescarSoluc()
         }
 }
 
+void TMainForm::RepintarSoluc()
+{
+    for (int i = 0; i < MaxMarcosSoluc; ++i)
+        if (SolucAbierta(i))
+            for (QAbstractScrollArea *rejilla : ListaMarcoSoluc[std::size_t(i)]->findChildren<QAbstractScrollArea *>())
+                rejilla->viewport()->update();
+}
+
 void TMainForm::EntrarSoluc()
 {
     PanelSBGuardar->setVisible(true);
@@ -94,6 +105,18 @@ void TMainForm::BotonesPagina(bool horario, bool editarCopiar)
                                "SpeedButtonPermutar", "SpeedButtonIntercambiar", "SpeedButtonConfCelda",
                                "SpeedButtonCopiaClip"})
         PanelSBSoluc->findChild<QWidget *>(QLatin1String(nombre))->setVisible(horario);
+    // A button runs its window's pop-up command: it is usable exactly when
+    // that command is, never a click that does nothing.
+    static constexpr std::pair<const char *, const char *> ordenDeBoton[] = {
+        {"SpeedButtonQuitar", "MQuitar"},       {"SpeedButtonPoner", "MPoner"},
+        {"SpeedButtonFijar", "MFijar"},         {"SpeedButtonfijartodo", "MFijarTodo"},
+        {"SpeedButtonFijarhorario", "MFijarHorario"}, {"SpeedButtonMarcar", "MMarcar"},
+        {"SpeedButtonMarcartodo", "MMarcarTodo"}, {"SpeedButtonPermutar", "MPermutar"},
+        {"SpeedButtonIntercambiar", "MIntercambiar"}, {"SpeedButtonConfCelda", "MConfigurarcelda"}};
+    if (QWidget *marco = MarcoSolucActual())
+        for (const auto &[boton, orden] : ordenDeBoton)
+            if (const auto *accion = marco->findChild<QAction *>(QLatin1String(orden)))
+                PanelSBSoluc->findChild<QWidget *>(QLatin1String(boton))->setEnabled(accion->isEnabled());
     for (const char *nombre : {"SpeedButtonEditar", "SpeedButtonCopiar"})
         PanelSBSoluc->findChild<QWidget *>(QLatin1String(nombre))->setVisible(editarCopiar);
 }

@@ -47,7 +47,16 @@ DialogoBuscarTabla::DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dba
     if (!marca.isNull())
         lista.gotoBookmark(marca);
     lista.enableControls();
+    // It opens on the row in view, so that accepting at once moves nowhere.
     ListaFilas->setCurrentRow(0);
+    if (destino.isActive() && !destino.isEmpty()) {
+        const QByteArray actual = destino.fieldByName("ABREV").asBytes().trimmed();
+        for (int i = 0; i < ListaFilas->count(); ++i)
+            if (ListaFilas->item(i)->data(Qt::UserRole).toByteArray() == actual) {
+                ListaFilas->setCurrentRow(i);
+                break;
+            }
+    }
 }
 
 void DialogoBuscarTabla::Buscar(const QString &texto)

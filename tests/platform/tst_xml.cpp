@@ -74,14 +74,18 @@ TEST(DocumentoXml, DamagedDocumentsAreRefusedWithTheReasonAndOffset)
     {
         const char *name;
         QByteArray bytes;
+        // The user reads the reason: in Spanish, never the parser's English.
+        const char *reason;
     } cases[] = {
-        {"empty", ""},
-        {"malformed", "<SERVICIO><BLOQUE_DATOS></SERVICIO>"},
-        {"truncated mid-element", bueno.left(bueno.indexOf("<dato") + 9)},
-        {"another root", "<OTRO><BLOQUE_DATOS/></OTRO>"},
-        {"no BLOQUE_DATOS", "<SERVICIO><DATOS/></SERVICIO>"},
-        {"a lone UTF-16 surrogate", QByteArray("\xFF\xFE<\0S\0>\0\x00\xD8<\0/\0S\0>\0", 18)},
-        {"a byte-order mark alone", "\xEF\xBB\xBF"},
+        {"empty", "", "El documento no tiene ning\u00fan elemento"},
+        {"malformed", "<SERVICIO><BLOQUE_DATOS></SERVICIO>", "La etiqueta de cierre no corresponde a la abierta"},
+        {"truncated mid-element", bueno.left(bueno.indexOf("<dato") + 9), "Atributo mal formado"},
+        {"another root", "<OTRO><BLOQUE_DATOS/></OTRO>", "Falta SERVICIO/BLOQUE_DATOS"},
+        {"no BLOQUE_DATOS", "<SERVICIO><DATOS/></SERVICIO>", "Falta SERVICIO/BLOQUE_DATOS"},
+        {"a lone UTF-16 surrogate", QByteArray("\xFF\xFE<\0S\0>\0\x00\xD8<\0/\0S\0>\0", 18),
+         "Falta SERVICIO/BLOQUE_DATOS"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "El documento no tiene ning\u00fan elemento"},
+        {"a broken comment", "<SERVICIO><!- x --></SERVICIO>", "Comentario mal formado"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +96,8 @@ TEST(DocumentoXml, DamagedDocumentsAreRefusedWithTheReasonAndOffset)
             const QStringList lines = e.message().split(u'\n');
             ASSERT_EQ(lines.size(), 2);
             EXPECT_EQ(lines[0], QStringLiteral("El archivo XML no es v\u00e1lido."));
-            EXPECT_TRUE(lines[1].contains(QStringLiteral("(posici\u00f3n "))) << lines[1].toStdString();
+            EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.reason) + QStringLiteral(" (posici\u00f3n ")))
+                << lines[1].toStdString();
         }
     }
 }

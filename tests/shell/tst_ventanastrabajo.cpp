@@ -20,6 +20,7 @@
 #include "core/Programa.h"
 #include "core/Tablas.h"
 
+#include "platform/Ayuda.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogoArchivo.h"
 #include "platform/IniFile.h"
@@ -46,6 +47,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -1023,6 +1025,19 @@ TEST_F(VentanasTrabajo, ElDialogoDeCopiaCambiaNombreEIntervaloSoloConOK)
     EXPECT_EQ(IntervaloRespaldo, 25);
     setField(NombreRespaldo, "RESPALDO");
     IntervaloRespaldo = 10;
+}
+
+TEST_F(VentanasTrabajo, LaAyudaDelDialogoDeCopiaAbreSuTema)
+{
+    std::vector<std::pair<QString, int>> abiertas;
+    const HelpOpener anterior = setHelpOpener([&abiertas](const QString &archivo, int contexto) {
+        abiertas.emplace_back(archivo, contexto);
+    });
+    TFormRespaldo dialogo(&ventana());
+    dialogo.findChild<QAbstractButton *>(QStringLiteral("BAyuda"))->click();
+    setHelpOpener(anterior);
+    EXPECT_EQ(abiertas, (std::vector<std::pair<QString, int>>{{ArchivoAyuda, 1075}}));
+    EXPECT_FALSE(dialogo.result() == QDialog::Accepted) << "help leaves the dialog as it was";
 }
 
 class HistoriaReciente : public VentanasTrabajo

@@ -2,6 +2,7 @@
 #include "solution/FabricaSoluc.h"
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
+#include "solution/NavegadorTabla.h"
 #include "solution/Soluc2.h"
 
 #include "generationwindow/Generar.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -245,6 +247,24 @@ TEST_F(MarcoSolucTest, ElTitularSigueALaFilaActualYNuncaEsElAsterisco)
         EXPECT_EQ(m.Titular(), c.indice) << c.nombre;
         ventana().CerrarMarcosSoluc();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MarcoSolucTest, LaBusquedaEmpiezaEnElTitularQueSeVe)
+{
+    escribir("prof.dbf", ProfesConAsterisco);
+    TMarcoSoluc &m = abrirMarco();
+    ASSERT_NE(DataMod, nullptr);
+    DataMod->TablaProfList.refresh();
+    for (const char *visto : {"P3", "P1", "P2"}) {
+        SCOPED_TRACE(visto);
+        ASSERT_TRUE(m.TablaProf.locate(QStringLiteral("ABREV"), {QByteArray(visto)}));
+        DialogoBuscarTabla busqueda(&m, DataMod->TablaProfList, m.TablaProf, "NOMBRE");
+        ASSERT_NE(busqueda.ListaFilas->currentItem(), nullptr);
+        EXPECT_EQ(busqueda.ListaFilas->currentItem()->data(Qt::UserRole).toByteArray(), QByteArray(visto));
+        // Accepting at once leaves the timetable where it was.
+        busqueda.accept();
+        EXPECT_EQ(abrev(m.TablaProf), QByteArray(visto));
     }
 }
 
@@ -479,6 +499,22 @@ TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExiste
         EXPECT_EQ(componente("SpeedButtonFijar")->isVisible(), c.celda) << c.pagina;
         EXPECT_EQ(componente("SpeedButtonEditar")->isVisible(), c.editar) << c.pagina;
     }
+
+    // A cell command's button is usable exactly when the window's pop-up
+    // command is: a click never does nothing.
+    irA(m, "TabProfe");
+    for (const auto &[boton, orden] : {std::pair{"SpeedButtonFijar", "MFijar"},
+                                       std::pair{"SpeedButtonConfCelda", "MConfigurarcelda"}}) {
+        SCOPED_TRACE(boton);
+        QAction *accion = m.PopupMenuSol->findChild<QAction *>(QLatin1String(orden));
+        ASSERT_NE(accion, nullptr);
+        for (const bool habilitada : {false, true, false}) {
+            accion->setEnabled(habilitada);
+            irA(m, "TabGrupo");
+            irA(m, "TabProfe");
+            EXPECT_EQ(componente(boton)->isEnabled(), habilitada);
+        }
+    }
 }
 
 } // namespace
@@ -636,4 +672,32 @@ TEST_F(HorarioVentanaTest, ScrollingRepaintsTheWholeGridAtItsNewTop)
     // The paint's region, in the window's pixels: the whole viewport.
     EXPECT_EQ(pinturas.region.size(), grid.viewport()->size());
     EXPECT_EQ(DesplazamientoVista, PosFranja[0][6]) << "the painters measure from the new top";
+}
+
+TEST_F(HorarioVentanaTest, NewDayNamesRepaintEveryOpenTimetable)
+{
+    periodos();
+    TMarcoSoluc &acoplada = abrirMarco();
+    acoplada.FormActivate();
+    agrandar();
+    TMarcoSoluc &flotante = abrirMarco();
+    flotante.FormActivate();
+    flotante.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&flotante));
+    QCoreApplication::processEvents();
+
+    Pinturas enAcoplada, enFlotante;
+    contarPinturas(*acoplada.DrawGridProf, enAcoplada);
+    contarPinturas(*flotante.DrawGridProf, enFlotante);
+    for (auto orden : {&TMainForm::MCambioTextosImpHorariosClick, &TMainForm::MCambioIdiomaClick}) {
+        enAcoplada.cuantas = enFlotante.cuantas = 0;
+        bool visto = false;
+        AlAbrirse<QDialog>([](QDialog &d) { d.accept(); }, visto);
+        (ventana().*orden)();
+        ASSERT_TRUE(visto);
+        QCoreApplication::processEvents();
+        // The headers show the day names the dialog may have changed.
+        EXPECT_GE(enAcoplada.cuantas, 1);
+        EXPECT_GE(enFlotante.cuantas, 1);
+    }
 }
