@@ -341,6 +341,21 @@ dbase::Table *catalogoConMaterias(dbase::Table *catalogo)
     return conFilas ? catalogo : nullptr;
 }
 
+// The row shows its subject's full name; writing it is no edit of the user's.
+void escribirNombreAsig(dbase::Table &tabla, int id)
+{
+    TDataMod &d = dm();
+    d.CargandoTablas = 1;
+    protegido([&] {
+        tabla.edit();
+        const Asig &linea = Asigs[std::size_t(id)];
+        tabla.fieldByName("NOMASIG").setBytes(
+            IndiceValido(linea.NomAsg) ? fieldBytes(NomAsgs[std::size_t(linea.NomAsg)].NOMBRE) : QByteArray());
+        tabla.post();
+    });
+    d.CargandoTablas = 0;
+}
+
 } // namespace
 
 QByteArray GrupoFiltroAsig, NivelFiltroAsig, CursoFiltroAsig;
@@ -812,15 +827,7 @@ void TMarcoDatos::DataSourceAsigDataChange()
     ClavesPendientes = 1;
     AsignaClav();
     ConexARedistribuir = Ninguno;
-    d.CargandoTablas = 1;
-    protegido([&] {
-        d.TablaAsig.edit();
-        const Asig &linea = Asigs[std::size_t(*id)];
-        d.TablaAsig.fieldByName("NOMASIG").setBytes(
-            IndiceValido(linea.NomAsg) ? fieldBytes(NomAsgs[std::size_t(linea.NomAsg)].NOMBRE) : QByteArray());
-        d.TablaAsig.post();
-    });
-    d.CargandoTablas = 0;
+    escribirNombreAsig(d.TablaAsig, *id);
 }
 
 void TMarcoDatos::DataSourceAsigEstructDataChange()
@@ -845,15 +852,7 @@ void TMarcoDatos::DataSourceAsigEstructDataChange()
         return;
     ClavesPendientes = 1;
     AsignaClav();
-    d.CargandoTablas = 1;
-    protegido([&] {
-        d.TablaAsigEstruct.edit();
-        const Asig &linea = Asigs[std::size_t(*id)];
-        d.TablaAsigEstruct.fieldByName("NOMASIG").setBytes(
-            IndiceValido(linea.NomAsg) ? fieldBytes(NomAsgs[std::size_t(linea.NomAsg)].NOMBRE) : QByteArray());
-        d.TablaAsigEstruct.post();
-    });
-    d.CargandoTablas = 0;
+    escribirNombreAsig(d.TablaAsigEstruct, *id);
 }
 
 // --- the line filter
