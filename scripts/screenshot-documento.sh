@@ -22,16 +22,5 @@ zentos_install_packages
 source "$ZENTOS_TOP/scripts/xvfb.sh"
 zentos_build "$build"
 
-zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
-zentos_start_program "$build/bin" ./Zentowin
-sleep "$wait_seconds"
-
-keys() { DISPLAY="$ZENTOS_DISPLAY" xdotool "$@"; sleep 1; }
-window=$(DISPLAY="$ZENTOS_DISPLAY" xdotool search --sync --onlyvisible --pid "$ZENTOS_PROGRAM_PID" --name 'Zentowin' | head -1)
-keys windowfocus --sync "$window"
-keys key alt+a
-keys key a
-keys type --delay 20 "$document"
-keys key Return
-sleep "$wait_seconds"
+zentos_open_document "$build/bin" "$document" "$wait_seconds"
 zentos_take_picture "$picture"

@@ -30,33 +30,22 @@ trap 'rm -rf "$work"; _zentos_stop_screen' EXIT
 # The school's settings (its clock) go with the generated document.
 cp "$work/ESCUELA.CFG" "$work/HORARIO.CFG"
 
-zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
-zentos_start_program "$build/bin" ./Zentowin
-sleep "$wait_seconds"
-
-keys() { DISPLAY="$ZENTOS_DISPLAY" xdotool "$@"; sleep 1; }
-window=$(DISPLAY="$ZENTOS_DISPLAY" xdotool search --sync --onlyvisible --pid "$ZENTOS_PROGRAM_PID" --name 'Zentowin' | head -1)
-keys windowfocus --sync "$window"
-keys key alt+a
-keys key a
-keys type --delay 20 "$work/HORARIO.DAT"
-keys key Return
-sleep "$wait_seconds"
+zentos_open_document "$build/bin" "$work/HORARIO.DAT" "$wait_seconds"
 # The solution panel starts low: its splitter is dragged up, as a user
 # makes room for the timetable.
-read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$window" |
+read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$ZENTOS_WINDOW" |
   awk '/Geometry/ { split($2, g, "x"); print int(g[1] / 2), g[2] - 159 }')
-keys mousemove --window "$window" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$window" "$handle_x" 90 mouseup 1
+keys mousemove --window "$ZENTOS_WINDOW" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$ZENTOS_WINDOW" "$handle_x" 90 mouseup 1
 zentos_take_picture "$prefix-prof.png"
 # The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them,
 # under the two rows the tool bar takes at this width.
-keys mousemove --window "$window" 82 107 click 1
+keys mousemove --window "$ZENTOS_WINDOW" 82 107 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-grupo.png"
-keys mousemove --window "$window" 138 107 click 1
+keys mousemove --window "$ZENTOS_WINDOW" 138 107 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-aula.png"
-keys mousemove --window "$window" 26 107 click 1
-keys mousemove --window "$window" 300 300 click 1
+keys mousemove --window "$ZENTOS_WINDOW" 26 107 click 1
+keys mousemove --window "$ZENTOS_WINDOW" 300 300 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-soluc.png"

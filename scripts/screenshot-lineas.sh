@@ -23,20 +23,9 @@ ZENTOS_GUARDAR_ESCUELA="$document" QT_QPA_PLATFORM=offscreen \
   "$build/bin/tst_dataentry" --gtest_filter='CaminoTest.*' >/dev/null
 [ -f "$document" ] || { echo "the road test wrote no document" >&2; exit 1; }
 
-zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
-zentos_start_program "$build/bin" ./Zentowin
-sleep "$wait_seconds"
-
-keys() { DISPLAY="$ZENTOS_DISPLAY" xdotool "$@"; sleep 1; }
-window=$(DISPLAY="$ZENTOS_DISPLAY" xdotool search --sync --onlyvisible --pid "$ZENTOS_PROGRAM_PID" --name 'Zentowin' | head -1)
-keys windowfocus --sync "$window"
-keys key alt+a
-keys key a
-keys type --delay 20 "$document"
-keys key Return
-sleep "$wait_seconds"
+zentos_open_document "$build/bin" "$document" "$wait_seconds"
 # A click on the tab "Asignaturas", where it lies on the default screen
 # (ZENTOS_TAB_ASIGNATURAS="x y" in the main window for another one).
 read -r tab_x tab_y <<<"${ZENTOS_TAB_ASIGNATURAS:-432 72}"
-keys mousemove --window "$window" "$tab_x" "$tab_y" click 1
+keys mousemove --window "$ZENTOS_WINDOW" "$tab_x" "$tab_y" click 1
 zentos_take_picture "$picture"

@@ -4,6 +4,9 @@
 #   zentos_start_screen 1280x800       # sets ZENTOS_DISPLAY
 #   zentos_start_program DIR PROGRAM [ARGS...]   # sets ZENTOS_PROGRAM_PID
 #   zentos_take_picture PICTURE [trim]
+#   zentos_open_document BIN_DIR DOCUMENT WAIT   # Zentowin on a new screen with
+#       the document opened as a user does ("Archivos", "Abrir horario...");
+#       sets ZENTOS_WINDOW; keys ARGS... sends xdotool commands to the screen
 
 ZENTOS_PACKAGES=(xvfb imagemagick xdotool)
 zentos_install_packages
@@ -55,4 +58,20 @@ zentos_take_picture() {
     import -display "$ZENTOS_DISPLAY" -window root "$picture"
   fi
   echo "$picture"
+}
+
+keys() { DISPLAY="$ZENTOS_DISPLAY" xdotool "$@"; sleep 1; }
+
+zentos_open_document() {
+  local bin=$1 document=$2 wait_seconds=$3
+  zentos_start_screen "${ZENTOS_SCREEN:-1280x800}"
+  zentos_start_program "$bin" ./Zentowin
+  sleep "$wait_seconds"
+  ZENTOS_WINDOW=$(DISPLAY="$ZENTOS_DISPLAY" xdotool search --sync --onlyvisible --pid "$ZENTOS_PROGRAM_PID" --name 'Zentowin' | head -1)
+  keys windowfocus --sync "$ZENTOS_WINDOW"
+  keys key alt+a
+  keys key a
+  keys type --delay 20 "$document"
+  keys key Return
+  sleep "$wait_seconds"
 }
