@@ -285,7 +285,17 @@ void ComprobarConexionesAsig(int i, int linea)
     }
 }
 
-void ComprobarLineaAsig(int i)
+// The names class lines give, hashed once for a whole check: a lookup per
+// line and name walked the tables for every line.
+struct NombresConocidos
+{
+    IndiceAbreviaturas asignaturas{NomAsgs};
+    IndiceAbreviaturas grupos{Grupos};
+    IndiceAbreviaturas profes{Profes};
+    IndiceAbreviaturas aulas{Aulas};
+};
+
+void ComprobarLineaAsig(int i, const NombresConocidos &nombres)
 {
     Asig &a = Asigs[std::size_t(i)];
     if (a.ID == Ninguno)
@@ -305,22 +315,22 @@ void ComprobarLineaAsig(int i)
     char texto[TamTextoIdioma];
     const auto anotar = [&](int item) { AnotarError(texto, "ASIG", linea, item); };
 
-    if (BuscarNomAsg(QByteArrayView(asig), -1) == Ninguno) {
+    if (nombres.asignaturas.primera(QByteArrayView(asig), -1) == Ninguno) {
         FormatoIdioma(texto, "SErrAsigDesc", "Asignatura desconocida en l\xEDnea n\xBA %d", fila);
         anotar(0);
     }
     if (!activ.empty()) {
-        const int n = BuscarNomAsg(QByteArrayView(activ), -1);
+        const int n = nombres.asignaturas.primera(QByteArrayView(activ), -1);
         if (n == Ninguno || NomAsgs[std::size_t(n)].ACTIV == 0) {
             FormatoIdioma(texto, "SErrActivDesc", "Actividad desconocida en l\xEDnea n\xBA %d", fila);
             anotar(0);
         }
     }
-    if (!grup.empty() && BuscarEntidad(Grupos, QByteArrayView(grup), -1) == Ninguno) {
+    if (!grup.empty() && nombres.grupos.buscar(QByteArrayView(grup), -1) == Ninguno) {
         FormatoIdioma(texto, "SErrGrupDesc", "Grupo desconocido en l\xEDnea n\xBA %d", fila);
         anotar(1);
     }
-    if (!prof.empty() && BuscarEntidad(Profes, QByteArrayView(prof), -1) == Ninguno) {
+    if (!prof.empty() && nombres.profes.buscar(QByteArrayView(prof), -1) == Ninguno) {
         FormatoIdioma(texto, "SErrProfDesc", "Profesor desconocido en l\xEDnea n\xBA %d", fila);
         anotar(2);
     }
@@ -337,7 +347,7 @@ void ComprobarLineaAsig(int i)
         anotar(2);
     }
     for (const auto &aula : a.AULA) {
-        if (aula[0] != '\0' && BuscarEntidad(Aulas, QByteArrayView(aula), -1) == Ninguno) {
+        if (aula[0] != '\0' && nombres.aulas.buscar(QByteArrayView(aula), -1) == Ninguno) {
             FormatoIdioma(texto, "SErrAulaDesc", "Aula desconocida en l\xEDnea n\xBA %d", fila);
             anotar(3);
         }
@@ -648,8 +658,9 @@ void ComprobarAsig()
         if (Asigs[std::size_t(i)].ID != Ninguno)
             ultima = i;
     NAsigs = ultima + 1;
+    const NombresConocidos nombres;
     for (int i = 0; i < NAsigs; ++i)
-        ComprobarLineaAsig(i);
+        ComprobarLineaAsig(i, nombres);
 
     VentanaDatos &ventana = ventanaDatos();
     ventana.MostrarFiltroAsig();
