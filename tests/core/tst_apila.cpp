@@ -2,6 +2,7 @@
 #include "FalloMemoria.h"
 
 #include "core/Apila.h"
+#include "core/Medidas.h"
 #include "core/Numerar.h"
 
 #include "platform/MainWindowServices.h"
@@ -299,6 +300,36 @@ TEST_F(NumerarTest, ClassLinesAreOrderedByDifficulty)
     EXPECT_TRUE(CargaGrupo.empty());
     ASSERT_EQ(Apila(), 1);
     EXPECT_EQ(Sesiones[0].Asig, b);
+}
+
+// Lines with a teacher "*" or alternative rooms belong to no teacher or
+// room; connected lines share their connection's columns.
+TEST_F(NumerarTest, EveryGroupTeacherAndRoomGetsItsClassTime)
+{
+    materia("LEN");
+    aula("A3");
+    linea({.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "11"});
+    linea({.asig = "LEN", .grup = "1A", .prof = "*", .aula = "A2", .sesi = "11"});
+    linea({.grup = "1B", .prof = "ANA", .aula = "A1", .sesi = "2", .sesicon = "1", .ncon = 5});
+    linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2", .sesi = "2", .sesicon = "2", .ncon = 5});
+    const int alternativas = linea({.grup = "1B", .prof = "LUIS", .aula = "A1", .sesi = "11"});
+    poner(Asigs[std::size_t(alternativas)].AULA[1], "A2");
+
+    ClavesPendientes = 1;
+    ASSERT_EQ(Numerar(), 1);
+
+    const auto cadaUna = [](int tipo, const std::vector<std::int32_t> &horas) {
+        std::vector<std::int32_t> esperadas;
+        for (int i = 0; i < int(horas.size()); ++i)
+            esperadas.push_back(HorasClase(tipo, i));
+        EXPECT_EQ(horas, esperadas) << "kind " << tipo;
+    };
+    cadaUna(1, HorasGrupo);
+    cadaUna(2, HorasProf);
+    cadaUna(3, HorasAula);
+    EXPECT_NE(HorasGrupo[1], 0);
+    EXPECT_NE(HorasProf[1], 0);
+    EXPECT_EQ(HorasAula[2], 0);
 }
 
 TEST_F(NumerarTest, SeparatorsWeighNothingInTheSessionTerm)
