@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <numeric>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -428,17 +430,26 @@ int sumaSesiones(std::string_view texto)
     return suma;
 }
 
+// The class lines in use, from the first: all of them, or those of one
+// owner when the caller has grouped them.
+struct TodasLasLineas
+{
+    int operator[](int i) const { return i; }
+    int size() const { return NAsigs; }
+};
+
 // Class time of the entity whose index field of its class lines (picked by
-// campo) is indice.
-template <class Campo>
-int horasClase(std::int32_t indice, Campo campo)
+// campo) is indice, taken from lineas (in line order, holding at least every
+// line of the entity in use).
+template <class Campo, class Lineas>
+int horasClase(std::int32_t indice, Campo campo, const Lineas &lineas)
 {
     int medias = 0;
     if (!IndiceValido(indice))
         return medias;
     std::bitset<MaxConexiones> vistas;
-    for (int i = 0; i < NAsigs; ++i) {
-        const Asig *a = ObtenerAsig(i);
+    for (int k = 0; k < int(lineas.size()); ++k) {
+        const Asig *a = ObtenerAsig(lineas[k]);
         if (!a || a->ID >= Ninguno || campo(*a) != indice)
             continue;
         const int conex = (a->NCONFLEX >= 1 && a->NCONFLEX < MaxConexiones) ? a->NCONFLEX
@@ -475,23 +486,64 @@ bool mismoTexto(std::string_view campo, QByteArrayView texto)
 
 } // namespace
 
-int HorasClaseGrupo(int g)
+namespace {
+
+std::int32_t grupoDe(const Asig &a)
 {
-    return horasClase(g, [](const Asig &a) { return a.Grupo; });
+    return a.Grupo;
 }
 
-int HorasClaseAula(int a)
+std::int32_t profDe(const Asig &a)
 {
-    return horasClase(a, [](const Asig &x) { return x.Aula; });
+    return a.Prof;
 }
 
-int HorasClaseProf(int t)
+std::int32_t aulaDe(const Asig &a)
 {
-    int medias = horasClase(t, [](const Asig &a) { return a.Prof; });
+    return a.Aula;
+}
+
+// The class lines in use of each of the first cuenta owners, in line order:
+// one pass over the lines instead of one per owner.
+class LineasPorTitular
+{
+public:
+    LineasPorTitular(int cuenta, std::int32_t (*campo)(const Asig &))
+        : m_inicio(std::size_t(cuenta) + 1, 0)
+    {
+        const auto titular = [&](int i) {
+            const Asig *a = ObtenerAsig(i);
+            return a && a->ID < Ninguno && campo(*a) >= 0 && campo(*a) < cuenta ? campo(*a) : Ninguno;
+        };
+        for (int i = 0; i < NAsigs; ++i)
+            if (const int t = titular(i); t != Ninguno)
+                ++m_inicio[std::size_t(t) + 1];
+        std::partial_sum(m_inicio.begin(), m_inicio.end(), m_inicio.begin());
+        m_lineas.resize(std::size_t(m_inicio.back()));
+        std::vector<int> siguiente(m_inicio.begin(), m_inicio.end() - 1);
+        for (int i = 0; i < NAsigs; ++i)
+            if (const int t = titular(i); t != Ninguno)
+                m_lineas[std::size_t(siguiente[std::size_t(t)]++)] = i;
+    }
+
+    std::span<const int> de(int titular) const
+    {
+        return std::span(m_lineas).subspan(std::size_t(m_inicio[std::size_t(titular)]),
+                                           std::size_t(m_inicio[std::size_t(titular) + 1] - m_inicio[std::size_t(titular)]));
+    }
+
+private:
+    std::vector<int> m_inicio;
+    std::vector<int> m_lineas;
+};
+
+// Classes teacher t takes among those whose teacher is still "*".
+int horasRepartidas(int t)
+{
+    int medias = 0;
     const Entidad *prof = EntidadValida(Profes, t);
     if (!prof)
         return medias;
-    // Classes the teacher takes among those whose teacher is still "*".
     for (int f = 0; f < std::min(NAsigProfs, int(AsigProfs.size())); ++f) {
         const AsigProf &fila = AsigProfs[std::size_t(f)];
         if (fila.ID >= Ninguno)
@@ -503,6 +555,35 @@ int HorasClaseProf(int t)
                               * fila.NGR[k]);
     }
     return medias;
+}
+
+} // namespace
+
+int HorasClaseGrupo(int g)
+{
+    return horasClase(g, grupoDe, TodasLasLineas{});
+}
+
+int HorasClaseAula(int a)
+{
+    return horasClase(a, aulaDe, TodasLasLineas{});
+}
+
+int HorasClaseProf(int t)
+{
+    return horasClase(t, profDe, TodasLasLineas{}) + horasRepartidas(t);
+}
+
+std::vector<std::int32_t> HorasClaseDeTodas(int tipo, int cuenta)
+{
+    std::vector<std::int32_t> horas(std::size_t(std::max(cuenta, 0)), 0);
+    if (tipo < 1 || tipo > 3)
+        return horas;
+    const auto campo = tipo == 1 ? grupoDe : tipo == 2 ? profDe : aulaDe;
+    const LineasPorTitular lineas(int(horas.size()), campo);
+    for (int i = 0; i < int(horas.size()); ++i)
+        horas[std::size_t(i)] = horasClase(i, campo, lineas.de(i)) + (tipo == 2 ? horasRepartidas(i) : 0);
+    return horas;
 }
 
 int HorasClase(int tipo, int indice)

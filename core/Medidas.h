@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // Slots cuad permits, a room counting its capacity; with pref, after its
 // plain codes are merged in and with the free days its day counts ask for
@@ -72,6 +73,8 @@ int HorasClase(int tipo, int indice); // 1 group, 2 teacher, 3 room; else 0
 int HorasClaseGrupo(int g);
 int HorasClaseProf(int t);
 int HorasClaseAula(int a);
+// HorasClase(tipo, i) of every i below cuenta, the class lines walked once.
+std::vector<std::int32_t> HorasClaseDeTodas(int tipo, int cuenta);
 // The hours of subject asig of a level and course when its teacher is still
 // to be chosen, from the first such group that has one.
 double DuracionAsigNivelCurso(QByteArrayView asig, QByteArrayView nivel, QByteArrayView curso);

@@ -107,9 +107,10 @@ T valorEn(const std::vector<T> &tabla, std::int32_t indice)
 void medirEntidades(const std::vector<Entidad> &tabla, int cuenta, int tipo, std::vector<std::int32_t> &horas)
 {
     const int n = std::min({cuenta, int(tabla.size()), int(horas.size())});
+    const std::vector<std::int32_t> todas = HorasClaseDeTodas(tipo, n);
     for (int i = 0; i < n; ++i)
         if (tabla[std::size_t(i)].ID != Ninguno)
-            horas[std::size_t(i)] = HorasClase(tipo, i);
+            horas[std::size_t(i)] = todas[std::size_t(i)];
 }
 
 // The load of the group, teacher or room a line names, when it names a
