@@ -304,7 +304,7 @@ TEST_F(NumerarTest, ClassLinesAreOrderedByDifficulty)
 
 // Lines with a teacher "*" or alternative rooms belong to no teacher or
 // room; connected lines share their connection's columns.
-TEST_F(NumerarTest, EveryGroupTeacherAndRoomGetsItsClassTime)
+TEST_F(NumerarTest, EveryGroupTeacherAndRoomGetsItsClassTimeAndEveryGroupItsWeight)
 {
     materia("LEN");
     aula("A3");
@@ -330,6 +330,9 @@ TEST_F(NumerarTest, EveryGroupTeacherAndRoomGetsItsClassTime)
     EXPECT_NE(HorasGrupo[1], 0);
     EXPECT_NE(HorasProf[1], 0);
     EXPECT_EQ(HorasAula[2], 0);
+    for (int g = 0; g < NGrupos; ++g)
+        EXPECT_EQ(PonderacionGrupo[std::size_t(g)], std::uint8_t(PonderarHorasGrupo(g, HorasGrupo[std::size_t(g)])))
+            << "group " << g;
 }
 
 TEST_F(NumerarTest, SeparatorsWeighNothingInTheSessionTerm)
