@@ -617,14 +617,19 @@ double DuracionAsigNivelCurso(QByteArrayView asig, QByteArrayView nivel, QByteAr
     return 0;
 }
 
-int PonderarHorasGrupo(int g, int divisor)
+namespace {
+
+// PonderarHorasGrupo from lineas (in line order, holding at least every line
+// of the group in use).
+template <class Lineas>
+int ponderarHorasGrupo(int g, int divisor, const Lineas &lineas)
 {
     if (divisor <= 0)
         return 1;
     int suma = 0;
     std::bitset<MaxConexiones> vistas;
-    for (int i = 0; i < NAsigs; ++i) {
-        const Asig *a = ObtenerAsig(i);
+    for (int k = 0; k < int(lineas.size()); ++k) {
+        const Asig *a = ObtenerAsig(lineas[k]);
         if (!a || a->ID >= Ninguno || a->Grupo != g || a->NomAsg < 0 || a->NomAsg >= NNomAsgs
             || std::size_t(a->NomAsg) >= NomAsgs.size())
             continue;
@@ -636,6 +641,22 @@ int PonderarHorasGrupo(int g, int divisor)
         suma += NomAsgs[std::size_t(a->NomAsg)].POND * DuracionEnMedias(TextoCampo(a->NHORAS));
     }
     return suma / divisor + 1;
+}
+
+} // namespace
+
+int PonderarHorasGrupo(int g, int divisor)
+{
+    return ponderarHorasGrupo(g, divisor, TodasLasLineas{});
+}
+
+std::vector<int> PonderarHorasGrupos(std::span<const std::int32_t> divisores)
+{
+    const LineasPorTitular lineas(int(divisores.size()), grupoDe);
+    std::vector<int> pesos(divisores.size());
+    for (int g = 0; g < int(divisores.size()); ++g)
+        pesos[std::size_t(g)] = ponderarHorasGrupo(g, divisores[std::size_t(g)], lineas.de(g));
+    return pesos;
 }
 
 void DescribirSesion(const Sesion &sesion, char (&texto)[TamDescripcionSesion])

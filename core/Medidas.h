@@ -81,6 +81,9 @@ double DuracionAsigNivelCurso(QByteArrayView asig, QByteArrayView nivel, QByteAr
 
 // The weighted class time of a group, in steps of divisor, plus 1.
 int PonderarHorasGrupo(int g, int divisor);
+// PonderarHorasGrupo(g, divisores[g]) of every group g below
+// divisores.size(), the class lines walked once.
+std::vector<int> PonderarHorasGrupos(std::span<const std::int32_t> divisores);
 
 // One line of fixed columns: subject, group, teacher, room, length in
 // periods, type letter and connection. Empty for an unused session.

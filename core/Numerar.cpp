@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <utility>
+#include <vector>
 
 std::vector<DificultadAsig> Dificultades;
 std::vector<UsoAula> AuxAulas;
@@ -284,8 +286,10 @@ int Numerar()
     }
     MostrarPasoOrganizando(" 2");
 
-    for (int g = 0; g < std::min(NGrupos, int(PonderacionGrupo.size())); ++g)
-        PonderacionGrupo[std::size_t(g)] = std::uint8_t(PonderarHorasGrupo(g, HorasGrupo[std::size_t(g)]));
+    const int grupos = std::min(NGrupos, int(PonderacionGrupo.size()));
+    const std::vector<int> pesos = PonderarHorasGrupos(std::span(HorasGrupo).first(std::size_t(std::max(grupos, 0))));
+    for (int g = 0; g < grupos; ++g)
+        PonderacionGrupo[std::size_t(g)] = std::uint8_t(pesos[std::size_t(g)]);
 
     // The checks may have recounted the class lines.
     const int lineas = std::min({NAsigs, int(Asigs.size()), int(Dificultades.size())});
