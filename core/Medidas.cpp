@@ -430,8 +430,8 @@ int sumaSesiones(std::string_view texto)
     return suma;
 }
 
-// The class lines in use, from the first: all of them, or those of one
-// owner when the caller has grouped them.
+// Every class line in order, for a sum of one owner when the lines are not
+// grouped by owner (LineasPorTitular).
 struct TodasLasLineas
 {
     int operator[](int i) const { return i; }
@@ -528,8 +528,9 @@ public:
 
     std::span<const int> de(int titular) const
     {
-        return std::span(m_lineas).subspan(std::size_t(m_inicio[std::size_t(titular)]),
-                                           std::size_t(m_inicio[std::size_t(titular) + 1] - m_inicio[std::size_t(titular)]));
+        const int desde = m_inicio[std::size_t(titular)];
+        const int hasta = m_inicio[std::size_t(titular) + 1];
+        return std::span(m_lineas).subspan(std::size_t(desde), std::size_t(hasta - desde));
     }
 
 private:
