@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,56 @@ TEST(Ocupacion, EmptyingClearsEveryCellWrittenOnRandomUse)
             for (int slot = 0; slot < MaxSlots; ++slot)
                 ASSERT_EQ(std::as_const(aula).celda(capa, slot), -1) << ronda << " " << capa << " " << slot;
     }
+}
+
+// A grid handed around by value (saved and restored by the undo tests, moved
+// into a table by the data windows) reads cell for cell like the one it came
+// from, and stays its own: layers never written, below or above a written one,
+// read free through either kind of access.
+TEST(Ocupacion, CopiesAndMovesReadLikeTheOriginalAndStayApart)
+{
+    Ocupacion aula(CapasAula);
+    const Ocupacion &leida = aula;
+    EXPECT_EQ(leida.celda(CapasAula - 1, MaxSlots - 1), -1);
+    aula.celda(3, 7) = 12;
+    aula.celda(0, MaxSlots - 1) = 4;
+
+    const auto esperado = [](int capa, int slot) {
+        return capa == 3 && slot == 7 ? 12 : capa == 0 && slot == MaxSlots - 1 ? 4 : -1;
+    };
+    const auto comprobar = [&](const Ocupacion &o, const char *que) {
+        ASSERT_EQ(o.capas(), CapasAula) << que;
+        for (int capa = 0; capa < CapasAula; ++capa)
+            for (int slot = 0; slot < MaxSlots; ++slot)
+                ASSERT_EQ(o.celda(capa, slot), esperado(capa, slot)) << que << " " << capa << " " << slot;
+    };
+
+    Ocupacion copia(aula);
+    Ocupacion asignada;
+    asignada = aula;
+    comprobar(aula, "original");
+    comprobar(copia, "copy");
+    comprobar(asignada, "assigned");
+
+    copia.celda(5, 1) = 9;
+    asignada.vaciar();
+    comprobar(aula, "original after the copies changed");
+    EXPECT_EQ(std::as_const(asignada).celda(3, 7), -1);
+
+    Ocupacion movida(std::move(aula));
+    comprobar(movida, "moved");
+    Ocupacion reasignada;
+    reasignada = std::move(movida);
+    comprobar(reasignada, "move-assigned");
+
+    // Reading a high layer through a writable grid leaves it and those below free.
+    Ocupacion grupo(NumMarcos);
+    EXPECT_EQ(grupo.celda(NumMarcos - 1, 0), -1);
+    EXPECT_EQ(std::as_const(grupo).celda(0, 0), -1);
+    grupo.celda(NumMarcos - 1, 0) = 2;
+    EXPECT_EQ(std::as_const(grupo).celda(0, 0), -1);
+    EXPECT_EQ(std::as_const(grupo).celda(NumMarcos - 1, 0), 2);
+    EXPECT_EQ(Ocupacion().capas(), 0);
 }
 
 template <class R>
