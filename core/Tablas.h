@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // In every identifier and index field: a value below Indeterminado is a
@@ -54,33 +56,64 @@ class Ocupacion
 {
 public:
     Ocupacion() = default; // an entity without a grid
-    explicit Ocupacion(int capas) : m_celdas(std::size_t(capas) * MaxSlots, -1) {}
-
-    int capas() const { return int(m_celdas.size() / MaxSlots); }
-
-    // Only the layers handed out for writing since the last emptying: a
-    // room seldom uses more than its first.
-    void vaciar()
+    // The cells are left untouched until a layer is first handed out for
+    // writing: most of the thousand rooms' ten layers are never used, and
+    // filling them all cost every run its page faults.
+    explicit Ocupacion(int capas)
+        : m_capas(capas), m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(capas) * MaxSlots))
     {
-        std::fill_n(m_celdas.begin(), std::size_t(std::min(m_capasEscritas, capas())) * MaxSlots, -1);
-        m_capasEscritas = 0;
     }
+    Ocupacion(const Ocupacion &otra)
+        : m_capas(otra.m_capas), m_capasEscritas(otra.m_capasEscritas),
+          m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(otra.m_capas) * MaxSlots))
+    {
+        std::copy_n(otra.m_celdas.get(), std::size_t(m_capasEscritas) * MaxSlots, m_celdas.get());
+    }
+    Ocupacion(Ocupacion &&otra) noexcept
+        : m_capas(std::exchange(otra.m_capas, 0)), m_capasEscritas(std::exchange(otra.m_capasEscritas, 0)),
+          m_celdas(std::move(otra.m_celdas))
+    {
+    }
+    Ocupacion &operator=(const Ocupacion &otra)
+    {
+        if (this != &otra)
+            *this = Ocupacion(otra);
+        return *this;
+    }
+    Ocupacion &operator=(Ocupacion &&otra) noexcept
+    {
+        m_capas = std::exchange(otra.m_capas, 0);
+        m_capasEscritas = std::exchange(otra.m_capasEscritas, 0);
+        m_celdas = std::move(otra.m_celdas);
+        return *this;
+    }
+
+    int capas() const { return m_capas; }
+
+    // Layers at or above m_capasEscritas are free by definition; they get
+    // their -1s when next handed out for writing.
+    void vaciar() { m_capasEscritas = 0; }
 
     std::int32_t &celda(int capa, int slot)
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
-        m_capasEscritas = std::max(m_capasEscritas, capa + 1);
+        if (capa >= m_capasEscritas) {
+            std::fill(m_celdas.get() + std::size_t(m_capasEscritas) * MaxSlots,
+                      m_celdas.get() + std::size_t(capa + 1) * MaxSlots, -1);
+            m_capasEscritas = capa + 1;
+        }
         return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
     }
     std::int32_t celda(int capa, int slot) const
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
-        return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
+        return capa < m_capasEscritas ? m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)] : -1;
     }
 
 private:
-    std::vector<std::int32_t> m_celdas;
-    int m_capasEscritas = 0;
+    int m_capas = 0;
+    int m_capasEscritas = 0; // the layers below hold their cells; those above are free
+    std::unique_ptr<std::int32_t[]> m_celdas;
 };
 
 extern std::vector<NomAsg> NomAsgs;
