@@ -3,6 +3,8 @@
 // The program started in a folder of its own, with a data-entry window whose
 // page hooks note that they ran.
 
+#include "ProgramaEnCarpeta.h"
+
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
 
@@ -107,11 +109,6 @@ public:
     QWidget *CrearMarcoSoluc(QWidget &principal) override { return new SolucPrueba(&principal); }
 };
 
-std::string problemas(const QStringList &lista)
-{
-    return lista.join(u'\n').toStdString();
-}
-
 template <std::size_t N>
 void poner(char (&campo)[N], const char *texto)
 {
@@ -120,49 +117,16 @@ void poner(char (&campo)[N], const char *texto)
 
 // The program started in a folder of its own, its data-entry window made
 // again for each test in the mode the test asks.
-class VentanaDatosTest : public ::testing::Test
+class VentanaDatosTest : public ProgramaEnCarpeta
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("ZENTOS_ROOT", QDir(raiz.path()).filePath(QStringLiteral("unidades")).toLocal8Bit());
-        carpeta = QDir(raiz.path()).canonicalPath() + QStringLiteral("/Escuela");
-        QDir().mkpath(carpeta);
-        QDir::setCurrent(carpeta);
-        CamposOrdenIniciales();
-        setFabricaMarcos(&fabrica);
-        ventanas = std::make_unique<VentanasPrograma>();
-        ASSERT_TRUE(ventanas->creadas());
-        ConectarOrdenesDatos(ventana());
-        ventana().resize(1000, 700);
-        ventana().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
-        ventana().CerrarVentanas();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EstructuraPorDefecto();
-        VistaPrGrAs = ProfIndet = AulasAlter = UsarConcierto = 0;
-        SesionesCreadas = 0;
-        HayErrores = ErroresAsig = 0;
+        arrancar(fabrica, QSize(1000, 700), Nucleo::ComoEsta);
         registro.clear();
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(mensajes.problems().isEmpty()) << problemas(mensajes.problems());
-        ventanas.reset();
-        setFabricaMarcos(nullptr);
-        QDir::setCurrent(anterior);
-        qunsetenv("ZENTOS_ROOT");
-        ArchivoModificado = Modificado = 0;
-        HayErrores = ErroresAsig = 0;
-        VistaPrGrAs = ProfIndet = UsarConcierto = 0;
-        SesionesCreadas = 0;
-        EstructuraPorDefecto();
-    }
-
-    TMainForm &ventana() { return ventanas->principal(); }
-    TDataMod &datos() { return *DataMod; }
+    TMainForm &ventana() { return principal(); }
 
     MarcoPrueba &crear(int modo = 0)
     {
@@ -238,12 +202,7 @@ protected:
         QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(int(pagina)).center());
     }
 
-    QTemporaryDir raiz;
-    QString carpeta;
-    const QString anterior = QDir::currentPath();
     FabricaPrueba fabrica;
-    std::unique_ptr<VentanasPrograma> ventanas;
-    ScriptedMessages mensajes;
 };
 
 } // namespace
