@@ -20,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CriteriosFiltroAsig;
@@ -270,6 +271,7 @@ private:
     void crearMenu();
     void crearPaginaAsig();
     void seguirGridLineas(QTableView *grid);
+    std::optional<int> lineaEditadaAMemoria(dbase::Table &tabla);
     void cambioDeFilaLineas(dbase::Table &tabla);
     void rellenarCombosFiltro();
     // The internal columns and those of ocultas hidden.

@@ -805,17 +805,26 @@ std::optional<int> filaEditada(dbase::Table &tabla)
 
 } // namespace
 
+// A line the user changed goes into the core at once; its ID, or nothing.
+std::optional<int> TMarcoDatos::lineaEditadaAMemoria(dbase::Table &tabla)
+{
+    const std::optional<int> id = filaEditada(tabla);
+    if (!id)
+        return std::nullopt;
+    ArchivoModificado = 1;
+    FilasCambiadas = DatosCambiados = 1;
+    AsigAMemoria(*id);
+    return id;
+}
+
 void TMarcoDatos::DataSourceAsigDataChange()
 {
     TDataMod &d = dm();
     if (GridActual != DBGridAsig)
         return;
-    const std::optional<int> id = filaEditada(d.TablaAsig);
+    const std::optional<int> id = lineaEditadaAMemoria(d.TablaAsig);
     if (!id)
         return;
-    ArchivoModificado = 1;
-    FilasCambiadas = DatosCambiados = 1;
-    AsigAMemoria(*id);
     const Asig *a = ObtenerAsig(*id);
     bool conConexiones = false;
     protegido([&] { conConexiones = d.TablaConex.isActive() && !d.TablaConex.isEmpty(); });
@@ -836,12 +845,9 @@ void TMarcoDatos::DataSourceAsigEstructDataChange()
     if (GridActual != DBGridAsigProf && GridActual != DBGridAsigGrup && GridActual != DBGridAsigAula
         && GridActual != DBGridConex)
         return;
-    const std::optional<int> id = filaEditada(d.TablaAsigEstruct);
+    const std::optional<int> id = lineaEditadaAMemoria(d.TablaAsigEstruct);
     if (!id)
         return;
-    ArchivoModificado = 1;
-    FilasCambiadas = DatosCambiados = 1;
-    AsigAMemoria(*id);
     const Asig *a = ObtenerAsig(*id);
     int c = 0;
     protegido([&] {

@@ -523,14 +523,7 @@ namespace {
 
 TEST_F(MarcoSolucTest, UnaGeneracionAbreUnaSolaVentanaYRefrescaLaQueHay)
 {
-    // Data the checks before a run let through.
-    for (int i = 0; i < NNomAsgs; ++i)
-        NomAsgs[std::size_t(i)].POND = 1;
-    setField(Asigs[2].PROF, "P3");
-    Asigs[2].Prof = 2;
-    NAsigProfs = 0;
-    Asigs[3].NCON = Ninguno;
-    setField(Asigs[3].SESICON, "");
+    escuela::aptaParaGenerar();
     setComprobacionesPrevias(nullptr);
     // The data pages hold what the core holds and find nothing wrong.
     struct DatosSinFallos : VentanaDatos

@@ -20,15 +20,7 @@ namespace escuela {
 inline void completa()
 {
     crear({.sinSolucion = true});
-    // Data the checks before a run let through: every subject weighted, the
-    // PE teacher given, no connection of a single line.
-    for (int i = 0; i < NNomAsgs; ++i)
-        NomAsgs[std::size_t(i)].POND = 1;
-    setField(Asigs[2].PROF, "P3");
-    Asigs[2].Prof = 2;
-    NAsigProfs = 0;
-    Asigs[3].NCON = Ninguno;
-    setField(Asigs[3].SESICON, "");
+    aptaParaGenerar();
     const char *nombres[] = {"Ana Ruiz", "Luis Prieto", "Marta Gil"};
     for (int i = 0; i < 3; ++i)
         setField(Profes[std::size_t(i)].NOMBRE, nombres[i]);

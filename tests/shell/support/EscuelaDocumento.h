@@ -154,4 +154,18 @@ inline void crear(const Variante &v = {})
     Sesiones[2].Flags = FlagFijada | FlagMarcada;
 }
 
+// What the checks before a run ask of the school and `crear` leaves out:
+// every subject weighted, the PE teacher given, no connection of a single
+// line.
+inline void aptaParaGenerar()
+{
+    for (int i = 0; i < NNomAsgs; ++i)
+        NomAsgs[std::size_t(i)].POND = 1;
+    setField(Asigs[2].PROF, "P3");
+    Asigs[2].Prof = 2;
+    NAsigProfs = 0;
+    Asigs[3].NCON = Ninguno;
+    setField(Asigs[3].SESICON, "");
+}
+
 } // namespace escuela
