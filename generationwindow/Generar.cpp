@@ -10,7 +10,8 @@
 #include "shell/FormAsistenteGenerar.h"
 #include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "generation/Ejecucion.h"
 #include "generation/Busqueda.h"

@@ -9,7 +9,8 @@
 #include "shell/FormAsistenteGenerar.h"
 #include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "support/DialogoModal.h"
 #include "support/EscuelaGrupos.h"

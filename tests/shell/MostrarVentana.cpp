@@ -14,7 +14,6 @@
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
 #include "shell/FormConfGenAv2.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FormAsistenteGenerar.h"
 #include "shell/FormPref.h"
@@ -23,6 +22,8 @@
 #include "shell/MarcoPlanti.h"
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
+
+#include "document/EscritorDocumento.h"
 
 #include "generationwindow/Generar.h"
 #include "generationwindow/FormIncidencias.h"
