@@ -1,13 +1,13 @@
 #include "generationwindow/Cuadritos.h"
-#include "generationwindow/Generar.h"
+#include "generationwindow/FormAsistenteGenerar.h"
+#include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
 #include "generationwindow/VistaArbolCondiciones.h"
 
 #include "shell/Documento.h"
-#include "shell/FormAsistenteGenerar.h"
-#include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
 
 #include "document/ServiciosDocumento.h"
@@ -813,6 +813,7 @@ TEST_F(GenerarTest, TheWizardLaunchesWithItsStrength)
     TMainForm principal;
     MainForm = &principal;
     setLanzadorGeneracion(LanzarGeneracion);
+    setAsistenteGeneracion(AbrirAsistenteGenerar);
     bool vistoAsistente = false, vistoVentana = false;
     AlAbrirse<TFormAsistenteGenerar>(
         [&](TFormAsistenteGenerar &asistente) {
@@ -835,6 +836,7 @@ TEST_F(GenerarTest, TheWizardLaunchesWithItsStrength)
         },
         vistoAsistente);
     principal.MAsistenteGenerarClick(nullptr);
+    setAsistenteGeneracion({});
     setLanzadorGeneracion({});
     MainForm = nullptr;
     EXPECT_TRUE(vistoAsistente);
