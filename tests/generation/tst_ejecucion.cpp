@@ -20,6 +20,17 @@ namespace {
 
 class EjecucionTest : public EscuelaGeneracion
 {
+protected:
+    // A fresh PonerTodas over the school in hand, drawing from the seed.
+    bool ponerTodas(unsigned semilla)
+    {
+        run.IniciarAzar(semilla);
+        run.ModoGeneracion = "PonerTodas";
+        if (!run.prepararLanzamiento())
+            return false;
+        run.LeerCondiciones();
+        return EmpezarPonerTodas(run);
+    }
 };
 
 TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
@@ -32,12 +43,8 @@ TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
         host.fallos.clear();
         std::mt19937 azar(semilla);
         escuela(azar);
-        run.IniciarAzar(semilla);
-        run.ModoGeneracion = "PonerTodas";
-        ASSERT_TRUE(run.prepararLanzamiento());
-        run.LeerCondiciones();
         ScriptedMessages mensajes;
-        ASSERT_TRUE(EmpezarPonerTodas(run));
+        ASSERT_TRUE(ponerTodas(semilla));
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
         EXPECT_EQ(host.finales, (std::vector<int>{0}));
         EXPECT_TRUE(host.fallos.empty());
@@ -57,11 +64,7 @@ TEST_F(EjecucionTest, PlacingTheUnplacedWhenAllArePlacedStillEndsTheRun)
 {
     std::mt19937 azar(1);
     escuela(azar);
-    run.IniciarAzar(1);
-    run.ModoGeneracion = "PonerTodas";
-    ASSERT_TRUE(run.prepararLanzamiento());
-    run.LeerCondiciones();
-    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_TRUE(ponerTodas(1));
     ASSERT_EQ(SesionesSinColocar(), 0);
     host.finales.clear();
     host.progreso.clear();
@@ -481,11 +484,7 @@ TEST_F(EjecucionTest, ARebuildWithTheDataUnchangedKeepsEveryPlacement)
         SetUp();
         std::mt19937 azar(semilla);
         escuela(azar);
-        run.IniciarAzar(semilla);
-        run.ModoGeneracion = "PonerTodas";
-        ASSERT_TRUE(run.prepararLanzamiento());
-        run.LeerCondiciones();
-        ASSERT_TRUE(EmpezarPonerTodas(run));
+        ASSERT_TRUE(ponerTodas(semilla));
         ASSERT_EQ(SesionesSinColocar(), 0);
         // Every third ring out, as a run stopped early leaves them.
         int k = 0;
@@ -534,10 +533,6 @@ TEST_F(EjecucionTest, OneStopDuringTheReviewEndsTheRun)
     }
     // The advanced search moves every ring in the second phase.
     host.ventana().avanzada = true;
-    run.IniciarAzar(1);
-    run.ModoGeneracion = "PonerTodas";
-    ASSERT_TRUE(run.prepararLanzamiento());
-    run.LeerCondiciones();
     int pulsaciones = 0;
     int enSegundaFase = 0;
     host.alAtender = [&] {
@@ -550,7 +545,7 @@ TEST_F(EjecucionTest, OneStopDuringTheReviewEndsTheRun)
         enSegundaFase += run.FaseRepaso == 2;
     };
     ScriptedMessages mensajes;
-    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_TRUE(ponerTodas(1));
     EXPECT_EQ(pulsaciones, 1);
     EXPECT_EQ(enSegundaFase, 0);
     EXPECT_EQ(host.finales.size(), 1u);
