@@ -21,7 +21,8 @@
 // teachers' gaps.
 
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
+
+#include "document/EscritorDocumento.h"
 
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
