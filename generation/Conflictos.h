@@ -37,6 +37,12 @@ int AnadirAMover(ListaMover lista, int sesion);
 // piece's room when it is still to be chosen.
 int ConflictosColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista, int nivelPreferencias);
 
+// True when a cell some piece of ring `anillo` needs at slot is already held
+// in its group's grid or in its teacher's own layer, or the piece cannot
+// start there at all: judging the ring there then finds rings in the way or
+// an impossible slot, never a free one. Reads those cells only.
+bool CeldaTomadaEnAnillo(int anillo, int slot);
+
 // The use of the candidate rooms of a piece whose room is to be chosen
 // (0 otherwise): 0 for a room another placed piece of its class line took,
 // else its occupied first-layer cells over the week.

@@ -37,6 +37,22 @@ bool daClaseEnAnillo(int s, std::int32_t t)
     return conflicto;
 }
 
+// Whether judging ring a in full changes nothing but the list: no piece has
+// a room to choose (none is chosen, none written) or lacks the teacher it
+// needs (no incident is written), and in the simple search no piece holds a
+// chosen room that a failure would clear.
+bool juicioSinEfectos(const GenerationRun &run, int a)
+{
+    bool sinEfectos = true;
+    RecorrerAnillo(a, [&](int, const Sesion &q) {
+        if (PiezaReal(q))
+            sinEfectos = q.Aula != Indeterminado && (run.ajustes.GenAvanzada || q.AulaElegida == Ninguno)
+                      && !(q.Prof == Indeterminado && ProfEfectivo(q) == Ninguno);
+        return sinEfectos;
+    });
+    return sinEfectos;
+}
+
 } // namespace
 
 int RepartirProfesores(GenerationRun &run, int a)
@@ -106,7 +122,7 @@ int RepartirProfesores(GenerationRun &run, int a)
 }
 
 int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, int nivelAlternancia,
-                   int nivelContiguidad, int nivelPreferencias, ListaMover lista)
+                   int nivelContiguidad, int nivelPreferencias, ListaMover lista, bool soloLibre)
 {
     if (slot == -1)
         return SlotImposible;
@@ -143,6 +159,11 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
             run.sumarAlumnos(t, q.NALUM);
         return true;
     });
+
+    // Most candidates at the leaves of the search meet a taken cell: read
+    // first, those need no judging.
+    if (soloLibre && CeldaTomadaEnAnillo(a, slot) && juicioSinEfectos(run, a))
+        return SlotImposible;
 
     bool falla = false;
     RecorrerAnillo(a, [&](int i, const Sesion &q) {
