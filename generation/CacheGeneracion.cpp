@@ -73,6 +73,10 @@ void CacheGeneracion::preparar()
     rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
     rejillasEntidad(m_cuadProfes, Profes, NProfes);
     rejillasEntidad(m_cuadAulas, Aulas, NAulas);
+    for (const Titular t : {Titular::Grupo, Titular::Prof, Titular::Aula}) {
+        const int n = t == Titular::Grupo ? NGrupos : t == Titular::Prof ? NProfes : NAulas;
+        m_figuras[std::size_t(t)].assign(std::size_t(std::max(n, 0)), FigurasGuardadas{});
+    }
 
     const int nAulas = std::min(NAulas, int(Aulas.size()));
     m_primeraAula.clear();
@@ -155,6 +159,27 @@ const RejillaCuad *CacheGeneracion::cuadCandidatas(int asig)
         m_cuadCandidatasHecho[std::size_t(asig)] = true;
     }
     return &r;
+}
+
+CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i, const Entidad &entidad,
+                                                         const Ocupacion &ocupacion)
+{
+    const auto contar = [&] {
+        FigurasRejilla f;
+        f.huecos = ContarHuecos(entidad, ocupacion);
+        if (titular == Titular::Prof)
+            f.condiciones = IncumplePrefTotal(ocupacion, entidad.Pref);
+        return f;
+    };
+    std::vector<FigurasGuardadas> &guardadas = m_figuras[std::size_t(titular)];
+    if (i < 0 || std::size_t(i) >= guardadas.size())
+        return contar();
+    FigurasGuardadas &g = guardadas[std::size_t(i)];
+    if (g.sello != ocupacion.sello()) {
+        g.figuras = contar();
+        g.sello = ocupacion.sello();
+    }
+    return g.figuras;
 }
 
 void CacheGeneracion::liberar()

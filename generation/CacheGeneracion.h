@@ -7,6 +7,7 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "core/Medidas.h"
 #include "core/Patrones.h"
 
 #include <QByteArray>
@@ -60,6 +61,18 @@ public:
 
     static constexpr int MaxAulasCandidatas = 400;
 
+    // The gaps of an entity's grid (ContarHuecos) and, for a teacher, how
+    // far the grid falls short of its conditions (IncumplePrefTotal; 0 for
+    // the others). Each is kept with the grid's stamp and counted again only
+    // once a move changed that grid.
+    struct FigurasRejilla
+    {
+        Huecos huecos;
+        int condiciones = 0;
+    };
+    enum class Titular { Grupo, Prof, Aula };
+    FigurasRejilla figuras(Titular titular, int i, const Entidad &entidad, const Ocupacion &ocupacion);
+
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
     struct Listas
@@ -81,4 +94,10 @@ private:
     Listas m_aulasAsig;
     Listas m_sesionesAsig;
     Listas m_sesionesConex;
+    struct FigurasGuardadas
+    {
+        std::uint64_t sello = 0; // 0: none kept; grids are stamped from 1
+        FigurasRejilla figuras;
+    };
+    std::array<std::vector<FigurasGuardadas>, 3> m_figuras;
 };

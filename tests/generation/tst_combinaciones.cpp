@@ -95,6 +95,29 @@ TEST_F(CombinacionesTest, GapsAreHalvedDownwards)
     EXPECT_EQ(Combinaciones[RegistroEstadisticas].Huecos, 2.0f); // 5 half-hours
 }
 
+// The gaps of a grid are counted again once a move changed it, and only
+// then: each statistic below follows the pieces placed and removed since
+// the last one.
+TEST_F(CombinacionesTest, TheGapsFollowEveryPlacementAndRemoval)
+{
+    const int l = linea({.asig = "MAT"});
+    const int primera = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 0));
+    preparar();
+    const auto huecos = [&] {
+        EvaluarSolucion(run);
+        return Combinaciones[RegistroEstadisticas].Huecos;
+    };
+    EXPECT_EQ(huecos(), 0.0f);
+    const int otra = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 6));
+    EXPECT_EQ(huecos(), 2.0f); // two hours between
+    QuitarAnillo(otra);
+    EXPECT_EQ(huecos(), 0.0f);
+    ColocarAnillo(otra, slot(0, 4));
+    EXPECT_EQ(huecos(), 1.0f);
+    QuitarAnillo(primera);
+    EXPECT_EQ(huecos(), 0.0f);
+}
+
 TEST_F(CombinacionesTest, RulesWeighedZeroOrSwitchedOffAddNothing)
 {
     const int l = linea({.asig = "MAT"});
