@@ -61,6 +61,17 @@ public:
 
     static constexpr int MaxAulasCandidatas = 400;
 
+    // Per piece, two marks of its closed ring as it stood at the last
+    // rebuild of the sessions, one bit for each real piece: its subject and
+    // group, its class line and length. A bit missing from a ring's mark
+    // rules out a piece with that pair in the ring; a bit present may stand
+    // for another pair. Every bit is set for a piece on no closed ring or
+    // past those noted.
+    static std::uint64_t bitMateria(std::int32_t nomAsg, std::int32_t grupo) { return bit(nomAsg, grupo); }
+    static std::uint64_t bitLinea(std::int32_t asig, std::int32_t duracion) { return bit(asig, duracion); }
+    std::uint64_t materiasAnillo(int s) const { return marca(m_materiasAnillo, s); }
+    std::uint64_t lineasAnillo(int s) const { return marca(m_lineasAnillo, s); }
+
     // The gaps of an entity's grid (ContarHuecos) and, for a teacher, how
     // far the grid falls short of its conditions (IncumplePrefTotal; 0 for
     // the others). Each is kept with the grid's stamp and counted again only
@@ -86,6 +97,14 @@ private:
         return i >= 0 && std::size_t(i) < v.size() ? &v[std::size_t(i)] : nullptr;
     }
     static std::span<const std::int32_t> tramo(const Listas &l, int i);
+    static std::uint64_t bit(std::int32_t a, std::int32_t b)
+    {
+        return std::uint64_t(1) << ((std::uint32_t(a) * 37u + std::uint32_t(b)) % 64u);
+    }
+    static std::uint64_t marca(const std::vector<std::uint64_t> &v, int s)
+    {
+        return s >= 0 && std::size_t(s) < v.size() ? v[std::size_t(s)] : ~std::uint64_t(0);
+    }
 
     std::vector<RejillaCuad> m_cuadAsigs, m_cuadGrupos, m_cuadProfes, m_cuadAulas;
     std::vector<RejillaCuad> m_cuadCandidatas;
@@ -94,6 +113,7 @@ private:
     Listas m_aulasAsig;
     Listas m_sesionesAsig;
     Listas m_sesionesConex;
+    std::vector<std::uint64_t> m_materiasAnillo, m_lineasAnillo;
     struct FigurasGuardadas
     {
         std::uint64_t sello = 0; // 0: none kept; grids are stamped from 1

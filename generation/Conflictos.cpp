@@ -333,12 +333,18 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
     const int capasProf = prof ? std::min(prof->capas(), NumMarcos) : 0;
 
-    // 1. An equal ring already in the cell: moving it gains nothing.
+    // 1. An equal ring already in the cell: moving it gains nothing. A ring
+    // missing one of this ring's class lines and lengths from its mark is not
+    // equal, and is not walked (a ring of every bit may hold any).
+    const std::uint64_t lineas = run.cache.lineasAnillo(pi);
+    const bool lineasConocidas = lineas != ~std::uint64_t(0);
     if (p.TIPO != 'G')
         for (const Ocupacion *o : {grupo, prof, aula}) {
             for (int capa = 0; o && capa < std::min(o->capas(), NumMarcos); ++capa) {
                 const std::int32_t c = o->celda(capa, inicio);
-                if (esSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza && AnillosEquivalentes(pi, c))
+                if (esSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza
+                    && (!lineasConocidas || (lineas & ~run.cache.lineasAnillo(c)) == 0)
+                    && AnillosEquivalentes(pi, c))
                     return ConflictoEquivalente;
             }
         }
@@ -373,8 +379,10 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         }
     }
 
-    // 4. One session of a subject a day for a group.
+    // 4. One session of a subject a day for a group. Only rings whose mark
+    // may hold the subject for the group are walked.
     if (grupo && p.TIPO != 'B') {
+        const std::uint64_t materia = CacheGeneracion::bitMateria(p.NomAsg, p.Grupo);
         bool tomado = false;
         std::int32_t anterior = -1;
         for (int y = 0; y < n && !tomado; y += u)
@@ -383,6 +391,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 if (!esSesion(o) || o == anterior)
                     continue;
                 anterior = o;
+                if ((run.cache.materiasAnillo(o) & materia) == 0)
+                    continue;
                 const Sesion *misma = nullptr;
                 RecorrerAnillo(o, [&](int, const Sesion &q) {
                     if (PiezaReal(q) && q.NomAsg == p.NomAsg && q.Grupo == p.Grupo)
