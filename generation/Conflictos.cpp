@@ -279,34 +279,30 @@ int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> 
     return 1;
 }
 
-bool CeldaTomadaEnAnillo(int anillo, int slot)
+bool CeldaTomada(const Sesion &p, int slot)
 {
     const int u = PasoSlots();
     const int n = 2 * NumHoras;
-    bool tomada = false;
-    RecorrerAnillo(anillo, [&](int, const Sesion &p) {
-        if (!PiezaReal(p))
+    const int inicio = slot + (p.Desplazamiento + p.Pieza) * u;
+    const int longitud = LongitudPrueba(p);
+    if (slot < 0 || inicio < 0 || inicio + longitud > SlotsSemana())
+        return true;
+    const int dia0 = inicio - inicio % n;
+    const Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(p));
+    const Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(p));
+    const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
+    // The teacher's cell k clashes on the piece's own layer, as judged cell
+    // by cell below.
+    const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+    const bool conProf = prof && capaPropia < std::min(prof->capas(), NumMarcos);
+    for (int k = inicio; k < inicio + longitud; k += u) {
+        for (int capa = 0; capa < capasGrupo; ++capa)
+            if (esSesion(grupo->celda(capa, k)))
+                return true;
+        if (conProf && (k - dia0) % u == 0 && esSesion(prof->celda(capaPropia, k)))
             return true;
-        const int inicio = slot + (p.Desplazamiento + p.Pieza) * u;
-        const int longitud = LongitudPrueba(p);
-        if (slot < 0 || inicio < 0 || inicio + longitud > SlotsSemana())
-            return !(tomada = true);
-        const int dia0 = inicio - inicio % n;
-        const Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(p));
-        const Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(p));
-        const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
-        // The teacher's cell k clashes on the piece's own layer, as judged
-        // cell by cell below.
-        const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
-        const bool conProf = prof && capaPropia < std::min(prof->capas(), NumMarcos);
-        for (int k = inicio; k < inicio + longitud && !tomada; k += u) {
-            for (int capa = 0; capa < capasGrupo && !tomada; ++capa)
-                tomada = esSesion(grupo->celda(capa, k));
-            tomada = tomada || (conProf && (k - dia0) % u == 0 && esSesion(prof->celda(capaPropia, k)));
-        }
-        return !tomada;
-    });
-    return tomada;
+    }
+    return false;
 }
 
 int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel)
