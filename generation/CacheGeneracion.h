@@ -83,6 +83,21 @@ public:
     };
     enum class Titular { Grupo, Prof, Aula };
     FigurasRejilla figuras(Titular titular, int i, const Entidad &entidad, const Ocupacion &ocupacion);
+    // A teacher's verdict on its whole week, juzgar(), kept with the stamp
+    // of the teacher's grid in the same way.
+    template <typename Juzgar>
+    int veredictoSemanaProf(int t, const Ocupacion &ocupacion, Juzgar juzgar)
+    {
+        std::vector<FigurasGuardadas> &guardadas = m_figuras[std::size_t(Titular::Prof)];
+        if (t < 0 || std::size_t(t) >= guardadas.size())
+            return juzgar();
+        FigurasGuardadas &g = guardadas[std::size_t(t)];
+        if (g.selloVeredicto != ocupacion.sello()) {
+            g.veredicto = juzgar();
+            g.selloVeredicto = ocupacion.sello();
+        }
+        return g.veredicto;
+    }
 
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
@@ -118,6 +133,8 @@ private:
     {
         std::uint64_t sello = 0; // 0: none kept; grids are stamped from 1
         FigurasRejilla figuras;
+        std::uint64_t selloVeredicto = 0;
+        int veredicto = 0;
     };
     std::array<std::vector<FigurasGuardadas>, 3> m_figuras;
 };

@@ -54,7 +54,10 @@ void sumarReglas(GenerationRun &run, Combinacion &c)
 {
     if (run.ajustes.MinimoSesionesProf)
         for (int t = 0; t < std::min(NProfes, int(Profes.size())); ++t)
-            if (enUso(Profes[std::size_t(t)]) && CumpleHorasProfesor(run, t, nullptr, -1, 1) == 0)
+            if (enUso(Profes[std::size_t(t)])
+                && run.cache.veredictoSemanaProf(t, OcupacionProfes[std::size_t(t)],
+                                                 [&] { return CumpleHorasProfesor(run, t, nullptr, -1, 1); })
+                       == 0)
                 c.ProfesBajoMinimo += 1.0f;
     const int u = PasoSlots();
     if (PesosGeneracion[PesoPonder] != 0)

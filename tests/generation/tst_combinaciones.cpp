@@ -145,6 +145,26 @@ TEST_F(CombinacionesTest, RulesWeighedZeroOrSwitchedOffAddNothing)
     }
 }
 
+// The verdict on a teacher's daily minimum is kept with the teacher's grid
+// and taken again once a move changed it.
+TEST_F(CombinacionesTest, TheTeachersUnderTheMinimumFollowTheirPlacements)
+{
+    const int s = colocada({.asig = linea({.asig = "MAT"}), .grupo = g, .prof = t}, slot(0, 0));
+    Profes[std::size_t(t)].MINHDIA = 3;
+    preparar();
+    run.CacheHorasProf[std::size_t(t)] = 31; // 6.2 half-hours a day left for five days, 5.8 after one class
+    run.ajustes.MinimoSesionesProf = 1;
+    const auto bajoMinimo = [&] {
+        EvaluarSolucion(run);
+        return Combinaciones[RegistroEstadisticas].ProfesBajoMinimo;
+    };
+    EXPECT_EQ(bajoMinimo(), 1.0f);
+    QuitarAnillo(s);
+    EXPECT_EQ(bajoMinimo(), 0.0f);
+    ColocarAnillo(s, slot(1, 0));
+    EXPECT_EQ(bajoMinimo(), 1.0f);
+}
+
 TEST_F(CombinacionesTest, ARepeatedStartOfAnEarlierCombinationIsNotRecorded)
 {
     const int a = sesion({}), b = sesion({}), c = sesion({});
