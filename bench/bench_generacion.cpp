@@ -53,6 +53,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -310,6 +311,16 @@ int escuelas(const QString &carpeta, std::uint64_t semilla, double segundos, std
     return resultado;
 }
 
+// The program folder of a run holds only scratch tables, thrown away at
+// the end: kept in memory where the system offers a folder there, they
+// cost no disk syncs (some 140 of them, up to a second of every run).
+QString plantillaCarpetaPrograma()
+{
+    const QFileInfo memoria(QStringLiteral("/dev/shm"));
+    const QString carpeta = memoria.isDir() && memoria.isWritable() ? memoria.filePath() : QDir::tempPath();
+    return carpeta + QStringLiteral("/bench_generacion-XXXXXX");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -359,7 +370,7 @@ int main(int argc, char **argv)
     }
     setMessagePresenter(responder);
     CarpetaPrograma = QCoreApplication::applicationDirPath();
-    QTemporaryDir programa;
+    QTemporaryDir programa(plantillaCarpetaPrograma());
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
