@@ -480,13 +480,18 @@ void LeerConfig(int modo, const QString &rutaArchivo)
     serviciosDocumento().ConfigLeida();
 }
 
-bool SalvarConfig(int modo, const QString &rutaArchivo)
+QByteArray ContenidoConfig(int modo)
 {
     serviciosDocumento().ConfigASalvar();
     QByteArray bytes;
     BinaryWriter out(bytes);
     escribirArchivo(out, modo);
-    return out.ok() && SaveFile(rutaDeModo(modo, rutaArchivo)).saveWhole(bytes);
+    return bytes;
+}
+
+bool SalvarConfig(int modo, const QString &rutaArchivo)
+{
+    return SaveFile(rutaDeModo(modo, rutaArchivo)).saveWhole(ContenidoConfig(modo));
 }
 
 void AjustarPaneles(int anchoVentana, int altoVentana)

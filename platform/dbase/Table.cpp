@@ -226,6 +226,7 @@ void Table::bindOrder()
                 try {
                     m_order = KeyExpression(index.expression, m_file->layout());
                 } catch (const DatabaseError &) {
+                    // Only finding by key is lost: the rows keep the tag's order and stay as they are.
                     m_order = KeyExpression();
                 }
                 return;
