@@ -93,8 +93,8 @@ void ReservaTablas::restaurar() noexcept
 {
     bool completa = true;
     for (const Guardada &g : m_guardadas) {
-        // A table the run could not touch, as one another program holds,
-        // stays the very file that program has open.
+        // A table kept but never changed (codings the dialog did not save)
+        // stays the very file, which another program may have open.
         if (sinCambios(g))
             continue;
         for (const QString &nuevo : archivos(g.tabla))

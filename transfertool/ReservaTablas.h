@@ -10,11 +10,12 @@ namespace dbase {
 class Database;
 }
 
-// The exchange tables as they were before a run of the intake. Each table is
-// copied into a folder beside them before the run first changes it; when the
-// run cannot write all it must, every table it changed is put back as it was
-// (one that did not exist goes), so that Zentowin never meets half a school.
-// The folder goes with the reserve.
+// The exchange tables as they were before a run of the intake. Before the run
+// first changes a table, its files go into a folder beside them (moved when
+// the table is made anew, copied when it is edited in place); when the run
+// cannot write all it must, every table it changed is put back as it was (one
+// that did not exist goes), so that Zentowin never meets half a school. The
+// folder goes with the reserve.
 class ReservaTablas
 {
 public:
