@@ -204,12 +204,7 @@ CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i,
     std::vector<FigurasGuardadas> &guardadas = m_figuras[std::size_t(titular)];
     if (i < 0 || std::size_t(i) >= guardadas.size())
         return contar();
-    FigurasGuardadas &g = guardadas[std::size_t(i)];
-    if (g.sello != ocupacion.sello()) {
-        g.figuras = contar();
-        g.sello = ocupacion.sello();
-    }
-    return g.figuras;
+    return guardadas[std::size_t(i)].figuras.de(ocupacion, contar);
 }
 
 void CacheGeneracion::liberar()

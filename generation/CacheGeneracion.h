@@ -91,12 +91,7 @@ public:
         std::vector<FigurasGuardadas> &guardadas = m_figuras[std::size_t(Titular::Prof)];
         if (t < 0 || std::size_t(t) >= guardadas.size())
             return juzgar();
-        FigurasGuardadas &g = guardadas[std::size_t(t)];
-        if (g.selloVeredicto != ocupacion.sello()) {
-            g.veredicto = juzgar();
-            g.selloVeredicto = ocupacion.sello();
-        }
-        return g.veredicto;
+        return guardadas[std::size_t(t)].veredicto.de(ocupacion, juzgar);
     }
 
 private:
@@ -129,12 +124,27 @@ private:
     Listas m_sesionesAsig;
     Listas m_sesionesConex;
     std::vector<std::uint64_t> m_materiasAnillo, m_lineasAnillo;
+    // A value worked out from a grid, kept with the grid's stamp and worked
+    // out again once the grid changed.
+    template <typename T>
+    struct ConSello
+    {
+        std::uint64_t sello = 0; // 0: nothing kept; grids are stamped from 1
+        T valor{};
+        template <typename Calcular>
+        T de(const Ocupacion &ocupacion, Calcular calcular)
+        {
+            if (sello != ocupacion.sello()) {
+                valor = calcular();
+                sello = ocupacion.sello();
+            }
+            return valor;
+        }
+    };
     struct FigurasGuardadas
     {
-        std::uint64_t sello = 0; // 0: none kept; grids are stamped from 1
-        FigurasRejilla figuras;
-        std::uint64_t selloVeredicto = 0;
-        int veredicto = 0;
+        ConSello<FigurasRejilla> figuras;
+        ConSello<int> veredicto;
     };
     std::array<std::vector<FigurasGuardadas>, 3> m_figuras;
 };
