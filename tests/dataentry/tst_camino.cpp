@@ -115,18 +115,24 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), *c);
     }
 
-    // A detail panel's edit clicked into and typed over: a new row comes with
-    // an abbreviation made up from its number.
-    void escribir(const char *edit, const char *texto)
+    // A detail panel's edit clicked into and typed over; what it shows then.
+    QString teclearSobre(const char *edit, const char *texto)
     {
         auto *e = marco().findChild<QLineEdit *>(QLatin1String(edit));
-        ASSERT_NE(e, nullptr) << edit;
+        if (!e) {
+            ADD_FAILURE() << edit;
+            return {};
+        }
         QTest::mouseClick(e, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), e) << edit;
+        EXPECT_EQ(QApplication::focusWidget(), e) << edit;
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         teclas(texto);
-        EXPECT_EQ(e->text(), QLatin1String(texto)) << edit;
+        return e->text();
     }
+
+    // The same, the edit taking the text as typed: a new row comes with an
+    // abbreviation made up from its number.
+    void escribir(const char *edit, const char *texto) { EXPECT_EQ(teclearSobre(edit, texto), QLatin1String(texto)) << edit; }
 
     // Every session placed, as "Poner > Todas las sesiones" does without its window.
     void generar()
@@ -304,6 +310,26 @@ TEST_F(CaminoTest, TheDataCommentOfAnOpenedDocumentSurvivesGenerationAndSaving)
     VaciarTablas();
     ASSERT_TRUE(LeerArchivo(ruta));
     EXPECT_EQ(fieldBytes(ComentarioSoluc[1]), comentario);
+}
+
+TEST_F(CaminoTest, ANumberFieldRefusesLettersWithAMessageAndATextFieldStopsAtItsWidth)
+{
+    crear();
+    principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
+    pestana(PaginaMarco::TabProfes);
+    alta("wwDBNavigator1Insert", {{"wwDBEditAbrevProf", "ANA"}});
+    mensajes.answer(IDOK);
+    EXPECT_EQ(teclearSobre("wwDBEditMaxHProf", "5x"), QStringLiteral("5")) << "the refused letter is not kept";
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.shown()[0].text.contains(QStringLiteral("MAXHDIA"))) << mensajes.shown()[0].text.toStdString();
+    EXPECT_TRUE(mensajes.shown()[0].text.contains(QStringLiteral("n\u00fameros"))) << "says what the field takes";
+
+    pestana(PaginaMarco::TabGrupos);
+    alta("wwDBNavigator2Insert", {{"wwDBEditAbrevGrup", "1A"}});
+    EXPECT_EQ(teclearSobre("wwDBEditCursoGrup", "primero"), QStringLiteral("pri"))
+        << "the field's three characters, and no more taken";
+    EXPECT_EQ(mensajes.shown().size(), 1u);
 }
 
 // The lines page over two lines with neither hours nor sessions, made afresh.
