@@ -1,5 +1,6 @@
 #include "dataentry/EnlaceCampo.h"
 
+#include "shell/ErrorAplicacion.h"
 #include "shell/Traduccion.h"
 
 #include "platform/Cp1252.h"
@@ -45,6 +46,7 @@ void EnlaceCampo::cargar()
         if (m_tabla.isActive() && !m_tabla.isEmpty())
             texto = fromCp1252(m_tabla.fieldByName(m_campo).asBytes());
     } catch (const dbase::DatabaseError &) {
+        // Only the edit's text is shown blank: nothing is written here.
     }
     if (m_edit && texto != m_edit->text())
         m_edit->setText(texto);
@@ -64,11 +66,14 @@ void EnlaceCampo::escribir(const QString &texto)
             m_tabla.fieldByName(m_campo).setBytes(toCp1252(texto));
         }
     } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
-        // A number field takes only a number: the row keeps its value, and
-        // the user is told what the field takes.
+    } catch (const dbase::DatabaseError &error) {
+        // The row keeps its value; a number field tells what it takes.
         m_cargando = false;
-        avisarNoCabe();
+        const dbase::Field *f = m_tabla.findField(m_campo);
+        if (f && (f->type() == dbase::FieldType::Numeric || f->type() == dbase::FieldType::Float))
+            avisarNoCabe(*f);
+        else
+            MostrarErrorAplicacion(error.message());
         cargar();
     }
     m_cargando = false;
@@ -88,9 +93,8 @@ void EnlaceCampo::ajustarAncho()
     }
 }
 
-void EnlaceCampo::avisarNoCabe()
+void EnlaceCampo::avisarNoCabe(const dbase::Field &f)
 {
-    const dbase::Field &f = m_tabla.fieldByName(m_campo);
     const QString nombre = f.displayLabel().isEmpty() ? QString::fromLatin1(m_campo) : f.displayLabel();
     const QString texto =
         f.decimals() > 0
@@ -108,8 +112,9 @@ void EnlaceCampo::terminar()
         if (m_tabla.isActive() && m_tabla.state() != dbase::Table::State::Browse)
             m_tabla.post();
     } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
+    } catch (const dbase::DatabaseError &error) {
         m_tabla.cancel();
+        MostrarErrorAplicacion(error.message());
     }
     cargar();
 }

@@ -15,6 +15,7 @@
 class QComboBox;
 class QLineEdit;
 namespace dbase {
+class Field;
 class Table;
 }
 
@@ -30,7 +31,7 @@ private:
     void escribir(const QString &texto);
     void terminar();
     void ajustarAncho();
-    void avisarNoCabe();
+    void avisarNoCabe(const dbase::Field &campo);
 
     QLineEdit *m_edit = nullptr;
     QComboBox *m_lista = nullptr;

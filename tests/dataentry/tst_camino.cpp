@@ -12,7 +12,7 @@
 
 #include "core/Tablas.h"
 
-#include "shell/support/EscuelaDocumento.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "platform/DialogoArchivo.h"
 #include "platform/dbase/TableModel.h"
