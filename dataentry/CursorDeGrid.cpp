@@ -19,6 +19,17 @@ void CursorDeGrid::alCambiarCelda(std::function<void()> reaccion)
     m_reaccion = std::move(reaccion);
 }
 
+void CursorDeGrid::alDejarFila(std::function<void()> reaccion)
+{
+    m_alDejarFila = std::move(reaccion);
+}
+
+void CursorDeGrid::dejarFila()
+{
+    if (m_alDejarFila)
+        m_alDejarFila();
+}
+
 void CursorDeGrid::celdaCambiada(const QModelIndex &actual)
 {
     auto *modelo = qobject_cast<dbase::TableModel *>(m_grid.model());
@@ -26,6 +37,9 @@ void CursorDeGrid::celdaCambiada(const QModelIndex &actual)
         return;
     m_columna = actual.column();
     dbase::Table &tabla = modelo->table();
+    const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : tabla.position();
+    if (actual.row() != fila)
+        dejarFila();
     // The row being inserted stays open while the cell moves within it.
     if (actual.row() != modelo->insertRow())
         protegido([&] {

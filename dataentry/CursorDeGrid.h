@@ -21,6 +21,10 @@ public:
 
     // What the page does after each move of the user's to another cell.
     void alCambiarCelda(std::function<void()> reaccion);
+    // What the page does to a row the user is about to leave.
+    void alDejarFila(std::function<void()> reaccion);
+    // The table is about to leave its row for another.
+    void dejarFila();
     // Places the cell where the page wants it; no move of the user's.
     void situar(const QModelIndex &celda);
 
@@ -30,6 +34,7 @@ private:
 
     QTableView &m_grid;
     std::function<void()> m_reaccion;
+    std::function<void()> m_alDejarFila;
     int m_columna = 0;
     bool m_posicionando = false;
 };

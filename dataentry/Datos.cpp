@@ -662,6 +662,8 @@ void TMarcoDatos::FormCreate()
             });
         }
 
+        // Every commit of all pages writes the memo back into the document.
+        cargarComentario();
         ::VaciarErrores();
         abrir(d.TablaErrores);
         m_principal.AjustarPaneles();
@@ -1295,6 +1297,7 @@ void TMarcoDatos::TabComentShow()
 {
     DesactivarEdicion();
     ponerPagina(nullptr, nullptr, nullptr);
+    cargarComentario();
 }
 
 void TMarcoDatos::TabConciertoShow()
@@ -1459,17 +1462,30 @@ void TMarcoDatos::commitLineas(OrdenPagina orden)
     AsignaClav();
 }
 
+// The memo shows the document's data comment, a final line break making no
+// empty last line.
+void TMarcoDatos::cargarComentario()
+{
+    QString texto = fromCp1252(fieldBytes(ComentarioSoluc[1]));
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (texto.endsWith(u'\n'))
+        texto.chop(1);
+    MemoComent->setPlainText(texto);
+}
+
 void TMarcoDatos::confirmarComentario()
 {
     char *comentario = ComentarioSoluc[1];
     std::fill_n(comentario, TamComentarioSoluc, '\0');
-    const QString texto = MemoComent->toPlainText();
+    // Stored with the line breaks of the document's own texts.
+    const QString texto = MemoComent->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     CopiarAnsiN(std::span<char>(comentario, TamComentarioSoluc), texto, 1190);
 }
 
 void TMarcoDatos::ConfirmarPagina()
 {
     Reloj reloj;
+    dejarFilaLineas();
     TDataMod &d = dm();
     const int h0 = HayErrores;
     const auto porOrden = [](OrdenPagina o) { return CamposOrden[std::size_t(o)]; };
@@ -1561,6 +1577,7 @@ void TMarcoDatos::ConfirmarPagina()
 void TMarcoDatos::TodoAMemoria()
 {
     Reloj reloj;
+    dejarFilaLineas();
     TDataMod &d = dm();
     dbase::Table *actual = TablaActual;
     const auto paso = [this](dbase::Table *tabla, dbase::Table *entidad, void (TMarcoDatos::*carga)()) {

@@ -273,6 +273,8 @@ private:
     void seguirGridLineas(QTableView *grid);
     std::optional<int> lineaEditadaAMemoria(dbase::Table &tabla);
     void cambioDeFilaLineas(dbase::Table &tabla);
+    void sesionesDeLasHoras(dbase::Table &tabla);
+    void dejarFilaLineas();
     void rellenarCombosFiltro();
     // The internal columns and those of ocultas hidden.
     QTableView *crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas = {});
@@ -293,6 +295,7 @@ private:
     void entidadCambia(ClaseEntidad clase);
     void sincronizarSoluc(ClaseEntidad clase, const QByteArray &abrev);
     void commitLineas(OrdenPagina orden);
+    void cargarComentario();
     void confirmarComentario();
     void titulosLineas();
     QAbstractButton *botonPrincipal(const char *nombre) const;

@@ -1,8 +1,10 @@
 #include "dataentry/EnlaceCampo.h"
 
 #include "shell/ErrorAplicacion.h"
+#include "shell/Traduccion.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/Table.h"
 
@@ -48,6 +50,8 @@ void EnlaceCampo::cargar()
     }
     if (m_edit && texto != m_edit->text())
         m_edit->setText(texto);
+    if (m_edit)
+        ajustarAncho();
     if (m_lista)
         m_lista->setCurrentText(texto);
 }
@@ -62,10 +66,44 @@ void EnlaceCampo::escribir(const QString &texto)
             m_tabla.fieldByName(m_campo).setBytes(toCp1252(texto));
         }
     } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
-        // A number field takes only a number: the row keeps its value.
+    } catch (const dbase::DatabaseError &error) {
+        // The row keeps its value; a number field tells what it takes.
+        m_cargando = false;
+        const dbase::Field *f = m_tabla.findField(m_campo);
+        if (f && (f->type() == dbase::FieldType::Numeric || f->type() == dbase::FieldType::Float))
+            avisarNoCabe(*f);
+        else
+            MostrarErrorAplicacion(error.message());
+        cargar();
     }
     m_cargando = false;
+}
+
+// A text field takes no more characters than its table field holds.
+void EnlaceCampo::ajustarAncho()
+{
+    try {
+        if (!m_tabla.isActive())
+            return;
+        const dbase::Field &f = m_tabla.fieldByName(m_campo);
+        if (f.type() == dbase::FieldType::Character)
+            m_edit->setMaxLength(f.size());
+    } catch (const dbase::DatabaseError &) {
+        // A table without the field: the edit stays as it is.
+    }
+}
+
+void EnlaceCampo::avisarNoCabe(const dbase::Field &f)
+{
+    const QString nombre = f.displayLabel().isEmpty() ? QString::fromLatin1(m_campo) : f.displayLabel();
+    const QString texto =
+        f.decimals() > 0
+            ? QStringLiteral("%1 solo admite n\u00fameros de hasta %2 caracteres, %3 de ellos decimales.")
+                  .arg(nombre)
+                  .arg(f.size())
+                  .arg(f.decimals())
+            : QStringLiteral("%1 solo admite n\u00fameros enteros de hasta %2 cifras.").arg(nombre).arg(f.size());
+    Mensaje(toCp1252(texto), TituloAtencion, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void EnlaceCampo::terminar()

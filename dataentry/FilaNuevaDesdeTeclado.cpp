@@ -1,4 +1,5 @@
 #include "dataentry/FilaNuevaDesdeTeclado.h"
+#include "dataentry/CursorDeGrid.h"
 
 #include "database/Protegido.h"
 
@@ -49,6 +50,8 @@ bool FilaNuevaDesdeTeclado::eventFilter(QObject *, QEvent *evento)
             emit m_grid.itemDelegate()->commitData(editor);
             emit m_grid.itemDelegate()->closeEditor(editor);
         }
+        if (auto *cursor = m_grid.findChild<CursorDeGrid *>())
+            cursor->dejarFila();
         abrirFila(actual.isValid() ? actual.column() : primeraColumnaEditable(m_grid, *modelo));
         return true;
     }

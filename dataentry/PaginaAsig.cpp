@@ -611,9 +611,11 @@ void TMarcoDatos::seguirGridLineas(QTableView *grid)
     grid->installEventFilter(new FocoGrid(
         [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
         [this, pagina] { pagina ? DBGridAsigExit() : DBGridAsigEstructExit(); }, grid));
-    if (auto *cursor = grid->findChild<CursorDeGrid *>())
+    if (auto *cursor = grid->findChild<CursorDeGrid *>()) {
         cursor->alCambiarCelda(
             [this, pagina] { pagina ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged(); });
+        cursor->alDejarFila([this] { dejarFilaLineas(); });
+    }
 }
 
 void TMarcoDatos::TabAsigShow()
@@ -748,17 +750,42 @@ void TMarcoDatos::DBGridAsigEstructExit()
 void TMarcoDatos::cambioDeFilaLineas(dbase::Table &tabla)
 {
     ActualizarPref();
+    bool marcador = false;
     protegido([&] {
-        if (tabla.fieldByName("ASIG").asBytes() == ".") {
+        marcador = tabla.fieldByName("ASIG").asBytes() == ".";
+        if (marcador) {
             tabla.edit();
             tabla.fieldByName("ASIG").setBytes("-");
-            return;
         }
+    });
+    if (!marcador)
+        sesionesDeLasHoras(tabla);
+}
+
+// A line with hours and no sessions takes the default sessions of its hours.
+void TMarcoDatos::sesionesDeLasHoras(dbase::Table &tabla)
+{
+    protegido([&] {
         const QByteArray horas = tabla.fieldByName("NHORAS").asBytes();
         if (!horas.trimmed().isEmpty() && tabla.fieldByName("SESI").asBytes().trimmed().isEmpty()) {
             tabla.edit();
             tabla.fieldByName("SESI").setBytes(toCp1252(SesionesPorDefecto(fromCp1252(horas))));
         }
+    });
+}
+
+// The current line is being left (another row, another page, the window
+// closed, a generation): it keeps the sessions that moving its cell gives.
+void TMarcoDatos::dejarFilaLineas()
+{
+    TDataMod &d = dm();
+    if (d.CargandoTablas || (TablaActual != &d.TablaAsig && TablaActual != &d.TablaAsigEstruct)
+        || !TablaActual->isActive())
+        return;
+    sesionesDeLasHoras(*TablaActual);
+    protegido([this] {
+        if (TablaActual->state() == dbase::Table::State::Edit)
+            TablaActual->post();
     });
 }
 

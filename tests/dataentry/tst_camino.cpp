@@ -12,6 +12,8 @@
 
 #include "core/Tablas.h"
 
+#include "document/support/EscuelaDocumento.h"
+
 #include "platform/DialogoArchivo.h"
 #include "platform/dbase/TableModel.h"
 
@@ -20,11 +22,13 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QTabBar>
+
 
 namespace {
 
@@ -111,17 +115,37 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), *c);
     }
 
-    // A detail panel's edit clicked into and typed over: a new row comes with
-    // an abbreviation made up from its number.
-    void escribir(const char *edit, const char *texto)
+    // A detail panel's edit clicked into and typed over; what it shows then.
+    QString teclearSobre(const char *edit, const char *texto)
     {
         auto *e = marco().findChild<QLineEdit *>(QLatin1String(edit));
-        ASSERT_NE(e, nullptr) << edit;
+        if (!e) {
+            ADD_FAILURE() << edit;
+            return {};
+        }
         QTest::mouseClick(e, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), e) << edit;
+        EXPECT_EQ(QApplication::focusWidget(), e) << edit;
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         teclas(texto);
-        EXPECT_EQ(e->text(), QLatin1String(texto)) << edit;
+        return e->text();
+    }
+
+    // The same, the edit taking the text as typed: a new row comes with an
+    // abbreviation made up from its number.
+    void escribir(const char *edit, const char *texto) { EXPECT_EQ(teclearSobre(edit, texto), QLatin1String(texto)) << edit; }
+
+    // Every session placed, as "Poner > Todas las sesiones" does without its window.
+    void generar()
+    {
+        HeadlessHost host;
+        GenerationRun run(host);
+        run.IniciarAzar(7);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        run.LeerCondiciones();
+        mensajes.answer(IDNO); // the checks before the sessions are built
+        ASSERT_TRUE(EmpezarPonerTodas(run));
+        ASSERT_EQ(SesionesSinColocar(), 0);
     }
 
     // A teacher, group or room: the navigator's insert button, then its fields.
@@ -212,15 +236,7 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
     ASSERT_EQ(hallazgos, 0);
     ASSERT_EQ(NAsigs, 6);
 
-    HeadlessHost host;
-    GenerationRun run(host);
-    run.IniciarAzar(7);
-    run.ModoGeneracion = "PonerTodas";
-    ASSERT_TRUE(run.prepararLanzamiento());
-    run.LeerCondiciones();
-    mensajes.answer(IDNO); // the checks before the sessions are built
-    ASSERT_TRUE(EmpezarPonerTodas(run));
-    ASSERT_EQ(SesionesSinColocar(), 0);
+    ASSERT_NO_FATAL_FAILURE(generar());
 
     const QString ruta = QDir(raiz.path()).filePath(QStringLiteral("guardado/escuela.dat"));
     QDir().mkpath(QFileInfo(ruta).path());
@@ -269,6 +285,118 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
         }
     }
     EXPECT_EQ(piezas, 18);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CaminoTest, TheDataCommentOfAnOpenedDocumentSurvivesGenerationAndSaving)
+{
+    escuela::crear({.sinSolucion = true});
+    escuela::aptaParaGenerar();
+    const QByteArray comentario = "Horario del curso\r\nrevisado por jefatura";
+    setField(ComentarioSoluc[1], comentario);
+    crear();
+    EXPECT_EQ(marco().MemoComent->toPlainText(), QStringLiteral("Horario del curso\nrevisado por jefatura"));
+
+    // What a generation commits first, then the run.
+    marco().TodoAMemoria();
+    ASSERT_EQ(marco().ComprobarTodo(), 0);
+    ASSERT_NO_FATAL_FAILURE(generar());
+    const QString ruta = carpeta + QStringLiteral("/comentario.dat");
+    ASSERT_TRUE(SalvarArchivo(ruta));
+    principal().CerrarVentanas();
+    VaciarTablas();
+    ASSERT_TRUE(LeerArchivo(ruta));
+    EXPECT_EQ(fieldBytes(ComentarioSoluc[1]), comentario);
+}
+
+TEST_F(CaminoTest, ANumberFieldRefusesLettersWithAMessageAndATextFieldStopsAtItsWidth)
+{
+    crear();
+    principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
+    pestana(PaginaMarco::TabProfes);
+    alta("wwDBNavigator1Insert", {{"wwDBEditAbrevProf", "ANA"}});
+    mensajes.answer(IDOK);
+    EXPECT_EQ(teclearSobre("wwDBEditMaxHProf", "5x"), QStringLiteral("5")) << "the refused letter is not kept";
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.shown()[0].text.contains(QStringLiteral("MAXHDIA"))) << mensajes.shown()[0].text.toStdString();
+    EXPECT_TRUE(mensajes.shown()[0].text.contains(QStringLiteral("n\u00fameros"))) << "says what the field takes";
+
+    pestana(PaginaMarco::TabGrupos);
+    alta("wwDBNavigator2Insert", {{"wwDBEditAbrevGrup", "1A"}});
+    EXPECT_EQ(teclearSobre("wwDBEditCursoGrup", "primero"), QStringLiteral("pri"))
+        << "the field's three characters, and no more taken";
+    EXPECT_EQ(mensajes.shown().size(), 1u);
+}
+
+// The lines page over two lines with neither hours nor sessions, made afresh.
+class DejarFilaTest : public CaminoTest
+{
+protected:
+    enum class Salida { Tecla, Clic, Pestana, Cierre };
+
+    void empezar()
+    {
+        principal().CerrarVentanas();
+        VaciarTablas();
+        for (int i = 0; i < 2; ++i) {
+            Asig &a = Asigs[std::size_t(i)];
+            a = AsigVacia();
+            a.ID = i;
+            setField(a.ASIG, QByteArrayView("MAT"));
+        }
+        NAsigs = 2;
+        crear();
+        principal().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
+        pestana(PaginaMarco::TabAsig);
+    }
+
+    void salir(Salida salida, Qt::Key tecla)
+    {
+        QTableView *grid = marco().DBGridAsig;
+        switch (salida) {
+        case Salida::Tecla: QTest::keyClick(grid, tecla); break;
+        case Salida::Clic: clic(grid, celda(grid, 1, "GRUP")); break;
+        case Salida::Pestana: pestana(PaginaMarco::TabProfes); break;
+        case Salida::Cierre: principal().CerrarVentanas(); break;
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(DejarFilaTest, EveryWayOfLeavingARowCarriesTheDefaultSessionsIn)
+{
+    using enum Salida;
+    struct Caso
+    {
+        const char *que;
+        int fila; // the row the hours are typed in
+        Salida salida;
+        Qt::Key tecla;
+    };
+    const Caso casos[] = {
+        {"arrow down", 0, Tecla, Qt::Key_Down},
+        {"arrow up", 1, Tecla, Qt::Key_Up},
+        {"arrow down from the last row", 1, Tecla, Qt::Key_Down},
+        {"tab", 0, Tecla, Qt::Key_Tab},
+        {"page down", 0, Tecla, Qt::Key_PageDown},
+        {"click on another row", 0, Clic, {}},
+        {"page change", 0, Pestana, {}},
+        {"window close", 0, Cierre, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_NO_FATAL_FAILURE(empezar());
+        teclearEn(marco().DBGridAsig, c.fila, "NHORAS", "3");
+        salir(c.salida, c.tecla);
+        EXPECT_EQ(fieldBytes(Asigs[std::size_t(c.fila)].NHORAS), "3");
+        EXPECT_EQ(fieldBytes(Asigs[std::size_t(c.fila)].SESI), "111");
+        EXPECT_EQ(fieldBytes(Asigs[std::size_t(1 - c.fila)].SESI), "") << "the other line keeps its own";
+    }
 }
 
 } // namespace

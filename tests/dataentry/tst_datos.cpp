@@ -296,9 +296,11 @@ TEST_F(VentanaDatosTest, ElComentarioGuardaSus1189PrimerosCaracteres)
         SCOPED_TRACE(porPestana);
         MarcoPrueba &m = crear();
         std::memset(ComentarioSoluc[1], 'q', TamComentarioSoluc);
+        // The page shows the document's comment; the text typed over it is kept.
+        if (porPestana)
+            m.MostrarPagina(PaginaMarco::TabComent);
         m.MemoComent->setPlainText(texto);
         if (porPestana) {
-            m.MostrarPagina(PaginaMarco::TabComent);
             clicPestana(PaginaMarco::TabNomAsg);
         } else {
             m.TodoAMemoria();

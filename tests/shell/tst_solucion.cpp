@@ -212,7 +212,9 @@ TEST_F(SolucionTest, ASaveThatFailsKeepsTheSolution)
 
     ASSERT_EQ(mensajes.shown().size(), 2u);
     EXPECT_EQ(texto(mensajes.shown().front()), PreguntaSalvar);
-    EXPECT_EQ(texto(mensajes.shown().back()), "Imposible abrir archivo.");
+    // The second line names the file and the system's reason.
+    EXPECT_TRUE(texto(mensajes.shown().back()).starts_with("Imposible abrir archivo.\n"));
+    EXPECT_TRUE(mensajes.shown().back().text.contains(QStringLiteral("HORARIO.DAT")));
     EXPECT_EQ(UltimaSesion, ultima);
     EXPECT_EQ(OcupacionGrupos[0].celda(0, 0), 0);
     EXPECT_TRUE(Modificado);

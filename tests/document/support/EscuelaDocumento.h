@@ -155,10 +155,12 @@ inline void crear(const Variante &v = {})
 }
 
 // What the checks before a run ask of the school and `crear` leaves out:
-// every subject weighted, the PE teacher given, no connection of a single
-// line.
+// every subject weighted, every group its letter, the PE teacher given, no
+// connection of a single line.
 inline void aptaParaGenerar()
 {
+    setField(Grupos[0].DatosGrupo.GRUPO, "A");
+    setField(Grupos[1].DatosGrupo.GRUPO, "B");
     for (int i = 0; i < NNomAsgs; ++i)
         NomAsgs[std::size_t(i)].POND = 1;
     setField(Asigs[2].PROF, "P3");

@@ -24,8 +24,6 @@ inline void completa()
     const char *nombres[] = {"Ana Ruiz", "Luis Prieto", "Marta Gil"};
     for (int i = 0; i < 3; ++i)
         setField(Profes[std::size_t(i)].NOMBRE, nombres[i]);
-    setField(Grupos[0].DatosGrupo.GRUPO, "A");
-    setField(Grupos[1].DatosGrupo.GRUPO, "B");
     // Three periods, the break at the cut, three more.
     const int inicios[] = {8 * 60, 9 * 60, 10 * 60, 11 * 60 + 30, 12 * 60 + 30, 13 * 60 + 30};
     for (int periodo = 0; periodo < std::min(NumHoras, int(std::size(inicios))); ++periodo)
