@@ -185,6 +185,7 @@ int BuscarAvanzada(GenerationRun &run, int sesion, int inicioAnterior)
 
 int BuscarColocacion(GenerationRun &run, int sesion, int inicioAnterior)
 {
+    run.anotarPotencia(run.ajustes.Potencia);
     if (run.Reparando)
         return Reparar(run, sesion);
     return run.ajustes.GenAvanzada ? BuscarAvanzada(run, sesion, inicioAnterior)

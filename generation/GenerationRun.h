@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -129,6 +130,10 @@ public:
         m_intentoCortado = false;
     }
     bool intentoCortado() const { return m_intentoCortado; }
+    // The highest strength a ring was searched with since the run object was
+    // made: every search notes the strength it starts with here.
+    void anotarPotencia(int potencia) { m_potenciaAlcanzada = std::max(m_potenciaAlcanzada, potencia); }
+    int potenciaAlcanzada() const { return m_potenciaAlcanzada; }
 
     // The pieces the search marked (FlagMovida) since the last attempt.
     void anotarMovida(int sesion) { m_movidas.push_back(sesion); }
@@ -168,6 +173,7 @@ private:
     std::int64_t m_llamadasDesplazar = 0;
     std::int64_t m_finIntento = -1;
     bool m_intentoCortado = false;
+    int m_potenciaAlcanzada = 0;
     std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it
     std::vector<std::int32_t> m_movidas;
     std::deque<std::vector<std::int32_t>> m_listas;
