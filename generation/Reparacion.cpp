@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -43,11 +44,11 @@ int piezaMasAlta(int anillo)
 class Cadena
 {
 public:
-    explicit Cadena(GenerationRun &run) : m_run(run), m_tabu(Sesiones.size(), -1) {}
+    explicit Cadena(GenerationRun &run) : m_run(run) {}
 
     int reparar(int sesion)
     {
-        m_fuera.push_back({PrimeraPiezaAnillo(sesion), -1});
+        m_fuera.push_back(PrimeraPiezaAnillo(sesion));
         int sinSitio = 0; // rings in a row that had nowhere to go
         while (!m_fuera.empty() && sinSitio < int(m_fuera.size())) {
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -59,17 +60,12 @@ public:
         }
         if (m_fuera.empty())
             return 1;
-        for (const Fuera &f : m_fuera)
-            m_run.SesionReanudar = std::max(m_run.SesionReanudar, piezaMasAlta(f.anillo));
+        for (const std::int32_t anillo : m_fuera)
+            m_run.SesionReanudar = std::max(m_run.SesionReanudar, piezaMasAlta(anillo));
         return 0;
     }
 
 private:
-    struct Fuera
-    {
-        std::int32_t anillo; // by its first piece
-        std::int32_t antes;  // where it stood, not to go back to at once; -1 none
-    };
     struct Eleccion
     {
         int slot = -1;
@@ -88,16 +84,20 @@ private:
                               avanzada ? 0 : a.ContiguidadMinima, avanzada ? 0 : a.PreferenciasMinima, mover);
     }
 
-    bool tabu(std::int32_t anillo) const { return m_tabu[std::size_t(anillo)] > m_pasos; }
+    static std::int64_t clave(std::int32_t anillo, std::int32_t slot) { return std::int64_t(anillo) * MaxSlots + slot; }
+    bool tabu(std::int32_t anillo, std::int32_t slot) const
+    {
+        const auto i = m_tabu.find(clave(anillo, slot));
+        return i != m_tabu.end() && i->second > m_pasos;
+    }
 
-    // What taking the rings of mover out costs: their pieces, and far more
-    // for one that is tabu.
-    int coste(ListaMover mover) const
+    // What taking the rings of mover out costs: their pieces.
+    static int coste(ListaMover mover)
     {
         int c = 0;
         for (const std::int32_t m : mover)
             if (m >= 0)
-                c += piezasReales(m) + (tabu(m) ? 1000 : 0);
+                c += piezasReales(m);
         return c;
     }
 
@@ -119,18 +119,18 @@ private:
     // nowhere to go and waits.
     bool colocarUltima()
     {
-        const Fuera f = m_fuera.back();
+        const std::int32_t s = m_fuera.back();
         const ListaCandidatas candidatas(m_run);
         const std::span<std::int32_t> lista = candidatas.lista();
-        CeldasCandidatas(m_run, f.anillo, lista);
+        CeldasCandidatas(m_run, s, lista);
         std::array<std::int32_t, MaxMover> mover;
         // The slot to go to, and, for a ring with none, the slot with too
         // many rings in its way to clear one of them from.
         Eleccion destino, bloqueo;
         for (const std::int32_t t : lista) {
-            if (t < 0 || t == f.antes)
+            if (t < 0 || tabu(s, t))
                 continue;
-            const int v = juzgar(f.anillo, t, mover);
+            const int v = juzgar(s, t, mover);
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
                 return true;
             if (v == 0) {
@@ -143,7 +143,7 @@ private:
                 comparar(bloqueo, t, mover);
         }
         if (destino.slot >= 0)
-            colocar(f.anillo, destino.slot);
+            colocar(s, destino.slot);
         else if (bloqueo.slot >= 0)
             despejar(bloqueo.mover);
         else
@@ -151,11 +151,15 @@ private:
         return true;
     }
 
+    // Takes a ring out; it may not go back where it stood for a while,
+    // the longer the more rings are out.
     void sacar(std::int32_t anillo)
     {
         const int antes = QuitarAnillo(anillo);
         olvidarAulas(anillo);
-        m_fuera.push_back({anillo, antes});
+        m_fuera.push_back(anillo);
+        if (antes >= 0)
+            m_tabu[clave(anillo, antes)] = m_pasos + int(m_fuera.size()) * 6 / 10 + m_run.Azar(10) + 1;
     }
 
     void colocar(int s, int slot)
@@ -173,35 +177,28 @@ private:
         m_run.host().RefrescarCuadritos();
         ++m_pasos;
         if (Sesiones[std::size_t(s)].Inicio < 0) {
-            m_fuera.push_back({s, slot});
-            return;
+            m_fuera.push_back(s);
+            m_tabu[clave(s, slot)] = m_pasos + 1;
         }
-        // Long enough to stop a ring and the ones it took out from trading
-        // places back and forth; varied so that no two rings fall in step.
-        m_tabu[std::size_t(s)] = m_pasos + 5 + m_run.Azar(6);
     }
 
-    // One of the rings in the way, at random and not tabu when there is a
-    // choice, is taken out to be placed elsewhere.
+    // One of the rings in the way, at random, is taken out to be placed
+    // elsewhere.
     void despejar(ListaMover mover)
     {
-        std::array<std::int32_t, MaxMover> libres;
+        std::array<std::int32_t, MaxMover> enMedio;
         int n = 0;
         for (const std::int32_t m : mover)
-            if (m >= 0 && !tabu(m))
-                libres[std::size_t(n++)] = m;
-        if (n == 0)
-            for (const std::int32_t m : mover)
-                if (m >= 0)
-                    libres[std::size_t(n++)] = m;
-        sacar(libres[std::size_t(m_run.Azar(n))]);
+            if (m >= 0)
+                enMedio[std::size_t(n++)] = m;
+        sacar(enMedio[std::size_t(m_run.Azar(n))]);
         ++m_pasos;
         m_run.host().RefrescarCuadritos();
     }
 
     GenerationRun &m_run;
-    std::vector<std::int64_t> m_tabu; // per first piece: the step until which it stays
-    std::vector<Fuera> m_fuera;       // the rings still out
+    std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
+    std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
 };
 

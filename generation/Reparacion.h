@@ -4,10 +4,11 @@
 // not place even at its highest strength. The ring goes to the slot where
 // the least stands in its way (the rings there, a ring of many pieces
 // weighing more), those rings are taken out and placed the same way in
-// turn, until none is left out. A ring just placed may not be taken out
-// again for a few steps (a tabu memory), so that the chain does not undo its
-// own moves; a ring with no slot at all has one of the rings in its way
-// moved first. Every slot is judged by the search's own conflict analysis
+// turn, any ring still out next, until none is left out. A ring taken out
+// may not go back to the slot it left for a while (a tabu memory, the
+// longer the more rings are out), so that the chain does not undo its own
+// moves; a ring with no slot at all has one of the rings in its way moved
+// first. Every slot is judged by the search's own conflict analysis
 // at the lowest levels the settings allow, so nothing it places breaks a
 // condition the search keeps.
 

@@ -6,7 +6,7 @@
 #include "shell/support/TablasTrabajo.h"
 
 #include "shell/Documento.h"
-#include "shell/ServiciosDocumento.h"
+#include "document/ServiciosDocumento.h"
 
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
