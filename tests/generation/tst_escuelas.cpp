@@ -6,6 +6,7 @@
 #include "shell/support/TablasTrabajo.h"
 
 #include "shell/Documento.h"
+
 #include "document/ServiciosDocumento.h"
 
 #include "generation/EngineHost.h"
