@@ -3,6 +3,7 @@
 #include "generation/Combinaciones.h"
 #include "generation/Desplazamiento.h"
 #include "generation/GenerationRun.h"
+#include "generation/Reparacion.h"
 #include "generation/Reparto.h"
 
 #include "core/Anillos.h"
@@ -185,6 +186,8 @@ int BuscarAvanzada(GenerationRun &run, int sesion, int inicioAnterior)
 int BuscarColocacion(GenerationRun &run, int sesion, int inicioAnterior)
 {
     run.anotarPotencia(run.ajustes.Potencia);
+    if (run.Reparando)
+        return Reparar(run, sesion);
     return run.ajustes.GenAvanzada ? BuscarAvanzada(run, sesion, inicioAnterior)
                                    : BuscarSimple(run, sesion, inicioAnterior);
 }
@@ -203,6 +206,17 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
     EngineHost &host = run.host();
     run.relojSesion(true);
     run.LeerCondiciones();
+    // A ring the walk failed on again from the same timetable goes deeper,
+    // within a bounded number of displacements, and at last to the repair.
+    run.Reparando = false;
+    run.limitarIntento(-1);
+    if (run.Colocando == 1 && run.FaseRepaso == 0) {
+        const EscaladaFallos::Intento intento = run.escalada.intento(a, run.ajustes.Potencia);
+        if (intento.potencia > run.ajustes.Potencia)
+            run.limitarIntento(DesplazamientosIntentoEscalado);
+        run.ajustes.Potencia = std::uint8_t(intento.potencia);
+        run.Reparando = intento.reparar;
+    }
     const auto terminar = [&](int r) {
         run.relojSesion(false);
         return r;

@@ -65,6 +65,7 @@ bool EmpezarPonerTodas(GenerationRun &run)
     run.prepararBusqueda();
     run.SesionEnCurso = UltimaSesion;
     run.UltimaIntentada = -1;
+    run.escalada.olvidar();
     PonerTodas(run);
     ClavesPendientes = 1;
     return true;
@@ -110,6 +111,11 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
             run.SesionEnCurso = AnilloAnterior(run.SesionReanudar);
             run.EstadoGeneracion = EstadoEnMarcha;
             continue;
+        }
+        // The advanced search cut short by its bound applies the best it found.
+        if (run.EstadoGeneracion == EstadoParar && run.intentoCortado() && p.Inicio >= 0) {
+            run.EstadoGeneracion = EstadoEnMarcha;
+            run.SesionEnCurso = run.UltimaIntentada;
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
@@ -356,6 +362,8 @@ void InformarFallo(GenerationRun &run, int sesion)
 {
     // Inside the review nothing restarts by itself, and the review goes on.
     if (run.FaseRepaso == 0) {
+        if (run.Colocando == 1 && run.ParadaUsuario == 0)
+            run.escalada.fallo(sesion);
         run.temporizador.fallo(run.host().RelojTotal());
         run.host().botonesEnMarcha(false);
     }

@@ -8,6 +8,7 @@
 #include "generation/AjustesGeneracion.h"
 #include "generation/CacheGeneracion.h"
 #include "generation/EngineHost.h"
+#include "generation/EscaladaFallos.h"
 #include "generation/NodoDesplazamiento.h"
 #include "generation/Temporizador.h"
 
@@ -64,6 +65,10 @@ public:
     // The clock of the ring in hand and the automatic restart (HoraParada).
     Temporizador temporizador;
     CacheGeneracion cache;
+    // The ring the placing walk failed on last, and how its next attempt goes.
+    EscaladaFallos escalada;
+    // The attempt in hand places its rings by the repair, not the search.
+    bool Reparando = false;
 
     // Per teacher, -1 until first asked: the class time with the
     // distributed subjects, and the days on which the teacher's permitted
@@ -108,8 +113,23 @@ public:
     // Nodes handed out since the run object was made.
     std::int64_t nodosTomados() const { return m_nodosTomados; }
     // Calls of the recursive displacement since the run object was made.
-    void contarDesplazar() { ++m_llamadasDesplazar; }
+    void contarDesplazar()
+    {
+        if (++m_llamadasDesplazar == m_finIntento && EstadoGeneracion == EstadoEnMarcha) {
+            EstadoGeneracion = EstadoParar;
+            m_intentoCortado = true;
+        }
+    }
     std::int64_t llamadasDesplazar() const { return m_llamadasDesplazar; }
+    // An attempt given a bound stops the run as Parar does once it has made
+    // that many more displacements; -1 lifts the bound. Whether the attempt
+    // under way was stopped so.
+    void limitarIntento(std::int64_t desplazamientos)
+    {
+        m_finIntento = desplazamientos < 0 ? -1 : m_llamadasDesplazar + desplazamientos;
+        m_intentoCortado = false;
+    }
+    bool intentoCortado() const { return m_intentoCortado; }
     // The highest strength a ring was searched with since the run object was
     // made: every search notes the strength it starts with here.
     void anotarPotencia(int potencia) { m_potenciaAlcanzada = std::max(m_potenciaAlcanzada, potencia); }
@@ -151,6 +171,8 @@ private:
     int m_nodosEnUso = 0;
     std::int64_t m_nodosTomados = 0;
     std::int64_t m_llamadasDesplazar = 0;
+    std::int64_t m_finIntento = -1;
+    bool m_intentoCortado = false;
     int m_potenciaAlcanzada = 0;
     std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it
     std::vector<std::int32_t> m_movidas;

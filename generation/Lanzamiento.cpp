@@ -23,6 +23,7 @@ bool PrepararLanzamiento(GenerationRun &run, const QByteArray &modo, std::option
         run.IniciarAzar();
     run.ModoGeneracion = modo;
     run.UltimaIntentada = -1;
+    run.escalada.olvidar();
     PreguntarComprobaciones = modo == "PonerTodas";
     try {
         VaciarIncidencias();

@@ -1,0 +1,49 @@
+#include "generation/EscaladaFallos.h"
+
+#include "core/Tablas.h"
+
+std::uint64_t FirmaHorario()
+{
+    // FNV-1a over the placed pieces.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mezclar = [&h](std::int64_t v) {
+        for (int b = 0; b < 8; ++b) {
+            h ^= std::uint64_t(v >> (8 * b)) & 0xffu;
+            h *= 0x100000001b3ull;
+        }
+    };
+    for (int s = 0; s <= UltimaSesion && s < int(Sesiones.size()); ++s) {
+        const Sesion &p = Sesiones[std::size_t(s)];
+        if (!PiezaReal(p) || p.Inicio < 0)
+            continue;
+        mezclar(s);
+        mezclar(p.Inicio);
+        mezclar(p.ProfElegido);
+        mezclar(p.AulaElegida);
+    }
+    return h;
+}
+
+void EscaladaFallos::fallo(int anillo)
+{
+    const std::uint64_t firma = FirmaHorario();
+    if (anillo == m_anillo && firma == m_firma) {
+        ++m_fallos;
+        return;
+    }
+    m_anillo = anillo;
+    m_firma = firma;
+    m_fallos = 1;
+}
+
+EscaladaFallos::Intento EscaladaFallos::intento(int anillo, int potencia) const
+{
+    // The first restart tries the same strength once more, with other
+    // random draws; each failure after it goes one level deeper.
+    if (anillo != m_anillo || m_fallos < 2 || FirmaHorario() != m_firma)
+        return {potencia, false};
+    const int deseada = potencia + m_fallos - 1;
+    if (deseada > PotenciaMaxima)
+        return {PotenciaMaxima, true};
+    return {deseada, false};
+}

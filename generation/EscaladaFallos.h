@@ -1,0 +1,40 @@
+#pragma once
+
+// The failure path's memory of the last ring the placing walk could not
+// place. A failed attempt undoes all it did, so the automatic restart meets
+// the same timetable again: a ring that fails once more from it is tried one
+// strength deeper at each new attempt, up to the highest, and after that by
+// the repair (Reparacion.h).
+
+#include <cstdint>
+
+inline constexpr int PotenciaMaxima = 6;
+// The displacements an attempt deeper than the window's strength may make:
+// the deepest attempts could otherwise search for minutes before failing.
+inline constexpr int DesplazamientosIntentoEscalado = 20000;
+
+// A fingerprint of the timetable: the start, chosen teacher and chosen room
+// of every placed real piece.
+std::uint64_t FirmaHorario();
+
+class EscaladaFallos
+{
+public:
+    // The placing walk gave up ring `anillo` with the timetable as it stands.
+    void fallo(int anillo);
+    // A fresh run, or a ring placed after all, starts from the window's strength.
+    void olvidar() { *this = EscaladaFallos{}; }
+
+    // How the next attempt at ring `anillo` goes, given the window's strength.
+    struct Intento
+    {
+        int potencia = 0;
+        bool reparar = false; // the highest strength failed too
+    };
+    Intento intento(int anillo, int potencia) const;
+
+private:
+    int m_anillo = -1;
+    std::uint64_t m_firma = 0;
+    int m_fallos = 0;
+};

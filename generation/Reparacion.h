@@ -1,0 +1,20 @@
+#pragma once
+
+// The search of last resort, for a ring that the displacement search could
+// not place even at its highest strength. The ring goes to the slot where
+// the least stands in its way (the rings there, a ring of many pieces
+// weighing more), those rings are taken out and placed the same way in
+// turn, any ring still out next, until none is left out. A ring taken out
+// may not go back to the slot it left for a while (a tabu memory, the
+// longer the more rings are out), so that the chain does not undo its own
+// moves; a ring with no slot at all has one of the rings in its way moved
+// first. Every slot is judged by the search's own conflict analysis
+// at the lowest levels the settings allow, so nothing it places breaks a
+// condition the search keeps.
+
+class GenerationRun;
+
+// 1 when the ring of sesion and every ring taken out for it are placed; 0
+// when the run was stopped or the ring skipped meanwhile: the rings still
+// out stay out, and the walk's next Generar starts above them.
+int Reparar(GenerationRun &run, int sesion);

@@ -1,0 +1,233 @@
+#include "EscuelaGeneracion.h"
+
+#include "generation/Busqueda.h"
+#include "generation/Ejecucion.h"
+#include "generation/EscaladaFallos.h"
+#include "generation/Lanzamiento.h"
+#include "generation/Reparto.h"
+
+#include "core/Anillos.h"
+
+#include "platform/Mensaje.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class EscaladaTest : public EscuelaGeneracion
+{
+};
+
+// The strength of the next attempt at a ring after it failed so many times
+// in a row from one timetable.
+TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperThenToTheRepair)
+{
+    const int l = linea({.asig = "MAT"});
+    const int a = sesion({.asig = l, .grupo = grupo("1A")});
+    const int b = sesion({.asig = l, .grupo = grupo("1B")});
+    colocada({.asig = l, .grupo = grupo("1C")}, slot(0, 0));
+    struct Caso
+    {
+        int ventana, fallos, potencia;
+        bool reparar;
+    };
+    for (const Caso &c : {Caso{2, 0, 2, false}, {2, 1, 2, false}, {2, 2, 3, false}, {2, 5, 6, false},
+                          {2, 6, 6, true}, {2, 9, 6, true}, {6, 1, 6, false}, {6, 2, 6, true}, {1, 3, 3, false}}) {
+        SCOPED_TRACE(std::to_string(c.ventana) + " " + std::to_string(c.fallos));
+        EscaladaFallos e;
+        for (int i = 0; i < c.fallos; ++i)
+            e.fallo(a);
+        const EscaladaFallos::Intento intento = e.intento(a, c.ventana);
+        EXPECT_EQ(intento.potencia, c.potencia);
+        EXPECT_EQ(intento.reparar, c.reparar);
+        // Another ring, or the same one from another timetable, starts over.
+        EXPECT_EQ(e.intento(b, c.ventana).potencia, c.ventana);
+        ColocarAnillo(b, slot(1, 0));
+        EXPECT_EQ(e.intento(a, c.ventana).potencia, c.ventana);
+        EXPECT_FALSE(e.intento(a, c.ventana).reparar);
+        QuitarAnillo(b);
+    }
+}
+
+// Small schools on which the walk at a fresh program's strength fails and
+// its restarts alone would retry the same ring for ever.
+class RepararTest : public EscuelaGeneracion
+{
+protected:
+    // Places the school as the window would, restarting at once after
+    // each failure; a bound on the judgements stands in for the user.
+    void generar(unsigned semilla)
+    {
+        host.finales.clear();
+        host.fallos.clear();
+        host.atenciones = 0;
+        host.alAtender = [this] {
+            if (host.atenciones > 3'000'000 && run.EstadoGeneracion == EstadoEnMarcha)
+                BPararClick(run);
+        };
+        run.IniciarAzar(semilla);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        run.escalada.olvidar();
+        PrepararVentana(run, -1, -1);
+        ScriptedMessages mensajes;
+        ASSERT_TRUE(BGenerarClick(run));
+        for (int reinicio = 0; run.temporizador.reanudacionPendiente() && reinicio < 100; ++reinicio) {
+            run.EstadoGeneracion = EstadoParar;
+            BGenerarClick(run);
+        }
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+    }
+
+    // Every placed ring, taken out, is judged free to go back to its slot
+    // at the lowest levels the settings allow: nothing in its way and no
+    // condition broken.
+    void reglasCumplidas()
+    {
+        const AjustesGeneracion &a = run.ajustes;
+        std::array<std::int32_t, MaxMover> mover;
+        for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+            const int primera = PrimeraPiezaAnillo(s);
+            if (!PiezaReal(Sesiones[std::size_t(primera)]))
+                continue;
+            ASSERT_GE(Sesiones[std::size_t(primera)].Inicio, 0) << primera;
+            const int inicio = QuitarAnillo(primera);
+            run.NivelMinimoSesiones = 0;
+            EXPECT_EQ(SesionesAMover(run, primera, inicio, a.PonderacionMinima, a.AlternanciaMinima,
+                                     a.ContiguidadMinima, a.PreferenciasMinima, mover),
+                      0)
+                << "ring " << primera << " at " << inicio;
+            ColocarAnillo(primera, inicio);
+            ASSERT_EQ(Sesiones[std::size_t(primera)].Inicio, inicio);
+        }
+    }
+
+    std::vector<int> inicios() const
+    {
+        std::vector<int> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+
+    static void nHoras(int l, const char *horas) { std::strcpy(Asigs[std::size_t(l)].NHORAS, horas); }
+
+    // A week whose timetable is laid down first: each hour every group
+    // meets a teacher at random; a teacher's hour without a class is
+    // forbidden to the teacher with `prohibidas` chances in 100, or with
+    // `reuniones`, may be a meeting without a group. With `conexion` groups 0
+    // and 1 meet teachers 0 and 1 together at the first hour of every day,
+    // as one connection. A group's k-th meeting of a day with one teacher is
+    // a session of a subject of its own, so a timetable that places every
+    // session exists.
+    static void semanaSembrada(int grupos, int profes, int prohibidas, unsigned semilla, bool conexion,
+                               bool reunion)
+    {
+        const auto n = [](int i) { return static_cast<std::size_t>(i); };
+        std::mt19937 azar(semilla);
+        for (int i = 0; i < grupos; ++i)
+            grupo(("G" + std::to_string(i)).c_str());
+        std::vector<int> t;
+        for (int i = 0; i < profes; ++i) {
+            t.push_back(prof(("P" + std::to_string(i)).c_str()));
+            std::memset(Profes[n(t.back())].Cuad, '.', TamCuad);
+        }
+        // veces[g][t][k]: the days on which g meets t at least k + 1 times;
+        // reunionesDia[t][k] the same for t's meetings without a group.
+        std::vector<std::vector<std::array<int, 6>>> veces(n(grupos), std::vector<std::array<int, 6>>(n(profes)));
+        std::vector<std::array<int, 6>> reunionesDia(n(profes));
+        for (int d = 0; d < NumDias; ++d) {
+            std::vector<std::vector<int>> hoy(n(grupos), std::vector<int>(n(profes)));
+            std::vector<int> reunionesHoy(n(profes));
+            for (int h = 0; h < NumHoras; ++h) {
+                std::vector<int> orden(n(profes));
+                for (int i = 0; i < profes; ++i)
+                    orden[n(i)] = i;
+                for (int i = profes - 1; i > 0; --i)
+                    std::swap(orden[n(i)], orden[azar() % unsigned(i + 1)]);
+                const bool conectada = conexion && h == 0;
+                if (conectada)
+                    for (int i = 0; i < 2; ++i)
+                        std::swap(orden[n(i)], *std::find(orden.begin(), orden.end(), i));
+                for (int i = conectada ? 2 : 0; i < grupos; ++i)
+                    ++veces[n(i)][n(orden[n(i)])][n(hoy[n(i)][n(orden[n(i)])]++)];
+                for (int i = grupos; i < profes; ++i) {
+                    const int libre = orden[n(i)];
+                    if (int(azar() % 100) < prohibidas) {
+                        Entidad &e = Profes[n(t[n(libre)])];
+                        e.Cuad[slot(d, 2 * h)] = e.Cuad[slot(d, 2 * h) + 1] = 'z';
+                    } else if (reunion && azar() % 2 == 0) {
+                        ++reunionesDia[n(libre)][n(reunionesHoy[n(libre)]++)];
+                    }
+                }
+            }
+        }
+        const auto lineas = [&](const std::string &prefijo, int j, const std::array<int, 6> &dias,
+                                const std::string &grupo) {
+            for (int k = 0; k < 6; ++k)
+                if (dias[n(k)] > 0) {
+                    const std::string nombre = prefijo + std::to_string(j) + std::to_string(k);
+                    const std::string sesi(n(dias[n(k)]), '1'), profe = "P" + std::to_string(j);
+                    materia(nombre.c_str());
+                    nHoras(linea({.asig = nombre.c_str(), .grup = grupo.c_str(), .prof = profe.c_str(),
+                                  .sesi = sesi.c_str()}),
+                           std::to_string(dias[n(k)]).c_str());
+                }
+        };
+        for (int i = 0; i < grupos; ++i)
+            for (int j = 0; j < profes; ++j)
+                lineas("S" + std::to_string(i) + "_", j, veces[n(i)][n(j)], "G" + std::to_string(i));
+        for (int j = 0; j < profes; ++j)
+            lineas("R", j, reunionesDia[n(j)], "");
+        if (conexion)
+            for (int i = 0; i < 2; ++i) {
+                const std::string nombre = "C" + std::to_string(i), grupo = "G" + std::to_string(i),
+                                  profe = "P" + std::to_string(i);
+                materia(nombre.c_str());
+                nHoras(linea({.asig = nombre.c_str(), .grup = grupo.c_str(), .prof = profe.c_str(),
+                              .sesi = "11111", .sesicon = "11111", .ncon = 1}),
+                       "5");
+            }
+    }
+};
+
+TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlacedByTheRules)
+{
+    struct Caso
+    {
+        const char *escuela;
+        int grupos, profes, prohibidas;
+        unsigned semilla;
+        bool conexion, reuniones;
+    };
+    const Caso casos[] = {{"a tight week", 5, 6, 50, 3, false, false},
+                          {"a connection", 5, 8, 50, 1, true, false},
+                          {"sessions without a group", 5, 6, 50, 1, false, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.escuela);
+        std::vector<int> primera;
+        for (int vez = 0; vez < 2; ++vez) {
+            TearDown();
+            SetUp();
+            semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
+            generar(7);
+            // The restart alone met the same failure again.
+            EXPECT_NE(std::adjacent_find(host.fallos.begin(), host.fallos.end()), host.fallos.end());
+            EXPECT_EQ(SesionesSinColocar(), 0);
+            EXPECT_EQ(host.finales, (std::vector<int>{0}));
+            reglasCumplidas();
+            if (vez == 0)
+                primera = inicios();
+            else
+                EXPECT_EQ(inicios(), primera);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
