@@ -21,7 +21,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" LSAN_SUPRESIONES));
         builder.setProcessEnvironment(env);
-        builder.start(QStringLiteral(CREARIDIOMA_PATH), {idi, ini, QStringLiteral(__FILE__)});
+        builder.start(QStringLiteral(CREARIDIOMA_PATH), {idi, ini, QStringLiteral(FUENTE_PRUEBA)});
         QVERIFY2(builder.waitForStarted(10000), qPrintable(builder.errorString()));
         QVERIFY2(builder.waitForFinished(120000), "the language file was not written");
 
