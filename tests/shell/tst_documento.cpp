@@ -5,6 +5,7 @@
 
 #include "support/DocumentoAntiguo.h"
 #include "support/EscuelaDocumento.h"
+#include "support/FileSizeLimit.h"
 #include "support/TablasTrabajo.h"
 #include "support/UsuarioCorriente.h"
 
@@ -14,6 +15,7 @@
 #include "core/Nucleo.h"
 #include "core/Tablas.h"
 
+#include "platform/BinaryStream.h"
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 
@@ -25,8 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -368,28 +368,53 @@ TEST_F(DocumentoTest, SaveIntoAReadOnlyFolderLeavesTheOldFile)
 }
 
 // A disk that fills up half-way: the file-size limit makes the writes fail
-// after the temporary file was created.
-TEST_F(DocumentoTest, AWriteThatFailsHalfWayLeavesTheOldFile)
+// after the temporary file was created, in the first write or, for a
+// document larger than the writer's buffer, after a first large write
+// reached the file.
+struct DiscoLleno
 {
+    const char *nombre;
+    int sesionesDeMas; // unplaced one-piece sessions added to the school
+    qint64 limite;
+};
+
+class LlenoAMitad : public DocumentoTest, public ::testing::WithParamInterface<DiscoLleno>
+{
+};
+
+TEST_P(LlenoAMitad, AWriteThatFailsHalfWayLeavesTheOldFile)
+{
+    const DiscoLleno &caso = GetParam();
     const QByteArray viejo = salvar("HORARIO.DAT");
     escuela::crear();
+    for (int k = 0; k < caso.sesionesDeMas; ++k)
+        escuela::anillo(UltimaSesion + 1 + k, 1, 3, 2);
+    UltimaSesion += caso.sesionesDeMas;
+    QBuffer completo;
+    completo.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(EscribirDocumento(completo));
+    ASSERT_GT(completo.size(), caso.limite) << "the document fits under the limit";
     Modificado = ArchivoModificado = 1;
-    rlimit antes{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-    rlimit limite = antes;
-    limite.rlim_cur = 20000;
-    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
     mensajes.answer(IDOK);
-    const bool salvado = SalvarArchivo(ruta("HORARIO.DAT"));
-    setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
+    bool salvado = true;
+    {
+        const FileSizeLimit lleno(caso.limite);
+        salvado = SalvarArchivo(ruta("HORARIO.DAT"));
+    }
 
     EXPECT_FALSE(salvado);
     EXPECT_EQ(leer(ruta("HORARIO.DAT")), viejo);
     EXPECT_TRUE(Modificado && ArchivoModificado);
     EXPECT_TRUE(QDir(dir.path()).entryList({"HORARIO.DAT?*"}, QDir::Files).isEmpty());
 }
+
+const DiscoLleno llenos[] = {
+    {"EnLaPrimeraEscritura", 0, 20000},
+    {"TrasLaPrimeraEscrituraGrande", 15000, BinaryWriter::LargeBuffer + 100000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limites, LlenoAMitad, ::testing::ValuesIn(llenos),
+                         [](const auto &caso) { return std::string(caso.param.nombre); });
 
 // The same school in the layout of each version that changed one.
 class VersionAntigua : public DocumentoTest, public ::testing::WithParamInterface<char>
