@@ -18,7 +18,8 @@
 #include "support/EscuelaGrupos.h"
 
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
+
+#include "document/EscritorDocumento.h"
 
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"

@@ -4,8 +4,9 @@
 #include "generationwindow/FormIncidencias.h"
 
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "generation/GenerationRun.h"
 #include "generation/Lanzamiento.h"

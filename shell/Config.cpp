@@ -1,6 +1,6 @@
 #include "shell/Config.h"
 
-#include "shell/ServiciosDocumento.h"
+#include "document/ServiciosDocumento.h"
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"

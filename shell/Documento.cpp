@@ -1,11 +1,12 @@
 #include "shell/Documento.h"
 
 #include "shell/Config.h"
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorAntiguo.h"
-#include "shell/LectorDocumento.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/EscritorDocumento.h"
+#include "document/LectorAntiguo.h"
+#include "document/LectorDocumento.h"
+#include "document/ServiciosDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"

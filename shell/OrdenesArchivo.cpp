@@ -6,13 +6,14 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/Historia.h"
-#include "shell/LectorAntiguo.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
+
+#include "document/EscritorDocumento.h"
+#include "document/LectorAntiguo.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"

@@ -1,7 +1,7 @@
 #include "EscuelaGeneracion.h"
 
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorDocumento.h"
+#include "document/EscritorDocumento.h"
+#include "document/LectorDocumento.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,10 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
-#include "support/DocumentoAntiguo.h"
-#include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
+
+#include "document/support/DocumentoAntiguo.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"

@@ -1,13 +1,15 @@
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorDocumento.h"
-#include "shell/ServiciosDocumento.h"
 
-#include "support/DocumentoAntiguo.h"
-#include "support/EscuelaDocumento.h"
+#include "document/EscritorDocumento.h"
+#include "document/LectorDocumento.h"
+#include "document/ServiciosDocumento.h"
+
+#include "shell/support/TablasTrabajo.h"
 #include "support/FileSizeLimit.h"
-#include "support/TablasTrabajo.h"
 #include "support/UsuarioCorriente.h"
+
+#include "document/support/DocumentoAntiguo.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "database/Error.h"
 

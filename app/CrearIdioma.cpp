@@ -5,10 +5,8 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/FormAsistenteFundirHorarios.h"
-#include "shell/FormAsistenteGenerar.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
-#include "shell/FormConfGenAv2.h"
 #include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -20,8 +18,10 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
-#include "generationwindow/Generar.h"
+#include "generationwindow/FormAsistenteGenerar.h"
+#include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
