@@ -80,11 +80,12 @@ int main(int argc, char *argv[])
         anotarVentana(incidencias);
     }
     {
-        // The windows over the working tables need the data module; the general
-        // parameters make their tables as they are built.
+        // The windows over the working tables need the data module and its
+        // tables, as the program has them once started.
         QTemporaryDir carpeta;
         TDataMod datos(carpeta.path());
         DataMod = &datos;
+        ReiniciarTablas(datos);
         {
             TFormParaGen paraGen(nullptr);
             anotarVentana(paraGen);
@@ -102,7 +103,6 @@ int main(int argc, char *argv[])
             anotarVentana(generar);
         }
         {
-            ReiniciarTablas(datos);
             TMainForm principal;
             TMarcoDatos marcoDatos(principal);
             anotarVentana(marcoDatos);

@@ -38,6 +38,7 @@ bool hayIncidencias()
         tabla.close();
         return filas;
     } catch (const dbase::DatabaseError &) {
+        // No table, no incidents: writing one that failed was reported then.
         return false;
     }
 }

@@ -23,15 +23,18 @@ qint64 SaveFile::writeData(const char *data, qint64 size)
     return size;
 }
 
+bool SaveFile::flush()
+{
+    return isOpen() && (m_out->flush() || failed());
+}
+
 bool SaveFile::commit()
 {
     if (!isOpen())
         return false;
-    bool committed = m_out->flush();
-    if (!committed) {
-        failed();
+    bool committed = flush();
+    if (!committed)
         m_file.cancelWriting();
-    }
     // The file is flushed and synced to disk before it is renamed; a
     // cancelled one is removed.
     if (!m_file.commit() && committed)

@@ -23,6 +23,9 @@ public:
 
     // For writing in parts; check every write, then commit().
     bool openForWriting();
+    // Hands what the buffer holds to the file. False, with errorString()
+    // saying why, when this or any earlier write failed.
+    bool flush();
     // False, nothing replaced and errorString() saying why, when any write
     // failed or the file could not be put in place.
     bool commit();
@@ -33,6 +36,8 @@ public:
     // saying why, when any of it could not be written.
     bool saveWhole(QByteArrayView bytes);
 
+    // The target's path.
+    QString fileName() const { return m_file.fileName(); }
     bool isSequential() const override { return true; }
 
 protected:

@@ -346,7 +346,10 @@ TEST_F(DocumentoTest, SaveIntoAMissingFolderReportsFailureAndKeepsTheFlags)
     Modificado = ArchivoModificado = 1;
     mensajes.answer(IDOK);
     EXPECT_FALSE(SalvarArchivo(ruta("NOHAY/HORARIO.DAT")));
-    EXPECT_EQ(toCp1252(mensajes.shown().back().text), QByteArray("Imposible abrir archivo."));
+    const QStringList lineas = mensajes.shown().back().text.split(u'\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Imposible abrir archivo."));
+    EXPECT_TRUE(lineas[1].startsWith(ruta("NOHAY/HORARIO.DAT") + QStringLiteral(": "))) << lineas[1].toStdString();
     EXPECT_TRUE(Modificado && ArchivoModificado);
 }
 
@@ -370,53 +373,66 @@ TEST_F(DocumentoTest, SaveIntoAReadOnlyFolderLeavesTheOldFile)
 }
 
 // A disk that fills up half-way: the file-size limit makes the writes fail
-// after the temporary file was created, in the first write or, for a
-// document larger than the writer's buffer, after a first large write
-// reached the file.
-struct DiscoLleno
+// after the temporary files were created, in the document itself (in its
+// first write or, for a document larger than the writer's buffer, after a
+// first large write reached the file) or, once the document is written, in
+// its settings file (110998 bytes). Either way the old pair stays, the
+// document stays changed and the message names the file that failed.
+struct LlenadoDisco
 {
     const char *nombre;
     int sesionesDeMas; // unplaced one-piece sessions added to the school
-    qint64 limite;
+    qint64 (*limite)(qint64 tamDocumento);
+    const char *fallido;
 };
 
-class LlenoAMitad : public DocumentoTest, public ::testing::WithParamInterface<DiscoLleno>
+class DiscoLleno : public DocumentoTest, public ::testing::WithParamInterface<LlenadoDisco>
 {
 };
 
-TEST_P(LlenoAMitad, AWriteThatFailsHalfWayLeavesTheOldFile)
+TEST_P(DiscoLleno, LeavesTheOldDocumentAndSettingsAndSaysWhichFileFailed)
 {
-    const DiscoLleno &caso = GetParam();
+    const LlenadoDisco &caso = GetParam();
     const QByteArray viejo = salvar("HORARIO.DAT");
+    const QByteArray viejaConfig = leer(ruta("HORARIO.CFG"));
     escuela::crear();
     for (int k = 0; k < caso.sesionesDeMas; ++k)
         escuela::anillo(UltimaSesion + 1 + k, 1, 3, 2);
     UltimaSesion += caso.sesionesDeMas;
-    QBuffer completo;
-    completo.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(EscribirDocumento(completo));
-    ASSERT_GT(completo.size(), caso.limite) << "the document fits under the limit";
+    QBuffer medida;
+    medida.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(EscribirDocumento(medida));
+    const qint64 limite = caso.limite(medida.size());
+    const bool enDocumento = QByteArrayView(caso.fallido) == "HORARIO.DAT";
+    ASSERT_LT(limite, enDocumento ? medida.size() : viejaConfig.size()) << "the file meant to fail fits";
     Modificado = ArchivoModificado = 1;
     mensajes.answer(IDOK);
     bool salvado = true;
     {
-        const FileSizeLimit lleno(caso.limite);
+        const FileSizeLimit lleno(limite);
         salvado = SalvarArchivo(ruta("HORARIO.DAT"));
     }
 
     EXPECT_FALSE(salvado);
     EXPECT_EQ(leer(ruta("HORARIO.DAT")), viejo);
+    EXPECT_EQ(leer(ruta("HORARIO.CFG")), viejaConfig);
     EXPECT_TRUE(Modificado && ArchivoModificado);
-    EXPECT_TRUE(QDir(dir.path()).entryList({"HORARIO.DAT?*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"HORARIO.CFG", "HORARIO.DAT"}));
+    ASSERT_FALSE(mensajes.shown().empty());
+    const QStringList lineas = mensajes.shown().back().text.split(u'\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Imposible abrir archivo."));
+    const QString causa = ruta(QLatin1String(caso.fallido)) + QStringLiteral(": ");
+    EXPECT_TRUE(lineas[1].startsWith(causa) && lineas[1].size() > causa.size()) << lineas[1].toStdString();
 }
 
-const DiscoLleno llenos[] = {
-    {"EnLaPrimeraEscritura", 0, 20000},
-    {"TrasLaPrimeraEscrituraGrande", 15000, BinaryWriter::LargeBuffer + 100000},
-};
-
-INSTANTIATE_TEST_SUITE_P(Limites, LlenoAMitad, ::testing::ValuesIn(llenos),
-                         [](const auto &caso) { return std::string(caso.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    Archivos, DiscoLleno,
+    ::testing::Values(LlenadoDisco{"InTheDocument", 0, [](qint64) { return qint64(20000); }, "HORARIO.DAT"},
+                      LlenadoDisco{"InTheDocumentAfterTheFirstLargeWrite", 15000,
+                                   [](qint64) { return BinaryWriter::LargeBuffer + 100000; }, "HORARIO.DAT"},
+                      LlenadoDisco{"InTheSettings", 0, [](qint64 tam) { return tam + 1000; }, "HORARIO.CFG"}),
+    [](const auto &info) { return std::string(info.param.nombre); });
 
 // The same school in the layout of each version that changed one.
 class VersionAntigua : public DocumentoTest, public ::testing::WithParamInterface<char>
