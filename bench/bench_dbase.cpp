@@ -3,7 +3,7 @@
 //   bench_dbase mdx      production indexes: the working soluc table at the limit of session
 //                        pieces, rebuilt on close, and a tag of another program walked
 //   bench_dbase append [N]  N rows (20,000 unless given) appended one by one to a table without
-//                        index or filter, as an import fills it
+//                        index or filter, as an import fills it, against a copy of the table
 #include "database/Catalogo.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbfFile.h"
@@ -11,6 +11,7 @@
 #include "platform/dbase/Table.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -210,8 +211,18 @@ int benchAppend(int rows)
         table.fieldByName("AULA").setBytes("A" + QByteArray::number(i % 40));
         table.post();
     }
-    report("append + post, no index", timer.nsecsElapsed(), rows);
-    return table.recordCount() == rows ? 0 : 1;
+    const double written = double(timer.nsecsElapsed()) / 1e6;
+    table.close();
+    const QString path = db.filePath(QStringLiteral("sesion"));
+    const QString copy = dir.filePath(QStringLiteral("copia.dbf"));
+    timer.restart();
+    const bool copied = QFile::copy(path, copy);
+    const double copying = double(timer.nsecsElapsed()) / 1e6;
+    // The table written row by row held against a plain copy of its bytes.
+    std::printf("%d rows  %lld bytes  append + post, no index %.2f ms  copy %.2f ms  write/copy %.1f\n", rows,
+                QFile(path).size(), written, copying, written / copying);
+    table.open();
+    return copied && table.recordCount() == rows ? 0 : 1;
 }
 
 } // namespace

@@ -58,6 +58,15 @@ double copiar(const QString &desde, const QString &hasta)
     return medir([&] { QFile::copy(desde, hasta); });
 }
 
+// Reading and writing held against a copy of the same bytes in the same
+// run, on one line.
+void informar(const QString &documento, double lectura, double escritura, double copia)
+{
+    std::printf("documento %lld bytes  lectura %.2f ms  escritura %.2f ms  copia %.2f ms  "
+                "(lectura+escritura)/copia %.2f\n",
+                QFile(documento).size(), lectura, escritura, copia, (lectura + escritura) / copia);
+}
+
 int idaYVuelta(const QString &entrada, const QString &salida)
 {
     bool leido = false;
@@ -74,10 +83,7 @@ int idaYVuelta(const QString &entrada, const QString &salida)
     }
     const double copia = copiar(entrada, salida + QStringLiteral(".copia"));
     QFile::remove(salida + QStringLiteral(".copia"));
-    std::printf("%-12s %10lld bytes\n", "documento", QFile(entrada).size());
-    std::printf("%-12s %10.2f ms\n", "lectura", lectura);
-    std::printf("%-12s %10.2f ms\n", "escritura", escritura);
-    std::printf("%-12s %10.2f ms\n", "copia", copia);
+    informar(entrada, lectura, escritura, copia);
     return 0;
 }
 
@@ -205,12 +211,8 @@ int alLimite()
         return 1;
     }
     const double copia = copiar(documento, dir.filePath(QStringLiteral("COPIA.DAT")));
-    std::printf("%-12s %10lld bytes\n", "documento", QFile(documento).size());
-    std::printf("%-12s %10.2f ms\n", "escritura", escritura);
-    std::printf("%-12s %10.2f ms\n", "lectura", lectura);
-    std::printf("%-12s %10.2f ms\n", "copia", copia);
-    std::printf("%-12s %10d\n", "colocadas", antes);
-    std::printf("%-12s %10d\n", "releidas", colocadas());
+    informar(documento, lectura, escritura, copia);
+    std::printf("colocadas %d  releidas %d\n", antes, colocadas());
     return 0;
 }
 

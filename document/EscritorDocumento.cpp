@@ -149,21 +149,18 @@ int ColumnasRejillaConex()
 bool EscribirDocumento(QIODevice &destino)
 {
     NTextosLibres = int(std::ranges::count_if(TextosLibres, [](const TextoLibre &t) { return t.Slot != -1; }));
-    // Built in memory and handed over in one write; the large tables are
-    // reserved for at once.
-    QByteArray documento = cabecera();
-    documento.reserve(documento.size() + qsizetype(sizeof(Asig)) * NAsigs + qsizetype(sizeof(Sesion)) * (UltimaSesion + 1)
-                      + qsizetype(sizeof(Entidad) + sizeof(ComentarioEnt)) * (NGrupos + NProfes + NAulas)
-                      + qsizetype(sizeof(NomAsg)) * NNomAsgs + qsizetype(sizeof(AsigProf)) * NAsigProfs);
-    BinaryWriter out(documento);
+    // Gathered in memory and handed over in large writes.
+    BinaryWriter out(destino, BinaryWriter::LargeBuffer);
+    const QByteArray textoCabecera = cabecera();
     const int comentarios = NGrupos + NProfes + NAulas;
-    const bool escrito = escribirTabla(out, NomAsgs, NNomAsgs, MaxNomAsgs)
+    return out.writeBytes(textoCabecera.constData(), std::size_t(textoCabecera.size()))
+        && escribirTabla(out, NomAsgs, NNomAsgs, MaxNomAsgs)
         && escribirTabla(out, Grupos, NGrupos, MaxGrupos) && escribirTabla(out, Profes, NProfes, MaxProfes)
         && escribirTabla(out, Aulas, NAulas, MaxAulas) && escribirTabla(out, Asigs, NAsigs, MaxAsigs)
         && escribirTabla(out, AsigProfs, NAsigProfs, MaxAsigProfs)
         && escribirTabla(out, AsigDeparts, NAsigDeparts, MaxAsigDeparts)
         && escribirTabla(out, Conciertos, NConciertos, MaxConciertos) && escribirConexiones(out)
         && out.write(ComentarioSoluc[1]) && escribirSesiones(out) && out.write(ComentarioSoluc[0])
-        && escribirTextosLibres(out) && escribirTabla(out, ComentariosEnt, comentarios, MaxComentariosEnt);
-    return escrito && destino.write(documento) == documento.size();
+        && escribirTextosLibres(out) && escribirTabla(out, ComentariosEnt, comentarios, MaxComentariosEnt)
+        && out.flush();
 }

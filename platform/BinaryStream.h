@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 
 // Little-endian reading and writing of fixed-size records, field by field.
@@ -14,7 +16,8 @@
 // every later call does nothing and returns false, so a caller may write a
 // whole record and test ok() once at the end. Either stream works on a
 // device or on bytes in memory; in memory a record costs a copy, not a
-// device call per field.
+// device call per field. A writer may also gather its bytes in a buffer and
+// hand them to the device in large writes.
 
 template <class T>
 concept RecordScalar = std::is_integral_v<T> || std::is_same_v<T, float>;
@@ -85,11 +88,24 @@ private:
 class BinaryWriter
 {
 public:
+    // The buffer of a writer to a file: few system calls, each a large one.
+    static constexpr qsizetype LargeBuffer = qsizetype(1) << 20;
+
+    // Every write reaches the device at once.
     explicit BinaryWriter(QIODevice &device) : m_device(&device) {}
+    // Gathers the bytes in a buffer of bufferSize and hands them to the
+    // device when it is full, and what is left on flush(); a write larger
+    // than the buffer goes to the device whole. Every hand-over is checked:
+    // all of it written, or the writer fails. Bytes not flushed when the
+    // writer goes are dropped.
+    BinaryWriter(QIODevice &device, qsizetype bufferSize);
     // Appends to bytes, which must outlive the writer.
     explicit BinaryWriter(QByteArray &bytes) : m_bytes(&bytes) {}
 
     bool ok() const { return m_ok; }
+    // Hands the buffered bytes to the device. False when this or any
+    // earlier write failed.
+    bool flush();
 
     template <RecordScalar T>
     bool write(T value);
@@ -101,17 +117,39 @@ public:
     template <RecordScalar T, std::size_t N>
     bool write(const T (&values)[N])
     {
+        // On a little-endian machine the array is already in the file's order.
+        if constexpr (std::endian::native == std::endian::little)
+            return writeBytes(values, sizeof values);
         for (T v : values)
             if (!write(v))
                 return false;
         return true;
     }
 
-    bool writeBytes(const void *data, std::size_t size);
+    bool writeBytes(const void *data, std::size_t size)
+    {
+        // Into the buffer's room: a copy, no call.
+        if (m_next && size <= std::size_t(m_end - m_next)) {
+            std::memcpy(m_next, data, size);
+            m_next += size;
+            return true;
+        }
+        return writeOutside(static_cast<const char *>(data), qint64(size));
+    }
 
 private:
+    bool writeOutside(const char *data, qint64 size);
+    // All of data to the device, or the writer fails.
+    bool handOver(const char *data, qint64 size);
+    bool fail();
+
     QIODevice *m_device = nullptr;
     QByteArray *m_bytes = nullptr;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_bufferSize = 0;
+    // The buffer's room still free, null without a buffer or once failed.
+    char *m_next = nullptr;
+    char *m_end = nullptr;
     bool m_ok = true;
 };
 

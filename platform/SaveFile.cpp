@@ -1,5 +1,54 @@
 #include "platform/SaveFile.h"
 
+bool SaveFile::failed()
+{
+    setErrorString(m_file.errorString());
+    return false;
+}
+
+bool SaveFile::openForWriting()
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed();
+    m_out.emplace(m_file, BinaryWriter::LargeBuffer);
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 SaveFile::writeData(const char *data, qint64 size)
+{
+    if (!m_out->writeBytes(data, std::size_t(size))) {
+        failed();
+        return -1;
+    }
+    return size;
+}
+
+bool SaveFile::flush()
+{
+    return isOpen() && (m_out->flush() || failed());
+}
+
+bool SaveFile::commit()
+{
+    if (!isOpen())
+        return false;
+    bool committed = flush();
+    if (!committed)
+        m_file.cancelWriting();
+    // The file is flushed and synced to disk before it is renamed; a
+    // cancelled one is removed.
+    if (!m_file.commit() && committed)
+        committed = failed();
+    close();
+    return committed;
+}
+
+void SaveFile::cancelWriting()
+{
+    m_file.cancelWriting();
+    close();
+}
+
 bool SaveFile::saveWhole(QByteArrayView bytes)
 {
     return openForWriting() && write(bytes.data(), bytes.size()) == bytes.size() && commit();

@@ -73,9 +73,10 @@ QString escribirConAjustes(const QString &destino, const QString &config, const 
     SaveFile documento(nativePath(destino));
     SaveFile configuracion(config);
     const SaveFile *fallido = nullptr;
-    if (!documento.openForWriting() || !EscribirDocumento(documento))
+    if (!documento.openForWriting() || !EscribirDocumento(documento) || !documento.flush())
         fallido = &documento;
-    else if (!configuracion.openForWriting() || configuracion.write(ajustes) != ajustes.size())
+    else if (!configuracion.openForWriting() || configuracion.write(ajustes) != ajustes.size()
+             || !configuracion.flush())
         fallido = &configuracion;
     else {
         const std::optional<QByteArray> anterior = contenidoDe(config);

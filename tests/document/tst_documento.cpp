@@ -5,6 +5,7 @@
 #include "document/ServiciosDocumento.h"
 
 #include "shell/support/TablasTrabajo.h"
+#include "support/FileSizeLimit.h"
 #include "support/UsuarioCorriente.h"
 
 #include "document/support/DocumentoAntiguo.h"
@@ -16,6 +17,7 @@
 #include "core/Nucleo.h"
 #include "core/Tablas.h"
 
+#include "platform/BinaryStream.h"
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 
@@ -27,8 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -373,13 +373,15 @@ TEST_F(DocumentoTest, SaveIntoAReadOnlyFolderLeavesTheOldFile)
 }
 
 // A disk that fills up half-way: the file-size limit makes the writes fail
-// after the temporary files were created, in the document itself or, once
-// the document is written, in its settings file (110998 bytes). Either way
-// the old pair stays, the document stays changed and the message names the
-// file that failed.
+// after the temporary files were created, in the document itself (in its
+// first write or, for a document larger than the writer's buffer, after a
+// first large write reached the file) or, once the document is written, in
+// its settings file (110998 bytes). Either way the old pair stays, the
+// document stays changed and the message names the file that failed.
 struct LlenadoDisco
 {
     const char *nombre;
+    int sesionesDeMas; // unplaced one-piece sessions added to the school
     qint64 (*limite)(qint64 tamDocumento);
     const char *fallido;
 };
@@ -390,24 +392,26 @@ class DiscoLleno : public DocumentoTest, public ::testing::WithParamInterface<Ll
 
 TEST_P(DiscoLleno, LeavesTheOldDocumentAndSettingsAndSaysWhichFileFailed)
 {
+    const LlenadoDisco &caso = GetParam();
     const QByteArray viejo = salvar("HORARIO.DAT");
     const QByteArray viejaConfig = leer(ruta("HORARIO.CFG"));
     escuela::crear();
+    for (int k = 0; k < caso.sesionesDeMas; ++k)
+        escuela::anillo(UltimaSesion + 1 + k, 1, 3, 2);
+    UltimaSesion += caso.sesionesDeMas;
     QBuffer medida;
     medida.open(QIODevice::WriteOnly);
     ASSERT_TRUE(EscribirDocumento(medida));
-    ASSERT_LT(medida.size() + 1000, viejaConfig.size());
+    const qint64 limite = caso.limite(medida.size());
+    const bool enDocumento = QByteArrayView(caso.fallido) == "HORARIO.DAT";
+    ASSERT_LT(limite, enDocumento ? medida.size() : viejaConfig.size()) << "the file meant to fail fits";
     Modificado = ArchivoModificado = 1;
-    rlimit antes{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-    rlimit limite = antes;
-    limite.rlim_cur = rlim_t(GetParam().limite(medida.size()));
-    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
     mensajes.answer(IDOK);
-    const bool salvado = SalvarArchivo(ruta("HORARIO.DAT"));
-    setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
+    bool salvado = true;
+    {
+        const FileSizeLimit lleno(limite);
+        salvado = SalvarArchivo(ruta("HORARIO.DAT"));
+    }
 
     EXPECT_FALSE(salvado);
     EXPECT_EQ(leer(ruta("HORARIO.DAT")), viejo);
@@ -418,14 +422,16 @@ TEST_P(DiscoLleno, LeavesTheOldDocumentAndSettingsAndSaysWhichFileFailed)
     const QStringList lineas = mensajes.shown().back().text.split(u'\n');
     ASSERT_EQ(lineas.size(), 2);
     EXPECT_EQ(lineas[0], QStringLiteral("Imposible abrir archivo."));
-    const QString causa = ruta(QLatin1String(GetParam().fallido)) + QStringLiteral(": ");
+    const QString causa = ruta(QLatin1String(caso.fallido)) + QStringLiteral(": ");
     EXPECT_TRUE(lineas[1].startsWith(causa) && lineas[1].size() > causa.size()) << lineas[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Archivos, DiscoLleno,
-    ::testing::Values(LlenadoDisco{"InTheDocument", [](qint64) { return qint64(20000); }, "HORARIO.DAT"},
-                      LlenadoDisco{"InTheSettings", [](qint64 tam) { return tam + 1000; }, "HORARIO.CFG"}),
+    ::testing::Values(LlenadoDisco{"InTheDocument", 0, [](qint64) { return qint64(20000); }, "HORARIO.DAT"},
+                      LlenadoDisco{"InTheDocumentAfterTheFirstLargeWrite", 15000,
+                                   [](qint64) { return BinaryWriter::LargeBuffer + 100000; }, "HORARIO.DAT"},
+                      LlenadoDisco{"InTheSettings", 0, [](qint64 tam) { return tam + 1000; }, "HORARIO.CFG"}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
 // The same school in the layout of each version that changed one.

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -151,4 +153,85 @@ TEST(BinaryStream, ArrayFieldsKeepTheirFullSize)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(back.codes), 3), bytes({1, 2, 0xFF}));
     EXPECT_EQ(back.counts[0], -1);
     EXPECT_EQ(back.counts[1], 0x0102);
+}
+
+namespace {
+
+// A device that records the size of every write it is handed, and takes no
+// more than room bytes in all: past that a write takes what fits, then fails.
+class Recorder : public QIODevice
+{
+public:
+    explicit Recorder(qint64 room = std::numeric_limits<qint64>::max()) : m_room(room)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+    std::vector<qint64> writes;
+    QByteArray taken;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        writes.push_back(size);
+        const qint64 fits = std::min(size, m_room - taken.size());
+        if (fits <= 0)
+            return -1;
+        taken.append(data, fits);
+        return fits;
+    }
+
+private:
+    qint64 m_room;
+};
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    return bytes;
+}
+
+} // namespace
+
+// Small writes gather until the buffer is full; one larger than the buffer
+// goes whole; flush() hands over the rest. The bytes arrive in their order.
+TEST(BinaryStream, ABufferedWriterHandsTheDeviceWholeBuffers)
+{
+    constexpr qsizetype Buffer = 1000;
+    const QByteArray small = pattern(2600);
+    const QByteArray large = pattern(2500);
+    Recorder device;
+    BinaryWriter writer(device, Buffer);
+    for (qsizetype at = 0; at < small.size(); at += 13)
+        ASSERT_TRUE(writer.writeBytes(small.constData() + at, std::size_t(std::min<qsizetype>(13, small.size() - at))));
+    ASSERT_TRUE(writer.writeBytes(large.constData(), std::size_t(large.size())));
+    ASSERT_TRUE(writer.write(std::int32_t{0x01020304}));
+    EXPECT_TRUE(writer.flush());
+
+    // 2600 bytes in parts of 13: two full buffers of 988 (76 parts), then
+    // the 624 held and the large write whole, then the last 4 bytes.
+    EXPECT_EQ(device.writes, (std::vector<qint64>{988, 988, 624, 2500, 4}));
+    EXPECT_EQ(device.taken, small + large + bytes({0x04, 0x03, 0x02, 0x01}));
+}
+
+// A device that takes part of a full buffer and then refuses: the writer
+// fails, and so does everything after, flush() included.
+TEST(BinaryStream, ABufferedWriterFailsWhenTheDeviceTakesOnlyPart)
+{
+    const QByteArray data = pattern(5000);
+    Recorder device(1500);
+    BinaryWriter writer(device, 1000);
+    bool written = true;
+    for (qsizetype at = 0; at < data.size() && written; at += 100)
+        written = writer.writeBytes(data.constData() + at, 100);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.writeBytes("x", 1));
+    EXPECT_FALSE(writer.flush());
+    // The first buffer, then the part of the second that fitted.
+    EXPECT_EQ(device.taken, data.first(1500));
 }

@@ -10,6 +10,7 @@
 
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,3 +136,33 @@ TEST_P(FullDiskSave, WritesTheLargeFileWhenThereIsRoom)
 
 INSTANTIATE_TEST_SUITE_P(Platform, FullDiskSave, ::testing::ValuesIn(Savers),
                          [](const auto &saver) { return std::string(saver.param.name); });
+
+// Written in parts, the first buffer reaches the file while there is room
+// and a later one fails: the write or the commit says so, the earlier file
+// keeps every byte and no temporary file is left beside it.
+TEST(FullDiskSaveInParts, AFailureAfterTheFirstLargeWriteKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datos.bin"));
+    ASSERT_TRUE(SaveFile(path).saveWhole(QByteArray(40, 'x')));
+    const QByteArray earlier = bytesOf(path);
+
+    constexpr qsizetype Part = 4096;
+    const QByteArray part(Part, 'n');
+    const qsizetype parts = 3 * BinaryWriter::LargeBuffer / Part;
+    bool written = true;
+    QString reason;
+    {
+        const FileSizeLimit full(BinaryWriter::LargeBuffer + BinaryWriter::LargeBuffer / 2);
+        SaveFile file(path);
+        ASSERT_TRUE(file.openForWriting());
+        for (qsizetype i = 0; i < parts && written; ++i)
+            written = file.write(part) == Part;
+        written = written && file.commit();
+        reason = file.errorString();
+    }
+    EXPECT_FALSE(written) << "a write past the limit reported success";
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(bytesOf(path), earlier) << "the earlier file was not kept whole";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("datos.bin")});
+}
