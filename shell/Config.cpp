@@ -226,8 +226,7 @@ void configPorDefecto()
     ReservadoConfig = 0;
     PosSplitNomAsgPl = 450;
     PosSplitCursosPl = 540;
-    const std::int32_t pesos[NumPesos] = {50, 20, 10, 5, 50};
-    std::ranges::copy(pesos, PesosGeneracion);
+    std::ranges::copy(PesosIniciales, PesosGeneracion);
     std::ranges::fill(ModeloActual, 0);
     for (int modelo = 0; modelo < ModelosPorVista; ++modelo)
         for (int vista = 1; vista <= NumVistas; ++vista)
