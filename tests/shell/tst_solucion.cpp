@@ -212,9 +212,8 @@ TEST_F(SolucionTest, ASaveThatFailsKeepsTheSolution)
 
     ASSERT_EQ(mensajes.shown().size(), 2u);
     EXPECT_EQ(texto(mensajes.shown().front()), PreguntaSalvar);
-    // The second line names the file and the system's reason.
-    EXPECT_TRUE(texto(mensajes.shown().back()).starts_with("Imposible abrir archivo.\n"));
-    EXPECT_TRUE(mensajes.shown().back().text.contains(QStringLiteral("HORARIO.DAT")));
+    const std::string aviso = "Imposible abrir archivo.\n" + RutaArchivo.toStdString() + ": ";
+    EXPECT_EQ(texto(mensajes.shown().back()).substr(0, aviso.size()), aviso);
     EXPECT_EQ(UltimaSesion, ultima);
     EXPECT_EQ(OcupacionGrupos[0].celda(0, 0), 0);
     EXPECT_TRUE(Modificado);
