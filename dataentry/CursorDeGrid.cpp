@@ -6,6 +6,7 @@
 #include "platform/dbase/TableModel.h"
 
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
 
 CursorDeGrid::CursorDeGrid(QTableView &grid) : QObject(&grid), m_grid(grid)
@@ -50,7 +51,12 @@ void CursorDeGrid::volverAFilaDeTabla()
 
 void CursorDeGrid::situar(const QModelIndex &celda)
 {
+    // The view keeps its sideways position: a cell placed beyond the right
+    // edge would scroll away the first columns, where the user reads a row.
+    QScrollBar *lado = m_grid.horizontalScrollBar();
+    const int desde = lado->value();
     m_posicionando = true;
     m_grid.setCurrentIndex(celda);
     m_posicionando = false;
+    lado->setValue(desde);
 }

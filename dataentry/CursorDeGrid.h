@@ -21,7 +21,8 @@ public:
 
     // What the page does after each move of the user's to another cell.
     void alCambiarCelda(std::function<void()> reaccion);
-    // Places the cell where the page wants it; no move of the user's.
+    // Places the cell where the page wants it; no move of the user's, and
+    // the view is not scrolled sideways.
     void situar(const QModelIndex &celda);
 
 private:

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -298,6 +299,31 @@ TEST_F(LineasTest, AnEmptyPageOpensANewRowThatTakesADashOnceTheCellMoves)
     grid->setCurrentIndex(m.index(0, columna(m, "GRUP")));
     EXPECT_EQ(m.data(m.index(0, columna(m, "ASIG"))).toString(), QStringLiteral("-"));
     EXPECT_EQ(asig().state(), dbase::Table::State::Insert) << "the new row stays open";
+}
+
+TEST_F(LineasTest, ThePageOpensOnItsFirstColumnsThoughTheCursorStandsOnTheBuilding)
+{
+    materia("MAT", "Matem\xE1ticas");
+    linea("MAT", "1A", "ANA");
+    linea("MAT", "1B", "LUIS");
+    crear();
+    // A small screen: the building column lies beyond the right edge.
+    principal().resize(800, 600);
+    QTabBar *pestanas = marco().PageControl->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(int(PaginaMarco::TabAsig)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(marco().PaginaEnVista(), PaginaMarco::TabAsig);
+    QTableView *grid = marco().DBGridAsig;
+    const auto &m = *qobject_cast<dbase::TableModel *>(grid->model());
+    ASSERT_EQ(m.fieldAt(grid->currentIndex().column()).name(), "EDIFICIO");
+    const int ancho = grid->viewport()->width();
+    for (const char *campo : {"ASIG", "GRUP", "PROF"}) {
+        const int c = columna(m, campo);
+        EXPECT_GE(grid->columnViewportPosition(c), 0) << campo;
+        EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), ancho) << campo;
+    }
+    // Placed by the page, not scrolled to.
+    EXPECT_GT(grid->columnViewportPosition(columna(m, "EDIFICIO")), ancho);
 }
 
 TEST_F(LineasTest, MovingTheCellFillsEmptySessionsFromTheHoursButNeverReplacesThem)
