@@ -51,12 +51,15 @@ void CursorDeGrid::volverAFilaDeTabla()
 
 void CursorDeGrid::situar(const QModelIndex &celda)
 {
-    // The view keeps its sideways position: a cell placed beyond the right
-    // edge would scroll away the first columns, where the user reads a row.
-    QScrollBar *lado = m_grid.horizontalScrollBar();
-    const int desde = lado->value();
     m_posicionando = true;
-    m_grid.setCurrentIndex(celda);
+    CeldaSinDesplazar(m_grid, celda);
     m_posicionando = false;
+}
+
+void CeldaSinDesplazar(QTableView &grid, const QModelIndex &celda)
+{
+    QScrollBar *lado = grid.horizontalScrollBar();
+    const int desde = lado->value();
+    grid.setCurrentIndex(celda);
     lado->setValue(desde);
 }

@@ -21,8 +21,7 @@ public:
 
     // What the page does after each move of the user's to another cell.
     void alCambiarCelda(std::function<void()> reaccion);
-    // Places the cell where the page wants it; no move of the user's, and
-    // the view is not scrolled sideways.
+    // Places the cell where the page wants it, as CeldaSinDesplazar; no move of the user's.
     void situar(const QModelIndex &celda);
 
 private:
@@ -34,3 +33,8 @@ private:
     int m_columna = 0;
     bool m_posicionando = false;
 };
+
+// The current cell of grid placed by a page: the view keeps its sideways
+// position, since a cell beyond the right edge would scroll away the first
+// columns, where the user reads a row.
+void CeldaSinDesplazar(QTableView &grid, const QModelIndex &celda);

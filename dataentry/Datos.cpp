@@ -1127,7 +1127,7 @@ void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
         for (int c = 0; c < modelo->columnCount(); ++c) {
             const QByteArray nombre = modelo->fieldAt(c).name();
             if (nombre == "EDIFICIO" && clase != ClaseEntidad::Aula)
-                grid->setCurrentIndex(modelo->index(std::max(grid->currentIndex().row(), 0), c));
+                CeldaSinDesplazar(*grid, modelo->index(std::max(grid->currentIndex().row(), 0), c));
         }
 }
 

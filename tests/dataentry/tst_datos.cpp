@@ -172,38 +172,12 @@ TEST_F(VentanaDatosTest, LasOrdenesDeGeneracionSiguenALasSesionesYALosErrores)
 TEST_F(VentanaDatosTest, LaGeneracionVuelveEnCuantoLosHallazgosSeCorrigenYMientrasTantoSeDicePorQue)
 {
     MarcoPrueba &m = crear();
-    const auto entidad = [](std::vector<Entidad> &tabla, int &cuenta, const char *abrev) {
-        Entidad &e = tabla[std::size_t(cuenta)];
-        e.ID = cuenta++;
-        setField(e.ABREV, QByteArrayView(abrev));
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-    };
-    NomAsgs[0].ID = 0;
-    poner(NomAsgs[0].ABREV, "MAT");
-    NomAsgs[0].POND = 1;
-    NNomAsgs = 1;
-    entidad(Grupos, NGrupos, "1A");
-    poner(Grupos[0].DatosGrupo.NIVEL, "ESO");
-    poner(Grupos[0].DatosGrupo.CURSO, "1");
-    poner(Grupos[0].DatosGrupo.GRUPO, "A");
-    entidad(Profes, NProfes, "ANA");
-    entidad(Aulas, NAulas, "A1");
     // A line of a group nobody typed.
-    Asig &a = Asigs[0];
-    a.ID = 0;
-    poner(a.ASIG, "MAT");
-    poner(a.GRUP, "9Z");
-    poner(a.PROF, "ANA");
-    poner(a.AULA[0], "A1");
-    poner(a.NHORAS, "2");
-    poner(a.SESI, "11");
-    NAsigs = 1;
+    Asig &a = escuelaDeUnaLinea("9Z");
     m.NomAsgATabla();
     m.ProfesATabla();
     m.GruposATabla();
     m.AulasATabla();
-    fila(datos().TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}, {"GRUP", "9Z"}, {"PROF", "ANA"},
-                             {"AULA0", "A1"}, {"NHORAS", "2"}, {"SESI", "11"}});
     ventana().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
     clicPestana(PaginaMarco::TabAsig);
@@ -228,13 +202,7 @@ TEST_F(VentanaDatosTest, LaGeneracionVuelveEnCuantoLosHallazgosSeCorrigenYMientr
 
     // The line mended, on its page and in the core; leaving the page checks it.
     poner(a.GRUP, "1A");
-    dbase::Table &lineas = datos().TablaAsig;
-    ++DataMod->CargandoTablas;
-    lineas.first();
-    lineas.edit();
-    lineas.fieldByName("GRUP").setBytes("1A");
-    lineas.post();
-    --DataMod->CargandoTablas;
+    cambiarFila({{"GRUP", "1A"}});
     clicPestana(PaginaMarco::TabNomAsg);
     ASSERT_EQ(m.PaginaEnVista(), PaginaMarco::TabNomAsg);
     EXPECT_TRUE(hallazgos().empty());
@@ -527,44 +495,8 @@ TEST_F(VentanaDatosTest, UnHallazgoDeMarcosHorariosAbreLosParametrosYSoloQuedaSu
 TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgos)
 {
     MarcoPrueba &m = crear();
-    const auto entidad = [](std::vector<Entidad> &tabla, int &cuenta, const char *abrev) {
-        Entidad &e = tabla[std::size_t(cuenta)];
-        e.ID = cuenta++;
-        setField(e.ABREV, QByteArrayView(abrev));
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-    };
-    NomAsgs[0].ID = 0;
-    poner(NomAsgs[0].ABREV, "MAT");
-    NomAsgs[0].POND = 1;
-    NNomAsgs = 1;
-    entidad(Grupos, NGrupos, "1A");
-    poner(Grupos[0].DatosGrupo.NIVEL, "ESO");
-    poner(Grupos[0].DatosGrupo.CURSO, "1");
-    poner(Grupos[0].DatosGrupo.GRUPO, "A");
-    entidad(Profes, NProfes, "ANA");
-    entidad(Aulas, NAulas, "A1");
-    Asig &a = Asigs[0];
-    a.ID = 0;
-    poner(a.ASIG, "MAT");
-    poner(a.GRUP, "1A");
-    poner(a.PROF, "ANA");
-    poner(a.AULA[0], "A1");
-    poner(a.NHORAS, "2");
-    poner(a.SESI, "11");
-    NAsigs = 1;
-    fila(datos().TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}, {"GRUP", "1A"}, {"PROF", "ANA"},
-                             {"AULA0", "A1"}, {"NHORAS", "2"}, {"SESI", "11"}});
+    Asig &a = escuelaDeUnaLinea("1A");
     // The page is what the command carries into the core.
-    const auto cambiarFila = [this](std::initializer_list<std::pair<const char *, QByteArray>> campos) {
-        dbase::Table &t = datos().TablaAsig;
-        ++DataMod->CargandoTablas;
-        t.first();
-        t.edit();
-        for (const auto &[campo, valor] : campos)
-            t.fieldByName(campo).setBytes(valor);
-        t.post();
-        --DataMod->CargandoTablas;
-    };
     ClavesPendientes = 1;
     mensajes.answer(IDNO); // the checks before a session building
     ASSERT_EQ(Numerar(), 1);
@@ -589,6 +521,8 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     EXPECT_EQ(hallazgos(), std::vector<std::string>{"ASIG:0"});
     EXPECT_EQ(UltimaSesion, 1) << "no session rebuilt";
     EXPECT_EQ(Sesiones[0].Inicio, 0);
+    EXPECT_FALSE(orden("MReorganizarSistema")->isEnabled()) << "off while the findings stand";
+    orden("MReorganizarSistema")->setEnabled(true);
 
     poner(a.GRUP, "1A");
     cambiarFila({{"GRUP", "1A"}});
