@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Zentowin from its program folder.
+# Installs what is missing, builds Zentowin and the transfer tool
+# TransZentosRaices, and starts Zentowin from its program folder.
 source "$(dirname "$0")/scripts/common.sh"
 zentos_install_packages
 zentos_build_program "$ZENTOS_TOP/build"

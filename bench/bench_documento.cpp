@@ -15,8 +15,9 @@
 #include "EscuelaBench.h"
 
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/Solucion.h"
+
+#include "document/EscritorDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"

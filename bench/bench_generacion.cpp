@@ -2,7 +2,7 @@
 //
 //   bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] [--seconds T]
 //                    [--preset prueba|media1|media2|alta]
-//   bench_generacion escuelas [--seed S] [--seconds T] [--preset P]
+//   bench_generacion escuelas [FOLDER] [--seed S] [--seconds T] [--preset P]
 //
 // opens IN as the program does and runs mode M (default PonerTodas, which
 // builds the sessions afresh with the program's checks; the other modes
@@ -14,11 +14,15 @@
 // "name value" lines. Exit 0 when OUT was written, 1 when IN or OUT failed
 // or the checks found an error (the findings on stderr, OUT not written), 2
 // on wrong arguments. Messages without an answer here go to stderr.
-
-#include "support/EscuelaGrupos.h"
+//
+// `escuelas` generates every NAME.dat of FOLDER (default the schools beside
+// the repository, ../shared/schools; NAME-peer.dat is left out) the same way
+// and prints one table row per school: sessions placed, seconds and the
+// teachers' gaps.
 
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
+
+#include "document/EscritorDocumento.h"
 
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
@@ -27,6 +31,7 @@
 #include "generation/GenerationRun.h"
 #include "generation/Lanzamiento.h"
 #include "generation/PotenciaAsistente.h"
+#include "generation/RelojSinVentana.h"
 
 #include "database/DataMod.h"
 #include "database/Pruebas.h"
@@ -34,6 +39,7 @@
 
 #include "core/Anillos.h"
 #include "core/Estructura.h"
+#include "core/Medidas.h"
 #include "core/Numerar.h"
 #include "core/Programa.h"
 #include "core/Tablas.h"
@@ -45,7 +51,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -123,12 +131,56 @@ bool escribirSalida(const QString &salida)
     return archivo.open(QIODevice::WriteOnly) && EscribirDocumento(archivo) && archivo.commit();
 }
 
-int generar(const QString &entrada, const QString &salida, const QByteArray &modo, std::uint64_t semilla,
-            double segundos, std::optional<PotenciaAsistente> potencia)
+// The unplaced real sessions by kind: with a group or without, in a
+// connection or not.
+struct SinColocarPorClase
+{
+    int conGrupoEnConexion = 0;
+    int conGrupoSuelta = 0;
+    int sinGrupoEnConexion = 0;
+    int sinGrupoSuelta = 0;
+};
+
+SinColocarPorClase contarSinColocar()
+{
+    SinColocarPorClase c;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        const Sesion &p = Sesiones[std::size_t(s)];
+        if (!PiezaReal(p) || p.Inicio >= 0)
+            continue;
+        const bool conGrupo = GrupoEfectivo(p) != Ninguno;
+        const bool enConexion = p.NCON >= 1 && p.NCON < MaxConexiones;
+        ++(conGrupo ? (enConexion ? c.conGrupoEnConexion : c.conGrupoSuelta)
+                    : (enConexion ? c.sinGrupoEnConexion : c.sinGrupoSuelta));
+    }
+    return c;
+}
+
+// The teachers' gaps in hours, as the statistics count them.
+int huecosProfesores()
+{
+    int medias = 0;
+    for (int t = 0; t < NProfes; ++t)
+        if (Profes[std::size_t(t)].ID != Ninguno)
+            medias += ContarHuecos(Profes[std::size_t(t)], OcupacionProfes[std::size_t(t)]).Huecos;
+    return medias / 2;
+}
+
+struct Generacion
+{
+    int sesiones = 0;
+    int colocadas = 0;
+    double segundos = 0;
+    int huecos = 0;
+};
+
+std::optional<Generacion> generar(const QString &entrada, const QString &salida, const QByteArray &modo,
+                                  std::uint64_t semilla, double segundos, std::optional<PotenciaAsistente> potencia,
+                                  bool lineas)
 {
     if (!LeerArchivo(entrada)) {
         std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
-        return 1;
+        return std::nullopt;
     }
     const ComprobacionesInstaladas comprobaciones;
 
@@ -139,25 +191,17 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     reloj.start();
     const qint64 limite = qint64(segundos * 1000);
     std::int64_t memoriaPico = 0;
-    // A candidate is judged in about a microsecond, and reading the clock
-    // costs a good part of that: it is read once every few candidates, which
-    // moves the stop by well under a millisecond. The engine takes the total
-    // clock only for the window's timer, which this bench does not tick.
-    constexpr long long CandidatosPorLectura = 64;
+    RelojSinVentana ventana(run, host, limite, [&] { return reloj.elapsed(); });
     host.alAtender = [&] {
         memoriaPico = std::max(memoriaPico, run.MemoriaBusqueda);
-        if (host.atenciones % CandidatosPorLectura != 0)
-            return;
-        host.reloj = reloj.elapsed();
-        if (host.reloj > limite && run.EstadoGeneracion == EstadoEnMarcha)
-            BPararClick(run);
+        ventana.atender();
     };
     // The end of the run saves into OUT, where the window would copy the
     // document into the current folder.
     bool escrita = false;
     host.alTerminar = [&] { escrita = escribirSalida(salida); };
     if (!PrepararLanzamiento(run, modo, semilla))
-        return 1;
+        return std::nullopt;
     PrepararVentana(run, -1, -1);
     if (potencia) {
         DataMod->TablaConfGen.open();
@@ -169,7 +213,7 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     if (!BGenerarClick(run)) {
         escribirHallazgos();
         std::fprintf(stderr, "no se pudieron construir las sesiones\n");
-        return 1;
+        return std::nullopt;
     }
     // A failure goes on at once, from the ring that failed, as the timer
     // would after its wait, until the time is up.
@@ -185,7 +229,7 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
         escrita = escribirSalida(salida);
     if (!escrita) {
         std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
-        return 1;
+        return std::nullopt;
     }
 
     // The weights the statistics are taken with are the window's, as it closes.
@@ -195,13 +239,19 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s))
         ++anillos;
     const int sinColocar = SesionesSinColocar();
-    int reales = 0;
+    Generacion g;
     for (int s = 0; s <= UltimaSesion; ++s)
-        reales += PiezaReal(Sesiones[std::size_t(s)]);
+        g.sesiones += PiezaReal(Sesiones[std::size_t(s)]);
+    g.colocadas = g.sesiones - sinColocar;
+    g.segundos = transcurrido;
+    g.huecos = huecosProfesores();
+    if (!lineas)
+        return g;
+    const SinColocarPorClase clases = contarSinColocar();
     std::printf("seed %llu\n", static_cast<unsigned long long>(semilla));
     std::printf("mode %s\n", run.ModoGeneracion.constData());
-    std::printf("sessions %d\n", reales);
-    std::printf("placed %d\n", reales - sinColocar);
+    std::printf("sessions %d\n", g.sesiones);
+    std::printf("placed %d\n", g.colocadas);
     std::printf("unplaced %d\n", sinColocar);
     std::printf("seconds %.3f\n", transcurrido);
     std::printf("restarts %d\n", reinicios);
@@ -213,28 +263,62 @@ int generar(const QString &entrada, const QString &salida, const QByteArray &mod
     std::printf("combinations %d\n", run.NumCombinaciones);
     std::printf("total %.0f\n", double(Combinaciones[RegistroEstadisticas].Total));
     std::printf("peak_memory_kb %ld\n", memoriaMaximaKb());
+    std::printf("unplaced_group_connected %d\n", clases.conGrupoEnConexion);
+    std::printf("unplaced_group_single %d\n", clases.conGrupoSuelta);
+    std::printf("unplaced_nogroup_connected %d\n", clases.sinGrupoEnConexion);
+    std::printf("unplaced_nogroup_single %d\n", clases.sinGrupoSuelta);
+    std::printf("strength %d\n", run.potenciaAlcanzada());
+    std::printf("teacher_gaps %d\n", g.huecos);
     std::fflush(stdout);
-    return 0;
+    return g;
 }
 
-int escuelas(std::uint64_t semilla, double segundos, std::optional<PotenciaAsistente> potencia)
+// The schools of a folder: every NAME.dat but the NAME-peer.dat beside it.
+QStringList documentosEscuelas(const QString &carpeta)
 {
+    QStringList escuelas;
+    for (const QString &nombre : QDir(carpeta).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name))
+        if (!nombre.endsWith(QLatin1String("-peer.dat")))
+            escuelas << nombre;
+    return escuelas;
+}
+
+int escuelas(const QString &carpeta, std::uint64_t semilla, double segundos, std::optional<PotenciaAsistente> potencia)
+{
+    const QStringList documentos = documentosEscuelas(carpeta);
+    if (documentos.isEmpty()) {
+        std::fprintf(stderr, "no hay escuelas en %s\n", qPrintable(carpeta));
+        return 1;
+    }
     QTemporaryDir dir;
     int resultado = 0;
-    for (const int grupos : {20, 80, 700}) {
-        escuelaGrupos::crear(grupos);
-        const QString documento = dir.filePath(QStringLiteral("ESCUELA%1.DAT").arg(grupos));
-        QSaveFile archivo(documento);
-        if (!archivo.open(QIODevice::WriteOnly) || !EscribirDocumento(archivo) || !archivo.commit()) {
-            std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(documento));
-            return 1;
+    std::printf("%-20s %8s %8s %8s %10s %12s\n", "school", "sessions", "placed", "unplaced", "seconds",
+                "teacher_gaps");
+    for (const QString &documento : documentos) {
+        const QString nombre = documento.chopped(4);
+        const std::optional<Generacion> g = generar(QDir(carpeta).filePath(documento),
+                                                    dir.filePath(QStringLiteral("SALIDA.DAT")), "PonerTodas",
+                                                    semilla, segundos, potencia, false);
+        if (!g) {
+            std::printf("%-20s %8s\n", qPrintable(nombre), "error");
+            resultado = 1;
+        } else {
+            std::printf("%-20s %8d %8d %8d %10.3f %12d\n", qPrintable(nombre), g->sesiones, g->colocadas,
+                        g->sesiones - g->colocadas, g->segundos, g->huecos);
         }
-        std::printf("school %d\n", grupos * 25);
         std::fflush(stdout);
-        resultado = std::max(resultado, generar(documento, dir.filePath(QStringLiteral("SALIDA.DAT")),
-                                                 "PonerTodas", semilla, segundos, potencia));
     }
     return resultado;
+}
+
+// The program folder of a run holds only scratch tables, thrown away at
+// the end: kept in memory where the system offers a folder there, they
+// cost no disk syncs (some 140 of them, up to a second of every run).
+QString plantillaCarpetaPrograma()
+{
+    const QFileInfo memoria(QStringLiteral("/dev/shm"));
+    const QString carpeta = memoria.isDir() && memoria.isWritable() ? memoria.filePath() : QDir::tempPath();
+    return carpeta + QStringLiteral("/bench_generacion-XXXXXX");
 }
 
 } // namespace
@@ -253,7 +337,12 @@ int main(int argc, char **argv)
     std::optional<PotenciaAsistente> potencia;
     const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
     bool valido = lote || (args.size() >= 3 && args[0] == QLatin1String("generate"));
-    for (int i = lote ? 1 : 3; valido && i < args.size(); i += 2) {
+    // The schools beside the repository unless a folder is named.
+    QString carpeta = QStringLiteral(ZENTOS_CARPETA_FUENTES "/../shared/schools");
+    const bool conCarpeta = lote && args.size() >= 2 && !args[1].startsWith(QLatin1String("--"));
+    if (conCarpeta)
+        carpeta = args[1];
+    for (int i = lote ? (conCarpeta ? 2 : 1) : 3; valido && i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             valido = false;
             break;
@@ -271,7 +360,7 @@ int main(int argc, char **argv)
     }
     if (!valido) {
         std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] "
-                             "[--seconds T] [--preset prueba|media1|media2|alta] | escuelas [--seed S] "
+                             "[--seconds T] [--preset prueba|media1|media2|alta] | escuelas [FOLDER] [--seed S] "
                              "[--seconds T] [--preset P]\n");
         return 2;
     }
@@ -281,12 +370,14 @@ int main(int argc, char **argv)
     }
     setMessagePresenter(responder);
     CarpetaPrograma = QCoreApplication::applicationDirPath();
-    QTemporaryDir programa;
+    QTemporaryDir programa(plantillaCarpetaPrograma());
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
-    const int resultado = lote ? escuelas(semilla, segundos, potencia)
-                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia);
+    const int resultado = lote ? escuelas(carpeta, semilla, segundos, potencia)
+                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia, true)
+                                         ? 0
+                                         : 1;
     DataMod = nullptr;
     LiberarTablas();
     return resultado;

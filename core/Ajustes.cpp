@@ -6,7 +6,8 @@ char TerminoGrupo[21] = "GRUPO";
 char TerminoAula[21] = "AULA";
 char NombresDias[MaxDias][21] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
 
-std::int32_t PesosGeneracion[NumPesos] = {50, 20, 10, 5, 50};
+std::int32_t PesosGeneracion[NumPesos] = {PesosIniciales[0], PesosIniciales[1], PesosIniciales[2], PesosIniciales[3],
+                                         PesosIniciales[4]};
 
 std::uint8_t ReorganizarAuto = 1;
 

@@ -19,6 +19,8 @@ extern char NombresDias[MaxDias][21];
 // rule, the alternation rule.
 enum PesoGeneracion { PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter, NumPesos };
 extern std::int32_t PesosGeneracion[NumPesos];
+// The weights a fresh program starts with.
+inline constexpr std::int32_t PesosIniciales[NumPesos] = {50, 20, 10, 5, 50};
 
 // 1: the sessions are rebuilt from the class lines whenever a window needs
 // them and the data have changed since.

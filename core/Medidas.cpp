@@ -197,9 +197,12 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
     std::copy_n(entidad.Cuad, SlotsSemana(), cuad);
     AplicarPref(cuad, entidad.Pref, true);
 
-    const auto esCorte = [](int s) {
-        return std::any_of(std::begin(Cortes), std::end(Cortes), [s](std::int32_t h) { return h > 0 && s == 2 * h; });
-    };
+    // The cuts by position in the day, looked up twice for every cell.
+    std::array<bool, 2 * MaxHoras + 1> corte{};
+    for (const std::int32_t h : Cortes)
+        if (h > 0 && 2 * h < int(corte.size()))
+            corte[std::size_t(2 * h)] = true;
+    const auto esCorte = [&](int s) { return s >= 0 && s < int(corte.size()) && corte[std::size_t(s)]; };
 
     Huecos r;
     if (ocupacion.capas() == 0)

@@ -29,6 +29,9 @@ constexpr int MaxPiezasEmparejadas = 1000;
 constexpr int MaxPasosAnillo = 201;
 // All four entities equal: subject, group, teacher, room.
 constexpr int Identicas = 15;
+// The same class line too.
+constexpr int MismaLinea = 16;
+constexpr int Iguales = Identicas | MismaLinea;
 
 // The sessions as they were before the rebuild; NViejas is their last index.
 std::vector<Sesion> SesionesViejas;
@@ -88,10 +91,13 @@ int banda(const Sesion &p)
     return p.Banda == 1 ? 1 : 0;
 }
 
+// The entities as the class line names them: a new piece has neither the
+// teacher or room the old one had chosen nor the user's reassignments, and
+// takes both over from the old piece it matches.
 int entidadesIguales(const Sesion &n, const Sesion &o)
 {
-    return (n.NomAsg == o.NomAsg ? 1 : 0) | (grupoDe(n) == grupoDe(o) ? 2 : 0) | (profDe(n) == profDe(o) ? 4 : 0)
-        | (aulaDe(n) == aulaDe(o) ? 8 : 0);
+    return (n.NomAsg == o.NomAsg ? 1 : 0) | (n.Grupo == o.Grupo ? 2 : 0) | (n.Prof == o.Prof ? 4 : 0)
+        | (n.Aula == o.Aula ? 8 : 0) | (n.Asig == o.Asig ? MismaLinea : 0);
 }
 
 int CompararPiezas(const Sesion &n, const Sesion &o)
@@ -99,7 +105,7 @@ int CompararPiezas(const Sesion &n, const Sesion &o)
     if (o.MarcaRegenerar)
         return 0;
     if (!PiezaReal(n) && !PiezaReal(o))
-        return Identicas;
+        return Iguales;
     if (n.NCON != o.NCON || n.NCONFLEX != o.NCONFLEX || n.Inicio >= 0 || n.Pieza != o.Pieza
         || n.Duracion != o.Duracion || n.Banda != o.Banda)
         return 0;
@@ -129,9 +135,19 @@ int CompararPiezasAntiguas(const Sesion &n, const Sesion &o)
     return entidadesIguales(n, o);
 }
 
+// Pass 0 pairs a piece only with one of its own class line, so that a
+// line's places stay its own while the data did not change; pass 1 with
+// one of the same subject, group, teacher and room; pass 2 with any.
 bool cumple(int valor, int pasada)
 {
-    return pasada == 1 ? valor == Identicas : valor != 0;
+    switch (pasada) {
+    case 0:
+        return valor == Iguales;
+    case 1:
+        return (valor & Identicas) == Identicas;
+    default:
+        return valor != 0;
+    }
 }
 
 // Which new piece stands for which old one: nueva[h] is the new piece,
@@ -221,7 +237,7 @@ int EmparejarAnilloAntiguo(int o, Emparejamiento &e, int pasada, int &n)
             continue;
         e.nueva.fill(-1);
         e.vieja.fill(-1);
-        int menor = Identicas;
+        int menor = Iguales;
         bool todas = true;
         if (!conectado) {
             int salida = 0;
@@ -283,7 +299,7 @@ int EmparejarAnillo(int o, Emparejamiento &e, int pasada, int &n)
         if (m != n)
             continue;
         e.nueva.fill(-1);
-        int menor = Identicas;
+        int menor = Iguales;
         bool todas = true;
         for (int k = 0; k < n && todas; ++k) {
             todas = false;
@@ -763,6 +779,7 @@ int Regenerar()
     for (Sesion &s : SesionesViejas)
         s.MarcaRegenerar = 0;
     mostrarFase(" 1/4");
+    trasladar(0);
     trasladar(1);
     mostrarFase(" 2/4");
     trasladar(2);

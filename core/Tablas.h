@@ -64,14 +64,14 @@ public:
     {
     }
     Ocupacion(const Ocupacion &otra)
-        : m_capas(otra.m_capas), m_capasEscritas(otra.m_capasEscritas),
+        : m_capas(otra.m_capas), m_capasEscritas(otra.m_capasEscritas), m_sello(otra.m_sello),
           m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(otra.m_capas) * MaxSlots))
     {
         std::copy_n(otra.m_celdas.get(), std::size_t(m_capasEscritas) * MaxSlots, m_celdas.get());
     }
     Ocupacion(Ocupacion &&otra) noexcept
         : m_capas(std::exchange(otra.m_capas, 0)), m_capasEscritas(std::exchange(otra.m_capasEscritas, 0)),
-          m_celdas(std::move(otra.m_celdas))
+          m_sello(std::exchange(otra.m_sello, nuevoSello())), m_celdas(std::move(otra.m_celdas))
     {
     }
     Ocupacion &operator=(const Ocupacion &otra)
@@ -84,19 +84,31 @@ public:
     {
         m_capas = std::exchange(otra.m_capas, 0);
         m_capasEscritas = std::exchange(otra.m_capasEscritas, 0);
+        m_sello = std::exchange(otra.m_sello, nuevoSello());
         m_celdas = std::move(otra.m_celdas);
         return *this;
     }
 
     int capas() const { return m_capas; }
 
+    // A number no other state of any grid had: it changes whenever the
+    // cells may have (a cell handed out for writing, the grid emptied or
+    // moved from), and a copy, holding the same cells, keeps it. What is
+    // worked out from a grid can be kept with it until it changes.
+    std::uint64_t sello() const { return m_sello; }
+
     // Layers at or above m_capasEscritas are free by definition; they get
     // their -1s when next handed out for writing.
-    void vaciar() { m_capasEscritas = 0; }
+    void vaciar()
+    {
+        m_capasEscritas = 0;
+        m_sello = nuevoSello();
+    }
 
     std::int32_t &celda(int capa, int slot)
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
+        m_sello = nuevoSello();
         if (capa >= m_capasEscritas) {
             std::fill(m_celdas.get() + std::size_t(m_capasEscritas) * MaxSlots,
                       m_celdas.get() + std::size_t(capa + 1) * MaxSlots, -1);
@@ -111,8 +123,12 @@ public:
     }
 
 private:
+    static std::uint64_t nuevoSello() { return ++s_ultimoSello; }
+    static inline std::uint64_t s_ultimoSello = 0;
+
     int m_capas = 0;
     int m_capasEscritas = 0; // the layers below hold their cells; those above are free
+    std::uint64_t m_sello = nuevoSello();
     std::unique_ptr<std::int32_t[]> m_celdas;
 };
 

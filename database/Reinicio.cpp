@@ -38,6 +38,7 @@ void CompletarReferencias(const QString &carpetaPrograma)
             if (archivo.enReferencia && !referencia.tableExists(archivo.nombre))
                 referencia.createTable(archivo.nombre, archivo.definicion);
         } catch (const dbase::DatabaseError &) {
+            // Nothing is lost: the document lives in the core, and each page empties its table before it fills it.
         }
     }
 }
@@ -50,6 +51,7 @@ void CompletarConfGen(dbase::Database &trabajo)
         if (!trabajo.tableExists(confgen->nombre))
             trabajo.createTable(confgen->nombre, confgen->definicion);
     } catch (const dbase::DatabaseError &) {
+        // Nothing is lost: no weight set existed, and saving one later reports its own failure.
     }
 }
 
@@ -66,6 +68,7 @@ void CompletarPlantillas(const QString &carpetaPrograma)
                 if (!plantilla.tableExists(archivo.nombre))
                     plantilla.createTable(archivo.nombre, archivo.definicion);
             } catch (const dbase::DatabaseError &) {
+                // Nothing is lost: the file did not exist, and the templates window reports the table it cannot open.
             }
         }
     }
@@ -97,11 +100,13 @@ void CompletarImport(const QString &carpetaPrograma)
         asig.open();
         valida = asig.findField("TIPOCON") != nullptr;
     } catch (const dbase::DatabaseError &) {
+        // An unreadable table holds nothing an import could take: it is made again below.
     }
     try {
         if (!valida)
             carpetaImport.createTable(QStringLiteral("Asig"), DefinicionAsigImport());
     } catch (const dbase::DatabaseError &) {
+        // Nothing is lost: the table would hold no import yet, and an import that opens it gets the error.
     }
 }
 

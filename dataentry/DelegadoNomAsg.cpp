@@ -2,6 +2,8 @@
 
 #include "dataentry/TablasDatos.h"
 
+#include "shell/ErrorAplicacion.h"
+
 #include "database/DataMod.h"
 
 #include "platform/Cp1252.h"
@@ -75,7 +77,8 @@ QWidget *DelegadoNomAsg::createEditor(QWidget *parent, const QStyleOptionViewIte
             lista->addItem(fromCp1252(nivcur.fieldByName("NIVEL").asBytes()) + QStringLiteral("  ")
                                + fromCp1252(nivcur.fieldByName("CURSO").asBytes()),
                            nivcur.position());
-    } catch (const dbase::DatabaseError &) {
+    } catch (const dbase::DatabaseError &error) {
+        MostrarErrorAplicacion(error.message());
     }
     return lista;
 }
@@ -104,7 +107,8 @@ void DelegadoNomAsg::setModelData(QWidget *editor, QAbstractItemModel *model, co
         tabla.post();
     } catch (const dbase::AbortOperation &) {
         tabla.cancel();
-    } catch (const dbase::DatabaseError &) {
+    } catch (const dbase::DatabaseError &error) {
         tabla.cancel();
+        MostrarErrorAplicacion(error.message());
     }
 }

@@ -1,5 +1,7 @@
 #include "dataentry/EnlaceCampo.h"
 
+#include "shell/ErrorAplicacion.h"
+
 #include "platform/Cp1252.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/Table.h"
@@ -42,6 +44,7 @@ void EnlaceCampo::cargar()
         if (m_tabla.isActive() && !m_tabla.isEmpty())
             texto = fromCp1252(m_tabla.fieldByName(m_campo).asBytes());
     } catch (const dbase::DatabaseError &) {
+        // Only the edit's text is shown blank: nothing is written here.
     }
     if (m_edit && texto != m_edit->text())
         m_edit->setText(texto);
@@ -71,8 +74,9 @@ void EnlaceCampo::terminar()
         if (m_tabla.isActive() && m_tabla.state() != dbase::Table::State::Browse)
             m_tabla.post();
     } catch (const dbase::AbortOperation &) {
-    } catch (const dbase::DatabaseError &) {
+    } catch (const dbase::DatabaseError &error) {
         m_tabla.cancel();
+        MostrarErrorAplicacion(error.message());
     }
     cargar();
 }

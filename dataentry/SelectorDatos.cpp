@@ -1,5 +1,7 @@
 #include "dataentry/SelectorDatos.h"
 
+#include "shell/ErrorAplicacion.h"
+
 #include "platform/Cp1252.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/Table.h"
@@ -138,7 +140,8 @@ void DialogoSelector::mostrarLista()
     try {
         if (!tabla.isActive())
             tabla.open();
-    } catch (const dbase::DatabaseError &) {
+    } catch (const dbase::DatabaseError &error) {
+        MostrarErrorAplicacion(error.message());
         return;
     }
     m_modelo = std::make_unique<dbase::TableModel>(tabla);
@@ -165,7 +168,8 @@ QString DialogoSelector::elegido() const
     dbase::Table &tabla = m_selector.lista();
     try {
         return tabla.atPosition(actual.row(), [&] { return fromCp1252(tabla.fieldByName(m_selector.campoClave).asBytes()); });
-    } catch (const dbase::DatabaseError &) {
+    } catch (const dbase::DatabaseError &error) {
+        MostrarErrorAplicacion(error.message());
         return {};
     }
 }

@@ -5,7 +5,8 @@
 #include "core/Tablas.h"
 #include "database/DataMod.h"
 #include "database/Error.h"
-#include "shell/ServiciosDocumento.h"
+
+#include "document/ServiciosDocumento.h"
 
 CarpetaIntercambio::CarpetaIntercambio()
     : dbase::Database(QStringLiteral("\\ZTEMP"), QStringLiteral("\\ZTEMP"))

@@ -157,10 +157,13 @@ void PesosDeFila(const std::optional<FilaConfGen> &fila, std::int32_t (&pesos)[N
 {
     static constexpr std::array<const char *, NumPesos> columnas = {"HUECOS", "PROHIB", "PREFER", "PONDER",
                                                                     "ALTER"};
+    // With no weight set chosen the search totals with the starting weights.
+    if (!fila) {
+        std::ranges::copy(PesosIniciales, pesos);
+        return;
+    }
     for (int k = 0; k < NumPesos; ++k) {
         pesos[k] = 0;
-        if (!fila)
-            continue;
         for (const auto &[nombre, valor] : *fila)
             if (nombre == columnas[std::size_t(k)]) {
                 pesos[k] = valor;

@@ -101,6 +101,6 @@ void MostrarCondiciones(const AjustesGeneracion &ajustes, EstadoVentanaGenerar &
 void LeerCondiciones(AjustesGeneracion &ajustes, EstadoVentanaGenerar &ventana, int faseRepaso,
                      QByteArrayView modo);
 
-// The five weights of a weights-table row, each from its column by name;
-// none for a missing row or column.
+// The five weights of a weights-table row, each from its column by name, 0
+// for a missing column; the starting weights when there is no row.
 void PesosDeFila(const std::optional<FilaConfGen> &fila, std::int32_t (&pesos)[NumPesos]);

@@ -184,6 +184,7 @@ int BuscarAvanzada(GenerationRun &run, int sesion, int inicioAnterior)
 
 int BuscarColocacion(GenerationRun &run, int sesion, int inicioAnterior)
 {
+    run.anotarPotencia(run.ajustes.Potencia);
     return run.ajustes.GenAvanzada ? BuscarAvanzada(run, sesion, inicioAnterior)
                                    : BuscarSimple(run, sesion, inicioAnterior);
 }

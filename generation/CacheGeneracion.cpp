@@ -73,6 +73,10 @@ void CacheGeneracion::preparar()
     rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
     rejillasEntidad(m_cuadProfes, Profes, NProfes);
     rejillasEntidad(m_cuadAulas, Aulas, NAulas);
+    for (const Titular t : {Titular::Grupo, Titular::Prof, Titular::Aula}) {
+        const int n = t == Titular::Grupo ? NGrupos : t == Titular::Prof ? NProfes : NAulas;
+        m_figuras[std::size_t(t)].assign(std::size_t(std::max(n, 0)), FigurasGuardadas{});
+    }
 
     const int nAulas = std::min(NAulas, int(Aulas.size()));
     m_primeraAula.clear();
@@ -141,6 +145,36 @@ void CacheGeneracion::reconstruirSesiones()
         const int n = Sesiones[std::size_t(s)].NCON;
         return n >= 1 ? n : -1;
     });
+
+    // Each closed ring is walked twice: once for its marks, once to hand
+    // them to its pieces. A piece on no closed ring keeps every bit.
+    m_materiasAnillo.assign(std::size_t(piezas), ~std::uint64_t(0));
+    m_lineasAnillo.assign(std::size_t(piezas), ~std::uint64_t(0));
+    std::vector<bool> hecha(std::size_t(piezas), false);
+    for (int s = 0; s < piezas; ++s) {
+        if (hecha[std::size_t(s)])
+            continue;
+        std::uint64_t materias = 0, lineas = 0;
+        int i = s;
+        for (int pasos = 0; pasos < piezas && i >= 0 && i < piezas; ++pasos) {
+            const Sesion &q = Sesiones[std::size_t(i)];
+            if (PiezaReal(q)) {
+                materias |= bitMateria(q.NomAsg, q.Grupo);
+                lineas |= bitLinea(q.Asig, q.Duracion);
+            }
+            i = q.Siguiente;
+            if (i == s)
+                break;
+        }
+        if (i != s)
+            continue;
+        do {
+            hecha[std::size_t(i)] = true;
+            m_materiasAnillo[std::size_t(i)] = materias;
+            m_lineasAnillo[std::size_t(i)] = lineas;
+            i = Sesiones[std::size_t(i)].Siguiente;
+        } while (i != s);
+    }
 }
 
 const RejillaCuad *CacheGeneracion::cuadCandidatas(int asig)
@@ -155,6 +189,27 @@ const RejillaCuad *CacheGeneracion::cuadCandidatas(int asig)
         m_cuadCandidatasHecho[std::size_t(asig)] = true;
     }
     return &r;
+}
+
+CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i, const Entidad &entidad,
+                                                         const Ocupacion &ocupacion)
+{
+    const auto contar = [&] {
+        FigurasRejilla f;
+        f.huecos = ContarHuecos(entidad, ocupacion);
+        if (titular == Titular::Prof)
+            f.condiciones = IncumplePrefTotal(ocupacion, entidad.Pref);
+        return f;
+    };
+    std::vector<FigurasGuardadas> &guardadas = m_figuras[std::size_t(titular)];
+    if (i < 0 || std::size_t(i) >= guardadas.size())
+        return contar();
+    FigurasGuardadas &g = guardadas[std::size_t(i)];
+    if (g.sello != ocupacion.sello()) {
+        g.figuras = contar();
+        g.sello = ocupacion.sello();
+    }
+    return g.figuras;
 }
 
 void CacheGeneracion::liberar()

@@ -7,6 +7,7 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "core/Medidas.h"
 #include "core/Patrones.h"
 
 #include <QByteArray>
@@ -60,6 +61,44 @@ public:
 
     static constexpr int MaxAulasCandidatas = 400;
 
+    // Per piece, two marks of its closed ring as it stood at the last
+    // rebuild of the sessions, one bit for each real piece: its subject and
+    // group, its class line and length. A bit missing from a ring's mark
+    // rules out a piece with that pair in the ring; a bit present may stand
+    // for another pair. Every bit is set for a piece on no closed ring or
+    // past those noted.
+    static std::uint64_t bitMateria(std::int32_t nomAsg, std::int32_t grupo) { return bit(nomAsg, grupo); }
+    static std::uint64_t bitLinea(std::int32_t asig, std::int32_t duracion) { return bit(asig, duracion); }
+    std::uint64_t materiasAnillo(int s) const { return marca(m_materiasAnillo, s); }
+    std::uint64_t lineasAnillo(int s) const { return marca(m_lineasAnillo, s); }
+
+    // The gaps of an entity's grid (ContarHuecos) and, for a teacher, how
+    // far the grid falls short of its conditions (IncumplePrefTotal; 0 for
+    // the others). Each is kept with the grid's stamp and counted again only
+    // once a move changed that grid.
+    struct FigurasRejilla
+    {
+        Huecos huecos;
+        int condiciones = 0;
+    };
+    enum class Titular { Grupo, Prof, Aula };
+    FigurasRejilla figuras(Titular titular, int i, const Entidad &entidad, const Ocupacion &ocupacion);
+    // A teacher's verdict on its whole week, juzgar(), kept with the stamp
+    // of the teacher's grid in the same way.
+    template <typename Juzgar>
+    int veredictoSemanaProf(int t, const Ocupacion &ocupacion, Juzgar juzgar)
+    {
+        std::vector<FigurasGuardadas> &guardadas = m_figuras[std::size_t(Titular::Prof)];
+        if (t < 0 || std::size_t(t) >= guardadas.size())
+            return juzgar();
+        FigurasGuardadas &g = guardadas[std::size_t(t)];
+        if (g.selloVeredicto != ocupacion.sello()) {
+            g.veredicto = juzgar();
+            g.selloVeredicto = ocupacion.sello();
+        }
+        return g.veredicto;
+    }
+
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
     struct Listas
@@ -73,6 +112,14 @@ private:
         return i >= 0 && std::size_t(i) < v.size() ? &v[std::size_t(i)] : nullptr;
     }
     static std::span<const std::int32_t> tramo(const Listas &l, int i);
+    static std::uint64_t bit(std::int32_t a, std::int32_t b)
+    {
+        return std::uint64_t(1) << ((std::uint32_t(a) * 37u + std::uint32_t(b)) % 64u);
+    }
+    static std::uint64_t marca(const std::vector<std::uint64_t> &v, int s)
+    {
+        return s >= 0 && std::size_t(s) < v.size() ? v[std::size_t(s)] : ~std::uint64_t(0);
+    }
 
     std::vector<RejillaCuad> m_cuadAsigs, m_cuadGrupos, m_cuadProfes, m_cuadAulas;
     std::vector<RejillaCuad> m_cuadCandidatas;
@@ -81,4 +128,13 @@ private:
     Listas m_aulasAsig;
     Listas m_sesionesAsig;
     Listas m_sesionesConex;
+    std::vector<std::uint64_t> m_materiasAnillo, m_lineasAnillo;
+    struct FigurasGuardadas
+    {
+        std::uint64_t sello = 0; // 0: none kept; grids are stamped from 1
+        FigurasRejilla figuras;
+        std::uint64_t selloVeredicto = 0;
+        int veredicto = 0;
+    };
+    std::array<std::vector<FigurasGuardadas>, 3> m_figuras;
 };

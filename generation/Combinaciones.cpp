@@ -30,15 +30,22 @@ bool enUso(const Entidad &e)
     return e.ID != Ninguno;
 }
 
-// The gaps and class cells of one entity, each count halved.
-void sumarHuecos(Combinacion &c, const Entidad &e, const Ocupacion &o, bool condiciones)
+// The gaps and class cells of each entity in use, each count halved, and
+// the teachers' conditions.
+void sumarHuecos(GenerationRun &run, Combinacion &c, CacheGeneracion::Titular titular,
+                 const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas)
 {
-    const Huecos h = ContarHuecos(e, o);
-    c.Huecos += float(h.Huecos / 2);
-    c.Prohibidas += float(h.EnProhibidas / 2);
-    c.NoPreferidas += float(h.EnNoPreferidas / 2);
-    if (condiciones)
-        c.CondicionesProf += float(IncumplePrefTotal(o, e.Pref));
+    for (int i = 0; i < std::min(cuenta, int(tabla.size())); ++i) {
+        const Entidad &e = tabla[std::size_t(i)];
+        if (!enUso(e))
+            continue;
+        const CacheGeneracion::FigurasRejilla f = run.cache.figuras(titular, i, e, rejillas[std::size_t(i)]);
+        c.Huecos += float(f.huecos.Huecos / 2);
+        c.Prohibidas += float(f.huecos.EnProhibidas / 2);
+        c.NoPreferidas += float(f.huecos.EnNoPreferidas / 2);
+        if (titular == CacheGeneracion::Titular::Prof)
+            c.CondicionesProf += float(f.condiciones);
+    }
 }
 
 // Steps shared by the timetable's statistics and a found combination's:
@@ -47,7 +54,10 @@ void sumarReglas(GenerationRun &run, Combinacion &c)
 {
     if (run.ajustes.MinimoSesionesProf)
         for (int t = 0; t < std::min(NProfes, int(Profes.size())); ++t)
-            if (enUso(Profes[std::size_t(t)]) && CumpleHorasProfesor(run, t, nullptr, -1, 1) == 0)
+            if (enUso(Profes[std::size_t(t)])
+                && run.cache.veredictoSemanaProf(t, OcupacionProfes[std::size_t(t)],
+                                                 [&] { return CumpleHorasProfesor(run, t, nullptr, -1, 1); })
+                       == 0)
                 c.ProfesBajoMinimo += 1.0f;
     const int u = PasoSlots();
     if (PesosGeneracion[PesoPonder] != 0)
@@ -104,9 +114,7 @@ void EvaluarSolucion(GenerationRun &run)
 {
     Combinacion &c = Combinaciones[RegistroEstadisticas];
     vaciar(c);
-    for (int t = 0; t < std::min(NProfes, int(Profes.size())); ++t)
-        if (enUso(Profes[std::size_t(t)]))
-            sumarHuecos(c, Profes[std::size_t(t)], OcupacionProfes[std::size_t(t)], true);
+    sumarHuecos(run, c, CacheGeneracion::Titular::Prof, Profes, NProfes, OcupacionProfes);
     sumarReglas(run, c);
 }
 
@@ -142,15 +150,9 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     nueva.ProfesBajoMinimo = nueva.FallosPonderacion = nueva.FallosAlternancia = nueva.Total = 0.0f;
     nueva.Reserva = 0.0f;
 
-    const auto entidades = [&](const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas,
-                               bool condiciones) {
-        for (int i = 0; i < std::min(cuenta, int(tabla.size())); ++i)
-            if (enUso(tabla[std::size_t(i)]))
-                sumarHuecos(nueva, tabla[std::size_t(i)], rejillas[std::size_t(i)], condiciones);
-    };
-    entidades(Profes, NProfes, OcupacionProfes, true);
-    entidades(Grupos, NGrupos, OcupacionGrupos, false);
-    entidades(Aulas, NAulas, OcupacionAulas, false);
+    sumarHuecos(run, nueva, CacheGeneracion::Titular::Prof, Profes, NProfes, OcupacionProfes);
+    sumarHuecos(run, nueva, CacheGeneracion::Titular::Grupo, Grupos, NGrupos, OcupacionGrupos);
+    sumarHuecos(run, nueva, CacheGeneracion::Titular::Aula, Aulas, NAulas, OcupacionAulas);
     for (int s = 0; s <= UltimaSesion; ++s) {
         const Sesion &p = Sesiones[std::size_t(s)];
         const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? run.cache.cuadAsig(p.Asig) : nullptr;

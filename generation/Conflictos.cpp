@@ -279,6 +279,32 @@ int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> 
     return 1;
 }
 
+bool CeldaTomada(const Sesion &p, int slot)
+{
+    const int u = PasoSlots();
+    const int n = 2 * NumHoras;
+    const int inicio = slot + (p.Desplazamiento + p.Pieza) * u;
+    const int longitud = LongitudPrueba(p);
+    if (slot < 0 || inicio < 0 || inicio + longitud > SlotsSemana())
+        return true;
+    const int dia0 = inicio - inicio % n;
+    const Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(p));
+    const Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(p));
+    const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
+    // The teacher's cell k clashes on the piece's own layer, as judged cell
+    // by cell below.
+    const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+    const bool conProf = prof && capaPropia < std::min(prof->capas(), NumMarcos);
+    for (int k = inicio; k < inicio + longitud; k += u) {
+        for (int capa = 0; capa < capasGrupo; ++capa)
+            if (esSesion(grupo->celda(capa, k)))
+                return true;
+        if (conProf && (k - dia0) % u == 0 && esSesion(prof->celda(capaPropia, k)))
+            return true;
+    }
+    return false;
+}
+
 int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel)
 {
     Sesion &p = Sesiones[std::size_t(pi)];
@@ -303,12 +329,18 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
     const int capasProf = prof ? std::min(prof->capas(), NumMarcos) : 0;
 
-    // 1. An equal ring already in the cell: moving it gains nothing.
+    // 1. An equal ring already in the cell: moving it gains nothing. A ring
+    // missing one of this ring's class lines and lengths from its mark is not
+    // equal, and is not walked (a ring of every bit may hold any).
+    const std::uint64_t lineas = run.cache.lineasAnillo(pi);
+    const bool lineasConocidas = lineas != ~std::uint64_t(0);
     if (p.TIPO != 'G')
         for (const Ocupacion *o : {grupo, prof, aula}) {
             for (int capa = 0; o && capa < std::min(o->capas(), NumMarcos); ++capa) {
                 const std::int32_t c = o->celda(capa, inicio);
-                if (esSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza && AnillosEquivalentes(pi, c))
+                if (esSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza
+                    && (!lineasConocidas || (lineas & ~run.cache.lineasAnillo(c)) == 0)
+                    && AnillosEquivalentes(pi, c))
                     return ConflictoEquivalente;
             }
         }
@@ -343,8 +375,10 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         }
     }
 
-    // 4. One session of a subject a day for a group.
+    // 4. One session of a subject a day for a group. Only rings whose mark
+    // may hold the subject for the group are walked.
     if (grupo && p.TIPO != 'B') {
+        const std::uint64_t materia = CacheGeneracion::bitMateria(p.NomAsg, p.Grupo);
         bool tomado = false;
         std::int32_t anterior = -1;
         for (int y = 0; y < n && !tomado; y += u)
@@ -353,6 +387,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 if (!esSesion(o) || o == anterior)
                     continue;
                 anterior = o;
+                if ((run.cache.materiasAnillo(o) & materia) == 0)
+                    continue;
                 const Sesion *misma = nullptr;
                 RecorrerAnillo(o, [&](int, const Sesion &q) {
                     if (PiezaReal(q) && q.NomAsg == p.NomAsg && q.Grupo == p.Grupo)

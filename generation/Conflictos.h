@@ -7,6 +7,7 @@
 #include <span>
 
 class GenerationRun;
+struct Sesion;
 
 // The rings that must move for a ring to go to a slot, by their first
 // pieces; -1 marks a free entry.
@@ -36,6 +37,12 @@ int AnadirAMover(ListaMover lista, int sesion);
 // the list now (the rings in the way), or a ConflictoImposible. Chooses the
 // piece's room when it is still to be chosen.
 int ConflictosColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista, int nivelPreferencias);
+
+// True when a cell piece p needs when its ring starts at slot is already
+// held in its group's grid or in its teacher's own layer, or the piece
+// cannot start there at all: judging it there then finds rings in the way or
+// an impossible slot, never a free one. Reads those cells only.
+bool CeldaTomada(const Sesion &p, int slot);
 
 // The use of the candidate rooms of a piece whose room is to be chosen
 // (0 otherwise): 0 for a room another placed piece of its class line took,

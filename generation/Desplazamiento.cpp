@@ -238,7 +238,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
             if (t < 0)
                 continue;
             int v = SesionesAMover(run, s, t, nivelPonderacion, nivelAlternancia, nivelContiguidad,
-                                   nivelPreferencias, mover);
+                                   nivelPreferencias, mover, profundidad == 0);
             // A stop or a skip pressed meanwhile counts at once.
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;

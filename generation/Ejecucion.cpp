@@ -285,11 +285,13 @@ void Repasar(GenerationRun &run)
     const AjustesGeneracion antes = run.ajustes;
     run.SesionEnCurso = UltimaSesion;
     run.FaseRepaso = 1;
-    PonerNoColocadas(run);
-    run.SesionEnCurso = UltimaSesion;
-    run.FaseRepaso = 2;
-    run.ModoGeneracion = "MoverNoCondic";
-    MoverNoCondic(run);
+    // Parar ends the whole review, not only the phase it was pressed in.
+    if (PonerNoColocadas(run)) {
+        run.SesionEnCurso = UltimaSesion;
+        run.FaseRepaso = 2;
+        run.ModoGeneracion = "MoverNoCondic";
+        MoverNoCondic(run);
+    }
     run.FaseRepaso = 0;
     run.ModoGeneracion = "PonerTodas";
     run.ajustes.ContiguidadInicial = antes.ContiguidadInicial;

@@ -57,7 +57,7 @@ bool MoverEditada(GenerationRun &run, int editada);
 // Whether a finished PonerTodas is reviewed: few enough rings left out.
 bool HayRepaso();
 // The review after PonerTodas: the unplaced once more, then the rings that
-// break a condition, at depth 0.
+// break a condition, at depth 0. One Parar ends it.
 void Repasar(GenerationRun &run);
 
 // The failure path of a ring the run could not place or move: outside the

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -109,6 +110,10 @@ public:
     // Calls of the recursive displacement since the run object was made.
     void contarDesplazar() { ++m_llamadasDesplazar; }
     std::int64_t llamadasDesplazar() const { return m_llamadasDesplazar; }
+    // The highest strength a ring was searched with since the run object was
+    // made: every search notes the strength it starts with here.
+    void anotarPotencia(int potencia) { m_potenciaAlcanzada = std::max(m_potenciaAlcanzada, potencia); }
+    int potenciaAlcanzada() const { return m_potenciaAlcanzada; }
 
     // The pieces the search marked (FlagMovida) since the last attempt.
     void anotarMovida(int sesion) { m_movidas.push_back(sesion); }
@@ -146,6 +151,7 @@ private:
     int m_nodosEnUso = 0;
     std::int64_t m_nodosTomados = 0;
     std::int64_t m_llamadasDesplazar = 0;
+    int m_potenciaAlcanzada = 0;
     std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it
     std::vector<std::int32_t> m_movidas;
     std::deque<std::vector<std::int32_t>> m_listas;

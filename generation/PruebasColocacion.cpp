@@ -87,6 +87,66 @@ int pesoEnCelda(std::int32_t s)
     return peso(Sesiones[std::size_t(s)].NomAsg);
 }
 
+// A grid of marks a piece answers to: the entity, its grid and its marks.
+struct EntidadMarcas
+{
+    const Entidad *entidad;
+    const Ocupacion *ocupacion;
+    const RejillaCuad *cuad;
+};
+struct MarcasPieza
+{
+    const RejillaCuad *cuadAsig = nullptr;
+    std::array<EntidadMarcas, 3> entidades{};
+    int nEntidades = 0;
+};
+
+// The class line's marks, then those of the piece's group, teacher and room
+// that are in use; with soloFijas without a teacher or room the run chooses.
+MarcasPieza marcasDe(const GenerationRun &run, const Sesion &p, bool soloFijas)
+{
+    MarcasPieza m;
+    const auto usar = [&](const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas,
+                          const RejillaCuad *cuad, std::int32_t i) {
+        if (const Entidad *e = enUso(tabla, cuenta, i); e && cuad)
+            m.entidades[std::size_t(m.nEntidades++)] = {e, rejilla(rejillas, i), cuad};
+    };
+    const std::int32_t g = propietario(p.GrupoReasignado, p.Grupo, Ninguno);
+    const std::int32_t t = profDeLaPieza(p);
+    const std::int32_t a = propietario(p.AulaReasignada, p.Aula, p.AulaElegida);
+    usar(Grupos, NGrupos, OcupacionGrupos, run.cache.cuadGrupo(g), g);
+    if (!soloFijas || IndiceValido(p.ProfReasignado) || p.Prof != Indeterminado)
+        usar(Profes, NProfes, OcupacionProfes, run.cache.cuadProf(t), t);
+    if (!soloFijas || IndiceValido(p.AulaReasignada) || p.Aula != Indeterminado)
+        usar(Aulas, NAulas, OcupacionAulas, run.cache.cuadAula(a), a);
+    m.cuadAsig = run.cache.cuadAsig(p.Asig);
+    return m;
+}
+
+bool algunaCeldaSobre(const MarcasPieza &m, Celdas c, char limite)
+{
+    for (int x = c.desde; x < c.hasta; ++x) {
+        if (m.cuadAsig && m.cuadAsig->c[x] > limite)
+            return true;
+        for (int k = 0; k < m.nEntidades; ++k)
+            if (m.entidades[std::size_t(k)].cuad->c[x] > limite)
+                return true;
+    }
+    return false;
+}
+
+// The simple search that respects prohibitions keeps off the cells not
+// preferred at level 1 too, at level 0 only off the forbidden ones; the
+// other searches only off the cells closed outright.
+bool respetaProhibiciones(const GenerationRun &run)
+{
+    return run.ajustes.RespetarProhibiciones && !run.ajustes.GenAvanzada;
+}
+char limiteMarcas(const GenerationRun &run, int nivel)
+{
+    return !respetaProhibiciones(run) ? 'x' : nivel != 0 ? 'o' : 'p';
+}
+
 } // namespace
 
 int InicioReferencia(const Sesion &p, int slot)
@@ -110,43 +170,13 @@ int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int 
 
     // The grids in use: the class line's, then those of its group, teacher
     // and room that exist, each with the grid and conditions it answers to.
-    struct Entidades
-    {
-        const Entidad *entidad;
-        const Ocupacion *ocupacion;
-        const RejillaCuad *cuad;
-    };
-    std::array<Entidades, 3> entidades{};
-    int nEntidades = 0;
-    const auto usar = [&](const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas,
-                          const RejillaCuad *cuad, std::int32_t i) {
-        if (const Entidad *e = enUso(tabla, cuenta, i); e && cuad)
-            entidades[std::size_t(nEntidades++)] = {e, rejilla(rejillas, i), cuad};
-    };
-    const std::int32_t g = propietario(p.GrupoReasignado, p.Grupo, Ninguno);
-    const std::int32_t t = profDeLaPieza(p);
-    const std::int32_t a = propietario(p.AulaReasignada, p.Aula, p.AulaElegida);
-    usar(Grupos, NGrupos, OcupacionGrupos, run.cache.cuadGrupo(g), g);
-    usar(Profes, NProfes, OcupacionProfes, run.cache.cuadProf(t), t);
-    usar(Aulas, NAulas, OcupacionAulas, run.cache.cuadAula(a), a);
-    const RejillaCuad *cuadAsig = run.cache.cuadAsig(p.Asig);
+    const MarcasPieza m = marcasDe(run, p, false);
     const Asig *asig = PiezaReal(p) ? ObtenerAsig(p.Asig) : nullptr;
-
-    const auto algunaCeldaSobre = [&](char limite) {
-        for (int x = c.desde; x < c.hasta; ++x) {
-            if (cuadAsig && cuadAsig->c[x] > limite)
-                return true;
-            for (int k = 0; k < nEntidades; ++k)
-                if (entidades[std::size_t(k)].cuad->c[x] > limite)
-                    return true;
-        }
-        return false;
-    };
     const auto condicionesFallan = [&](int desde, int hasta, char tipo) {
         if (asig && !sinCondiciones(asig->Pref) && IncumplePrefSesion(p, asig->Pref, c.desde, tipo) > 0)
             return true;
-        for (int k = 0; k < nEntidades; ++k) {
-            const Entidades &e = entidades[std::size_t(k)];
+        for (int k = 0; k < m.nEntidades; ++k) {
+            const EntidadMarcas &e = m.entidades[std::size_t(k)];
             if (!e.ocupacion || sinCondiciones(e.entidad->Pref))
                 continue;
             for (int x = desde; x < hasta; ++x)
@@ -156,22 +186,27 @@ int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int 
         return false;
     };
 
-    if (run.ajustes.RespetarProhibiciones && !run.ajustes.GenAvanzada) {
+    if (respetaProhibiciones(run)) {
         bool marcaO = false;
         for (int x = c.desde; x < c.hasta && !marcaO; ++x) {
-            marcaO = cuadAsig && cuadAsig->c[x] == 'o';
-            for (int k = 0; k < nEntidades && !marcaO; ++k)
-                marcaO = entidades[std::size_t(k)].cuad->c[x] == 'o';
+            marcaO = m.cuadAsig && m.cuadAsig->c[x] == 'o';
+            for (int k = 0; k < m.nEntidades && !marcaO; ++k)
+                marcaO = m.entidades[std::size_t(k)].cuad->c[x] == 'o';
         }
-        // Level 1 keeps off the cells not preferred too; level 0 only off
-        // the forbidden ones.
-        if (algunaCeldaSobre(nivel != 0 ? 'o' : 'p') || condicionesFallan(c.desde, c.hasta, nivel != 0 ? 'p' : 'x'))
+        if (algunaCeldaSobre(m, c, limiteMarcas(run, nivel))
+            || condicionesFallan(c.desde, c.hasta, nivel != 0 ? 'p' : 'x'))
             return 0;
         return marcaO ? 2 : 1;
     }
-    if (algunaCeldaSobre('x') || condicionesFallan(c.desde, c.desde + 1, 'z'))
+    if (algunaCeldaSobre(m, c, limiteMarcas(run, nivel)) || condicionesFallan(c.desde, c.desde + 1, 'z'))
         return 0;
     return 1;
+}
+
+bool MarcasImpidenPreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel)
+{
+    const Celdas c = celdasPieza(p, slot);
+    return c.desde >= c.hasta || algunaCeldaSobre(marcasDe(run, p, true), c, limiteMarcas(run, nivel));
 }
 
 int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel)

@@ -20,6 +20,11 @@ int LongitudPrueba(const Sesion &p);
 // prohibitions respected only).
 int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel);
 
+// True when CumplePreferencias fails on marks alone that no run changes:
+// those of the class line, the group, and the teacher and room unless the
+// run chooses them.
+bool MarcasImpidenPreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel);
+
 // The teacher's day stays compact: 1 passes, 0 fails.
 int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel);
 

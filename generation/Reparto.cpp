@@ -37,6 +37,29 @@ bool daClaseEnAnillo(int s, std::int32_t t)
     return conflicto;
 }
 
+// True when judging ring a at slot in full is sure to find the slot not
+// free, and would change nothing but the list: no piece has a room to
+// choose (none is chosen, none written) or lacks the teacher it needs (no
+// incident is written), and in the simple search no piece holds a chosen
+// room that a failure would clear. Sure when a piece's marks that never
+// change rule the slot out for its preferences, or, where only a free slot
+// helps, a cell it needs is taken.
+bool rechazoSinJuicio(const GenerationRun &run, int a, int slot, int nivelPreferencias, bool soloLibre)
+{
+    bool sinEfectos = true;
+    bool rechazado = false;
+    RecorrerAnillo(a, [&](int, const Sesion &q) {
+        if (!PiezaReal(q))
+            return true;
+        sinEfectos = q.Aula != Indeterminado && (run.ajustes.GenAvanzada || q.AulaElegida == Ninguno)
+                  && !(q.Prof == Indeterminado && ProfEfectivo(q) == Ninguno);
+        rechazado = rechazado || (soloLibre && CeldaTomada(q, slot))
+                 || MarcasImpidenPreferencias(run, q, slot, nivelPreferencias);
+        return sinEfectos;
+    });
+    return sinEfectos && rechazado;
+}
+
 } // namespace
 
 int RepartirProfesores(GenerationRun &run, int a)
@@ -106,13 +129,18 @@ int RepartirProfesores(GenerationRun &run, int a)
 }
 
 int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, int nivelAlternancia,
-                   int nivelContiguidad, int nivelPreferencias, ListaMover lista)
+                   int nivelContiguidad, int nivelPreferencias, ListaMover lista, bool soloLibre)
 {
     if (slot == -1)
         return SlotImposible;
     std::ranges::fill(lista, -1);
     run.borrarProfesAulas();
     run.host().AtenderMensajes();
+    // Most candidates at the leaves of the search meet a taken cell, and many
+    // elsewhere a forbidden one: read first, those need no judging. The
+    // room and pupil notes are left as they were: only judging reads them.
+    if (rechazoSinJuicio(run, a, slot, nivelPreferencias, soloLibre))
+        return SlotImposible;
 
     if (run.Colocando == 1) {
         // A room the ring fixes is taken by that piece's teacher, and the

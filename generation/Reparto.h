@@ -14,7 +14,10 @@ int RepartirProfesores(GenerationRun &run, int sesion);
 
 // The rings in the way of the ring of sesion at slot, listed in lista by
 // their first pieces: their number (0..20), or 11 when some piece cannot go
-// there at these levels.
+// there at these levels. A slot the marks of a piece rule out, and with
+// soloLibre (where only a free slot is of use) a slot with a cell taken,
+// may be answered 11 at once when judging in full would leave nothing else
+// behind; with soloLibre the answer then tells only free (0) from not free.
 inline constexpr int SlotImposible = 11;
 int SesionesAMover(GenerationRun &run, int sesion, int slot, int nivelPonderacion, int nivelAlternancia,
-                   int nivelContiguidad, int nivelPreferencias, ListaMover lista);
+                   int nivelContiguidad, int nivelPreferencias, ListaMover lista, bool soloLibre = false);

@@ -59,6 +59,7 @@ std::vector<int> GruposCuadritos()
                 if (const int id = tabla.fieldByName("ID").asInt(); id >= 0 && id < MaxGrupos)
                     grupos.push_back(id);
         } catch (const dbase::DatabaseError &) {
+            // The map then takes its groups from the core: it only shows them.
             grupos.clear();
         }
         if (!abierta && tabla.isActive())

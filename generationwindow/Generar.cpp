@@ -1,16 +1,17 @@
 #include "generationwindow/Generar.h"
 
 #include "generationwindow/Cuadritos.h"
+#include "generationwindow/FormAsistenteGenerar.h"
+#include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/RelojAnalogico.h"
 #include "generationwindow/VistaArbolCondiciones.h"
 
 #include "shell/Componentes.h"
 #include "shell/Documento.h"
 #include "shell/ErrorAplicacion.h"
-#include "shell/FormAsistenteGenerar.h"
-#include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "generation/Ejecucion.h"
 #include "generation/Busqueda.h"

@@ -4,8 +4,9 @@
 #include "generationwindow/FormIncidencias.h"
 
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "generation/GenerationRun.h"
 #include "generation/Lanzamiento.h"
@@ -37,6 +38,7 @@ bool hayIncidencias()
         tabla.close();
         return filas;
     } catch (const dbase::DatabaseError &) {
+        // No table, no incidents: writing one that failed was reported then.
         return false;
     }
 }

@@ -28,19 +28,37 @@ bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> ma
     return true;
 }
 
-// The encoding named by the declaration at the start, lower case; empty when none.
-QByteArray declaredEncoding(const QByteArray &bytes)
+// The encoding named by the declaration at the start, as written, and where
+// the name starts; an empty name when there is no declaration.
+struct Declaration
+{
+    QString name;
+    qint64 offset = 0;
+    QByteArray lower() const { return name.toLower().toLatin1(); }
+};
+
+Declaration declaredEncoding(const QByteArray &bytes)
 {
     static const QRegularExpression declaration(
-        QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
+        QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([^"']*)["'])"));
     const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(200)));
-    return match.hasMatch() ? match.captured(1).toLower().toLatin1() : QByteArray();
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1), match.capturedStart(1)};
 }
 
 bool isEightBit(const QByteArray &encoding)
 {
     return encoding == "iso-8859-1" || encoding == "iso8859-1" || encoding == "latin1" || encoding == "latin-1"
         || encoding == "windows-1252" || encoding == "cp1252";
+}
+
+// What the reader decodes: the Unicode forms, plain ASCII and the 8-bit code
+// page. Any other name would read the letters outside ASCII wrong.
+bool isKnown(const QByteArray &encoding)
+{
+    return isEightBit(encoding) || encoding == "utf-8" || encoding == "utf8" || encoding == "utf-16"
+        || encoding == "utf-16le" || encoding == "utf-16be" || encoding == "us-ascii" || encoding == "ascii";
 }
 
 // Strict UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
@@ -118,11 +136,14 @@ Source sourceOf(const QByteArray &bytes)
             throw XmlError(QStringLiteral("invalid UTF-16 text"), 0);
         return {text.toUtf8()};
     }
+    const Declaration declared = declaredEncoding(bytes);
+    if (!declared.name.isEmpty() && !isKnown(declared.lower()))
+        throw XmlError(QStringLiteral("Codificaci\u00f3n desconocida \"%1\"").arg(declared.name), declared.offset);
     if (validUtf8(bytes))
         return {bytes};
     // Without the bytes where Windows-1252 differs from ISO-8859-1 the parser
     // reads the 8-bit text itself.
-    if (isEightBit(declaredEncoding(bytes)))
+    if (isEightBit(declared.lower()))
         return hasWindowsSpecials(bytes) ? Source{cp1252ToUtf8(bytes)} : Source{bytes, pugi::encoding_latin1};
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString marked = utf8.decode(bytes);

@@ -49,10 +49,10 @@ zentos_build() {
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
-# zentos_build_program BUILD_DIR: only what starting Zentowin needs, the
-# program and its language file.
+# zentos_build_program BUILD_DIR: the two programs a user starts, Zentowin
+# with its language file and the transfer tool TransZentosRaices.
 zentos_build_program() {
   local dir=$1
   cmake -S "$ZENTOS_TOP" -B "$dir" -G Ninja >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)" --target Zentowin ArchivoIdioma
+  cmake --build "$dir" --parallel "$(nproc)" --target Zentowin ArchivoIdioma TransZentosRaices
 }

@@ -1,6 +1,6 @@
 #include "shell/Config.h"
 
-#include "shell/ServiciosDocumento.h"
+#include "document/ServiciosDocumento.h"
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"
@@ -226,8 +226,7 @@ void configPorDefecto()
     ReservadoConfig = 0;
     PosSplitNomAsgPl = 450;
     PosSplitCursosPl = 540;
-    const std::int32_t pesos[NumPesos] = {50, 20, 10, 5, 50};
-    std::ranges::copy(pesos, PesosGeneracion);
+    std::ranges::copy(PesosIniciales, PesosGeneracion);
     std::ranges::fill(ModeloActual, 0);
     for (int modelo = 0; modelo < ModelosPorVista; ++modelo)
         for (int vista = 1; vista <= NumVistas; ++vista)
@@ -481,13 +480,18 @@ void LeerConfig(int modo, const QString &rutaArchivo)
     serviciosDocumento().ConfigLeida();
 }
 
-bool SalvarConfig(int modo, const QString &rutaArchivo)
+QByteArray ContenidoConfig(int modo)
 {
     serviciosDocumento().ConfigASalvar();
     QByteArray bytes;
     BinaryWriter out(bytes);
     escribirArchivo(out, modo);
-    return out.ok() && SaveFile(rutaDeModo(modo, rutaArchivo)).saveWhole(bytes);
+    return bytes;
+}
+
+bool SalvarConfig(int modo, const QString &rutaArchivo)
+{
+    return SaveFile(rutaDeModo(modo, rutaArchivo)).saveWhole(ContenidoConfig(modo));
 }
 
 void AjustarPaneles(int anchoVentana, int altoVentana)

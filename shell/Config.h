@@ -71,6 +71,9 @@ void TerminosYMarcosPorDefecto();
 // happened, the main window then takes the panel sizes
 // (ServiciosDocumento::ConfigLeida).
 void LeerConfig(int modo, const QString &rutaArchivo);
+// The bytes of ZENTOWIN.CFG (ConfigPrograma) or of a document's settings
+// file (ConfigHorario), the panel sizes taken from the main window first.
+QByteArray ContenidoConfig(int modo);
 // Writes ZENTOWIN.CFG (ConfigPrograma) or the document's settings file
 // (ConfigHorario). False when the file could not be written; the old file
 // is then left as it was.

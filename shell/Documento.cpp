@@ -1,11 +1,12 @@
 #include "shell/Documento.h"
 
 #include "shell/Config.h"
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorAntiguo.h"
-#include "shell/LectorDocumento.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/EscritorDocumento.h"
+#include "document/LectorAntiguo.h"
+#include "document/LectorDocumento.h"
+#include "document/ServiciosDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
@@ -23,6 +24,8 @@
 #include "platform/dbase/Table.h"
 
 #include <QFile>
+
+#include <optional>
 
 QString RutaArchivo;
 QString RutaSolucion;
@@ -42,6 +45,51 @@ void avisar(const char *clave, const char *defecto)
 void imposibleAbrir()
 {
     avisar("SImposibleAbrir", "Imposible abrir archivo.");
+}
+
+// A file that could not be written, named with the system's reason on a
+// second line.
+void imposibleEscribir(const QString &causa)
+{
+    Mensaje(TextoTraducido("SImposibleAbrir", "Imposible abrir archivo.") + '\n' + toCp1252(causa), tituloAtencion(),
+            MB_OK | MB_ICONSTOP);
+}
+
+// What the file at ruta holds, or nothing when there is none.
+std::optional<QByteArray> contenidoDe(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return archivo.readAll();
+}
+
+// The document goes to destino and its settings to config together or not
+// at all: both are written whole beside their places first, and a settings
+// file already put in place gets its old contents back should the document
+// then not follow. Empty when written, else the file that failed and why.
+QString escribirConAjustes(const QString &destino, const QString &config, const QByteArray &ajustes)
+{
+    SaveFile documento(nativePath(destino));
+    SaveFile configuracion(config);
+    const SaveFile *fallido = nullptr;
+    if (!documento.openForWriting() || !EscribirDocumento(documento))
+        fallido = &documento;
+    else if (!configuracion.openForWriting() || configuracion.write(ajustes) != ajustes.size())
+        fallido = &configuracion;
+    else {
+        const std::optional<QByteArray> anterior = contenidoDe(config);
+        if (!configuracion.commit())
+            fallido = &configuracion;
+        else if (!documento.commit()) {
+            fallido = &documento;
+            if (anterior)
+                SaveFile(config).saveWhole(*anterior);
+            else
+                QFile::remove(config);
+        }
+    }
+    return fallido ? QStringLiteral("%1: %2").arg(fallido->fileName(), fallido->errorString()) : QString();
 }
 
 // Busy with a file: the status panel names it and the cursor waits, until
@@ -143,18 +191,17 @@ bool SalvarArchivo(const QString &ruta)
     const QString destino = ruta.isEmpty() ? RutaArchivo : ruta;
     if (!confirmarAnonimo(destino))
         return false;
-    SaveFile archivo(nativePath(destino));
-    if (!archivo.openForWriting()) {
-        imposibleAbrir();
-        return false;
-    }
+    // The settings belong to the document in hand, also when a copy of it
+    // is written elsewhere.
+    const QByteArray ajustes = ContenidoConfig(ConfigHorario);
+    QString fallo;
     {
         const BusyStatus trabajando(trabajandoCon(destino));
-        if (!EscribirDocumento(archivo) || !archivo.commit()) {
-            archivo.cancelWriting();
-            imposibleAbrir();
-            return false;
-        }
+        fallo = escribirConAjustes(destino, RutaConfigHorario(RutaArchivo), ajustes);
+    }
+    if (!fallo.isEmpty()) {
+        imposibleEscribir(fallo);
+        return false;
     }
     // A copy elsewhere (the backup, a saved state) is not the document: its
     // changes still wait to be saved.
@@ -163,9 +210,6 @@ bool SalvarArchivo(const QString &ruta)
         ArchivoModificado = 0;
     }
     serviciosDocumento().ActualizarHistoria();
-    // The settings belong to the document in hand, also when a copy of it
-    // was written elsewhere.
-    SalvarConfig(ConfigHorario, RutaArchivo);
     return true;
 }
 

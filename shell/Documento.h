@@ -17,10 +17,12 @@ extern QString RutaArchivo;
 QString CarpetaDe(const QString &ruta);
 
 // Writes the document in hand to ruta, or to RutaArchivo when ruta is
-// empty, through a temporary file in the same folder that replaces the
-// document only once it is whole. True when written; then, when the file
-// written is RutaArchivo, both modified flags clear. False when the user declined or anything failed: the old file
-// is untouched and the flags stay as they were.
+// empty, and the settings file of RutaArchivo with it, through temporary
+// files that replace the two only once both are whole. True when written;
+// then, when the file written is RutaArchivo, both modified flags clear.
+// False when the user declined or anything failed: the old files are
+// untouched, the flags stay as they were, and the message names the file
+// that failed with the system's reason.
 bool SalvarArchivo(const QString &ruta = {});
 
 // Reads the document at ruta (which becomes RutaArchivo), or at RutaArchivo

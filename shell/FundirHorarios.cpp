@@ -1,9 +1,10 @@
 #include "shell/FundirHorarios.h"
 
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/EscritorDocumento.h"
+#include "document/LectorDocumento.h"
 
 #include "database/Error.h"
 

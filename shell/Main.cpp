@@ -7,9 +7,10 @@
 #include "shell/FlowLayout.h"
 #include "shell/MarcoPlanti.h"
 #include "shell/Respaldo.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 #include "shell/Traduccion.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"

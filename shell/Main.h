@@ -53,6 +53,13 @@ extern QString NombreArchivo;
 using LanzadorGeneracion = std::function<void(const QByteArray &modo)>;
 void setLanzadorGeneracion(LanzadorGeneracion lanzador);
 
+// The generation wizard, which lives above the shell too: the program
+// installs it, and the wizard items of the Generar menu open it over the main
+// window on the page their Tag chooses; a run it starts goes through lanzar.
+class TMainForm;
+using AsistenteGeneracion = std::function<void(TMainForm &principal, int tag, const LanzadorGeneracion &lanzar)>;
+void setAsistenteGeneracion(AsistenteGeneracion asistente);
+
 // The close question: when the document in hand has changes, asks whether
 // to save them. True when the program may close: the user said No, or Yes
 // and the document was saved.

@@ -6,13 +6,14 @@
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/Historia.h"
-#include "shell/LectorAntiguo.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
+
+#include "document/EscritorDocumento.h"
+#include "document/LectorAntiguo.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
@@ -260,11 +261,17 @@ void TMainForm::MSalvarDatosComoClick()
     const PathParts anterior = splitPath(RutaArchivo);
     const QString comentariosAntiguos = anterior.drive + anterior.dir + anterior.name + QStringLiteral(".ZOM");
     const PathParts nuevo = splitPath(elegido);
+    const QString rutaAnterior = RutaArchivo;
+    const QByteArray carpetaAnterior = fieldBytes(UltimaCarpeta);
     RutaArchivo = nuevo.drive + nuevo.dir + nuevo.name + QStringLiteral(".DAT");
     setField(UltimaCarpeta, toCp1252(CarpetaDe(RutaArchivo)));
     GuardarUltimaCarpeta();
-    if (!SalvarArchivo())
+    if (!SalvarArchivo()) {
+        // The document was not written there: it stays where it was, under its own title.
+        RutaArchivo = rutaAnterior;
+        setField(UltimaCarpeta, carpetaAnterior);
         return;
+    }
     // The entity comments of older versions now travel in the document.
     QFile::remove(nativePath(comentariosAntiguos));
     PonerTitulo();

@@ -3,14 +3,13 @@
 
 #include "shell/Main.h"
 
-#include "shell/FormAsistenteGenerar.h"
-
 #include <QMenu>
 #include <QMenuBar>
 
 namespace {
 
 LanzadorGeneracion lanzadorInstalado;
+AsistenteGeneracion asistenteInstalado;
 
 struct OrdenGenerar
 {
@@ -40,6 +39,11 @@ void setLanzadorGeneracion(LanzadorGeneracion lanzador)
     lanzadorInstalado = std::move(lanzador);
 }
 
+void setAsistenteGeneracion(AsistenteGeneracion asistente)
+{
+    asistenteInstalado = std::move(asistente);
+}
+
 void TMainForm::conectarOrdenesGenerar()
 {
     auto *asistente = MenuDatos->findChild<QAction *>(QStringLiteral("MAsistenteGenerar"));
@@ -59,17 +63,18 @@ void TMainForm::conectarOrdenesGenerar()
 
 void TMainForm::MAsistenteGenerarClick(QObject *sender)
 {
+    if (!asistenteInstalado)
+        return;
     const QString nombre = sender ? sender->objectName() : QString();
-    TFormAsistenteGenerar asistente(this, [](const QByteArray &modo) {
+    int tag = 1;
+    if (nombre == QLatin1String("MAsistentePonerGenerar"))
+        tag = 2;
+    else if (nombre == QLatin1String("MAsistenteMoverGenerar") || nombre == QLatin1String("MAsistenteMoverGenerar2"))
+        tag = 3;
+    AsistenteGenerarActivo = 1;
+    asistenteInstalado(*this, tag, [](const QByteArray &modo) {
         if (lanzadorInstalado)
             lanzadorInstalado(modo);
     });
-    if (nombre == QLatin1String("MAsistentePonerGenerar"))
-        asistente.Tag = 2;
-    else if (nombre == QLatin1String("MAsistenteMoverGenerar") || nombre == QLatin1String("MAsistenteMoverGenerar2"))
-        asistente.Tag = 3;
-    TraducirForm(asistente);
-    AsistenteGenerarActivo = 1;
-    asistente.exec();
     AsistenteGenerarActivo = 0;
 }

@@ -1,8 +1,9 @@
 #include "shell/Solucion.h"
 
 #include "shell/Documento.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "database/ComprobarSeccion.h"
 

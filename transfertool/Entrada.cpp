@@ -14,6 +14,7 @@
 #include "transfertool/ErrorEntrada.h"
 #include "transfertool/Plantihoras.h"
 #include "transfertool/RelojDeArena.h"
+#include "transfertool/RevisionDocumento.h"
 #include "transfertool/Salida.h"
 #include "transfertool/TablasIntercambio.h"
 
@@ -44,8 +45,79 @@ void escribirCopia(const QString &ruta, const QByteArray &bytes)
 
 } // namespace
 
-Entrada::Entrada(TMForm &form) : m_form(form)
+Entrada::Entrada(TMForm &form) : m_form(form), m_reserva(carpeta())
 {
+}
+
+namespace {
+
+using Registros = GrupoLeido::Registros;
+
+// The groups each step reads; a step with siHayRegistrosEn reads them only
+// when that group has records.
+struct LecturaPaso
+{
+    Entrada::Paso paso;
+    QList<GrupoLeido> grupos;
+    const char *siHayRegistrosEn = nullptr;
+};
+
+const LecturaPaso Lecturas[] = {
+    {&Entrada::ImportarCursos, {{"CURSOS_DEL_CENTRO", 2}}},
+    {&Entrada::ImportarMaterias, {{"MATERIAS", 3}}},
+    {&Entrada::ImportarActividades, {{"ACTIVIDADES", 5}}},
+    {&Entrada::ImportarEmpleados, {{"EMPLEADOS", 6}}},
+    {&Entrada::ImportarDependencias, {{"DEPENDENCIAS", 2}}},
+    {&Entrada::ImportarUnidades, {{"UNIDADES", 3}}},
+    {&Entrada::ImportarAsignaciones, {{"MATERIAS", 3}}},
+    {&Entrada::ImportarTramos,
+     {{"JORNADAS_ESCOLARES", 1, Registros::Todos, true}, {"TRAMOS_HORARIOS", 5, Registros::Todos}}},
+    {&Entrada::ImportarCatalogos,
+     {{"ORIGENES", 3}, {"NIVELES", 3}, {"CURSOS_NIVELES", 2}, {"AUTORIZACIONES", 4}},
+     "ORIGENES"},
+};
+
+// A reference read when the run has both the step that reads it and the one
+// that writes what it names.
+struct ReferenciaPasos
+{
+    Entrada::Paso lee, escribe;
+    ReferenciaLeida referencia;
+};
+
+const ReferenciaPasos Referencias[] = {
+    {&Entrada::ImportarUnidades, &Entrada::ImportarCursos, {"UNIDADES", 2, "CURSOS_DEL_CENTRO"}},
+    {&Entrada::ImportarTramos, &Entrada::ImportarTramos, {"TRAMOS_HORARIOS", 4, "JORNADAS_ESCOLARES"}},
+};
+
+} // namespace
+
+void Entrada::revisar(const QList<Paso> &pasos) const
+{
+    RevisionDocumento revision(*m_documento);
+    QSet<QByteArray> revisados;
+    for (const LecturaPaso &lectura : Lecturas) {
+        if (!pasos.contains(lectura.paso))
+            continue;
+        if (lectura.siHayRegistrosEn && m_documento->registros(lectura.siHayRegistrosEn).empty())
+            continue;
+        // Two steps read the subjects: one look is enough.
+        for (const GrupoLeido &grupo : lectura.grupos) {
+            if (revisados.contains(grupo.seq))
+                continue;
+            revisados.insert(grupo.seq);
+            revision.revisar(grupo);
+        }
+    }
+    for (const ReferenciaPasos &r : Referencias)
+        if (pasos.contains(r.lee) && pasos.contains(r.escribe))
+            revision.revisar(r.referencia);
+}
+
+void Entrada::crearTabla(const QString &tabla)
+{
+    m_reserva.apartar(tabla);
+    CrearTablaIntercambio(carpeta(), tabla);
 }
 
 void Entrada::BExportarClick()
@@ -71,12 +143,22 @@ void Entrada::ejecutar(const QList<Paso> &pasos)
     m_bytes = original.readAll();
     escribirCopia(ruta, m_bytes);
     m_documento = DocumentoXml::cargar(m_bytes);
+    revisar(pasos);
     {
         RelojDeArena reloj;
-        for (const Paso &paso : pasos) {
-            paso(*this);
-            if (m_salidaForzada)
-                break;
+        try {
+            for (const Paso paso : pasos) {
+                (this->*paso)();
+                if (m_salidaForzada)
+                    break;
+            }
+        } catch (const ConversionError &) {
+            throw;
+        } catch (const ErrorEntrada &) {
+            throw;
+        } catch (...) {
+            m_reserva.restaurar();
+            throw;
         }
     }
     if (m_salidaForzada) {
@@ -88,7 +170,7 @@ void Entrada::ejecutar(const QList<Paso> &pasos)
 
 void Entrada::ImportarPeriodos()
 {
-    CrearTablaIntercambio(carpeta(), QStringLiteral("PERIODOS"));
+    crearTabla(QStringLiteral("PERIODOS"));
     dbase::Table periodos(CarpetaIntercambio, QStringLiteral("PERIODOS.DBF"));
     periodos.open();
     QByteArray inicio, fin;
@@ -129,7 +211,7 @@ void Entrada::ImportarPeriodos()
 void Entrada::ImportarCursos()
 {
     {
-        CrearTablaIntercambio(carpeta(), QStringLiteral("CURSOST"));
+        crearTabla(QStringLiteral("CURSOST"));
         dbase::Table cursos(CarpetaIntercambio, QStringLiteral("CURSOST.DBF"));
         cursos.open();
         for (pugi::xml_node registro : m_documento->registros("CURSOS_DEL_CENTRO")) {
@@ -142,6 +224,7 @@ void Entrada::ImportarCursos()
         }
     }
     // A new dialog for as long as some course lacks its level or course.
+    m_reserva.guardar(QStringLiteral("CURSOST2"));
     for (;;) {
         TControlCursos dialogo(m_form);
         EjecutarDialogo(dialogo);
@@ -286,8 +369,8 @@ void Entrada::ImportarMaterias()
     vaciarConjuntos(m_form);
     m_siguienteNumero.clear();
 
-    CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT"));
-    CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGNOMT2"));
+    crearTabla(QStringLiteral("ASIGNOMT"));
+    crearTabla(QStringLiteral("ASIGNOMT2"));
     dbase::Table &catalogo = m_form.wwTableSeneMaterias;
     TablaAbierta catalogoAbierto(catalogo);
     // A table without these fields is no catalogue: the layer's error names the missing one.
@@ -356,6 +439,7 @@ void Entrada::ImportarMaterias()
 
 void Entrada::ImportarActividades()
 {
+    m_reserva.guardar(QStringLiteral("ASIGNOMT"));
     dbase::Table asignaturas(CarpetaIntercambio, QStringLiteral("ASIGNOMT.DBF"));
     asignaturas.open();
     for (pugi::xml_node registro : m_documento->registros("ACTIVIDADES")) {
@@ -380,7 +464,7 @@ void Entrada::ImportarActividades()
 
 void Entrada::ImportarEmpleados()
 {
-    CrearTablaIntercambio(carpeta(), QStringLiteral("PROFT"));
+    crearTabla(QStringLiteral("PROFT"));
     dbase::Table profesores(CarpetaIntercambio, QStringLiteral("PROFT.DBF"));
     profesores.open();
     Abreviaturas dadas;
@@ -403,7 +487,7 @@ void Entrada::ImportarEmpleados()
 
 void Entrada::ImportarDependencias()
 {
-    CrearTablaIntercambio(carpeta(), QStringLiteral("AULAT"));
+    crearTabla(QStringLiteral("AULAT"));
     dbase::Table aulas(CarpetaIntercambio, QStringLiteral("AULAT.DBF"));
     aulas.open();
     for (pugi::xml_node registro : m_documento->registros("DEPENDENCIAS")) {
@@ -435,7 +519,7 @@ void Entrada::ImportarUnidades()
         }
     }
 
-    CrearTablaIntercambio(carpeta(), QStringLiteral("GRUPOST"));
+    crearTabla(QStringLiteral("GRUPOST"));
     dbase::Table grupos(CarpetaIntercambio, QStringLiteral("GRUPOST.DBF"));
     grupos.open();
     Abreviaturas dadas;
@@ -470,7 +554,7 @@ void Entrada::ImportarUnidades()
 
 void Entrada::ImportarAsignaciones()
 {
-    CrearTablaIntercambio(carpeta(), QStringLiteral("ASIGT"));
+    crearTabla(QStringLiteral("ASIGT"));
     dbase::Table lineas(CarpetaIntercambio, QStringLiteral("ASIGT.DBF"));
     lineas.open();
 
@@ -566,7 +650,7 @@ QByteArray Entrada::elegirMarcos(const std::vector<pugi::xml_node> &jornadas)
         throw XmlError(QStringLiteral("%1: %2").arg(m_form.filenameXML, archivo.errorString()), 0);
     const QByteArray bytes = archivo.readAll();
     if (bytes != m_bytes)
-        throw XmlError(QStringLiteral("%1 changed after its working copy was made").arg(m_form.filenameXML), 0);
+        throw XmlError(QStringLiteral("%1 ha cambiado despu\u00e9s de hacer su copia de trabajo").arg(m_form.filenameXML), 0);
     const std::unique_ptr<DocumentoXml> documento = DocumentoXml::cargar(bytes);
     for (;;) {
         TPlantillas dialogo(m_form, *documento);
@@ -580,9 +664,8 @@ QByteArray Entrada::elegirMarcos(const std::vector<pugi::xml_node> &jornadas)
 
 void Entrada::ImportarTramos()
 {
+    // The check of the document saw at least one frame.
     const std::vector<pugi::xml_node> jornadas = m_documento->registros("JORNADAS_ESCOLARES");
-    if (jornadas.empty())
-        throw XmlError(QStringLiteral("the document has no JORNADAS_ESCOLARES record"), 0);
     const QByteArray elegido = elegirMarcos(jornadas);
     const QByteArray marco1 = codigoMarco(elegido.left(10));
     const QByteArray marco2 = elegido.size() == 20 ? codigoMarco(elegido.mid(10)) : QByteArray();
@@ -611,7 +694,7 @@ void Entrada::ImportarTramos()
     const QByteArray digito1 = primeroAntes ? "0" : "1";
     const QByteArray digito2 = primeroAntes ? "1" : "0";
 
-    CrearTablaIntercambio(carpeta(), QStringLiteral("DIASHORAST"));
+    crearTabla(QStringLiteral("DIASHORAST"));
     dbase::Table tabla(CarpetaIntercambio, QStringLiteral("DIASHORAST.DBF"));
     tabla.open();
     for (int dia = 1; dia <= 7; ++dia) {
@@ -637,6 +720,7 @@ void Entrada::ImportarTramos()
 
 void Entrada::ImportarCatalogos()
 {
+    m_reserva.apartar(QStringLiteral("ORIGENES_C"));
     BorrarTablaIntercambio(carpeta(), QStringLiteral("ORIGENES_C"));
     const std::vector<pugi::xml_node> origenes = m_documento->registros("ORIGENES");
     if (origenes.empty())
@@ -649,7 +733,7 @@ void Entrada::ImportarCatalogos()
 
 void Entrada::llenarTabla(const QString &nombre, const std::vector<pugi::xml_node> &registros)
 {
-    CrearTablaIntercambio(carpeta(), nombre);
+    crearTabla(nombre);
     dbase::Table tabla(CarpetaIntercambio, nombre + QStringLiteral(".DBF"));
     tabla.open();
     for (pugi::xml_node registro : registros) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/Xml.h"
+#include "transfertool/ReservaTablas.h"
 #include "transfertool/TMForm.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 // The intake: the administration system's export document becomes the
@@ -17,13 +17,17 @@
 class Entrada
 {
 public:
-    using Paso = std::function<void(Entrada &)>;
+    using Paso = void (Entrada::*)();
 
     explicit Entrada(TMForm &form);
 
     // The whole run with the steps built so far (the Part's order).
     void BExportarClick();
     // The run with the given steps, for a run that has only some of them.
+    // What they read of the document is checked before the first table
+    // changes; when a table or file cannot be read or written, every table
+    // they changed is put back. A value they cannot convert ends the run with
+    // the rows before it, as the forced exit keeps the courses.
     void ejecutar(const QList<Paso> &pasos);
 
     // Steps
@@ -42,6 +46,11 @@ public:
     const DocumentoXml &documento() const { return *m_documento; }
 
 private:
+    // Throws ErrorEntrada for a document the steps cannot read whole.
+    void revisar(const QList<Paso> &pasos) const;
+    // Makes the table anew, kept first in the reserve.
+    void crearTabla(const QString &tabla);
+
     // The pattern of a step: the table made anew and opened, one row per
     // record of the group with more than one value, each value trimmed and
     // put into the field of its position (integer fields converted).
@@ -57,6 +66,7 @@ private:
     QByteArray elegirMarcos(const std::vector<pugi::xml_node> &jornadas);
 
     TMForm &m_form;
+    ReservaTablas m_reserva;
     QByteArray m_bytes; // the chosen file as the working copy was made from it
     std::unique_ptr<DocumentoXml> m_documento;
     // The user left the course dialog by the forced exit: no later step runs.

@@ -1,5 +1,6 @@
 #include "platform/dbase/Field.h"
 
+#include "platform/Cp1252.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/Table.h"
@@ -35,8 +36,16 @@ QByteArray Field::asBytes() const
 
 double Field::asDouble() const
 {
-    if (m_def.type == FieldType::Numeric || m_def.type == FieldType::Float)
-        return storedNumber(m_table.rawValue(m_index)).value_or(0.0);
+    if (m_def.type == FieldType::Numeric || m_def.type == FieldType::Float) {
+        const QByteArrayView raw = m_table.rawValue(m_index);
+        // A value another program wrote that is no number is never taken for 0.
+        if (storedNotANumber(raw))
+            throw DatabaseError(QStringLiteral("Field %1 of row %2 of table %3 holds \"%4\", which is not a number.")
+                                    .arg(QString::fromLatin1(name()))
+                                    .arg(m_table.recNo())
+                                    .arg(m_table.tableName(), fromCp1252(storedValue(raw))));
+        return storedNumber(raw).value_or(0.0);
+    }
     return storedNumber(asBytes()).value_or(0.0);
 }
 

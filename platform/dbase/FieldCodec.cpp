@@ -32,14 +32,28 @@ QByteArrayView storedValue(QByteArrayView raw)
 
 std::optional<double> storedNumber(QByteArrayView raw)
 {
-    const QByteArrayView text = storedValue(raw);
+    QByteArrayView text = storedValue(raw);
+    // Other writers put an explicit plus sign, or a decimal comma where the
+    // number has no point; other readers take both.
+    if (text.startsWith('+') && text.size() > 1 && text[1] != '-' && text[1] != '+')
+        text = text.sliced(1);
     if (text.isEmpty())
         return std::nullopt;
+    QByteArray withPoint;
+    if (text.count(',') == 1 && !text.contains('.')) {
+        withPoint = text.toByteArray().replace(',', '.');
+        text = withPoint;
+    }
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+bool storedNotANumber(QByteArrayView raw)
+{
+    return !storedValue(raw).isEmpty() && !storedNumber(raw);
 }
 
 std::optional<bool> storedLogical(QByteArrayView raw)

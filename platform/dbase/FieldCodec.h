@@ -17,7 +17,12 @@ QByteArrayView storedText(QByteArrayView raw);
 // A stored number, date, logical or pointer without the blanks around it;
 // several writers pad with NUL bytes, which count as blanks.
 QByteArrayView storedValue(QByteArrayView raw);
+// A stored number; an explicit plus sign and a decimal comma in a number
+// without a point read as other readers read them. Nothing for a blank field
+// and for text that is no number.
 std::optional<double> storedNumber(QByteArrayView raw);
+// Text in a number's place that is no number; a blank field is none.
+bool storedNotANumber(QByteArrayView raw);
 std::optional<bool> storedLogical(QByteArrayView raw);
 QDate storedDate(QByteArrayView raw);
 

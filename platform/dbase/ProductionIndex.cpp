@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
-#include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/KeyExpression.h"
 
 #include <QDate>
@@ -222,9 +221,13 @@ void writeProductionIndex(const QString &dbfPath, const DbfLayout &layout, const
         std::vector<Key> keys(std::size_t(std::max(count, 0)));
         for (int row = 0; row < count; ++row)
             keys[std::size_t(row)] = {layout.raw(records + qsizetype(row) * layout.recordLength(), field), row + 1};
-        const FieldDef &def = layout.field(field);
-        std::stable_sort(keys.begin(), keys.end(),
-                         [&def](const Key &a, const Key &b) { return compareField(def, a.bytes, b.bytes) < 0; });
+        // Other readers search the tree in the collation the table header
+        // declares: for Windows ANSI, the byte order of the stored text. The
+        // layer's own case- and accent-blind orders never read this file.
+        std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            return std::lexicographical_compare(a.bytes.begin(), a.bytes.end(), b.bytes.begin(), b.bytes.end(),
+                                                [](char x, char y) { return std::uint8_t(x) < std::uint8_t(y); });
+        });
 
         const quint32 headerPage = quint32(file.size() / PageSize);
         file.append(QByteArray(BlockSize, '\0'));

@@ -94,4 +94,12 @@ QByteArray StoredCodePage::recordToFile(const DbfLayout &layout, QByteArrayView 
     return stored;
 }
 
+void StoredCodePage::checkRead(QByteArrayView text, const QString &file) const
+{
+    if (!checksOnRead())
+        return;
+    QByteArray copy = text.toByteArray();
+    textToCp1252(copy.data(), copy.size(), file);
+}
+
 } // namespace dbase

@@ -31,6 +31,9 @@ public:
     // of 0x80 or more in a page the layer does not convert.
     void textToCp1252(char *text, qsizetype size, const QString &file) const;
     void textToFile(char *text, qsizetype size, const QString &file) const;
+    // A text field's stored bytes looked at as they are read: in a page not
+    // converted, anything but plain ASCII throws DatabaseError.
+    void checkRead(QByteArrayView text, const QString &file) const;
 
 private:
     std::uint8_t m_driver;

@@ -226,6 +226,7 @@ void Table::bindOrder()
                 try {
                     m_order = KeyExpression(index.expression, m_file->layout());
                 } catch (const DatabaseError &) {
+                    // Only finding by key is lost: the rows keep the tag's order and stay as they are.
                     m_order = KeyExpression();
                 }
                 return;
@@ -1057,10 +1058,8 @@ QByteArrayView Table::rawValue(int field) const
     const QByteArrayView raw = m_file->layout().raw(record, field);
     // The texts of a code page the layer does not convert are looked at as
     // they are read: plain ASCII reads, anything else is refused.
-    if (m_file->codePage().checksOnRead() && m_file->layout().field(field).type == FieldType::Character) {
-        QByteArray copia = raw.toByteArray();
-        m_file->codePage().textToCp1252(copia.data(), copia.size(), m_file->path());
-    }
+    if (m_file->layout().field(field).type == FieldType::Character)
+        m_file->codePage().checkRead(raw, m_file->path());
     return raw;
 }
 

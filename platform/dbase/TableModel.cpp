@@ -1,6 +1,7 @@
 #include "platform/dbase/TableModel.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/Table.h"
 
@@ -154,7 +155,10 @@ bool TableModel::setData(const QModelIndex &index, const QVariant &value, int ro
         m_table.post();
         posted = true;
     } catch (const AbortOperation &) {
-    } catch (const DatabaseError &) {
+        // A row event refused the value on purpose, having told the user where the rules say so.
+    } catch (const DatabaseError &error) {
+        // The value typed did not reach the file.
+        Mensaje(toCp1252(error.message()), "Atenci\xF3n", MB_OK | MB_ICONSTOP);
     }
     // A refused new row stays open for the user to mend.
     if (!posted && !inserting)

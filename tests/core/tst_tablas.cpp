@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <set>
 #include <utility>
 
 namespace {
@@ -91,6 +92,40 @@ TEST(Ocupacion, CopiesAndMovesReadLikeTheOriginalAndStayApart)
     EXPECT_EQ(std::as_const(grupo).celda(0, 0), -1);
     EXPECT_EQ(std::as_const(grupo).celda(NumMarcos - 1, 0), 2);
     EXPECT_EQ(Ocupacion().capas(), 0);
+}
+
+// What is worked out from a grid is kept with its stamp: every way the
+// cells may change gives a stamp never seen before, and a copy, holding the
+// same cells, keeps its original's.
+TEST(Ocupacion, TheStampChangesWithTheCellsAndNowhereElse)
+{
+    Ocupacion aula(CapasAula);
+    Ocupacion otra(CapasAula);
+    std::set<std::uint64_t> vistos{aula.sello(), otra.sello()};
+    EXPECT_EQ(vistos.size(), 2u);
+    const auto nuevo = [&](const Ocupacion &o, const char *que) {
+        EXPECT_TRUE(vistos.insert(o.sello()).second) << que;
+    };
+
+    const std::uint64_t antes = aula.sello();
+    EXPECT_EQ(std::as_const(aula).celda(2, 5), -1);
+    EXPECT_EQ(aula.sello(), antes) << "a read through a const grid";
+    aula.celda(2, 5) = 3;
+    nuevo(aula, "a write");
+    const Ocupacion copia(aula);
+    EXPECT_EQ(copia.sello(), aula.sello());
+    Ocupacion asignada;
+    asignada = aula;
+    EXPECT_EQ(asignada.sello(), aula.sello());
+    asignada.vaciar();
+    nuevo(asignada, "emptied");
+    const std::uint64_t deAula = aula.sello();
+    Ocupacion movida(std::move(aula));
+    EXPECT_EQ(movida.sello(), deAula);
+    nuevo(aula, "moved from");
+    otra = std::move(movida);
+    EXPECT_EQ(otra.sello(), deAula);
+    nuevo(movida, "move-assigned from");
 }
 
 template <class R>

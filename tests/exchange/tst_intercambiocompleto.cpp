@@ -32,7 +32,10 @@ TEST_F(IntercambioCompletoTest, TheTablesOfAnIntakeAreImported)
         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
         archivo.write(documentoPrueba({{"JORNADAS_ESCOLARES", {}, {{"M", "Ma\xC3\xB1" "ana", "a", "b"}}},
                                        {"TRAMOS_HORARIOS", {}, tramos},
-                                       {"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}}}));
+                                       {"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}},
+                                       {"NIVELES", {}, {}},
+                                       {"CURSOS_NIVELES", {}, {}},
+                                       {"AUTORIZACIONES", {}, {}}}));
         archivo.close();
 
         ScriptedFileDialogs dialogosArchivo;

@@ -4,8 +4,8 @@
 // refuse or read, and never touch memory outside its tables nor walk for
 // ever.
 
-#include "shell/LectorAntiguo.h"
-#include "shell/LectorDocumento.h"
+#include "document/LectorAntiguo.h"
+#include "document/LectorDocumento.h"
 
 #include "core/Tablas.h"
 

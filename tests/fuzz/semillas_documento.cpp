@@ -2,10 +2,10 @@
 // empty document, the test school in its variants, the old layouts and
 // the oldest family with its solution and free-text files.
 
-#include "shell/EscritorDocumento.h"
+#include "document/EscritorDocumento.h"
 
-#include "shell/support/DocumentoAntiguo.h"
-#include "shell/support/EscuelaDocumento.h"
+#include "document/support/DocumentoAntiguo.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "core/Tablas.h"
 

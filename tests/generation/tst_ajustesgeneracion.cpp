@@ -10,6 +10,7 @@
 #include <iterator>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,10 +151,12 @@ TEST_F(LeerCondicionesTest, WeightsComeFromTheirColumnsByName)
     EXPECT_EQ(PesosGeneracion[PesoPonder], 100);
     EXPECT_EQ(PesosGeneracion[PesoAlter], 50);
 
+    // An empty weights table leaves the search with the starting weights, not
+    // blind to what a timetable fails.
     ventana.filaConfGen.reset();
     leer();
-    for (const std::int32_t peso : PesosGeneracion)
-        EXPECT_EQ(peso, 0);
+    EXPECT_EQ(std::vector<std::int32_t>(std::begin(PesosGeneracion), std::end(PesosGeneracion)),
+              (std::vector<std::int32_t>{50, 20, 10, 5, 50}));
 }
 
 TEST(HeadlessHost, ReadsBackWhatTheUserChoseAfterTheSearchChangedTheSettings)

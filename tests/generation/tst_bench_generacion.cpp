@@ -1,7 +1,7 @@
 #include "EscuelaGeneracion.h"
 
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorDocumento.h"
+#include "document/EscritorDocumento.h"
+#include "document/LectorDocumento.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,15 +41,19 @@ protected:
         ASSERT_TRUE(archivo.commit());
     }
 
-    Salida generar(const QString &entrada, const QString &salida)
+    Salida ejecutar(const QStringList &argumentos)
     {
         QProcess bench;
         bench.setWorkingDirectory(trabajo());
-        bench.start(QStringLiteral(BENCH_GENERACION),
-                    {QStringLiteral("generate"), entrada, salida, QStringLiteral("--seed"), QStringLiteral("1")});
+        bench.start(QStringLiteral(BENCH_GENERACION), argumentos);
         EXPECT_TRUE(bench.waitForFinished(120000));
         return {bench.exitStatus() == QProcess::NormalExit ? bench.exitCode() : -1,
                 QString::fromUtf8(bench.readAllStandardOutput()), QString::fromUtf8(bench.readAllStandardError())};
+    }
+
+    Salida generar(const QString &entrada, const QString &salida)
+    {
+        return ejecutar({QStringLiteral("generate"), entrada, salida, QStringLiteral("--seed"), QStringLiteral("1")});
     }
 
     QString trabajo() const { return carpeta.filePath(QStringLiteral("trabajo")); }
@@ -103,6 +107,30 @@ TEST_F(BenchGeneracionTest, AClassLineWhoseSessionsDisagreeWithItsHoursStopsTheR
         if (HasFailure())
             return;
     }
+}
+
+// The schools of a folder, each NAME.dat but the NAME-peer.dat beside it,
+// come out as one table row each.
+TEST_F(BenchGeneracionTest, SchoolsOfAFolderComeOutAsATable)
+{
+    std::mt19937 azar(1);
+    escuela(azar);
+    const QString escuelas = carpeta.filePath(QStringLiteral("escuelas"));
+    ASSERT_TRUE(QDir().mkpath(escuelas));
+    escribirEscuela(escuelas + QStringLiteral("/PEQUENA.dat"));
+    escribirEscuela(escuelas + QStringLiteral("/PEQUENA-peer.dat"));
+
+    const Salida r = ejecutar({QStringLiteral("escuelas"), escuelas, QStringLiteral("--seed"), QStringLiteral("1")});
+    EXPECT_EQ(r.codigo, 0) << r.err.toStdString();
+    const QStringList filas = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(filas.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(filas[0].simplified(), QStringLiteral("school sessions placed unplaced seconds teacher_gaps"));
+    const QStringList fila = filas[1].simplified().split(u' ');
+    ASSERT_EQ(fila.size(), 6) << filas[1].toStdString();
+    EXPECT_EQ(fila[0], QStringLiteral("PEQUENA"));
+    EXPECT_GT(fila[1].toInt(), 0);
+    EXPECT_EQ(fila[2], fila[1]);
+    EXPECT_EQ(fila[3], QStringLiteral("0"));
 }
 
 } // namespace

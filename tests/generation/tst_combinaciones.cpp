@@ -95,6 +95,29 @@ TEST_F(CombinacionesTest, GapsAreHalvedDownwards)
     EXPECT_EQ(Combinaciones[RegistroEstadisticas].Huecos, 2.0f); // 5 half-hours
 }
 
+// The gaps of a grid are counted again once a move changed it, and only
+// then: each statistic below follows the pieces placed and removed since
+// the last one.
+TEST_F(CombinacionesTest, TheGapsFollowEveryPlacementAndRemoval)
+{
+    const int l = linea({.asig = "MAT"});
+    const int primera = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 0));
+    preparar();
+    const auto huecos = [&] {
+        EvaluarSolucion(run);
+        return Combinaciones[RegistroEstadisticas].Huecos;
+    };
+    EXPECT_EQ(huecos(), 0.0f);
+    const int otra = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 6));
+    EXPECT_EQ(huecos(), 2.0f); // two hours between
+    QuitarAnillo(otra);
+    EXPECT_EQ(huecos(), 0.0f);
+    ColocarAnillo(otra, slot(0, 4));
+    EXPECT_EQ(huecos(), 1.0f);
+    QuitarAnillo(primera);
+    EXPECT_EQ(huecos(), 0.0f);
+}
+
 TEST_F(CombinacionesTest, RulesWeighedZeroOrSwitchedOffAddNothing)
 {
     const int l = linea({.asig = "MAT"});
@@ -120,6 +143,26 @@ TEST_F(CombinacionesTest, RulesWeighedZeroOrSwitchedOffAddNothing)
         EXPECT_EQ(c.FallosAlternancia, fallosAlter) << alter;
         EXPECT_EQ(c.ProfesBajoMinimo, bajoMinimo) << minimo;
     }
+}
+
+// The verdict on a teacher's daily minimum is kept with the teacher's grid
+// and taken again once a move changed it.
+TEST_F(CombinacionesTest, TheTeachersUnderTheMinimumFollowTheirPlacements)
+{
+    const int s = colocada({.asig = linea({.asig = "MAT"}), .grupo = g, .prof = t}, slot(0, 0));
+    Profes[std::size_t(t)].MINHDIA = 3;
+    preparar();
+    run.CacheHorasProf[std::size_t(t)] = 31; // 6.2 half-hours a day left for five days, 5.8 after one class
+    run.ajustes.MinimoSesionesProf = 1;
+    const auto bajoMinimo = [&] {
+        EvaluarSolucion(run);
+        return Combinaciones[RegistroEstadisticas].ProfesBajoMinimo;
+    };
+    EXPECT_EQ(bajoMinimo(), 1.0f);
+    QuitarAnillo(s);
+    EXPECT_EQ(bajoMinimo(), 0.0f);
+    ColocarAnillo(s, slot(1, 0));
+    EXPECT_EQ(bajoMinimo(), 1.0f);
 }
 
 TEST_F(CombinacionesTest, ARepeatedStartOfAnEarlierCombinationIsNotRecorded)

@@ -237,6 +237,40 @@ TEST_F(ConflictosTest, RingsAreEqualWhenEveryPieceOfTheFirstHasItsLineAndLengthI
         EXPECT_EQ(AnillosEquivalentes(x, y), iguales) << x << ' ' << y;
 }
 
+// Judging passes over a ring whose marks lack a piece's pair, so the marks
+// must hold every real piece's pairs whichever piece they are read from; a
+// piece on no closed ring rules nothing out.
+TEST_F(ConflictosTest, ARingsMarksHoldTheSubjectsAndLinesOfEachOfItsPieces)
+{
+    Pieza lengua = pieza(4);
+    lengua.asig = linea({.asig = "LEN", .grup = "1B", .prof = "LUIS"});
+    lengua.nomAsg = 3;
+    lengua.grupo = otroGrupo;
+    const int matematicas = sesion(pieza());
+    const int len = sesion(lengua);
+    Sesiones[std::size_t(matematicas)].Siguiente = len;
+    Sesiones[std::size_t(len)].Siguiente = matematicas;
+    const int suelta = sesion(pieza());
+    Sesiones[std::size_t(suelta)].Siguiente = matematicas; // leads into the ring, lies on none
+    const int sola = sesion(pieza());
+    preparar();
+
+    const auto marcada = [&](int desde, int q) {
+        const Sesion &x = Sesiones[std::size_t(q)];
+        return (run.cache.materiasAnillo(desde) & CacheGeneracion::bitMateria(x.NomAsg, x.Grupo)) != 0
+            && (run.cache.lineasAnillo(desde) & CacheGeneracion::bitLinea(x.Asig, x.Duracion)) != 0;
+    };
+    for (const int desde : {matematicas, len})
+        for (const int q : {matematicas, len})
+            EXPECT_TRUE(marcada(desde, q)) << desde << ' ' << q;
+    EXPECT_TRUE(marcada(sola, sola));
+    EXPECT_NE(run.cache.materiasAnillo(sola), run.cache.materiasAnillo(matematicas));
+    for (const int nada : {suelta, UltimaSesion + 1, -1}) {
+        EXPECT_EQ(run.cache.materiasAnillo(nada), ~std::uint64_t(0)) << nada;
+        EXPECT_EQ(run.cache.lineasAnillo(nada), ~std::uint64_t(0)) << nada;
+    }
+}
+
 TEST_F(ConflictosTest, AddingToTheListRefusesNegativesRepeatsAndOverflow)
 {
     std::vector<int> anillos;

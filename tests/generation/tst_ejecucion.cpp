@@ -1,5 +1,6 @@
 #include "EscuelaGeneracion.h"
 
+#include "generation/Busqueda.h"
 #include "generation/Ejecucion.h"
 #include "generation/Lanzamiento.h"
 #include "generation/Temporizador.h"
@@ -9,12 +10,27 @@
 
 #include "platform/Mensaje.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
 class EjecucionTest : public EscuelaGeneracion
 {
+protected:
+    // A fresh PonerTodas over the school in hand, drawing from the seed.
+    bool ponerTodas(unsigned semilla)
+    {
+        run.IniciarAzar(semilla);
+        run.ModoGeneracion = "PonerTodas";
+        if (!run.prepararLanzamiento())
+            return false;
+        run.LeerCondiciones();
+        return EmpezarPonerTodas(run);
+    }
 };
 
 TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
@@ -27,12 +43,8 @@ TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
         host.fallos.clear();
         std::mt19937 azar(semilla);
         escuela(azar);
-        run.IniciarAzar(semilla);
-        run.ModoGeneracion = "PonerTodas";
-        ASSERT_TRUE(run.prepararLanzamiento());
-        run.LeerCondiciones();
         ScriptedMessages mensajes;
-        ASSERT_TRUE(EmpezarPonerTodas(run));
+        ASSERT_TRUE(ponerTodas(semilla));
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
         EXPECT_EQ(host.finales, (std::vector<int>{0}));
         EXPECT_TRUE(host.fallos.empty());
@@ -52,11 +64,7 @@ TEST_F(EjecucionTest, PlacingTheUnplacedWhenAllArePlacedStillEndsTheRun)
 {
     std::mt19937 azar(1);
     escuela(azar);
-    run.IniciarAzar(1);
-    run.ModoGeneracion = "PonerTodas";
-    ASSERT_TRUE(run.prepararLanzamiento());
-    run.LeerCondiciones();
-    ASSERT_TRUE(EmpezarPonerTodas(run));
+    ASSERT_TRUE(ponerTodas(1));
     ASSERT_EQ(SesionesSinColocar(), 0);
     host.finales.clear();
     host.progreso.clear();
@@ -445,6 +453,103 @@ TEST_F(EjecucionTest, TheEndOfARunLeavesUnplacedPiecesWithNoChosenTeacherOrRoom)
         EXPECT_EQ(Sesiones[std::size_t(sesiones[i])].ProfElegido, casos[i].profElegido);
         EXPECT_EQ(Sesiones[std::size_t(sesiones[i])].AulaElegida, casos[i].aulaElegida);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Where each class line's real pieces start, by length, in order.
+std::map<std::pair<int, int>, std::vector<int>> iniciosPorLinea()
+{
+    std::map<std::pair<int, int>, std::vector<int>> inicios;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        const Sesion &p = Sesiones[std::size_t(s)];
+        if (PiezaReal(p) && p.Inicio >= 0)
+            inicios[{p.Asig, p.Duracion}].push_back(p.Inicio);
+    }
+    for (auto &[linea, lista] : inicios)
+        std::ranges::sort(lista);
+    return inicios;
+}
+
+// The rebuild every mode but a fresh PonerTodas starts with, on a timetable
+// the engine wrote and left partly placed: with the data as they were, each
+// class line keeps the places it had, teachers and rooms to choose included.
+TEST_F(EjecucionTest, ARebuildWithTheDataUnchangedKeepsEveryPlacement)
+{
+    for (unsigned semilla = 1; semilla <= 5; ++semilla) {
+        SCOPED_TRACE(semilla);
+        TearDown();
+        SetUp();
+        std::mt19937 azar(semilla);
+        escuela(azar);
+        ASSERT_TRUE(ponerTodas(semilla));
+        ASSERT_EQ(SesionesSinColocar(), 0);
+        // Every third ring out, as a run stopped early leaves them.
+        int k = 0;
+        for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s))
+            if (k++ % 3 == 0)
+                QuitarAnillo(s);
+        const auto antes = iniciosPorLinea();
+        const int sinColocar = SesionesSinColocar();
+        ASSERT_GT(sinColocar, 0);
+
+        ScriptedMessages mensajes;
+        run.ModoGeneracion = "PonerNoColocadas";
+        ASSERT_TRUE(ReorganizarSolucion(run));
+        EXPECT_TRUE(mensajes.shown().empty()) << mensajes.shown()[0].text.toStdString();
+        EXPECT_EQ(iniciosPorLinea(), antes);
+        EXPECT_EQ(SesionesSinColocar(), sinColocar);
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            if (PiezaReal(p) && p.Inicio >= 0) {
+                EXPECT_EQ(OcupacionProfes[std::size_t(ProfEfectivo(p))].celda(0, p.Inicio), s) << s;
+            }
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One Parar during the review ends the run: the review's second phase does
+// not start, and the run ends once.
+TEST_F(EjecucionTest, OneStopDuringTheReviewEndsTheRun)
+{
+    std::mt19937 azar(1);
+    escuela(azar);
+    // Two lines of one teacher that only one hour of the week suits, skipped
+    // in the walk: the review tries them again.
+    const int rosa = prof("ROSA");
+    for (const char *g : {"1A", "1B"}) {
+        Asig &a = Asigs[std::size_t(linea({.asig = "LEN", .grup = g, .prof = "ROSA", .sesi = "1"}))];
+        std::strcpy(a.NHORAS, "1");
+        std::memset(a.Cuad, 'z', TamCuad);
+        a.Cuad[slot(2, 0)] = a.Cuad[slot(2, 0) + 1] = '.';
+    }
+    // The advanced search moves every ring in the second phase.
+    host.ventana().avanzada = true;
+    int pulsaciones = 0;
+    int enSegundaFase = 0;
+    host.alAtender = [&] {
+        if (run.FaseRepaso == 0 && Sesiones[std::size_t(run.SesionEnCurso)].Prof == rosa)
+            BSigSesClick(run);
+        if (run.FaseRepaso == 1 && pulsaciones == 0) {
+            ++pulsaciones;
+            BPararClick(run);
+        }
+        enSegundaFase += run.FaseRepaso == 2;
+    };
+    ScriptedMessages mensajes;
+    ASSERT_TRUE(ponerTodas(1));
+    EXPECT_EQ(pulsaciones, 1);
+    EXPECT_EQ(enSegundaFase, 0);
+    EXPECT_EQ(host.finales.size(), 1u);
+    EXPECT_EQ(run.FaseRepaso, 0);
 }
 
 } // namespace

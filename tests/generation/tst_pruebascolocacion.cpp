@@ -56,9 +56,34 @@ TEST_F(PruebasColocacion, CellsOfTheTeacherAndTheClassLineByLevelAndSearch)
         EXPECT_EQ(CumplePreferencias(run, Sesiones[std::size_t(s)], slot(2, 4), c.nivel), c.esperado)
             << c.celda << (c.deLaLinea ? " line" : " teacher") << " respetar " << c.respetar << " avanzada "
             << c.avanzada << " nivel " << c.nivel;
+        // Marks alone decide here: the search may refuse the slot on them
+        // before judging it.
+        EXPECT_EQ(MarcasImpidenPreferencias(run, Sesiones[std::size_t(s)], slot(2, 4), c.nivel), c.esperado == 0)
+            << c.celda << (c.deLaLinea ? " line" : " teacher");
         // The cell before the piece never counts.
         EXPECT_EQ(CumplePreferencias(run, Sesiones[std::size_t(s)], slot(2, 6), c.nivel), 1);
         cuad[celda] = '.';
+    }
+}
+
+// A teacher or room the run chooses may change: their marks refuse the
+// slot when judged, never beforehand.
+TEST_F(PruebasColocacion, MarksOfAChosenTeacherOrRoomRefuseOnlyWhenJudged)
+{
+    Profes[std::size_t(t)].Cuad[slot(2, 4)] = 'z';
+    Aulas[std::size_t(r)].Cuad[slot(3, 4)] = 'z';
+    Pieza elegidos = pieza();
+    elegidos.prof = Indeterminado;
+    elegidos.aula = Indeterminado;
+    const int s = sesion(elegidos);
+    Sesiones[std::size_t(s)].ProfElegido = t;
+    Sesiones[std::size_t(s)].AulaElegida = r;
+    const int fijos = sesion(pieza());
+    preparar();
+    for (const int x : {slot(2, 4), slot(3, 4)}) {
+        EXPECT_EQ(CumplePreferencias(run, Sesiones[std::size_t(s)], x, 0), 0) << x;
+        EXPECT_FALSE(MarcasImpidenPreferencias(run, Sesiones[std::size_t(s)], x, 0)) << x;
+        EXPECT_TRUE(MarcasImpidenPreferencias(run, Sesiones[std::size_t(fijos)], x, 0)) << x;
     }
 }
 

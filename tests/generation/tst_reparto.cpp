@@ -170,6 +170,28 @@ TEST_F(SesionesAMoverTest, AFailingPieceMakesTheSlotImpossibleAndForgetsTheRooms
     EXPECT_EQ(SesionesAMover(run, pa, -1, 0, 0, 0, 0, lista), SlotImposible);
 }
 
+TEST_F(SesionesAMoverTest, WhereOnlyAFreeSlotHelpsATakenCellAnswersAtOnceWhenJudgingWouldChangeNothingElse)
+{
+    const int enGrupo = ocupar(g1, Ninguno, slot(1, 2));
+    const int enProf = ocupar(grupo("G3"), B, slot(3, 0));
+    preparar();
+    // A room still to choose is chosen by judging in full.
+    EXPECT_EQ(SesionesAMover(run, pa, slot(1, 2), 0, 0, 0, 0, lista, true), 1);
+    EXPECT_EQ(lista[0], enGrupo);
+    EXPECT_EQ(Sesiones[std::size_t(pa)].AulaElegida, a1);
+
+    Sesiones[std::size_t(pa)].Aula = a2;
+    Sesiones[std::size_t(pa)].AulaElegida = Ninguno;
+    for (const auto &[x, enElCamino] : {std::pair{slot(1, 2), enGrupo}, {slot(3, 0), enProf}}) {
+        EXPECT_EQ(SesionesAMover(run, pa, x, 0, 0, 0, 0, lista), 1) << x;
+        EXPECT_EQ(lista[0], enElCamino) << x;
+        EXPECT_EQ(SesionesAMover(run, pa, x, 0, 0, 0, 0, lista, true), SlotImposible) << x;
+        EXPECT_EQ(lista[0], -1) << x;
+    }
+    EXPECT_EQ(SesionesAMover(run, pa, slot(0, 0), 0, 0, 0, 0, lista, true), 0);
+    EXPECT_EQ(host.atenciones, 6);
+}
+
 TEST_F(SesionesAMoverTest, RoomsAreWeighedAgainstThePupilsOfTheRingInHandInEveryMode)
 {
     // Rooms S20 (used three hours) and S30 (used one) for a class of 25.

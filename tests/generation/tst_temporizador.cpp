@@ -2,6 +2,7 @@
 
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
+#include "generation/RelojSinVentana.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,47 @@ TEST(TemporizadorTest, GenerarOrPararLeavesNoRestartPending)
     temporizador.sinReanudar();
     EXPECT_FALSE(temporizador.reanudacionPendiente());
     EXPECT_EQ(temporizador.onTick(run, minuto), Accion::Nada);
+}
+
+// With no window the clock is read while the search judges candidates:
+// the run's timer still ticks every second, so a ring past its time limit
+// is skipped, and the run is stopped at its own limit.
+TEST(RelojSinVentanaTest, TicksTheRunsTimerAndStopsTheRunAtItsLimit)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int tiempoMaxSesion;
+        std::int64_t limite;
+        std::int32_t estado;   // how the run was left
+        std::int64_t desde;    // after this time, and within a second of it
+        int paradaUsuario;
+    };
+    const Caso casos[] = {
+        {"a ring past its minute is skipped", 1, 60 * minuto, EstadoSaltar, minuto, 0},
+        {"with no ring limit the run stops at its own", 0, 90 * segundo, EstadoParar, 90 * segundo, 1},
+        {"the run's limit may come first", 1, 30 * segundo, EstadoParar, 30 * segundo, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        HeadlessHost host;
+        GenerationRun run(host);
+        run.Colocando = 1;
+        run.ajustes.TiempoMaxSesion = c.tiempoMaxSesion;
+        std::int64_t ahora = 0;
+        RelojSinVentana reloj(run, host, c.limite, [&] { return ahora; });
+        host.alAtender = [&] { reloj.atender(); };
+        // The search starts timing the ring, then judges a candidate a millisecond.
+        run.relojSesion(true);
+        while (run.EstadoGeneracion == EstadoEnMarcha && ahora < 2 * 60 * minuto) {
+            ++ahora;
+            host.AtenderMensajes();
+        }
+        EXPECT_EQ(run.EstadoGeneracion, c.estado);
+        EXPECT_GT(ahora, c.desde);
+        EXPECT_LE(ahora, c.desde + segundo);
+        EXPECT_EQ(run.ParadaUsuario, c.paradaUsuario);
+    }
 }
 
 } // namespace

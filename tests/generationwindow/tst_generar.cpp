@@ -1,15 +1,16 @@
 #include "generationwindow/Cuadritos.h"
-#include "generationwindow/Generar.h"
+#include "generationwindow/FormAsistenteGenerar.h"
+#include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
 #include "generationwindow/VistaArbolCondiciones.h"
 
 #include "shell/Documento.h"
-#include "shell/FormAsistenteGenerar.h"
-#include "shell/FormConfGenAv2.h"
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "support/DialogoModal.h"
 #include "support/EscuelaGrupos.h"
@@ -828,6 +829,7 @@ TEST_F(GenerarTest, TheWizardLaunchesWithItsStrength)
     TMainForm principal;
     MainForm = &principal;
     setLanzadorGeneracion(LanzarGeneracion);
+    setAsistenteGeneracion(AbrirAsistenteGenerar);
     bool vistoAsistente = false, vistoVentana = false;
     AlAbrirse<TFormAsistenteGenerar>(
         [&](TFormAsistenteGenerar &asistente) {
@@ -850,6 +852,7 @@ TEST_F(GenerarTest, TheWizardLaunchesWithItsStrength)
         },
         vistoAsistente);
     principal.MAsistenteGenerarClick(nullptr);
+    setAsistenteGeneracion({});
     setLanzadorGeneracion({});
     MainForm = nullptr;
     EXPECT_TRUE(vistoAsistente);

@@ -86,6 +86,9 @@ TEST(DocumentoXml, DamagedDocumentsAreRefusedWithTheReasonAndOffset)
          "Falta SERVICIO/BLOQUE_DATOS"},
         {"a byte-order mark alone", "\xEF\xBB\xBF", "El documento no tiene ning\u00fan elemento"},
         {"a broken comment", "<SERVICIO><!- x --></SERVICIO>", "Comentario mal formado"},
+        // Read as UTF-8 its letters would be lost without a word.
+        {"an encoding the reader cannot decode", documentoPrueba({{"MATERIAS", {}, {{"1", "Matem\xE1ticas"}}}}, "ISO-8859-15"),
+         "Codificaci\u00f3n desconocida \"ISO-8859-15\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,10 +13,7 @@
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
-#include "shell/FormConfGenAv2.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
-#include "shell/FormAsistenteGenerar.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
@@ -24,8 +21,12 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
-#include "generationwindow/Generar.h"
+#include "document/EscritorDocumento.h"
+
+#include "generationwindow/FormAsistenteGenerar.h"
+#include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
 #include "generation/GenerationRun.h"

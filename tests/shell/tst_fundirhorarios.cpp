@@ -1,11 +1,13 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FundirHorarios.h"
 
-#include "support/EscuelaDocumento.h"
+#include "document/EscritorDocumento.h"
+
 #include "support/TablasTrabajo.h"
+
+#include "document/support/EscuelaDocumento.h"
 
 #include "core/Nucleo.h"
 #include "core/Tablas.h"

@@ -1,8 +1,9 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Traduccion.h"
+
+#include "document/ServiciosDocumento.h"
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"

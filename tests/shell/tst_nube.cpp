@@ -6,7 +6,7 @@
 #include "shell/Nube.h"
 #include "shell/Traduccion.h"
 
-#include "support/EscuelaDocumento.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "core/Estructura.h"
 #include "core/Programa.h"

@@ -2,8 +2,9 @@
 #include "shell/ParaGen.h"
 #include "shell/ParametrosGenerales.h"
 
-#include "support/EscuelaDocumento.h"
 #include "support/TablasTrabajo.h"
+
+#include "document/support/EscuelaDocumento.h"
 
 #include "database/Catalogo.h"
 #include "database/Error.h"

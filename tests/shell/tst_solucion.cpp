@@ -1,9 +1,11 @@
 #include "shell/Documento.h"
-#include "shell/ServiciosDocumento.h"
 #include "shell/Solucion.h"
 
-#include "support/EscuelaDocumento.h"
+#include "document/ServiciosDocumento.h"
+
 #include "support/TablasTrabajo.h"
+
+#include "document/support/EscuelaDocumento.h"
 
 #include "core/Anillos.h"
 #include "core/Estructura.h"

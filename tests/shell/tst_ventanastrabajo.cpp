@@ -6,9 +6,10 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
-#include "support/DocumentoAntiguo.h"
-#include "support/EscuelaDocumento.h"
 #include "support/QtPrinting.h"
+
+#include "document/support/DocumentoAntiguo.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"
@@ -714,6 +715,39 @@ TEST_F(VentanasTrabajo, SalvarAnonimoPideNombreYLlevaLosComentariosAntiguosAlDoc
     ventana().MSalvarDatosClick();
     EXPECT_EQ(dialogos.shown().size(), 2u);
     EXPECT_FALSE(ArchivoModificado);
+}
+
+// "Salvar horario como..." into a folder that cannot take the file: the
+// document keeps its place, its title and its changes to save, and the
+// message adds where and why.
+TEST_F(VentanasTrabajo, SalvarComoFallidoDejaElDocumentoDondeEstaba)
+{
+    const QString viejo = guardarEscuela(QStringLiteral("Viejo.dat"));
+    abrir(viejo);
+    const QString titulo = ventana().windowTitle();
+    const QByteArray carpetaAntes = fieldBytes(UltimaCarpeta);
+    ArchivoModificado = 1;
+    dialogos.choose(carpeta + QStringLiteral("/NoHay/Nuevo.dat"));
+    mensajes.answer(IDOK);
+
+    ventana().MSalvarDatosComoClick();
+    // The window becomes active again once the message has gone.
+    QEvent activacion(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&ventana(), &activacion);
+
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    const QStringList lineas = mensajes.shown()[0].text.split(u'\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Imposible abrir archivo."));
+    EXPECT_TRUE(lineas[1].startsWith(carpeta + QStringLiteral("/NoHay/Nuevo.DAT: "))) << lineas[1].toStdString();
+    EXPECT_EQ(RutaArchivo, viejo);
+    EXPECT_EQ(fieldBytes(UltimaCarpeta), carpetaAntes);
+    EXPECT_EQ(ventana().windowTitle(), titulo);
+    EXPECT_TRUE(ArchivoModificado);
+    // The next save writes the document where it is.
+    ventana().MSalvarDatosClick();
+    EXPECT_FALSE(ArchivoModificado);
+    EXPECT_EQ(dialogos.shown().size(), 2u);
 }
 
 TEST_F(VentanasTrabajo, LasOrdenesDeDatosSoloConSuBarraYLasDeSolucionConUnaVentanaActual)

@@ -3,8 +3,9 @@
 // beside it, its settings file OUT.CFG, which holds the school's clock.
 
 #include "shell/Config.h"
-#include "shell/EscritorDocumento.h"
 #include "shell/support/EscuelaCompleta.h"
+
+#include "document/EscritorDocumento.h"
 
 #include "core/Tablas.h"
 

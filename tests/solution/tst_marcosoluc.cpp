@@ -9,9 +9,10 @@
 #include "generationwindow/Lanzador.h"
 
 #include "shell/Main.h"
-#include "shell/ServiciosDocumento.h"
-#include "shell/support/EscuelaDocumento.h"
 #include "support/DialogoModal.h"
+
+#include "document/ServiciosDocumento.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "database/DataMod.h"
 #include "database/Error.h"

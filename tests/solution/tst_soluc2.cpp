@@ -1,6 +1,6 @@
 #include "solution/Soluc2.h"
 
-#include "shell/support/EscuelaDocumento.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "core/Colocacion.h"
 #include "core/Estructura.h"

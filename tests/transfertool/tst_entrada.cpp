@@ -6,6 +6,8 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
+#include "support/FileSizeLimit.h"
+#include "support/TablaRetenida.h"
 #include "support/UsuarioCorriente.h"
 #include "transfertool/Clipper.h"
 #include "transfertool/Cursos.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -43,6 +46,33 @@ TEST(Clipper, StringFunctions)
     EXPECT_EQ(Left("abcdef", 2), "ab");
     EXPECT_EQ(Right("abcdef", 2), "ef");
     EXPECT_EQ(Right("ab", 7), "ab");
+}
+
+// A document the intake refuses, and the message it shows.
+struct DocumentoRechazado
+{
+    const char *name;
+    QByteArray doc;
+    QString mensaje;
+};
+
+// How every refusal of the document's check ends.
+const QString NoSeCambiaNada = QStringLiteral("\nNo se ha cambiado ninguna tabla.");
+
+// The groups given and, empty, every other group the whole intake reads;
+// one school-day frame when none is given.
+QByteArray documentoEntero(QList<GrupoPrueba> grupos)
+{
+    const auto tiene = [&](const QByteArray &seq) {
+        return std::any_of(grupos.begin(), grupos.end(), [&](const GrupoPrueba &g) { return g.seq == seq; });
+    };
+    if (!tiene("JORNADAS_ESCOLARES"))
+        grupos.append({"JORNADAS_ESCOLARES", {}, {{"M", "Ma\xC3\xB1" "ana", "x", "y"}}});
+    for (const char *seq : {"CURSOS_DEL_CENTRO", "MATERIAS", "ACTIVIDADES", "EMPLEADOS", "DEPENDENCIAS", "UNIDADES",
+                            "TRAMOS_HORARIOS"})
+        if (!tiene(seq))
+            grupos.append({seq, {}, {}});
+    return documentoPrueba(grupos);
 }
 
 class EntradaTest : public testing::Test
@@ -153,14 +183,14 @@ protected:
 
 TEST_F(EntradaTest, TheRunWritesAWorkingCopyBesideTheChosenFile)
 {
-    const QByteArray documento = documentoPrueba({{"CURSO", {"2018", "01/09/2018", "30/06/2019"}, {}}, jornada()});
+    const QByteArray documento = documentoEntero({{"CURSO", {"2018", "01/09/2018", "30/06/2019"}, {}}, jornada()});
     correr(documento);
     EXPECT_EQ(leer(datos() + QStringLiteral("/raices.xml-copia")), documento);
     EXPECT_EQ(form->EstadoTransformado, 1);
     EXPECT_EQ(filas(QStringLiteral("PERIODOS")), QStringList{QStringLiteral("2018|01/09/2018|30/06/2019")});
 
     // Cancelled in a later run: the earlier choice again.
-    const QByteArray otro = documentoPrueba({{"CURSO", {"2019", "a", "b"}, {}}, jornada()});
+    const QByteArray otro = documentoEntero({{"CURSO", {"2019", "a", "b"}, {}}, jornada()});
     escribir(datos() + QStringLiteral("/raices.xml"), otro);
     respuesta.reset();
     responder();
@@ -287,6 +317,8 @@ TEST_F(EntradaTest, WithoutOriginsNoOriginTableAndTheOthersStay)
 TEST_F(EntradaTest, AValueThatIsNoNumberEndsTheRunKeepingTheRowsBefore)
 {
     correr(documentoPrueba({{"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}},
+                            {"NIVELES", {}, {}},
+                            {"CURSOS_NIVELES", {}, {}},
                             {"AUTORIZACIONES", {}, {{"1", "2", "3", "4"}, {"5", "6", "7", ""}, {"8", "9", "10", "11"}}}}),
            false, {&Entrada::ImportarCatalogos});
     EXPECT_EQ(mensajes.shown().back().text, QStringLiteral("'' no es un valor entero v\u00e1lido."));
@@ -306,7 +338,11 @@ QByteArray utf16(const QByteArray &utf8)
 TEST_F(EntradaTest, AccentedLettersReachTheTablesWhateverTheEncoding)
 {
     const auto doc = [](const QByteArray &declaracion) {
-        return documentoPrueba({{"ORIGENES", {}, {{"1", "M", "Matem\xC3\xA1ticas"}}}}, declaracion);
+        return documentoPrueba({{"ORIGENES", {}, {{"1", "M", "Matem\xC3\xA1ticas"}}},
+                                {"NIVELES", {}, {}},
+                                {"CURSOS_NIVELES", {}, {}},
+                                {"AUTORIZACIONES", {}, {}}},
+                               declaracion);
     };
     const struct
     {
@@ -331,7 +367,8 @@ TEST_F(EntradaTest, AccentedLettersReachTheTablesWhateverTheEncoding)
 
 TEST_F(EntradaTest, ADamagedDocumentEndsTheRunBeforeAnyTable)
 {
-    correr(documentoPrueba({{"CURSO", {"2018", "a", "b"}, {}}, jornada(), {"ORIGENES", {}, {{"1", "M", "N"}}}}));
+    correr(documentoEntero({{"CURSO", {"2018", "a", "b"}, {}}, jornada(), {"ORIGENES", {}, {{"1", "M", "N"}}},
+                            {"NIVELES", {}, {}}, {"CURSOS_NIVELES", {}, {}}, {"AUTORIZACIONES", {}, {}}}));
     const QByteArray periodos = leer(ztemp() + QStringLiteral("/PERIODOS.DBF"));
     const QByteArray origenes = leer(ztemp() + QStringLiteral("/ORIGENES_C.DBF"));
     const QByteArray bueno = documentoPrueba({{"CURSO", {"2019", "c", "d"}, {}}});
@@ -365,6 +402,139 @@ TEST_F(EntradaTest, ADamagedDocumentEndsTheRunBeforeAnyTable)
         form->close();
         EXPECT_EQ(IniFile(programa.filePath(QStringLiteral("Zentowin.ini"))).readString("Transformadores", "Transformado", "x"),
                   "0");
+    }
+}
+
+// Every file of the exchange folder, by name.
+QMap<QString, QByteArray> contenido(const QString &carpeta)
+{
+    QMap<QString, QByteArray> archivos;
+    QDir dir(carpeta);
+    for (const QString &nombre : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(nombre));
+        archivos.insert(nombre, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
+    }
+    EXPECT_TRUE(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()) << "a folder left behind";
+    return archivos;
+}
+
+// A school the whole intake takes: one course, subject, teacher, room, group
+// and slot, and the catalogues.
+QList<GrupoPrueba> escuela()
+{
+    return {{"CURSO", {"2018", "a", "b"}, {}},
+            {"CURSOS_DEL_CENTRO", {}, {{"C1", "1 ESO"}}},
+            {"MATERIAS", {}, {{"C1", "Lengua", "X1"}}},
+            {"ACTIVIDADES", {}, {{"N", "7", "Guardia", "S", "N"}}},
+            {"EMPLEADOS", {}, {{"E1", "01/09", "Lengua", "Ana", "Gil", "Ruiz"}}},
+            {"DEPENDENCIAS", {}, {{"A1", "Aula 1"}}},
+            {"UNIDADES", {}, {{"U1", "x", "C1"}}},
+            {"JORNADAS_ESCOLARES", {}, {{"M", "Ma\xC3\xB1" "ana", "a", "b"}}},
+            {"TRAMOS_HORARIOS", {}, {{"t1", "Primera", "480", "535", "M"}}},
+            {"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}},
+            {"NIVELES", {}, {{"12", "ESO", "Secundaria"}}},
+            {"CURSOS_NIVELES", {}, {{"7", "12"}}},
+            {"AUTORIZACIONES", {}, {{"1", "2", "3", "4"}}}};
+}
+
+// A document the steps cannot read whole changes nothing: one message naming
+// the group and the record, the key stays 0, every table as it was.
+TEST_F(EntradaTest, ADocumentTheStepsCannotReadWholeChangesNoTable)
+{
+    correr(documentoPrueba(escuela()));
+    // The codings of an earlier intake.
+    CrearTablaIntercambio(dbase::Database::get(QStringLiteral("C:\\ZTEMP")), QStringLiteral("CURSOST2"));
+    const QMap<QString, QByteArray> antes = contenido(ztemp());
+    ASSERT_TRUE(antes.contains(QStringLiteral("CURSOST2.DBF")) && antes.contains(QStringLiteral("ASIGT.DBF")));
+
+    const auto sin = [](const char *seq) {
+        QList<GrupoPrueba> grupos = escuela();
+        grupos.removeIf([&](const GrupoPrueba &g) { return g.seq == seq; });
+        return documentoPrueba(grupos);
+    };
+    const auto con = [](const GrupoPrueba &cambiado) {
+        QList<GrupoPrueba> grupos = escuela();
+        for (GrupoPrueba &g : grupos)
+            if (g.seq == cambiado.seq)
+                g = cambiado;
+        return documentoPrueba(grupos);
+    };
+    const DocumentoRechazado cases[] = {
+        {"no subjects", sin("MATERIAS"), QStringLiteral("Al documento le falta el grupo MATERIAS.") + NoSeCambiaNada},
+        {"no time slots", sin("TRAMOS_HORARIOS"), QStringLiteral("Al documento le falta el grupo TRAMOS_HORARIOS.") + NoSeCambiaNada},
+        {"no school days", sin("JORNADAS_ESCOLARES"),
+         QStringLiteral("Al documento le falta el grupo JORNADAS_ESCOLARES.") + NoSeCambiaNada},
+        {"origins without authorisations", sin("AUTORIZACIONES"),
+         QStringLiteral("Al documento le falta el grupo AUTORIZACIONES.") + NoSeCambiaNada},
+        {"a school-day group without its record", con({"JORNADAS_ESCOLARES", {}, {}}),
+         QStringLiteral("El grupo JORNADAS_ESCOLARES del documento no tiene ning\u00fan registro.") + NoSeCambiaNada},
+        {"a slot of a frame the document lacks",
+         con({"TRAMOS_HORARIOS", {}, {{"t1", "Primera", "480", "535", "M"}, {"t2", "Tarde", "900", "955", "T"}}}),
+         QStringLiteral("El registro 2 del grupo TRAMOS_HORARIOS se refiere a \"T\", que no est\u00e1 en el grupo "
+                        "JORNADAS_ESCOLARES.") + NoSeCambiaNada},
+        {"a teacher without code or name",
+         con({"EMPLEADOS", {}, {{"E1", "01/09", "Lengua", "Ana", "Gil", "Ruiz"}, {"E2", "01/09"}}}),
+         QStringLiteral("El registro 2 del grupo EMPLEADOS tiene 2 datos y necesita 6.") + NoSeCambiaNada},
+        {"a group of an unknown course", con({"UNIDADES", {}, {{"U1", "x", "C1"}, {"U2", "x", "C9"}}}),
+         QStringLiteral("El registro 2 del grupo UNIDADES se refiere a \"C9\", que no est\u00e1 en el grupo "
+                        "CURSOS_DEL_CENTRO.") + NoSeCambiaNada},
+        {"an encoding the tool cannot decode", documentoPrueba(escuela(), "ISO-8859-15"),
+         QStringLiteral("El archivo XML no es v\u00e1lido.\nCodificaci\u00f3n desconocida \"ISO-8859-15\" (posici\u00f3n 30)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<TMForm>(QStringList{QStringLiteral("exportar"), QStringLiteral("0")}, programa.path(),
+                                        std::make_unique<TransferenciasRaices>());
+        form->show();
+        correr(c.doc, false);
+        EXPECT_EQ(mensajes.shown().back().text, c.mensaje);
+        EXPECT_EQ(form->EstadoTransformado, 0);
+        EXPECT_EQ(contenido(ztemp()), antes);
+        form->close();
+        EXPECT_EQ(IniFile(programa.filePath(QStringLiteral("Zentowin.ini"))).readString("Transformadores", "Transformado", "x"),
+                  "0");
+    }
+}
+
+// Writing that fails half-way puts back every table the run had changed.
+TEST_F(EntradaTest, TablesAreAllPutBackWhenWritingFailsHalfWay)
+{
+    correr(documentoPrueba(escuela()));
+    CrearTablaIntercambio(dbase::Database::get(QStringLiteral("C:\\ZTEMP")), QStringLiteral("CURSOST2"));
+    const QMap<QString, QByteArray> antes = contenido(ztemp());
+
+    // Twenty slots a day make a DIASHORAST past the limit, late in the run.
+    QList<GrupoPrueba> grande = escuela();
+    for (GrupoPrueba &g : grande)
+        if (g.seq == "TRAMOS_HORARIOS")
+            for (int i = 1; i < 20; ++i)
+                g.registros.append({"t" + QByteArray::number(i), "Hora", "480", "535", "M"});
+    const struct
+    {
+        const char *name;
+        QByteArray doc;
+        std::function<std::unique_ptr<FileSizeLimit>()> limite;
+        const char *retenida;
+    } cases[] = {
+        {"a full disk", documentoPrueba(grande), [] { return std::make_unique<FileSizeLimit>(8 * 1024); }, nullptr},
+        {"a table Zentowin holds", documentoPrueba(escuela()), [] { return nullptr; }, "ASIGT.DBF"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TablaRetenida> zentowin;
+        if (c.retenida) {
+            zentowin = std::make_unique<TablaRetenida>(ztemp(), QString::fromLatin1(c.retenida), "exclusive");
+            ASSERT_TRUE(zentowin->retenida()) << zentowin->error();
+        }
+        form = std::make_unique<TMForm>(QStringList{}, programa.path(), std::make_unique<TransferenciasRaices>());
+        {
+            const std::unique_ptr<FileSizeLimit> limite = c.limite();
+            correr(c.doc, false);
+        }
+        zentowin.reset();
+        EXPECT_NE(mensajes.shown().back().text, QStringLiteral("Proceso finalizado"));
+        EXPECT_EQ(form->EstadoTransformado, 0);
+        EXPECT_EQ(contenido(ztemp()), antes);
     }
 }
 
@@ -445,10 +615,13 @@ protected:
 
     QByteArray documentoCursos() const
     {
-        return documentoPrueba({{"CURSO", {"2018", "a", "b"}, {}},
+        return documentoEntero({{"CURSO", {"2018", "a", "b"}, {}},
                                 {"CURSOS_DEL_CENTRO", {}, {{"C1", "1 ESO"}, {"C2", "2 ESO"}, {"solo"}}},
                                 jornada(),
-                                {"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}}});
+                                {"ORIGENES", {}, {{"3", "01", "Horario lectivo"}}},
+                                {"NIVELES", {}, {}},
+                                {"CURSOS_NIVELES", {}, {}},
+                                {"AUTORIZACIONES", {}, {}}});
     }
 
     QList<Accion> acciones;
@@ -675,7 +848,6 @@ TEST_F(TramosTest, OneFrameIsWrittenForEveryDayWithoutADialog)
     for (int i = 0; i < 6; ++i)
         seis.append({"c" + QByteArray::number(i), "H" + QByteArray::number(i), QByteArray::number(480 + 55 * i),
                      QByteArray::number(535 + 55 * i), "M"});
-    seis.append({"z", "de otro", "100", "200", "Z"});
     pasoNueve(documento({{"M", "Ma\xC3\xB1" "ana", "a", "b"}}, seis));
     EXPECT_EQ(mostrados, 0);
     const QStringList filas = this->filas(QStringLiteral("DIASHORAST"));
@@ -702,9 +874,9 @@ TEST_F(TramosTest, TheEarlierFrameIsFrameZeroWhateverTheListOrder)
         QList<QList<QByteArray>> jornadas;
         QStringList esperado;
     } cases[] = {
-        {"morning listed first", {TresMarcos[0], TresMarcos[1]},
+        {"morning listed first", TresMarcos,
          {"M|1|0|08:00", "T|1|1|15:00", "M|2|0|08:55", "T|2|1|15:55"}},
-        {"afternoon listed first", {TresMarcos[1], TresMarcos[0]},
+        {"afternoon listed first", {TresMarcos[1], TresMarcos[0], TresMarcos[2]},
          {"M|1|0|08:00", "T|1|1|15:00", "M|2|0|08:55", "T|2|1|15:55"}},
     };
     for (const auto &c : cases) {
@@ -767,43 +939,37 @@ TEST_F(TramosTest, ACodeThatNamesNoFrameShowsDashes)
     pasoNueve(documento(TresMarcos, TramosMyT));
 }
 
+// Every fault ends the step before DIASHORAST changes: a slot the step could
+// not place is refused with its position, never dropped without a word.
 TEST_F(TramosTest, DamagedSlotsAndDocuments)
 {
     const QString tabla = ztemp() + QStringLiteral("/DIASHORAST.DBF");
-    const struct
-    {
-        const char *name;
-        QByteArray doc;
-        QList<Accion> acciones;
-        const char *mensaje; // null: the step ends normally
-        int filas;
-    } cases[] = {
+    const DocumentoRechazado cases[] = {
         {"a slot without value 4, one frame",
-         documento({{"M", "x"}}, {{"a", "A", "480", "535"}, {"b", "B", "535", "590", ""}, {"c", "C", "590", "600", "M"}}),
-         {}, nullptr, 7},
+         documento({{"M", "x"}}, {{"a", "A", "480", "535"}, {"c", "C", "590", "600", "M"}}),
+         QStringLiteral("El registro 1 del grupo TRAMOS_HORARIOS tiene 4 datos y necesita 5.") + NoSeCambiaNada},
         {"a slot without value 4, two frames", documento(TresMarcos, TramosMyT + QList<QList<QByteArray>>{{"s", "S", "1", "2"}}),
-         {[](TPlantillas &d) { elegir(d, {0, 1}); }}, nullptr, 28},
-        {"a start that is no number", documento({{"M", "x"}}, {{"a", "A", "8h", "535", "M"}}), {},
-         "'8h' no es un valor entero v\u00e1lido.", -1},
-        {"an empty start", documento({{"M", "x"}}, {{"a", "A", "", "535", "M"}}), {},
-         "'' no es un valor entero v\u00e1lido.", -1},
-        {"a record too short for a frame", documento({{"M", "x"}}, {{"a", "A"}, {"b", "B", "1", "2", "M"}}), {}, nullptr, 7},
-        {"no school-day frame", documento({}, {{"a", "A", "480", "535", "M"}}), {}, "El archivo XML no es v\u00e1lido.", -1},
+         QStringLiteral("El registro 6 del grupo TRAMOS_HORARIOS tiene 4 datos y necesita 5.") + NoSeCambiaNada},
+        {"a slot with an empty frame", documento({{"M", "x"}}, {{"c", "C", "590", "600", "M"}, {"b", "B", "535", "590", ""}}),
+         QStringLiteral("El registro 2 del grupo TRAMOS_HORARIOS se refiere a \"\", que no est\u00e1 en el grupo "
+                        "JORNADAS_ESCOLARES.") + NoSeCambiaNada},
+        {"a record too short for a frame", documento({{"M", "x"}}, {{"a", "A"}, {"b", "B", "1", "2", "M"}}),
+         QStringLiteral("El registro 1 del grupo TRAMOS_HORARIOS tiene 2 datos y necesita 5.") + NoSeCambiaNada},
+        {"no school-day frame", documento({}, {{"a", "A", "480", "535", "M"}}),
+         QStringLiteral("El grupo JORNADAS_ESCOLARES del documento no tiene ning\u00fan registro.") + NoSeCambiaNada},
+        {"a start that is no number", documento({{"M", "x"}}, {{"a", "A", "8h", "535", "M"}}),
+         QStringLiteral("'8h' no es un valor entero v\u00e1lido.")},
+        {"an empty start", documento({{"M", "x"}}, {{"a", "A", "", "535", "M"}}),
+         QStringLiteral("'' no es un valor entero v\u00e1lido.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        // An earlier DIASHORAST, to see it kept where the step ends.
+        // An earlier DIASHORAST, to see it kept.
         pasoNueve(documento({{"M", "x", "a", "b"}}, {{"a", "A", "480", "535", "M"}}));
         const QByteArray antes = leer(tabla);
-        acciones = c.acciones;
-        pasoNueve(c.doc, c.mensaje == nullptr);
-        if (c.mensaje) {
-            EXPECT_TRUE(mensajes.shown().back().text.startsWith(QString::fromUtf8(c.mensaje)))
-                << mensajes.shown().back().text.toStdString();
-            EXPECT_EQ(leer(tabla), antes);
-        } else {
-            EXPECT_EQ(filas(QStringLiteral("DIASHORAST")).size(), c.filas);
-        }
+        pasoNueve(c.doc, false);
+        EXPECT_EQ(mensajes.shown().back().text, c.mensaje);
+        EXPECT_EQ(leer(tabla), antes);
     }
 }
 
@@ -818,7 +984,9 @@ TEST_F(TramosTest, AChosenFileRemovedMeanwhileEndsTheStep)
         d.reject();
         return int(QDialog::Rejected);
     });
-    escribir(datos() + QStringLiteral("/raices.xml"), documento(TresMarcos, TramosMyT));
+    escribir(datos() + QStringLiteral("/raices.xml"),
+             documentoPrueba({{"CURSOS_DEL_CENTRO", {}, {}}, {"JORNADAS_ESCOLARES", {}, TresMarcos},
+                              {"TRAMOS_HORARIOS", {}, TramosMyT}}));
     respuesta = QStringLiteral("C:\\datos\\raices.xml");
     responder();
     mensajes.answer(IDOK);

@@ -300,16 +300,20 @@ TEST_F(IntakeTest, ADamagedCatalogueEndsTheIntakeInTheSubjectStep)
         catalogo({});
         c.danar();
         nuevaVentana();
-        correr(documento({{"CURSO", {"2018", "a", "b"}, {}}, {"CURSOS_DEL_CENTRO", {}, {{"C1", "1 ESO"}}}},
+        correr(documento({{"CURSO", {"2018", "a", "b"}, {}},
+                          {"CURSOS_DEL_CENTRO", {}, {{"C1", "1 ESO"}}},
+                          {"ACTIVIDADES", {}, {}},
+                          {"EMPLEADOS", {}, {}},
+                          {"DEPENDENCIAS", {}, {}},
+                          {"UNIDADES", {}, {}},
+                          {"JORNADAS_ESCOLARES", {}, {{"M", "x"}}},
+                          {"TRAMOS_HORARIOS", {}, {}}},
                          materias({{"C1", "Lengua", "L"}})),
                {}, false);
         EXPECT_EQ(mensajes.shown().back().caption, QStringLiteral("TransZentosSeneca"));
         EXPECT_EQ(mensajes.shown().back().flags & MB_ICONMASK, MB_ICONSTOP);
-        EXPECT_EQ(filas(QStringLiteral("PERIODOS"), {"CURSOANNO"}), QStringList{QStringLiteral("2018")});
-        EXPECT_EQ(filas(QStringLiteral("CURSOST"), {"CLAVE"}), QStringList{QStringLiteral("C1")});
-        EXPECT_TRUE(filas(QStringLiteral("ASIGNOMT"), {"COD"}).isEmpty());
-        EXPECT_TRUE(filas(QStringLiteral("ASIGNOMT2"), {"COD"}).isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(ztemp() + QStringLiteral("/PROFT.DBF")));
+        // The tables of the steps before are taken back: the folder had none.
+        EXPECT_TRUE(QDir(ztemp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_EQ(form->EstadoTransformado, 0);
         EXPECT_FALSE(form->wwTableSeneMaterias.isActive());
         if (std::string_view(c.name) == "missing") {
@@ -325,7 +329,7 @@ TEST_F(IntakeTest, TeachersGetTheirInitialsNumberedWhenTaken)
                                         {"E2", "", "", "Gil", "Lara", "Abel"},
                                         {"E3", "", "", "g\xC3\xB3mez", "luna", "alba"},
                                         {"E4", "", "", "\xC3\x81ngel", "", ""},
-                                        {"E5", "", "", "\xC3\xA1ngel"},
+                                        {"E5", "", "", "\xC3\xA1ngel", "", ""},
                                         {"E6", "", "", "Pedro", "", "Ruiz"},
                                         {"E7"}}}}),
            {&Entrada::ImportarEmpleados});
@@ -444,7 +448,7 @@ TEST_F(IntakeTest, GroupsAndClassLinesStopWhenAnotherProgramHasTheirTableOpen)
         TablaRetenida otro(ztemp(), QString::fromLatin1(c.tabla) + QStringLiteral(".DBF"), "shared");
         ASSERT_TRUE(otro.retenida()) << otro.error();
         nuevaVentana();
-        correr(documento({}), {c.paso}, false);
+        correr(documento({{"UNIDADES", {}, {}}}), {c.paso}, false);
         ASSERT_FALSE(mensajes.shown().empty());
         EXPECT_TRUE(mensajes.shown().back().text.contains(QString::fromLatin1(c.tabla), Qt::CaseInsensitive))
             << mensajes.shown().back().text.toStdString();

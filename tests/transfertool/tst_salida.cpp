@@ -371,7 +371,7 @@ TEST_F(SalidaTest, DamagedInputsEndTheRunWithNothingWritten)
         {"malformed", "<SERVICIO><BLOQUE_DATOS>", nullptr, xmlNoValido},
         {"root-less", "<?xml version=\"1.0\"?>", nullptr, xmlNoValido},
         {"empty data block", "<SERVICIO><BLOQUE_DATOS/></SERVICIO>", nullptr, xmlNoValido},
-        {"ISO-8859-15", exportado("2026", "iso-8859-15"), nullptr, xmlNoValido + QStringLiteral("\niso-8859-15")},
+        {"ISO-8859-15", exportado("2026", "iso-8859-15"), nullptr, xmlNoValido + QStringLiteral("\nCodificaci\u00f3n desconocida \"iso-8859-15\"")},
         {"PERIODOS missing", exportado(),
          [](SalidaTest &t) { QFile::remove(t.ztemp() + QStringLiteral("/PERIODOS.DBF")); },
          QStringLiteral("ATENCI\u00d3N - PERIODOS.DBF No encontrado - Importe de nuevo XML de S\u00c9NECA.")},

@@ -26,6 +26,8 @@ QJsonValue valor(dbase::SharedTableFile &tabla, int fila, int campo)
     const auto texto = [](QByteArrayView bytes) { return QString::fromUtf8(cp1252ToUtf8(bytes)); };
     switch (def.type) {
     case dbase::FieldType::Character:
+        // A page the layer does not convert reads only as a table object reads it.
+        tabla.codePage().checkRead(raw, tabla.path());
         return texto(dbase::storedText(raw));
     case dbase::FieldType::Numeric:
     case dbase::FieldType::Float:

@@ -392,44 +392,64 @@ TEST_F(DbaseTest, WideNumbersAreWrittenAndReadBack)
 
 // Numbers padded with NUL bytes instead of blanks read as the number; a
 // field of NULs alone is empty.
-TEST_F(DbaseTest, NulPaddedNumbersReadAsTheirValue)
+// Numbers as other programs store them: padded with NUL bytes, with an
+// explicit plus sign or a decimal comma. Text that is no number is refused,
+// never read as 0.
+TEST_F(DbaseTest, ForeignNumbersReadAsOtherReadersReadThem)
 {
+    const struct
+    {
+        QByteArray stored; // the 6 bytes of N
+        double valor;
+        bool vacio;
+        const char *error; // the text the layer refuses, or null
+    } casos[] = {
+        {QByteArray("1\0\0\0\0\0", 6), 1, false, nullptr},
+        {QByteArray(6, '\0'), 0, true, nullptr},
+        {QByteArray("\0\0  12", 6), 12, false, nullptr},
+        {"  +2.5", 2.5, false, nullptr},
+        {"  1,50", 1.5, false, nullptr},
+        {" -1,5 ", -1.5, false, nullptr},
+        {QByteArray("x\0\0\0\0\0", 6), 0, false, "x"},
+        {"1.2,30", 0, false, "1.2,30"},
+        {"1,2,30", 0, false, "1,2,30"},
+        {"  +-2 ", 0, false, "+-2"},
+        {"******", 0, false, "******"},
+    };
     create(QStringLiteral("pob"), {FieldDef::numeric("N", 6), FieldDef::numeric("V", 16, 3)});
     {
         Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
         table.open();
-        addRows(table, "N,V", {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}});
+        for (qsizetype i = 0; i < std::size(casos); ++i)
+            addRows(table, "N,V", {{"1", "1"}});
     }
-    const QByteArray good = fileBytes(QStringLiteral("pob.dbf"));
-    const PlainTable plain = readPlain(good);
-    QByteArray damaged = good;
-    const QByteArray n[] = {QByteArray("1\0\0\0\0\0", 6), QByteArray("\0\0\0\0\0\0", 6), QByteArray("\0\0  12", 6),
-                            QByteArray("x\0\0\0\0\0", 6)};
-    for (int row = 0; row < 4; ++row) {
-        damaged.replace(plain.headerLength + row * plain.recordLength + 1, 6, n[row]);
-        if (row == 0)
-            damaged.replace(plain.headerLength + 1 + 6, 16, QByteArray("72527513755.000\0", 16));
-    }
-    {
-        QFile file(dir.filePath(QStringLiteral("pob.dbf")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(damaged);
-    }
+    QByteArray dbf = fileBytes(QStringLiteral("pob.dbf"));
+    const PlainTable plain = readPlain(dbf);
+    for (qsizetype row = 0; row < std::size(casos); ++row)
+        dbf.replace(plain.headerLength + row * plain.recordLength + 1, 6, casos[row].stored);
+    dbf.replace(plain.headerLength + 1 + 6, 16, QByteArray("72527513755.000\0", 16));
+    writeFile(QStringLiteral("pob.dbf"), dbf);
+
     Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
     table.open();
-    const struct
-    {
-        double valor;
-        bool vacio;
-    } esperado[] = {{1, false}, {0, true}, {12, false}, {0, false}};
-    for (const auto &e : esperado) {
-        SCOPED_TRACE(table.recNo());
-        EXPECT_EQ(table.fieldByName("N").asDouble(), e.valor);
-        EXPECT_EQ(table.fieldByName("N").isNull(), e.vacio);
+    EXPECT_DOUBLE_EQ(table.fieldByName("V").asDouble(), 72527513755.0);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(table.fieldByName("N").isNull(), c.vacio);
+        if (c.error) {
+            try {
+                table.fieldByName("N").asDouble();
+                ADD_FAILURE() << "read as a number";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Field N of row %1 of table pob holds \"%2\", which is not a number.")
+                                           .arg(table.recNo())
+                                           .arg(QLatin1String(c.error)));
+            }
+        } else {
+            EXPECT_EQ(table.fieldByName("N").asDouble(), c.valor);
+        }
         table.next();
     }
-    table.first();
-    EXPECT_DOUBLE_EQ(table.fieldByName("V").asDouble(), 72527513755.0);
 }
 
 TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)
@@ -691,6 +711,14 @@ TEST_F(CodePageTable, APageNotConvertedReadsOnlyPlainAscii)
         }
         table.cancel();
     }
+    // The dump reads such a table as a table object does.
+    const auto volcar = [&] {
+        QProcess proceso;
+        proceso.start(QStringLiteral(DBASE_DUMP), {dir.filePath(QStringLiteral("alumnos.dbf"))});
+        EXPECT_TRUE(proceso.waitForFinished(30000));
+        return std::pair(proceso.exitCode(), proceso.readAllStandardError());
+    };
+    EXPECT_EQ(volcar().first, 0);
     asWrittenBy(0x26, "Jos\xE9", "texto");
     Table table(QStringLiteral("Escuela"), QStringLiteral("alumnos"));
     table.open();
@@ -699,6 +727,9 @@ TEST_F(CodePageTable, APageNotConvertedReadsOnlyPlainAscii)
         ADD_FAILURE() << "read";
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("language driver 0x26"))) << e.what();
+        const auto [salida, error] = volcar();
+        EXPECT_EQ(salida, 1);
+        EXPECT_EQ(error.trimmed(), e.message().toUtf8());
     }
 }
 

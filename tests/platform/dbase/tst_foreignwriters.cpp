@@ -114,6 +114,11 @@ TEST_F(ForeignTables, ReadAlikeWithAnIndependentReader)
           " " + QByteArray(6, '\0') + QByteArray(16, '\0'),
           " " + QByteArray("\0\0  12", 6) + QByteArray("           0.5\0\0", 16)},
          {}},
+        // An explicit plus sign; a decimal comma in a number without a point.
+        {"signsandcommas", nullptr, "cp1252", 0x03, 0x57,
+         {{"V", 'N', 8, 2}},
+         {" " "   +2.50", " " "    1,50", " " "   -1,5 ", " " "        "},
+         {}},
         {"geodata", nullptr, "cp1252", 0x03, 0x57,
          {{"AREA", 'N', 24, 15}, {"POB", 'N', 32, 3}, {"NOMBRE", 'C', 10, 0}},
          {" " "   -0.123456789012345678" "                 72527513755.000" "Ja\xE9n      ",

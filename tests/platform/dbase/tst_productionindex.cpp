@@ -38,9 +38,12 @@ TableDef solucDef()
     return def;
 }
 
+// Names in both cases and with accented letters, where byte order and the
+// layer's case- and accent-blind order part ways.
 QByteArray profOf(int i)
 {
-    return "P" + QByteArray::number((i * 37) % 23).rightJustified(2, '0');
+    static const QList<QByteArray> names{"abc", "ABD", "\xC1rbol", "azul", "Nu", "\xF1u", "oca", "\xD3scar", "Zoe"};
+    return names[i % names.size()] + QByteArray::number((i * 37) % 23).rightJustified(2, '0');
 }
 
 QByteArray asigOf(int i)
@@ -99,28 +102,78 @@ TEST_F(ProductionIndexTest, ClosedTableHasEveryKeyAscendingWithItsRecord)
     expectSortedOver(mdx::walk(file, "ASIG"), plain, 1, 10);
 }
 
-// The index is checked by a dBase reader of another project as well.
-TEST_F(ProductionIndexTest, AnotherDbaseReaderWalksTheTags)
+// The lines a script of the Perl XBase module prints for the tag, given the
+// index file and the tag, with the lines of input on its standard input.
+QList<QByteArray> perlXBase(const char *script, const QString &mdx, const char *tag, const QByteArray &input = {})
+{
+    QProcess perl;
+    perl.start(QStringLiteral("perl"), {QStringLiteral("-e"),
+                                        QStringLiteral("use XBase::Index; binmode STDIN; binmode STDOUT;"
+                                                       "my $index = XBase::Index->new($ARGV[0], 'tag' => $ARGV[1])"
+                                                       " or die XBase::Index->errstr;")
+                                            + QString::fromLatin1(script),
+                                        mdx, QString::fromLatin1(tag)});
+    perl.write(input);
+    perl.closeWriteChannel();
+    EXPECT_TRUE(perl.waitForFinished(30000));
+    EXPECT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
+    QList<QByteArray> lines = perl.readAllStandardOutput().split('\n');
+    lines.removeAll(QByteArray());
+    for (QByteArray &line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+// The index is checked by a dBase reader of another project as well: it
+// walks every tag in order and its search finds every key.
+TEST_F(ProductionIndexTest, AnotherDbaseReaderWalksTheTagsAndFindsEveryKey)
 {
     fillSoluc(300);
     const PlainTable plain = readPlain(readAll(solucPath()));
-    const char *script = R"(
-        use XBase::Index;
-        my $index = XBase::Index->new($ARGV[0], 'tag' => $ARGV[1]) or die XBase::Index->errstr;
-        $index->prepare_select;
-        while (my ($key, $rec) = $index->fetch) { print "$key\t$rec\n"; })";
+    const char *walk = "$index->prepare_select; while (my ($key, $rec) = $index->fetch) { print \"$key\\t$rec\\n\"; }";
+    const char *search =
+        "while (my $want = <STDIN>) { chomp $want; $index->prepare_select_eq($want);"
+        " my ($key) = $index->fetch; print \"$key\\n\"; }";
     for (const auto &[tag, offset] : {std::pair{"PROF", 11}, std::pair{"ASIG", 1}}) {
-        QProcess perl;
-        perl.start(QStringLiteral("perl"), {QStringLiteral("-e"), QString::fromLatin1(script), mdxPath(),
-                                            QString::fromLatin1(tag)});
-        ASSERT_TRUE(perl.waitForFinished(30000));
-        ASSERT_EQ(perl.exitCode(), 0) << perl.readAllStandardError().toStdString();
+        SCOPED_TRACE(tag);
         QList<mdx::Entry> entries;
-        for (const QByteArray &line : perl.readAllStandardOutput().split('\n'))
-            if (!line.isEmpty())
-                entries.append({line.split('\t')[0].leftJustified(10, ' '), line.split('\t')[1].toInt()});
+        for (const QByteArray &line : perlXBase(walk, mdxPath(), tag))
+            entries.append({line.split('\t')[0].leftJustified(10, ' '), line.split('\t')[1].toInt()});
         expectSortedOver(entries, plain, offset, 10);
+
+        QList<QByteArray> keys;
+        for (const QByteArray &record : plain.records)
+            keys.append(record.mid(offset, 10).trimmed());
+        EXPECT_EQ(perlXBase(search, mdxPath(), tag, keys.join('\n') + '\n'), keys);
     }
+}
+
+// The layer's own orders never read the file: its look-ups stay case- and
+// accent-blind while the table is open and once the file is written.
+TEST_F(ProductionIndexTest, OwnLookUpsStayCaseAndAccentBlind)
+{
+    fillSoluc(9);
+    const auto lookUps = [](Table &table) {
+        EXPECT_EQ(column(table, "PROF"), (QList<QByteArray>{"abc00", "ABD14", "\xC1rbol05", "azul19", "Nu10",
+                                                             "\xF1u01", "oca15", "\xD3scar06", "Zoe20"}));
+        ASSERT_TRUE(table.findKey({QByteArray("\xF1u01")}));
+        EXPECT_EQ(table.fieldByName("ASIG").asBytes(), asigOf(5));
+        ASSERT_TRUE(table.locate(QStringLiteral("PROF"), {"abd14"}, Table::CaseInsensitive));
+        EXPECT_EQ(table.recNo(), 2);
+    };
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("SOLUC"));
+        table.setIndexName(QStringLiteral("PROF"));
+        table.open();
+        addRows(table, "PROF,ASIG", {{"zz", "Q"}});
+        table.remove();
+        lookUps(table);
+    }
+    ASSERT_EQ(readAll(solucPath())[FlagByte], 1);
+    Table table(QStringLiteral("Escuela"), QStringLiteral("SOLUC"));
+    table.setIndexName(QStringLiteral("PROF"));
+    table.open();
+    lookUps(table);
 }
 
 TEST_F(ProductionIndexTest, EmptiedAndRefilledHoldsExactlyTheNewRowsDeletedOnesIncluded)
@@ -158,7 +211,7 @@ TEST_F(ProductionIndexTest, RebuiltWhenTheLastTableOnTheFileCloses)
     second.close();
     EXPECT_EQ(readAll(solucPath())[FlagByte], 1);
     EXPECT_EQ(mdx::walk(readAll(mdxPath()), "PROF").size(), 4);
-    EXPECT_EQ(mdx::walk(readAll(mdxPath()), "PROF").last(), (mdx::Entry{"ZZ        ", 4}));
+    EXPECT_TRUE(mdx::walk(readAll(mdxPath()), "PROF").contains(mdx::Entry{"ZZ        ", 4}));
 }
 
 TEST_F(ProductionIndexTest, MissingIndexIsWrittenAtClose)

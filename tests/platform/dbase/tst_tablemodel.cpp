@@ -1,5 +1,6 @@
 #include "DbaseTestSupport.h"
 
+#include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
 
@@ -60,10 +61,19 @@ TEST_F(TableModelTest, EditsPostAndRefusalsLeaveTheRow)
     EXPECT_TRUE(model.setData(model.index(1, 0), 0)) << "the row moves to the top of the order";
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Año"));
 
+    // A row event that refuses has had its say; a value the file cannot
+    // take is lost unless the user is told.
+    ScriptedMessages mensajes;
     table.beforePost = [](Table &) { abortOperation(); };
     EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("X")));
     table.beforePost = nullptr;
+    EXPECT_TRUE(mensajes.shown().empty());
+    mensajes.answer(IDOK);
     EXPECT_FALSE(model.setData(model.index(0, 0), 123456)) << "does not fit the field";
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.shown()[0].text.contains(QStringLiteral("123456")));
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
     EXPECT_EQ(table.state(), Table::State::Browse);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Año"));
     EXPECT_EQ(model.data(model.index(0, 0)).toLongLong(), 0);

@@ -6,7 +6,7 @@
 // it finds nothing to mend. The screenshot scripts picture it. The tables
 // must be allocated and the structure at its defaults.
 
-#include "shell/support/EscuelaDocumento.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "core/Estructura.h"
 #include "core/Tablas.h"

@@ -1,4 +1,4 @@
-#include "shell/EscritorDocumento.h"
+#include "document/EscritorDocumento.h"
 
 #include "core/Conexiones.h"
 #include "core/Estructura.h"

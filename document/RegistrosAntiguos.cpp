@@ -1,4 +1,4 @@
-#include "shell/RegistrosAntiguos.h"
+#include "document/RegistrosAntiguos.h"
 
 #include "core/Tablas.h"
 #include "core/Textos.h"

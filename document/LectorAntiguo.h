@@ -8,7 +8,7 @@
 // in the current layout. Like the current reader, these trust nothing they
 // read.
 
-#include "shell/LectorDocumento.h"
+#include "document/LectorDocumento.h"
 
 #include "core/Registros.h"
 

@@ -72,3 +72,9 @@ private:
 
 // The wizard while it is shown, null otherwise.
 extern TFormAsistenteGenerar *FormAsistenteGenerar;
+
+class TMainForm;
+
+// The wizard as the Generar menu opens it: over principal, translated, on
+// the page tag chooses, until it closes.
+void AbrirAsistenteGenerar(TMainForm &principal, int tag, const TFormAsistenteGenerar::Lanzador &lanzar);

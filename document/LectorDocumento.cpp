@@ -1,8 +1,8 @@
-#include "shell/LectorDocumento.h"
+#include "document/LectorDocumento.h"
 
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorAntiguo.h"
-#include "shell/RegistrosAntiguos.h"
+#include "document/EscritorDocumento.h"
+#include "document/LectorAntiguo.h"
+#include "document/RegistrosAntiguos.h"
 
 #include "core/Anillos.h"
 #include "core/AsignaClav.h"

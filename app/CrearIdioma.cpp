@@ -5,10 +5,8 @@
 #include "shell/Acercade.h"
 #include "shell/CambioIdioma.h"
 #include "shell/FormAsistenteFundirHorarios.h"
-#include "shell/FormAsistenteGenerar.h"
 #include "shell/Estados.h"
 #include "shell/FormColor.h"
-#include "shell/FormConfGenAv2.h"
 #include "shell/FormNube.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -20,8 +18,10 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
-#include "generationwindow/Generar.h"
+#include "generationwindow/FormAsistenteGenerar.h"
+#include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
 #include "database/DataMod.h"
@@ -80,11 +80,12 @@ int main(int argc, char *argv[])
         anotarVentana(incidencias);
     }
     {
-        // The windows over the working tables need the data module; the general
-        // parameters make their tables as they are built.
+        // The windows over the working tables need the data module and its
+        // tables, as the program has them once started.
         QTemporaryDir carpeta;
         TDataMod datos(carpeta.path());
         DataMod = &datos;
+        ReiniciarTablas(datos);
         {
             TFormParaGen paraGen(nullptr);
             anotarVentana(paraGen);
@@ -102,7 +103,6 @@ int main(int argc, char *argv[])
             anotarVentana(generar);
         }
         {
-            ReiniciarTablas(datos);
             TMainForm principal;
             TMarcoDatos marcoDatos(principal);
             anotarVentana(marcoDatos);

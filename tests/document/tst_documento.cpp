@@ -1,12 +1,14 @@
 #include "shell/Documento.h"
-#include "shell/EscritorDocumento.h"
-#include "shell/LectorDocumento.h"
-#include "shell/ServiciosDocumento.h"
 
-#include "support/DocumentoAntiguo.h"
-#include "support/EscuelaDocumento.h"
-#include "support/TablasTrabajo.h"
+#include "document/EscritorDocumento.h"
+#include "document/LectorDocumento.h"
+#include "document/ServiciosDocumento.h"
+
+#include "shell/support/TablasTrabajo.h"
 #include "support/UsuarioCorriente.h"
+
+#include "document/support/DocumentoAntiguo.h"
+#include "document/support/EscuelaDocumento.h"
 
 #include "database/Error.h"
 
@@ -344,7 +346,10 @@ TEST_F(DocumentoTest, SaveIntoAMissingFolderReportsFailureAndKeepsTheFlags)
     Modificado = ArchivoModificado = 1;
     mensajes.answer(IDOK);
     EXPECT_FALSE(SalvarArchivo(ruta("NOHAY/HORARIO.DAT")));
-    EXPECT_EQ(toCp1252(mensajes.shown().back().text), QByteArray("Imposible abrir archivo."));
+    const QStringList lineas = mensajes.shown().back().text.split(u'\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Imposible abrir archivo."));
+    EXPECT_TRUE(lineas[1].startsWith(ruta("NOHAY/HORARIO.DAT") + QStringLiteral(": "))) << lineas[1].toStdString();
     EXPECT_TRUE(Modificado && ArchivoModificado);
 }
 
@@ -368,16 +373,35 @@ TEST_F(DocumentoTest, SaveIntoAReadOnlyFolderLeavesTheOldFile)
 }
 
 // A disk that fills up half-way: the file-size limit makes the writes fail
-// after the temporary file was created.
-TEST_F(DocumentoTest, AWriteThatFailsHalfWayLeavesTheOldFile)
+// after the temporary files were created, in the document itself or, once
+// the document is written, in its settings file (110998 bytes). Either way
+// the old pair stays, the document stays changed and the message names the
+// file that failed.
+struct LlenadoDisco
+{
+    const char *nombre;
+    qint64 (*limite)(qint64 tamDocumento);
+    const char *fallido;
+};
+
+class DiscoLleno : public DocumentoTest, public ::testing::WithParamInterface<LlenadoDisco>
+{
+};
+
+TEST_P(DiscoLleno, LeavesTheOldDocumentAndSettingsAndSaysWhichFileFailed)
 {
     const QByteArray viejo = salvar("HORARIO.DAT");
+    const QByteArray viejaConfig = leer(ruta("HORARIO.CFG"));
     escuela::crear();
+    QBuffer medida;
+    medida.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(EscribirDocumento(medida));
+    ASSERT_LT(medida.size() + 1000, viejaConfig.size());
     Modificado = ArchivoModificado = 1;
     rlimit antes{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
     rlimit limite = antes;
-    limite.rlim_cur = 20000;
+    limite.rlim_cur = rlim_t(GetParam().limite(medida.size()));
     const auto senal = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
     mensajes.answer(IDOK);
@@ -387,9 +411,22 @@ TEST_F(DocumentoTest, AWriteThatFailsHalfWayLeavesTheOldFile)
 
     EXPECT_FALSE(salvado);
     EXPECT_EQ(leer(ruta("HORARIO.DAT")), viejo);
+    EXPECT_EQ(leer(ruta("HORARIO.CFG")), viejaConfig);
     EXPECT_TRUE(Modificado && ArchivoModificado);
-    EXPECT_TRUE(QDir(dir.path()).entryList({"HORARIO.DAT?*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"HORARIO.CFG", "HORARIO.DAT"}));
+    ASSERT_FALSE(mensajes.shown().empty());
+    const QStringList lineas = mensajes.shown().back().text.split(u'\n');
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Imposible abrir archivo."));
+    const QString causa = ruta(QLatin1String(GetParam().fallido)) + QStringLiteral(": ");
+    EXPECT_TRUE(lineas[1].startsWith(causa) && lineas[1].size() > causa.size()) << lineas[1].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Archivos, DiscoLleno,
+    ::testing::Values(LlenadoDisco{"InTheDocument", [](qint64) { return qint64(20000); }, "HORARIO.DAT"},
+                      LlenadoDisco{"InTheSettings", [](qint64 tam) { return tam + 1000; }, "HORARIO.CFG"}),
+    [](const auto &info) { return std::string(info.param.nombre); });
 
 // The same school in the layout of each version that changed one.
 class VersionAntigua : public DocumentoTest, public ::testing::WithParamInterface<char>

@@ -1,4 +1,4 @@
-#include "shell/FormAsistenteGenerar.h"
+#include "generationwindow/FormAsistenteGenerar.h"
 
 #include "core/EscuelaPrueba.h"
 

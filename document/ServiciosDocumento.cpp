@@ -1,4 +1,4 @@
-#include "shell/ServiciosDocumento.h"
+#include "document/ServiciosDocumento.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/FormAsistenteGenerar.h"
+#include "generationwindow/FormAsistenteGenerar.h"
 
 #include "shell/Componentes.h"
 #include "shell/Main.h"
@@ -318,4 +318,12 @@ void TFormAsistenteGenerar::lanzar()
         break;
     }
     close();
+}
+
+void AbrirAsistenteGenerar(TMainForm &principal, int tag, const TFormAsistenteGenerar::Lanzador &lanzar)
+{
+    TFormAsistenteGenerar asistente(&principal, lanzar);
+    asistente.Tag = tag;
+    principal.TraducirForm(asistente);
+    asistente.exec();
 }

@@ -1,4 +1,4 @@
-#include "shell/FormConfGenAv2.h"
+#include "generationwindow/FormConfGenAv2.h"
 
 #include "database/DataMod.h"
 #include "database/Reinicio.h"

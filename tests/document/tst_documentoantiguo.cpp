@@ -1,10 +1,12 @@
 #include "shell/Documento.h"
-#include "shell/LectorAntiguo.h"
-#include "shell/LectorDocumento.h"
-#include "shell/ServiciosDocumento.h"
 
-#include "support/DocumentoAntiguo.h"
-#include "support/TablasTrabajo.h"
+#include "document/LectorAntiguo.h"
+#include "document/LectorDocumento.h"
+#include "document/ServiciosDocumento.h"
+
+#include "shell/support/TablasTrabajo.h"
+
+#include "document/support/DocumentoAntiguo.h"
 
 #include "core/Estructura.h"
 #include "core/Regenerar.h"

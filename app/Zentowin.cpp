@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "dataentry/FabricaDatos.h"
+#include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/Lanzador.h"
 #include "solution/FabricaSoluc.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     setFabricaMarcos(&fabrica);
     InstalarVentanasSoluc();
     setLanzadorGeneracion(LanzarGeneracion);
+    setAsistenteGeneracion(AbrirAsistenteGenerar);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;

@@ -1,6 +1,6 @@
-#include "shell/LectorAntiguo.h"
+#include "document/LectorAntiguo.h"
 
-#include "shell/EscritorDocumento.h"
+#include "document/EscritorDocumento.h"
 
 #include "core/Anillos.h"
 #include "core/AsignaClav.h"

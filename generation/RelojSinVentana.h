@@ -1,0 +1,35 @@
+#pragma once
+
+// The window's clocks for a run with no window: the total clock follows the
+// caller's clock, the run's one-second timer ticks as the window's would
+// (so a ring past its time limit is skipped), and the run is stopped with
+// Parar once a time limit has passed.
+
+#include <cstdint>
+#include <functional>
+
+class GenerationRun;
+class HeadlessHost;
+
+class RelojSinVentana
+{
+public:
+    using Reloj = std::function<std::int64_t()>; // milliseconds since the run began
+
+    RelojSinVentana(GenerationRun &run, HeadlessHost &host, std::int64_t limite, Reloj reloj);
+
+    // Called whenever the search lets the window act, once per candidate.
+    void atender();
+
+private:
+    // A candidate is judged in about a microsecond, and reading the clock
+    // costs a good part of that: it is read once every few candidates, which
+    // moves the stop by well under a millisecond.
+    static constexpr long long CandidatosPorLectura = 64;
+
+    GenerationRun &m_run;
+    HeadlessHost &m_host;
+    std::int64_t m_limite;
+    Reloj m_reloj;
+    std::int64_t m_proximoTic = 1000;
+};

@@ -1,0 +1,135 @@
+// Real schools with a complete timetable another program found for them:
+// opened as the program opens any document (read, then rebuilt when the
+// solution window first shows), every session stays placed, and the
+// search's own rules accept each placed ring where it stands.
+
+#include "shell/support/TablasTrabajo.h"
+
+#include "shell/Documento.h"
+#include "shell/ServiciosDocumento.h"
+
+#include "generation/EngineHost.h"
+#include "generation/GenerationRun.h"
+#include "generation/Reparto.h"
+
+#include "core/Anillos.h"
+#include "core/Colocacion.h"
+#include "core/Medidas.h"
+#include "core/Nucleo.h"
+#include "core/Regenerar.h"
+#include "core/Tablas.h"
+
+#include "platform/Mensaje.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EscuelaCompleta : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ReiniciarNucleo());
+        ASSERT_TRUE(dir.isValid());
+        setServiciosDocumento(&servicios);
+    }
+    void TearDown() override
+    {
+        setServiciosDocumento(nullptr);
+        LiberarNucleo();
+        EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+    }
+
+    QTemporaryDir dir;
+    TablasTrabajo tablas{dir.filePath(QStringLiteral("programa"))};
+    ServiciosDocumentoNulos servicios;
+    ScriptedMessages mensajes;
+};
+
+std::string descripcion(const Sesion &p)
+{
+    char d[TamDescripcionSesion];
+    DescribirSesion(p, d);
+    return std::string(d, strnlen(d, sizeof d));
+}
+
+// The pieces of the real sessions that are not placed, described.
+std::vector<std::string> sinColocar()
+{
+    std::vector<std::string> sueltas;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        const Sesion &p = Sesiones[std::size_t(s)];
+        if (!PiezaReal(p) || p.Inicio >= 0)
+            continue;
+        sueltas.push_back(std::to_string(s) + ": " + descripcion(p));
+    }
+    return sueltas;
+}
+
+TEST_P(EscuelaCompleta, OpensWithEverySessionPlacedWhereTheSearchsRulesAcceptIt)
+{
+    const QString documento =
+        QStringLiteral(ZENTOS_ESCUELAS "/%1-peer.dat").arg(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(LeerArchivo(documento));
+    ASSERT_GT(UltimaSesion, 0);
+    // The solution window rebuilds the sessions of a document just read
+    // when it first shows, as the reorganisation is on by default.
+    ASSERT_TRUE(ReorganizarAuto);
+    ASSERT_FALSE(SesionesAlDia);
+    ASSERT_EQ(Regenerar(), 1);
+    const std::vector<std::string> sueltas = sinColocar();
+    EXPECT_TRUE(sueltas.empty()) << sueltas.size() << " unplaced, the first " << sueltas.front();
+
+    // Each placed ring, taken out, is judged at its own start at the lowest
+    // level of every soft rule: nothing may be in its way.
+    HeadlessHost host;
+    GenerationRun run(host);
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.Colocando = 1;
+    int juzgados = 0;
+    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+        const int primera = PrimeraPiezaAnillo(s);
+        if (primera < 0 || Sesiones[std::size_t(primera)].Inicio < 0)
+            continue;
+        const Sesion &p = Sesiones[std::size_t(primera)];
+        const int inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+        // The judging may choose rooms: the ring goes back as it was.
+        std::vector<std::pair<int, Sesion>> antes;
+        RecorrerAnillo(primera, [&](int k, const Sesion &q) {
+            antes.emplace_back(k, q);
+            return true;
+        });
+        QuitarAnillo(primera);
+        std::array<std::int32_t, MaxMover> lista{};
+        const int enCamino = SesionesAMover(run, primera, inicio, 0, 0, 0, 0, lista);
+        for (const auto &[k, q] : antes)
+            Sesiones[std::size_t(k)] = q;
+        ColocarAnillo(primera, inicio);
+        ++juzgados;
+        EXPECT_EQ(enCamino, 0) << "ring of piece " << primera << " at " << inicio << ": " << descripcion(p);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(juzgados, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escuelas, EscuelaCompleta,
+                         ::testing::Values("Bethlen-2008-2009", "Brazil", "EEBLJ-Noturno", "Highlands", "KPS",
+                                           "Oradea-10", "Orar_5_3", "Shipena", "WTHS", "small-school"),
+                         [](const ::testing::TestParamInfo<const char *> &caso) {
+                             std::string nombre = caso.param;
+                             std::ranges::replace_if(nombre, [](char c) { return !std::isalnum(c); }, '_');
+                             return nombre;
+                         });
+
+} // namespace
