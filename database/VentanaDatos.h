@@ -28,6 +28,8 @@ public:
     virtual int ComprobarTodo();
     // Every page carried into the core, as before a generation.
     virtual void TodoAMemoria() {}
+    // The generation commands enabled as the findings of the last check allow.
+    virtual void HabilitarGeneracion() {}
     // Renumbers N of the table the current page shows, in display order.
     virtual void Renumerar() {}
     // The window's height, and the top of its error list under the pages:

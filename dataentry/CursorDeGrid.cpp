@@ -6,6 +6,7 @@
 #include "platform/dbase/TableModel.h"
 
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
 
 CursorDeGrid::CursorDeGrid(QTableView &grid) : QObject(&grid), m_grid(grid)
@@ -65,6 +66,14 @@ void CursorDeGrid::volverAFilaDeTabla()
 void CursorDeGrid::situar(const QModelIndex &celda)
 {
     m_posicionando = true;
-    m_grid.setCurrentIndex(celda);
+    CeldaSinDesplazar(m_grid, celda);
     m_posicionando = false;
+}
+
+void CeldaSinDesplazar(QTableView &grid, const QModelIndex &celda)
+{
+    QScrollBar *lado = grid.horizontalScrollBar();
+    const int desde = lado->value();
+    grid.setCurrentIndex(celda);
+    lado->setValue(desde);
 }

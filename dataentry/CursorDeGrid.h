@@ -25,7 +25,7 @@ public:
     void alDejarFila(std::function<void()> reaccion);
     // The table is about to leave its row for another.
     void dejarFila();
-    // Places the cell where the page wants it; no move of the user's.
+    // Places the cell where the page wants it, as CeldaSinDesplazar; no move of the user's.
     void situar(const QModelIndex &celda);
 
 private:
@@ -38,3 +38,8 @@ private:
     int m_columna = 0;
     bool m_posicionando = false;
 };
+
+// The current cell of grid placed by a page: the view keeps its sideways
+// position, since a cell beyond the right edge would scroll away the first
+// columns, where the user reads a row.
+void CeldaSinDesplazar(QTableView &grid, const QModelIndex &celda);

@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -149,6 +150,23 @@ const std::array<DefOrden, 12> &definicionOrdenes()
         {"MEnviaraDepart", "&Enviar selecci\xF3n a Departamentos", {"MEnviaraDepart"}},
     }};
     return ordenes;
+}
+
+// The fields of a teacher's, group's or room's panel, side by side before the next row.
+constexpr int CamposPorFilaPanel = 3;
+
+// A label and its control in the next place of an entity panel.
+void anadirAPanelEntidad(QWidget &panel, QLabel *etiqueta, QWidget *control)
+{
+    auto *rejilla = static_cast<QGridLayout *>(panel.layout());
+    // The navigator is the first item, then a label and its control for each field.
+    const int n = (rejilla->count() - 1) / 2;
+    const int fila = n / CamposPorFilaPanel;
+    const int columna = 1 + 2 * (n % CamposPorFilaPanel);
+    // A name reads whole: 20 characters before the text scrolls.
+    control->setMinimumWidth(control->fontMetrics().averageCharWidth() * 20);
+    rejilla->addWidget(etiqueta, fila, columna);
+    rejilla->addWidget(control, fila, columna + 1);
 }
 
 const char *const ordenesGeneracion[] = {"MAsistenteGenerar", "MPonerTodas",    "MMover",
@@ -451,24 +469,24 @@ QWidget *TMarcoDatos::crearPanelEntidad(QWidget *pagina, const char *panel, cons
 {
     auto *p = new QWidget(pagina);
     p->setObjectName(QString::fromLatin1(panel));
-    auto *fila = new QHBoxLayout(p);
-    fila->setContentsMargins(2, 2, 2, 2);
+    auto *rejilla = new QGridLayout(p);
+    rejilla->setContentsMargins(2, 2, 2, 2);
     auto *nav = new QWidget(p);
     nav->setObjectName(QString::fromLatin1(navegador));
     auto *botones = new QHBoxLayout(nav);
     botones->setContentsMargins(0, 0, 0, 0);
     botones->setSpacing(1);
-    fila->addWidget(nav);
+    rejilla->addWidget(nav, 0, 0, Qt::AlignTop);
+    for (int c = 0; c < CamposPorFilaPanel; ++c)
+        rejilla->setColumnStretch(2 + 2 * c, 1);
     for (const auto &[nombre, campo] : campos) {
         auto *etiqueta = new QLabel(QString::fromLatin1(campo), p);
         etiqueta->setObjectName(QStringLiteral("L") + QString::fromLatin1(nombre));
-        fila->addWidget(etiqueta);
         auto *edit = new QLineEdit(p);
         edit->setObjectName(QString::fromLatin1(nombre));
         new EnlaceCampo(*edit, tabla, campo);
-        fila->addWidget(edit);
+        anadirAPanelEntidad(*p, etiqueta, edit);
     }
-    fila->addStretch();
     pagina->layout()->addWidget(p);
     return p;
 }
@@ -500,13 +518,11 @@ void TMarcoDatos::crearPaginas()
                                 {"wwDBEditemailProf", "EMAIL"}});
     auto *etiquetaDepart = new QLabel(QStringLiteral("DEPART"), Panel1);
     etiquetaDepart->setObjectName(QStringLiteral("LwwDBLookupDepartProf"));
-    Panel1->layout()->addWidget(etiquetaDepart);
     auto *depart = new QComboBox(Panel1);
     depart->setObjectName(QStringLiteral("wwDBLookupDepartProf"));
     depart->setEditable(true);
-    depart->setMinimumWidth(120);
     new EnlaceCampo(*depart->lineEdit(), d.TablaProf, "DEPART");
-    Panel1->layout()->addWidget(depart);
+    anadirAPanelEntidad(*Panel1, etiquetaDepart, depart);
     DBGridAsigProf = crearGrid(tab(PaginaMarco::TabProfes), "DBGridAsigProf", &d.TablaAsigEstruct, {"PREF"});
     Panel2 = crearPanelEntidad(tab(PaginaMarco::TabGrupos), "Panel2", "wwDBNavigator2", d.TablaGrup,
                                {{"wwDBEditAbrevGrup", "ABREV"}, {"wwDBEditNumGrup", "N"}, {"wwDBEditNivelGrup", "NIVEL"},
@@ -514,12 +530,11 @@ void TMarcoDatos::crearPaginas()
                                 {"wwDBEditMaxAGrup", "MAXALUM"}, {"wwDBEditDescripGrup", "DESCRIP"}});
     auto *marco = new QLabel(QStringLiteral("Marco"), Panel2);
     marco->setObjectName(QStringLiteral("LGrupMarco"));
-    Panel2->layout()->addWidget(marco);
     auto *bandah = new QComboBox(Panel2);
     bandah->setObjectName(QStringLiteral("wwDBComboBandah"));
     bandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
     new EnlaceCampo(*bandah, d.TablaGrup, "BANDAH");
-    Panel2->layout()->addWidget(bandah);
+    anadirAPanelEntidad(*Panel2, marco, bandah);
     DBGridAsigGrup = crearGrid(tab(PaginaMarco::TabGrupos), "DBGridAsigGrup", &d.TablaAsigEstruct, {"PREF"});
     Panel3 = crearPanelEntidad(tab(PaginaMarco::TabAulas), "Panel3", "wwDBNavigator3", d.TablaAula,
                                {{"wwDBEditAbrevAula", "ABREV"}, {"wwDBEditNumAula", "N"}, {"wwDBEditNomAula", "NOMBRE"},
@@ -740,6 +755,13 @@ void TMarcoDatos::habilitarGeneracion(bool conErrores)
                                  && std::strcmp(nombre, "MPonerTodas") != 0;
         habilitar(hijo(menu, nombre), !(conErrores || sinSesiones));
     }
+    m_principal.MotivoSinGenerar(conErrores ? texto("SGenerarConErrores", "No se puede generar: hay errores")
+                                            : QString());
+}
+
+void TMarcoDatos::HabilitarGeneracion()
+{
+    habilitarGeneracion(HayErrores != 0);
 }
 
 void TMarcoDatos::FormActivate()
@@ -1107,7 +1129,7 @@ void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
         for (int c = 0; c < modelo->columnCount(); ++c) {
             const QByteArray nombre = modelo->fieldAt(c).name();
             if (nombre == "EDIFICIO" && clase != ClaseEntidad::Aula)
-                grid->setCurrentIndex(modelo->index(std::max(grid->currentIndex().row(), 0), c));
+                CeldaSinDesplazar(*grid, modelo->index(std::max(grid->currentIndex().row(), 0), c));
         }
 }
 
@@ -1328,8 +1350,11 @@ bool TMarcoDatos::OrdenHabilitada(OrdenEdicion orden) const
 
 void TMarcoDatos::PageControlChanging()
 {
-    habilitar(botonPrincipal("SpeedButton9"), true);
-    habilitar(hijo(m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos")), "MImprimir"), true);
+    // Only a print command the program has: until then the items stay off.
+    QObject *const imprimir[] = {hijo(m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos")), "MImprimir"),
+                                 botonPrincipal("SpeedButton9")};
+    for (QObject *orden : imprimir)
+        habilitar(orden, orden && TieneOrden(*orden));
     for (const char *fuente : {"OvcFontComboBox", "OvcComboSizeFontBox"})
         mostrar(m_principal.findChild<QWidget *>(QLatin1String(fuente)), true);
     TDataMod &d = dm();
@@ -1605,7 +1630,11 @@ void TMarcoDatos::TodoAMemoria()
 int TMarcoDatos::ComprobarTodo()
 {
     Reloj reloj;
+    const int antes = HayErrores;
     ComprobarDatos();
+    // Findings that went away open the generation again.
+    if (antes && !HayErrores)
+        m_principal.AjustarPaneles();
     if (HayErrores == 0) {
         DatosCambiados = 0;
         ArchivoModificado = 1;

@@ -125,6 +125,7 @@ public:
     PaginaDatos PaginaActiva() const override;
 
     void TodoAMemoria() override;
+    void HabilitarGeneracion() override;
     void ConfirmarPagina();
     void DesactivarEdicion();
     void HabilitarOrden(OrdenEdicion orden, bool habilitada);

@@ -676,6 +676,8 @@ void TFormGenerar::FinGeneracion(int sinColocar)
     labMemDisp->setText(QString::number(MemoriaLibre));
     labSinColSes->setText(QString::number(sinColocar));
     labTextoGen->setText(QStringLiteral(" \n* * *   F I N   * * * "));
+    // The total time of the run stays on the clock; no restart can follow an end.
+    OvcClockTotal->Stop();
     // The finished timetable is saved under the document's name in the
     // current folder; a document that never had a name is not.
     if (!NombreArchivo.isEmpty())

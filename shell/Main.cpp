@@ -574,7 +574,7 @@ bool TMainForm::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::StatusTip:
-        panelEstado->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        ponerTextoEstado(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     case QEvent::WindowActivate:
         if (creada)
@@ -697,7 +697,20 @@ void TMainForm::CBEstilosChange(int indice)
 
 void TMainForm::setStatusText(QByteArrayView text)
 {
-    panelEstado->setText(fromCp1252(text));
+    ponerTextoEstado(fromCp1252(text));
+}
+
+void TMainForm::ponerTextoEstado(const QString &texto)
+{
+    panelEstado->setText(texto.isEmpty() ? motivoSinGenerar : texto);
+}
+
+void TMainForm::MotivoSinGenerar(const QString &motivo)
+{
+    const bool enReposo = panelEstado->text().isEmpty() || panelEstado->text() == motivoSinGenerar;
+    motivoSinGenerar = motivo;
+    if (enReposo)
+        panelEstado->setText(motivoSinGenerar);
 }
 
 void TMainForm::setSessionText(QByteArrayView text)

@@ -168,9 +168,12 @@ public:
     // show it is widened.
     void AcoplarInfo(QWidget &ventana);
 
-    // PanelSol and the data window's error list after HayErrores, while no
-    // solution window floats.
+    // After HayErrores: the generation commands of the data window, then
+    // PanelSol and the data window's error list while no solution window floats.
     void AjustarPaneles() override;
+    // Why generation is unavailable, empty while it is available: the status
+    // line's first panel shows it whenever nothing else is written there.
+    void MotivoSinGenerar(const QString &motivo);
     // The panel sizes of the settings just read, fitted to the window.
     void AplicarConfig();
     // SBLayout1, SBLayout2 or SBLayout3 pressed.
@@ -271,6 +274,8 @@ private:
     void crearMenus();
     void crearPaneles();
     void crearLineaEstado();
+    // Panel 0 of the status line; without a text it shows why generation is unavailable.
+    void ponerTextoEstado(const QString &texto);
     void FormActivate();
     void cargarEstilos();
     void AplicacionInactiva();
@@ -296,6 +301,7 @@ private:
     QWidget *PanelInfo = nullptr;
     QStatusBar *StatusLine = nullptr;
     QLabel *panelEstado = nullptr;
+    QString motivoSinGenerar;
     QLabel *panelSesion = nullptr;
     QProgressBar *OvcMeter1 = nullptr;
 

@@ -238,7 +238,7 @@ TFormParaGen::TFormParaGen(QWidget *owner)
     auto *todo = new QHBoxLayout(this);
     todo->addLayout(izquierda);
     todo->addWidget(PageControl, 1);
-    resize(1100, 620);
+    resize(960, 620);
 
     connect(CBUsarBandas, &QCheckBox::clicked, this, [this] { CBUsarBandasClick(); });
     connect(BEstructHor, &QPushButton::clicked, this, [this] { BEstructHorClick(); });

@@ -246,6 +246,7 @@ void TMainForm::AjustarPaneles()
     VentanaDatos *datos = ventanaDatosDe(MarcoDatos);
     if (!datos)
         return;
+    datos->HabilitarGeneracion();
     for (int i = 1; i < MaxMarcosSoluc; ++i)
         if (SolucAbierta(i))
             return;

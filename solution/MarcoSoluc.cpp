@@ -246,6 +246,9 @@ QWidget *TMarcoSoluc::crearCabecera(QWidget *pagina, std::initializer_list<const
     auto *cabecera = new QWidget(pagina);
     auto *fila = new QHBoxLayout(cabecera);
     fila->setContentsMargins(4, 2, 4, 2);
+    // The row buttons come first: clicked again and again, they must not
+    // move with the length of the owner's name.
+    fila->addWidget(new NavegadorTabla(cabecera, tabla, lista, campoNombre, busqueda, texto(tituloBusqueda)));
     // Each data text shows the field its name ends in: "DBTAbrevProf" ABREV,
     // "DBTProf" NOMBRE.
     for (const char *nombre : textos) {
@@ -257,9 +260,6 @@ QWidget *TMarcoSoluc::crearCabecera(QWidget *pagina, std::initializer_list<const
         l->setFont(negrita);
         fila->addWidget(l);
     }
-    auto *navegador = new NavegadorTabla(cabecera, tabla, lista, campoNombre, busqueda,
-                                         texto(tituloBusqueda));
-    fila->addWidget(navegador);
     fila->addStretch(1);
     return cabecera;
 }

@@ -157,6 +157,53 @@ protected:
         --DataMod->CargandoTablas;
     }
 
+    // A school of one subject, group, teacher and room, and one two-hour line
+    // of grupo, in the core and on the lines page.
+    static Asig &escuelaDeUnaLinea(const char *grupo)
+    {
+        const auto entidad = [](std::vector<Entidad> &tabla, int &cuenta, const char *abrev) {
+            Entidad &e = tabla[std::size_t(cuenta)];
+            e.ID = cuenta++;
+            setField(e.ABREV, QByteArrayView(abrev));
+            std::memset(e.Cuad, '.', sizeof e.Cuad);
+        };
+        NomAsgs[0].ID = 0;
+        poner(NomAsgs[0].ABREV, "MAT");
+        NomAsgs[0].POND = 1;
+        NNomAsgs = 1;
+        entidad(Grupos, NGrupos, "1A");
+        poner(Grupos[0].DatosGrupo.NIVEL, "ESO");
+        poner(Grupos[0].DatosGrupo.CURSO, "1");
+        poner(Grupos[0].DatosGrupo.GRUPO, "A");
+        entidad(Profes, NProfes, "ANA");
+        entidad(Aulas, NAulas, "A1");
+        Asig &a = Asigs[0];
+        a.ID = 0;
+        poner(a.ASIG, "MAT");
+        poner(a.GRUP, grupo);
+        poner(a.PROF, "ANA");
+        poner(a.AULA[0], "A1");
+        poner(a.NHORAS, "2");
+        poner(a.SESI, "11");
+        NAsigs = 1;
+        fila(DataMod->TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}, {"GRUP", grupo}, {"PROF", "ANA"},
+                                  {"AULA0", "A1"}, {"NHORAS", "2"}, {"SESI", "11"}});
+        return a;
+    }
+
+    // The first row of the lines page changed as a fill writes it: the row events stand aside.
+    static void cambiarFila(std::initializer_list<std::pair<const char *, QByteArray>> campos)
+    {
+        dbase::Table &t = DataMod->TablaAsig;
+        ++DataMod->CargandoTablas;
+        t.first();
+        t.edit();
+        for (const auto &[campo, valor] : campos)
+            t.fieldByName(campo).setBytes(valor);
+        t.post();
+        --DataMod->CargandoTablas;
+    }
+
     static std::vector<QByteArray> columna(dbase::Table &tabla, const char *campo)
     {
         std::vector<QByteArray> valores;

@@ -1,5 +1,9 @@
 #include "VentanaDatosPrueba.h"
 
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStatusBar>
+
 namespace {
 
 TEST_F(VentanaDatosTest, SobreUnNucleoVacioEmpiezaEnLosNombresDeAsignaturasSinHallazgos)
@@ -163,6 +167,80 @@ TEST_F(VentanaDatosTest, LasOrdenesDeGeneracionSiguenALasSesionesYALosErrores)
     QCoreApplication::processEvents();
     for (const char *nombre : generacion)
         EXPECT_FALSE(orden(nombre)->isEnabled()) << nombre;
+}
+
+TEST_F(VentanaDatosTest, LaGeneracionVuelveEnCuantoLosHallazgosSeCorrigenYMientrasTantoSeDicePorQue)
+{
+    MarcoPrueba &m = crear();
+    // A line of a group nobody typed.
+    Asig &a = escuelaDeUnaLinea("9Z");
+    m.NomAsgATabla();
+    m.ProfesATabla();
+    m.GruposATabla();
+    m.AulasATabla();
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    clicPestana(PaginaMarco::TabAsig);
+    m.DBGridAsig->setFocus();
+    QCoreApplication::processEvents();
+    QLabel *estado = ventana().findChild<QStatusBar *>(QStringLiteral("StatusLine"))->findChildren<QLabel *>().value(0);
+    ASSERT_NE(estado, nullptr);
+    const auto generacion = [this] {
+        return std::pair{orden("MAsistenteGenerar")->isEnabled(), orden("MPonerTodas")->isEnabled()};
+    };
+    ASSERT_EQ(generacion(), std::pair(true, true));
+    ASSERT_EQ(estado->text(), QString());
+
+    // The check before a generation finds the unknown group.
+    ASSERT_NE(m.ComprobarTodo(), 0);
+    EXPECT_EQ(generacion(), std::pair(false, false));
+    EXPECT_EQ(estado->text(), QStringLiteral("No se puede generar: hay errores"));
+    // A hint passing over the status line leaves the reason behind it.
+    ventana().setStatusText("Imprimir");
+    ventana().setStatusText({});
+    EXPECT_EQ(estado->text(), QStringLiteral("No se puede generar: hay errores"));
+
+    // The line mended, on its page and in the core; leaving the page checks it.
+    poner(a.GRUP, "1A");
+    cambiarFila({{"GRUP", "1A"}});
+    clicPestana(PaginaMarco::TabNomAsg);
+    ASSERT_EQ(m.PaginaEnVista(), PaginaMarco::TabNomAsg);
+    EXPECT_TRUE(hallazgos().empty());
+    EXPECT_EQ(generacion(), std::pair(true, true));
+    EXPECT_EQ(estado->text(), QString());
+}
+
+TEST_F(VentanaDatosTest, ImprimirQuedaApagadoAlCambiarDePaginaMientrasNoHayOrdenDeImprimir)
+{
+    MarcoPrueba &m = crear();
+    ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana()));
+    m.DBGridNomAsg->setFocus();
+    for (PaginaMarco pagina : {PaginaMarco::TabProfes, PaginaMarco::TabComent, PaginaMarco::TabNomAsg}) {
+        clicPestana(pagina);
+        ASSERT_EQ(m.PaginaEnVista(), pagina);
+        for (const char *nombre : {"MImprimir0", "MImprimir"})
+            EXPECT_FALSE(ventana().findChild<QAction *>(QLatin1String(nombre))->isEnabled()) << nombre;
+        EXPECT_FALSE(ventana().findChild<QWidget *>(QStringLiteral("SpeedButton9"))->isEnabled());
+    }
+}
+
+TEST_F(VentanaDatosTest, LosCamposDeProfesoresGruposYAulasMuestranUnNombreEnteroEnUnaPantallaPequena)
+{
+    MarcoPrueba &m = crear();
+    ventana().resize(1024, 700);
+    const QString nombre = fromCp1252("Ana Garc\xEDa L\xF3pez");
+    for (auto [pagina, panel] : {std::pair{PaginaMarco::TabProfes, m.Panel1}, std::pair{PaginaMarco::TabGrupos, m.Panel2},
+                                 std::pair{PaginaMarco::TabAulas, m.Panel3}}) {
+        clicPestana(pagina);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(panel->isVisible());
+        for (QWidget *campo : panel->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^ww.*(Edit|Combo|Lookup)")))) {
+            const QString nombreCampo = campo->objectName();
+            EXPECT_GE(campo->width(), campo->fontMetrics().horizontalAdvance(nombre) + 8) << nombreCampo.toStdString();
+            EXPECT_LE(campo->mapTo(panel, QPoint(campo->width(), 0)).x(), panel->width()) << nombreCampo.toStdString();
+        }
+    }
 }
 
 TEST_F(VentanaDatosTest, PerderElFocoConfirmaLaPaginaSalvoConUnaSolucionFlotante)
@@ -419,44 +497,8 @@ TEST_F(VentanaDatosTest, UnHallazgoDeMarcosHorariosAbreLosParametrosYSoloQuedaSu
 TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgos)
 {
     MarcoPrueba &m = crear();
-    const auto entidad = [](std::vector<Entidad> &tabla, int &cuenta, const char *abrev) {
-        Entidad &e = tabla[std::size_t(cuenta)];
-        e.ID = cuenta++;
-        setField(e.ABREV, QByteArrayView(abrev));
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-    };
-    NomAsgs[0].ID = 0;
-    poner(NomAsgs[0].ABREV, "MAT");
-    NomAsgs[0].POND = 1;
-    NNomAsgs = 1;
-    entidad(Grupos, NGrupos, "1A");
-    poner(Grupos[0].DatosGrupo.NIVEL, "ESO");
-    poner(Grupos[0].DatosGrupo.CURSO, "1");
-    poner(Grupos[0].DatosGrupo.GRUPO, "A");
-    entidad(Profes, NProfes, "ANA");
-    entidad(Aulas, NAulas, "A1");
-    Asig &a = Asigs[0];
-    a.ID = 0;
-    poner(a.ASIG, "MAT");
-    poner(a.GRUP, "1A");
-    poner(a.PROF, "ANA");
-    poner(a.AULA[0], "A1");
-    poner(a.NHORAS, "2");
-    poner(a.SESI, "11");
-    NAsigs = 1;
-    fila(datos().TablaAsig, {{"ID", "0"}, {"N", "1"}, {"ASIG", "MAT"}, {"GRUP", "1A"}, {"PROF", "ANA"},
-                             {"AULA0", "A1"}, {"NHORAS", "2"}, {"SESI", "11"}});
+    Asig &a = escuelaDeUnaLinea("1A");
     // The page is what the command carries into the core.
-    const auto cambiarFila = [this](std::initializer_list<std::pair<const char *, QByteArray>> campos) {
-        dbase::Table &t = datos().TablaAsig;
-        ++DataMod->CargandoTablas;
-        t.first();
-        t.edit();
-        for (const auto &[campo, valor] : campos)
-            t.fieldByName(campo).setBytes(valor);
-        t.post();
-        --DataMod->CargandoTablas;
-    };
     ClavesPendientes = 1;
     mensajes.answer(IDNO); // the checks before a session building
     ASSERT_EQ(Numerar(), 1);
@@ -481,6 +523,8 @@ TEST_F(VentanaDatosTest, ReorganizarSistemaSoloReconstruyeLasSesionesSinHallazgo
     EXPECT_EQ(hallazgos(), std::vector<std::string>{"ASIG:0"});
     EXPECT_EQ(UltimaSesion, 1) << "no session rebuilt";
     EXPECT_EQ(Sesiones[0].Inicio, 0);
+    EXPECT_FALSE(orden("MReorganizarSistema")->isEnabled()) << "off while the findings stand";
+    orden("MReorganizarSistema")->setEnabled(true);
 
     poner(a.GRUP, "1A");
     cambiarFila({{"GRUP", "1A"}});

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -298,6 +299,40 @@ TEST_F(LineasTest, AnEmptyPageOpensANewRowThatTakesADashOnceTheCellMoves)
     grid->setCurrentIndex(m.index(0, columna(m, "GRUP")));
     EXPECT_EQ(m.data(m.index(0, columna(m, "ASIG"))).toString(), QStringLiteral("-"));
     EXPECT_EQ(asig().state(), dbase::Table::State::Insert) << "the new row stays open";
+}
+
+TEST_F(LineasTest, ThePagesOpenOnTheirFirstColumnsThoughTheCursorStandsOnTheBuilding)
+{
+    materia("MAT", "Matem\xE1ticas");
+    entidad(Profes, NProfes, "ANA", 1);
+    entidad(Grupos, NGrupos, "1A", 1);
+    linea("MAT", "1A", "ANA");
+    linea("MAT", "1A", "ANA");
+    crear();
+    // A small screen: the building column lies beyond the right edge.
+    principal().resize(800, 600);
+    struct Caso
+    {
+        PaginaMarco pagina;
+        QTableView *grid;
+    };
+    for (const Caso &c : {Caso{PaginaMarco::TabAsig, marco().DBGridAsig}, Caso{PaginaMarco::TabProfes, marco().DBGridAsigProf}}) {
+        SCOPED_TRACE(int(c.pagina));
+        QTabBar *pestanas = marco().PageControl->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(int(c.pagina)).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(marco().PaginaEnVista(), c.pagina);
+        const auto &m = *qobject_cast<dbase::TableModel *>(c.grid->model());
+        ASSERT_EQ(m.fieldAt(c.grid->currentIndex().column()).name(), "EDIFICIO");
+        const int ancho = c.grid->viewport()->width();
+        for (const char *campo : {"ASIG", "GRUP", "PROF"}) {
+            const int col = columna(m, campo);
+            EXPECT_GE(c.grid->columnViewportPosition(col), 0) << campo;
+            EXPECT_LE(c.grid->columnViewportPosition(col) + c.grid->columnWidth(col), ancho) << campo;
+        }
+        // Placed by the page, not scrolled to.
+        EXPECT_GT(c.grid->columnViewportPosition(columna(m, "EDIFICIO")), ancho);
+    }
 }
 
 TEST_F(LineasTest, MovingTheCellFillsEmptySessionsFromTheHoursButNeverReplacesThem)

@@ -367,6 +367,22 @@ TEST_F(GenerarTest, ButtonsBeforeDuringAfterPararAndAfterTheEnd)
     NombreArchivo.clear();
 }
 
+TEST_F(GenerarTest, TheTotalClockStandsStillOnceTheRunHasEnded)
+{
+    escuelaGrupos::crear(4);
+    RunGeneracion().ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(RunGeneracion().prepararLanzamiento());
+    RunGeneracion().IniciarAzar(1);
+    std::int64_t ahora = 1000;
+    TFormGenerar ventana(nullptr, RunGeneracion(), [&ahora] { return ahora; });
+    ahora = 8000;
+    ventana.BGenerarClick();
+    ASSERT_EQ(ventana.labTextoGen->text(), QStringLiteral(" \n* * *   F I N   * * * "));
+    EXPECT_EQ(ventana.OvcClockTotal->transcurrido(), 7000);
+    ahora = 68000;
+    EXPECT_EQ(ventana.OvcClockTotal->transcurrido(), 7000);
+}
+
 TEST_F(GenerarTest, SalirBeforeAnyRunKeepsTheSettingsShown)
 {
     escuelaGrupos::crear(1);

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -402,6 +403,21 @@ TEST_F(ParaGenTest, FindingsInTheTimeFramesAreListedInOneMessage)
     EXPECT_EQ(texto(mensajes.shown()[0]), "\nEN MARCOS HORARIOS\nSuperposici\xF3n de hora 1 con hora 2 en marco 0\n");
     EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(HayErrores, 1);
+}
+
+TEST_F(ParaGenTest, TheDialogFitsA1024By768ScreenWithItsTitleBar)
+{
+    TFormParaGen form(nullptr);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Room for the frame, the title bar and a task bar.
+    EXPECT_LE(form.width(), 1024 - 16);
+    EXPECT_LE(form.height(), 768 - 80);
+    // Everything of it shows inside it.
+    QWidget *const controles[] = {form.BOK, form.BCancelar, form.PageControl};
+    for (QWidget *control : controles)
+        EXPECT_TRUE(form.rect().contains(QRect(control->mapTo(&form, QPoint()), control->size())))
+            << control->objectName().toStdString();
 }
 
 TEST_F(ParaGenTest, CancelAndCloseAnswerNotAccepted)

@@ -269,6 +269,49 @@ TEST_F(MarcoSolucTest, LaBusquedaEmpiezaEnElTitularQueSeVe)
     }
 }
 
+TEST_F(MarcoSolucTest, LasFlechasDelTitularSeQuedanDondeEstanSeaCualSeaElNombre)
+{
+    {
+        dbase::Table t(QStringLiteral("Zentos"), QStringLiteral("prof.dbf"));
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.remove();
+        }
+        const std::pair<const char *, const char *> profes[] = {
+            {"P1", "Eva"}, {"P2", "Ana Garc\xEDa L\xF3pez de la Fuente"}, {"P3", "Luis"}};
+        for (int i = 0; i < 3; ++i) {
+            t.append();
+            t.fieldByName("ID").setInt(i);
+            t.fieldByName("ABREV").setBytes(profes[i].first);
+            t.fieldByName("NOMBRE").setBytes(profes[i].second);
+            t.post();
+        }
+        t.close();
+    }
+    TMarcoSoluc &m = abrirMarco();
+    irA(m, "TabProfe");
+    auto *siguiente = m.findChild<QWidget *>(QStringLiteral("wwDBNavigatorProf"))->findChild<QToolButton *>(
+        QStringLiteral("Next"));
+    auto *nombre = m.findChild<QLabel *>(QStringLiteral("DBTProf"));
+    ASSERT_NE(siguiente, nullptr);
+    ASSERT_NE(nombre, nullptr);
+    QCoreApplication::processEvents();
+    // The user clicks "next" where it was, again and again.
+    const QPoint sitio = siguiente->mapTo(&m, siguiente->rect().center());
+    QStringList vistos;
+    for (int clic = 0; clic < 3; ++clic) {
+        vistos << nombre->text();
+        ASSERT_EQ(m.childAt(sitio), siguiente) << vistos.join(u'/').toStdString();
+        QTest::mouseClick(siguiente, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_GE(nombre->width(), nombre->fontMetrics().horizontalAdvance(nombre->text())) << "shown whole";
+    }
+    vistos << nombre->text();
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("Eva"), fromCp1252("Ana Garc\xEDa L\xF3pez de la Fuente"),
+                                   QStringLiteral("Luis"), QStringLiteral("Luis")}));
+}
+
 TEST_F(MarcoSolucTest, LasVistasDeTodosListanEnElOrdenDeLaTablaSinElAsterisco)
 {
     escribir("prof.dbf", {{2, "P3"}, {Indeterminado, "*"}, {0, "P1"}, {1, "P2"}});
