@@ -130,7 +130,8 @@ public:
     {
         // Into the buffer's room: a copy, no call.
         if (m_next && size <= std::size_t(m_end - m_next)) {
-            std::memcpy(m_next, data, size);
+            if (size != 0) // an empty write may come with no data at all
+                std::memcpy(m_next, data, size);
             m_next += size;
             return true;
         }
