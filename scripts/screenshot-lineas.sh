@@ -20,7 +20,7 @@ zentos_build "$build"
 
 document="$build/escuela-lineas.dat"
 ZENTOS_GUARDAR_ESCUELA="$document" QT_QPA_PLATFORM=offscreen \
-  "$build/bin/tst_dataentry" --gtest_filter='CaminoTest.*' >/dev/null
+  "$build/bin/tst_dataentry" --gtest_filter='CaminoTest.ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack' >/dev/null
 [ -f "$document" ] || { echo "the road test wrote no document" >&2; exit 1; }
 
 zentos_open_document "$build/bin" "$document" "$wait_seconds"
