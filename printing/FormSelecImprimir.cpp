@@ -913,6 +913,7 @@ void TFormSelecImprimir::DialogoAModelo()
     if (CBTamPapel->currentIndex() >= 0)
         m.Papel = CBTamPapel->currentIndex();
     m.Orientacion = std::max(0, orientacion());
+    // Paper fields that give no page stay as they were; OK names them.
     if (const std::optional<Pagina> pagina = leerPagina(nullptr)) {
         m.AnchoPapel = pagina->ancho;
         m.AltoPapel = pagina->alto;

@@ -44,7 +44,8 @@ TSizeCtrl::TSizeCtrl(QObject *parent) : QObject(parent)
 
 TSizeCtrl::~TSizeCtrl()
 {
-    ClearTargets();
+    for (const QPointer<QWidget> &asa : m_asas)
+        delete asa.data();
 }
 
 void TSizeCtrl::RegisterControl(QWidget *control)
@@ -130,18 +131,30 @@ void TSizeCtrl::seleccionar(QWidget *control, bool anadir)
 
 void TSizeCtrl::colocarAsas()
 {
-    for (const QPointer<QWidget> &asa : m_asas)
-        delete asa.data();
-    m_asas.clear();
+    // The handles are kept while they are dragged, so they are moved and
+    // recoloured rather than made again.
+    std::erase_if(m_asas, [](const QPointer<QWidget> &asa) { return asa.isNull(); });
+    const std::size_t necesarias = m_targets.size() * std::size(BordesAsas);
+    while (m_asas.size() > necesarias) {
+        m_asas.back()->hide();
+        m_asas.back()->deleteLater();
+        m_asas.pop_back();
+    }
+    std::size_t n = 0;
     for (QWidget *target : m_targets) {
         QWidget *padre = target->parentWidget();
-        if (!padre)
-            continue;
         for (const int bordes : BordesAsas) {
-            auto *asa = new QWidget(padre);
-            asa->setObjectName(QStringLiteral("AsaSizeCtrl"));
+            if (n == m_asas.size()) {
+                auto *nueva = new QWidget(padre);
+                nueva->setObjectName(QStringLiteral("AsaSizeCtrl"));
+                nueva->setAutoFillBackground(true);
+                nueva->installEventFilter(this);
+                m_asas.emplace_back(nueva);
+            }
+            QWidget *asa = m_asas[n++];
+            if (asa->parentWidget() != padre)
+                asa->setParent(padre);
             asa->setProperty(PropiedadBordes, bordes);
-            asa->setAutoFillBackground(true);
             QPalette paleta = asa->palette();
             paleta.setColor(QPalette::Window, m_enabled ? QColor(0, 0, 128) : QColor(128, 128, 128));
             asa->setPalette(paleta);
@@ -149,8 +162,6 @@ void TSizeCtrl::colocarAsas()
             asa->setGeometry(centro.x() - TamAsa / 2, centro.y() - TamAsa / 2, TamAsa, TamAsa);
             asa->setVisible(!target->isHidden());
             asa->raise();
-            asa->installEventFilter(this);
-            m_asas.emplace_back(asa);
         }
     }
 }
