@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,7 +40,7 @@ QLineEdit *combo(QWidget *padre, const char *nombre, SelectorDatos *selector)
 {
     auto *edit = new QLineEdit(padre);
     edit->setObjectName(QString::fromLatin1(nombre));
-    QAction *abrir = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     abrir->setText(QStringLiteral("..."));
     abrir->setObjectName(QStringLiteral("Desplegar"));
     QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
