@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-DGConex::DGConex(VentanaConex ventana, QWidget *parent)
+DGConex::DGConex(VentanaSesion ventana, QWidget *parent)
     : QWidget(parent), m_rejilla(ventana)
 {
     setObjectName(QStringLiteral("DGConex"));
@@ -18,7 +18,8 @@ void DGConex::Preparar(int sesion)
 {
     m_tamano = m_rejilla.Preparar(sesion);
     setFixedSize(sizeHint());
-    setVisible(!m_tamano.Oculta);
+    if (parentWidget())
+        setVisible(!m_tamano.Oculta);
     update();
 }
 

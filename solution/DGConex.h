@@ -12,7 +12,7 @@ class DGConex : public QWidget
     Q_OBJECT
 
 public:
-    DGConex(VentanaConex ventana, QWidget *parent = nullptr);
+    DGConex(VentanaSesion ventana, QWidget *parent = nullptr);
 
     // Lays the grid out for session sesion, hidden when the information
     // window has nothing to draw.

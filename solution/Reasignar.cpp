@@ -143,11 +143,11 @@ bool reasignarGrupo(int indiceS, const QString &texto)
     return true;
 }
 
-bool reasignarAula(int indiceS, const QString &texto, VentanaReasignacion ventana)
+bool reasignarAula(int indiceS, const QString &texto, VentanaSesion ventana)
 {
     const Sesion &s = Sesiones[std::size_t(indiceS)];
     const std::int32_t t = buscar(Aulas, texto);
-    const bool porColumna = ventana == VentanaReasignacion::InfoSesion;
+    const bool porColumna = ventana == VentanaSesion::InfoSesion;
     bool seguir = true;
     recorrerAnillo(indiceS, [&](Sesion &p, int k) {
         if (!seguir || !IndiceValido(t) || k == indiceS || p.AulaReasignada == t || (porColumna && p.Columna != s.Columna)
@@ -177,23 +177,23 @@ bool reasignarAula(int indiceS, const QString &texto, VentanaReasignacion ventan
     return true;
 }
 
-void terminar(VentanaReasignacion ventana, const QString &labTipo)
+void terminar(VentanaSesion ventana, const QString &labTipo)
 {
     if (CamposSesion.Duracion[0] == '.')
         CamposSesion.Duracion[0] = '\0';
-    if (ventana == VentanaReasignacion::Editor)
+    if (ventana == VentanaSesion::Editor)
         setField(CamposSesion.Tipo, toCp1252(labTipo.left(3).trimmed()));
 }
 
 } // namespace
 
 void AplicarReasignacion(int s, const TextosReasignacion &combos, const TextosReasignacion &etiquetas,
-                         VentanaReasignacion ventana, const QString &labTipo)
+                         VentanaSesion ventana, const QString &labTipo)
 {
     Sesion *sesion = s >= 0 ? ObtenerSesion(s) : nullptr;
-    const bool editable = sesion && (ventana == VentanaReasignacion::InfoSesion || sesion->Inicio < 0);
+    const bool editable = sesion && (ventana == VentanaSesion::InfoSesion || sesion->Inicio < 0);
     if (editable) {
-        const bool aulaVacia = ventana == VentanaReasignacion::InfoSesion && combos.Aula.isEmpty();
+        const bool aulaVacia = ventana == VentanaSesion::InfoSesion && combos.Aula.isEmpty();
         sesion->ProfReasignado = Ninguno;
         if (combos.Prof == etiquetas.Prof || reasignarProf(s, combos.Prof)) {
             sesion->GrupoReasignado = Ninguno;

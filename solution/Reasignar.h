@@ -5,6 +5,8 @@
 // combos; and the rooms free while a session runs, for the information
 // window's room list.
 
+#include "solution/VentanaSesion.h"
+
 #include "core/Registros.h"
 
 #include <QString>
@@ -21,13 +23,9 @@ struct TextosReasignacion
     QString Aula;
 };
 
-enum class VentanaReasignacion
-{
-    InfoSesion, // placed and unplaced sessions; an empty room combo leaves rooms alone
-    Editor,     // unplaced sessions only; every session field Tipo comes from labTipo
-};
-
-// Applies the combos to session s (-1: none) and its ring. Each entity's
+// Applies the combos to session s (-1: none) and its ring: in the
+// information window to placed and unplaced sessions, an empty room combo
+// leaving rooms alone; in the editor to unplaced sessions only. Each entity's
 // reassignment of s is cleared first; a combo that differs from its label
 // looks its text up (unknown: Ninguno) and, before giving it to the pieces
 // of s's session, asks once for every other piece of the ring that already
@@ -35,7 +33,7 @@ enum class VentanaReasignacion
 // CamposSesion.Tipo at the end, and a Duracion beginning with '.' is
 // emptied either way. Sets Modificado for every entity applied.
 void AplicarReasignacion(int s, const TextosReasignacion &combos, const TextosReasignacion &etiquetas,
-                         VentanaReasignacion ventana, const QString &labTipo = {});
+                         VentanaSesion ventana, const QString &labTipo = {});
 
 // The rooms in use, in table order, each as the identifier of the first room
 // with its abbreviation, or -1 when that room cannot take piece sesion over

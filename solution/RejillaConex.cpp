@@ -86,7 +86,7 @@ TamanoRejillaConex RejillaConex::Preparar(int sesion)
         return tamano(false);
     }
     DimensionandoRejilla = 1;
-    if (m_ventana == VentanaConex::InfoSesion) {
+    if (m_ventana == VentanaSesion::InfoSesion) {
         ConexMostrada = enConexion(s->NCONFLEX) ? s->NCONFLEX : enConexion(s->NCON) ? s->NCON : Ninguno;
         anotarPiezas(enConexion(s->NCONFLEX) ? &Sesion::NCONFLEX : &Sesion::NCON, ConexMostrada, false);
     } else {
@@ -101,7 +101,7 @@ TamanoRejillaConex RejillaConex::Preparar(int sesion)
                                           : Ninguno;
         ConexMostrada = nueva;
     }
-    const TamanoRejillaConex t = tamano(m_ventana == VentanaConex::InfoSesion);
+    const TamanoRejillaConex t = tamano(m_ventana == VentanaSesion::InfoSesion);
     DimensionandoRejilla = 0;
     return t;
 }
@@ -175,7 +175,7 @@ bool RejillaConex::muestraSesion() const
 
 void RejillaConex::DibujarCelda(Lienzo &lienzo, int col, int row, const QRect &rect) const
 {
-    const bool info = m_ventana == VentanaConex::InfoSesion;
+    const bool info = m_ventana == VentanaSesion::InfoSesion;
     if (!muestraSesion()) {
         if (!info)
             lienzo.rellenar(rect, Qt::white);

@@ -6,6 +6,8 @@
 // information window a red mark on the placed pieces, which a click picks.
 // Without widgets: the dialogs' DGConex asks it for sizes, cells and picks.
 
+#include "solution/VentanaSesion.h"
+
 #include "core/Registros.h"
 
 #include <QRect>
@@ -20,12 +22,6 @@ extern std::int32_t ConexMostrada;
 // 1 while a dialog resizes its grid: the picks the grid then reports are not the user's.
 extern int DimensionandoRejilla;
 
-enum class VentanaConex
-{
-    InfoSesion,
-    Editor,
-};
-
 struct TamanoRejillaConex
 {
     int Filas = 1;
@@ -37,10 +33,10 @@ struct TamanoRejillaConex
 class RejillaConex
 {
 public:
-    explicit RejillaConex(VentanaConex ventana) : m_ventana(ventana) {}
+    explicit RejillaConex(VentanaSesion ventana) : m_ventana(ventana) {}
 
     // Default cells, square, in pixels.
-    int TamCelda() const { return m_ventana == VentanaConex::InfoSesion ? 14 : 9; }
+    int TamCelda() const { return m_ventana == VentanaSesion::InfoSesion ? 14 : 9; }
     static constexpr int AnchoLinea = 2;
 
     // Prepares the grid for session sesion (the information window's
@@ -71,7 +67,7 @@ private:
     TamanoRejillaConex tamano(bool ocultable) const;
     bool muestraSesion() const;
 
-    VentanaConex m_ventana;
+    VentanaSesion m_ventana;
     int m_sesion = -1;
     int m_columnas = 0; // of ConexMostrada's grid
     std::vector<Pieza> m_piezas;

@@ -379,7 +379,7 @@ std::unique_ptr<QWidget> rejillaConexion()
     ventana->setWindowTitle(QStringLiteral("Distribuci\u00F3n de las sesiones"));
     auto *columna = new QVBoxLayout(ventana.get());
     columna->addWidget(new QLabel(QStringLiteral("Distribuci\u00F3n de las sesiones")));
-    auto *rejilla = new DGConex(VentanaConex::InfoSesion);
+    auto *rejilla = new DGConex(VentanaSesion::InfoSesion);
     columna->addWidget(rejilla);
     columna->addStretch();
     rejilla->Preparar(4);

@@ -86,7 +86,7 @@ protected:
 
     // The labels hold the session's own entities, the combos what the user chose.
     static void aplicar(int s, const TextosReasignacion &combos,
-                        VentanaReasignacion ventana = VentanaReasignacion::InfoSesion)
+                        VentanaSesion ventana = VentanaSesion::InfoSesion)
     {
         AplicarReasignacion(s, combos, propios, ventana, QStringLiteral(" B  "));
     }
@@ -209,14 +209,14 @@ TEST_F(ReasignarTest, LabelsUnknownAbbreviationsAndTheEditorsPlacedSession)
         const char *nombre;
         QString combo;
         bool colocada;
-        VentanaReasignacion ventana;
+        VentanaSesion ventana;
         int esperadaS, esperadaPareja;
     };
     const Caso casos[] = {
-        {"the label's own teacher", QStringLiteral("ANA"), false, VentanaReasignacion::InfoSesion, Ninguno, EVA},
-        {"an unknown teacher", QStringLiteral("NADIE"), false, VentanaReasignacion::InfoSesion, Ninguno, Ninguno},
-        {"the editor's placed session", QStringLiteral("LUIS"), true, VentanaReasignacion::Editor, EVA, EVA},
-        {"the editor's unplaced session", QStringLiteral("LUIS"), false, VentanaReasignacion::Editor, LUIS, LUIS},
+        {"the label's own teacher", QStringLiteral("ANA"), false, VentanaSesion::InfoSesion, Ninguno, EVA},
+        {"an unknown teacher", QStringLiteral("NADIE"), false, VentanaSesion::InfoSesion, Ninguno, Ninguno},
+        {"the editor's placed session", QStringLiteral("LUIS"), true, VentanaSesion::Editor, EVA, EVA},
+        {"the editor's unplaced session", QStringLiteral("LUIS"), false, VentanaSesion::Editor, LUIS, LUIS},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -230,7 +230,7 @@ TEST_F(ReasignarTest, LabelsUnknownAbbreviationsAndTheEditorsPlacedSession)
         EXPECT_EQ(Sesiones[std::size_t(s)].ProfReasignado, c.esperadaS);
         EXPECT_EQ(Sesiones[std::size_t(pareja)].ProfReasignado, c.esperadaPareja);
         EXPECT_EQ(CamposSesion.Duracion[0], '\0') << "a duration beginning with '.' is emptied";
-        EXPECT_EQ(fieldBytes(CamposSesion.Tipo), c.ventana == VentanaReasignacion::Editor ? "B" : "G");
+        EXPECT_EQ(fieldBytes(CamposSesion.Tipo), c.ventana == VentanaSesion::Editor ? "B" : "G");
     }
 }
 
@@ -240,13 +240,13 @@ TEST_F(ReasignarTest, AnEmptyRoomComboClearsRoomsOnlyInTheEditor)
 {
     const int s = pieza({.serie = 2}), pareja = pieza({.serie = 2});
     anillo({s, pareja});
-    for (const auto ventana : {VentanaReasignacion::InfoSesion, VentanaReasignacion::Editor}) {
+    for (const auto ventana : {VentanaSesion::InfoSesion, VentanaSesion::Editor}) {
         for (const int i : {s, pareja})
             Sesiones[std::size_t(i)].AulaReasignada = A2;
         aplicar(s, {QStringLiteral("ANA"), QStringLiteral("1A"), QString()}, ventana);
         EXPECT_EQ(Sesiones[std::size_t(s)].AulaReasignada, Ninguno);
         EXPECT_EQ(Sesiones[std::size_t(pareja)].AulaReasignada,
-                  ventana == VentanaReasignacion::Editor ? Ninguno : A2);
+                  ventana == VentanaSesion::Editor ? Ninguno : A2);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "solution/DGConex.h"
 #include "solution/RejillaConex.h"
 
 #include "LienzoGrabado.h"
@@ -5,6 +6,9 @@
 #include "core/EscuelaPrueba.h"
 
 #include "platform/Cp1252.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -71,7 +75,7 @@ protected:
 TEST_F(RejillaConexTest, AClassLineDrawsOneCellPerUnit)
 {
     Sesiones[2].Inicio = 7;
-    RejillaConex rejilla(VentanaConex::InfoSesion);
+    RejillaConex rejilla(VentanaSesion::InfoSesion);
     const TamanoRejillaConex t = rejilla.Preparar(0);
     EXPECT_EQ(ConexMostrada, Ninguno);
     EXPECT_EQ(std::tie(t.Filas, t.Columnas, t.AltoFila0, t.Oculta), std::make_tuple(1, 3, 14, false));
@@ -138,7 +142,7 @@ TEST_F(RejillaConexTest, AFlexibleConnectionsSummaryRowPicksNothing)
     RejillasConex[7][4].Unidad = 1;
     RejillasConex[7][5].Unidad = 2;
 
-    RejillaConex rejilla(VentanaConex::InfoSesion);
+    RejillaConex rejilla(VentanaSesion::InfoSesion);
     const TamanoRejillaConex t = rejilla.Preparar(2);
     EXPECT_EQ(ConexMostrada, 7);
     EXPECT_EQ(std::tie(t.Filas, t.Columnas, t.AltoFila0), std::make_tuple(2, 3, 3));
@@ -172,7 +176,7 @@ TEST_F(RejillaConexTest, AFlexibleConnectionsSummaryRowPicksNothing)
 TEST_F(RejillaConexTest, TheEditorDrawsNeitherTextsNorMarks)
 {
     Sesiones[0].Inicio = 4;
-    RejillaConex editor(VentanaConex::Editor);
+    RejillaConex editor(VentanaSesion::Editor);
     EXPECT_EQ(editor.TamCelda(), 9);
     editor.Preparar(0);
     LienzoGrabado lienzo;
@@ -187,11 +191,45 @@ TEST_F(RejillaConexTest, TheEditorDrawsNeitherTextsNorMarks)
     ASSERT_EQ(blanco.trazos.size(), 1);
     EXPECT_EQ(blanco.trazos[0].color, QColor(Qt::white));
 
+    // The editor brings a flexible connection's cells in line with its sessions.
+    conexion(9, 1, 3);
+    for (int i = 0; i < 3; ++i) {
+        Sesiones[std::size_t(i)].NCONFLEX = 9;
+        Sesiones[std::size_t(i)].Fila = 0;
+        Sesiones[std::size_t(i)].Columna = std::uint8_t(2 - i);
+        Sesiones[std::size_t(i)].Desplazamiento = std::int16_t(i);
+    }
+    editor.Preparar(0);
+    for (int i = 0; i < 3; ++i) {
+        const CeldaConex &c = RejillasConex[9][std::size_t(2 - i)];
+        const Sesion &s = Sesiones[std::size_t(i)];
+        EXPECT_EQ(std::tie(c.Asig, c.Pieza, c.Longitud, c.Agrupacion), std::tie(s.Asig, s.Pieza, s.Unidades, s.Desplazamiento));
+    }
+    EXPECT_EQ(ConexMostrada, Ninguno) << "then the class line's connection";
+    for (int i = 0; i < 3; ++i)
+        Sesiones[std::size_t(i)].NCONFLEX = Ninguno;
+
     conexion(8, 2, 2);
     Sesiones[0].NCON = Asigs[0].NCON = 8;
-    RejillaConex info(VentanaConex::InfoSesion);
+    RejillaConex info(VentanaSesion::InfoSesion);
     EXPECT_TRUE(info.Preparar(0).Oculta);
     EXPECT_FALSE(editor.Preparar(0).Oculta);
+}
+
+// A click on the widget picks the session of the cell under it.
+TEST_F(RejillaConexTest, AClickOnTheGridPicksTheCellsSession)
+{
+    QWidget ventana;
+    auto *rejilla = new DGConex(VentanaSesion::InfoSesion, &ventana);
+    rejilla->Preparar(0);
+    ventana.show();
+    EXPECT_EQ(rejilla->size(), QSize(3 * 16, 16)) << "cells of 14 and lines of 2";
+    QSignalSpy elegida(rejilla, &DGConex::sesionElegida);
+    QTest::mouseClick(rejilla, Qt::LeftButton, {}, rejilla->cellRect(2, 0).center());
+    EXPECT_EQ(elegida.count(), 1);
+    EXPECT_EQ(SesionActual, 2);
+    QTest::mouseClick(rejilla, Qt::LeftButton, {}, QPoint(15, 5)); // on the grid line
+    EXPECT_EQ(elegida.count(), 1);
 }
 
 } // namespace
