@@ -92,55 +92,63 @@ bool mismaSesion(const Sesion &p, int k, const Sesion &s, int indiceS)
     return p.Asig != Ninguno && p.Serie == s.Serie && (s.Serie != std::int16_t(Ninguno) || k == indiceS);
 }
 
+// Gives t to the pieces of s's ring that recibe picks, in the field campo,
+// after asking about every other piece that choca finds already using t.
 // Clearing a reassignment, or giving an unknown one, can clash with no
-// piece: only a real entity is asked about.
+// piece: only a real entity is asked about. False after a No.
+bool reasignar(int indiceS, std::int32_t t, std::int32_t Sesion::*campo,
+               const std::function<bool(const Sesion &)> &choca,
+               const std::function<QByteArray(const Sesion &)> &pregunta,
+               const std::function<bool(const Sesion &, int)> &recibe)
+{
+    bool seguir = true;
+    if (IndiceValido(t)) {
+        recorrerAnillo(indiceS, [&](Sesion &p, int k) {
+            if (seguir && k != indiceS && p.*campo != t && choca(p))
+                seguir = efectuar(pregunta(p));
+        });
+    }
+    if (!seguir)
+        return false;
+    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
+        if (recibe(p, k))
+            p.*campo = t;
+    });
+    Modificado = 1;
+    return true;
+}
 
 bool reasignarProf(int indiceS, const QString &texto)
 {
     const Sesion &s = Sesiones[std::size_t(indiceS)];
     const std::int32_t t = buscar(Profes, texto);
-    bool seguir = true;
-    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
-        if (!seguir || !IndiceValido(t) || k == indiceS || !PiezaReal(p) || p.ProfReasignado == t || (p.Prof != t && p.ProfElegido != t))
-            return;
-        char pregunta[TamTextoIdioma];
-        FormatoIdioma(pregunta, "SProfReasig",
-                      "El profesor reasignado tiene %s del grupo %s en esa misma sesi\xF3n.\\n \xBF" "Efectuar el cambio?.",
-                      abrevAsignatura(p).constData(), textoGrupo(p));
-        seguir = efectuar(pregunta);
-    });
-    if (!seguir)
-        return false;
-    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
-        if (mismaSesion(p, k, s, indiceS))
-            p.ProfReasignado = t;
-    });
-    Modificado = 1;
-    return true;
+    return reasignar(
+        indiceS, t, &Sesion::ProfReasignado,
+        [t](const Sesion &p) { return PiezaReal(p) && (p.Prof == t || p.ProfElegido == t); },
+        [](const Sesion &p) {
+            char pregunta[TamTextoIdioma];
+            return QByteArray(FormatoIdioma(
+                pregunta, "SProfReasig",
+                "El profesor reasignado tiene %s del grupo %s en esa misma sesi\xF3n.\\n \xBF" "Efectuar el cambio?.",
+                abrevAsignatura(p).constData(), textoGrupo(p)));
+        },
+        [&s, indiceS](const Sesion &p, int k) { return mismaSesion(p, k, s, indiceS); });
 }
 
 bool reasignarGrupo(int indiceS, const QString &texto)
 {
     const Sesion &s = Sesiones[std::size_t(indiceS)];
     const std::int32_t t = buscar(Grupos, texto);
-    bool seguir = true;
-    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
-        if (!seguir || !IndiceValido(t) || k == indiceS || p.GrupoReasignado == t || p.Grupo != t)
-            return;
-        char pregunta[TamTextoIdioma];
-        FormatoIdioma(pregunta, "SGrupReasig",
-                      "El grupo reasignado tiene %s del profesor %s en esa misma sesi\xF3n.\\n \xBF" "Efectuar el cambio?.",
-                      abrevAsignatura(p).constData(), textoProf(p));
-        seguir = efectuar(pregunta);
-    });
-    if (!seguir)
-        return false;
-    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
-        if (mismaSesion(p, k, s, indiceS))
-            p.GrupoReasignado = t;
-    });
-    Modificado = 1;
-    return true;
+    return reasignar(
+        indiceS, t, &Sesion::GrupoReasignado, [t](const Sesion &p) { return p.Grupo == t; },
+        [](const Sesion &p) {
+            char pregunta[TamTextoIdioma];
+            return QByteArray(FormatoIdioma(
+                pregunta, "SGrupReasig",
+                "El grupo reasignado tiene %s del profesor %s en esa misma sesi\xF3n.\\n \xBF" "Efectuar el cambio?.",
+                abrevAsignatura(p).constData(), textoProf(p)));
+        },
+        [&s, indiceS](const Sesion &p, int k) { return mismaSesion(p, k, s, indiceS); });
 }
 
 bool reasignarAula(int indiceS, const QString &texto, VentanaSesion ventana)
@@ -148,33 +156,27 @@ bool reasignarAula(int indiceS, const QString &texto, VentanaSesion ventana)
     const Sesion &s = Sesiones[std::size_t(indiceS)];
     const std::int32_t t = buscar(Aulas, texto);
     const bool porColumna = ventana == VentanaSesion::InfoSesion;
-    bool seguir = true;
-    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
-        if (!seguir || !IndiceValido(t) || k == indiceS || p.AulaReasignada == t || (porColumna && p.Columna != s.Columna)
-            || (p.Aula != t && p.AulaElegida != t))
-            return;
-        char pregunta[TamTextoIdioma];
-        const QByteArray prof = textoProf(p);
-        FormatoIdioma(pregunta, "SAulaReasig",
-                      "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesi\xF3n.\\n \xBF"
-                      "Efectuar el cambio?.",
-                      abrevAsignatura(p).constData(), prof.constData(), textoGrupo(p));
-        seguir = efectuar(pregunta);
-    });
-    if (!seguir)
-        return false;
     // The room goes with the teacher: in a flexible connection only to the
     // pieces taught at the same time.
     const std::int32_t profS = profQueImparte(s);
-    recorrerAnillo(indiceS, [&](Sesion &p, int k) {
-        if (p.Asig == Ninguno || (p.NCONFLEX != std::int16_t(Ninguno) && p.Columna != s.Columna))
-            return;
-        const bool mismoProf = profS != Ninguno && profQueImparte(p) == profS;
-        if (mismoProf || mismaSesion(p, k, s, indiceS))
-            p.AulaReasignada = t;
-    });
-    Modificado = 1;
-    return true;
+    return reasignar(
+        indiceS, t, &Sesion::AulaReasignada,
+        [&s, t, porColumna](const Sesion &p) {
+            return (!porColumna || p.Columna == s.Columna) && (p.Aula == t || p.AulaElegida == t);
+        },
+        [](const Sesion &p) {
+            char pregunta[TamTextoIdioma];
+            const QByteArray prof = textoProf(p);
+            return QByteArray(FormatoIdioma(pregunta, "SAulaReasig",
+                                            "El aula reasignada tiene %s del profesor %s grupo %s en esa misma "
+                                            "sesi\xF3n.\\n \xBF" "Efectuar el cambio?.",
+                                            abrevAsignatura(p).constData(), prof.constData(), textoGrupo(p)));
+        },
+        [&s, indiceS, profS](const Sesion &p, int k) {
+            if (p.Asig == Ninguno || (p.NCONFLEX != std::int16_t(Ninguno) && p.Columna != s.Columna))
+                return false;
+            return (profS != Ninguno && profQueImparte(p) == profS) || mismaSesion(p, k, s, indiceS);
+        });
 }
 
 void terminar(VentanaSesion ventana, const QString &labTipo)
