@@ -690,9 +690,9 @@ void TMarcoDatos::FormCreate()
     ponerPagina(DBGridNomAsg, &d.TablaNomAsg, nullptr);
     PonerFuente(FuenteGeneral);
     habilitar(botonPrincipal("SpeedButtonBusca"), false);
-    PageControl->setTabVisible(int(PaginaMarco::TabPGA), VistaPrGrAs != 0);
-    PageControl->setTabVisible(int(PaginaMarco::TabAsigProf), ProfIndet != 0);
-    PageControl->setTabVisible(int(PaginaMarco::TabConcierto), UsarConcierto != 0);
+    PageControl->MostrarPestana(PaginaMarco::TabPGA, VistaPrGrAs != 0);
+    PageControl->MostrarPestana(PaginaMarco::TabAsigProf, ProfIndet != 0);
+    PageControl->MostrarPestana(PaginaMarco::TabConcierto, UsarConcierto != 0);
     AplicarIdiomaPaginas();
     ComprobarActivo = 1;
     m_principal.PonerTitulo();
@@ -937,7 +937,7 @@ void TMarcoDatos::mostrarPagina(PaginaMarco pagina, bool aunqueSeVea)
     if (otra) {
         const bool antes = m_desdeCodigo;
         m_desdeCodigo = true;
-        PageControl->setTabVisible(int(pagina), true);
+        PageControl->MostrarPestana(pagina, true);
         PageControl->setCurrentIndex(int(pagina));
         m_desdeCodigo = antes;
         m_paginaEnVista = pagina;
@@ -1916,7 +1916,7 @@ void TMarcoDatos::MostrarPaginaAsigProf()
 {
     const bool antes = m_desdeCodigo;
     m_desdeCodigo = true;
-    PageControl->setTabVisible(int(PaginaMarco::TabAsigProf), true);
+    PageControl->MostrarPestana(PaginaMarco::TabAsigProf, true);
     m_desdeCodigo = antes;
 }
 

@@ -14,6 +14,9 @@
 #include "platform/dbase/EditMask.h"
 #include "platform/dbase/TableModel.h"
 
+#include <algorithm>
+
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -133,13 +136,15 @@ private:
     mutable bool m_avisoPendiente = false;
 };
 
-// Widths in characters, column by column.
+// Widths in characters, column by column, never narrower than the column's title.
 void anchos(QTableView *grid, std::initializer_list<int> caracteres)
 {
     const int ancho = grid->fontMetrics().averageCharWidth();
     int columna = 0;
-    for (const int n : caracteres)
-        grid->setColumnWidth(columna++, n * ancho + 8);
+    for (const int n : caracteres) {
+        grid->setColumnWidth(columna, std::max(n * ancho + 8, grid->horizontalHeader()->sectionSizeHint(columna)));
+        ++columna;
+    }
 }
 
 QByteArray textoCambioIdioma(const char *clave, const char *defecto)

@@ -27,6 +27,8 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -565,6 +567,21 @@ TEST_F(ParaGenTest, ColumnTitlesComeFromTheLanguageFile)
     for (QTableView *grid : {form.DBGridDiasHoras1, form.DBGridDiasHoras2}) {
         EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), "Miercoles");
         EXPECT_EQ(grid->model()->headerData(7, Qt::Horizontal).toString(), "Sunday");
+    }
+}
+
+TEST_F(ParaGenTest, EveryColumnOfTheTimeFrameGridsShowsItsWholeTitle)
+{
+    TFormParaGen form(nullptr);
+    form.show();
+    for (QTableView *grid : {form.DBGridHorat1, form.DBGridHorat2, form.DBGridDiasHoras1, form.DBGridDiasHoras2}) {
+        QHeaderView *cabecera = grid->horizontalHeader();
+        const int margen = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        for (int c = 1; c < grid->model()->columnCount(); ++c) {
+            const QString titulo = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), cabecera->fontMetrics().horizontalAdvance(titulo) + margen)
+                << grid->objectName().toStdString() << ' ' << titulo.toStdString();
+        }
     }
 }
 
