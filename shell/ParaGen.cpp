@@ -16,7 +16,6 @@
 
 #include <algorithm>
 
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
