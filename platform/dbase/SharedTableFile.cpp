@@ -92,7 +92,9 @@ void SharedTableFile::load(const QString &path)
 
 void SharedTableFile::sync()
 {
-    if (m_file.changedOnDisk())
+    // A table written whole replaces the file at commit, whatever happened
+    // to it behind the layer meanwhile: it is not looked at row by row.
+    if (!m_batch && m_file.changedOnDisk())
         reload();
 }
 
@@ -187,6 +189,10 @@ int SharedTableFile::append(const QByteArray &record)
     const int row = m_count;
     if (writesThrough())
         m_file.appendRecord(row, record);
+    // Rows appended one by one stay linear: the rows grow by halves.
+    const qsizetype needed = m_records.size() + record.size();
+    if (needed > m_records.capacity())
+        m_records.reserve(std::max(needed, m_records.capacity() + m_records.capacity() / 2));
     m_records.append(record);
     ++m_count;
     index(row);
