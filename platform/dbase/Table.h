@@ -231,6 +231,7 @@ private:
     Database *m_database = nullptr;
     std::shared_ptr<SharedTableFile> m_file;
     FileLock m_lock;
+    quint64 m_lockedGeneration = 0;
     bool m_exclusive = false;
     quint64 m_boundStructure = 0;
     State m_state = State::Inactive;
