@@ -114,6 +114,19 @@ TEST_F(DesplazamientoTest, HalfHourSessionsStartOnWholeHoursUnlessAllowedOtherwi
     EXPECT_EQ(candidatas(s), (std::vector{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
 }
 
+TEST_F(DesplazamientoTest, ADaysCellsComeByCodeTheFreeOnesFromTheRandomPositionRound)
+{
+    const int l = linea({.asig = "MAT", .prof = "ANA"});
+    std::memset(Asigs[std::size_t(l)].Cuad, 'z', TamCuad);
+    // Whole hours only: Monday's even positions count.
+    const char lunes[] = "xo.opooo.oao";
+    std::memcpy(Asigs[std::size_t(l)].Cuad, lunes, sizeof lunes - 1);
+    const int s = sesion({.asig = l, .prof = t});
+    guion->valores = {0, 7, 0, 0, 0, 0};
+    // 'o', '.' from position 6 round, 'a', 'p', 'x'.
+    EXPECT_EQ(candidatas(s), (std::vector{6, 8, 2, 10, 4, 0}));
+}
+
 TEST_F(DesplazamientoTest, ThreeSessionsInFiveDaysStartOnTheFirstDay)
 {
     const int l = linea({.asig = "MAT", .prof = "ANA"});
