@@ -154,17 +154,9 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Grupo, Grupos, NGrupos, OcupacionGrupos);
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Aula, Aulas, NAulas, OcupacionAulas);
     for (int s = 0; s <= UltimaSesion; ++s) {
-        const Sesion &p = Sesiones[std::size_t(s)];
-        const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? run.cache.cuadAsig(p.Asig) : nullptr;
-        if (!cuad)
-            continue;
-        int prohibidas = 0, noPreferidas = 0;
-        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
-            prohibidas += cuad->c[x] >= 'x';
-            noPreferidas += cuad->c[x] >= 'p';
-        }
-        nueva.Prohibidas += float(prohibidas / 2);
-        nueva.NoPreferidas += float(noPreferidas / 2);
+        const CacheGeneracion::CeldasMarcadas m = run.cache.celdasMarcadas(s, Sesiones[std::size_t(s)]);
+        nueva.Prohibidas += float(m.prohibidas);
+        nueva.NoPreferidas += float(m.noPreferidas);
     }
     sumarReglas(run, nueva);
     ++run.NumCombinaciones;
