@@ -120,25 +120,34 @@ int ultimaPosicionQueCabe(int sesion)
 // class line's candidate grid.
 constexpr std::array<char, 6> OrdenCodigos = {'o', '.', 'a', 'd', 'p', 'x'};
 
+// Each character's place in OrdenCodigos; the last place for any other
+// character, whose cells are never offered.
+constexpr std::array<std::uint8_t, 256> LugarCodigo = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(std::uint8_t(OrdenCodigos.size()));
+    for (std::size_t i = 0; i < OrdenCodigos.size(); ++i)
+        t[std::uint8_t(OrdenCodigos[i])] = std::uint8_t(i);
+    return t;
+}();
+
 // One day's positions (every paso-th from 0), one bit each, by code.
-std::array<std::uint64_t, OrdenCodigos.size()> posicionesPorCodigo(const char *dia, int n, int paso)
+std::array<std::uint64_t, OrdenCodigos.size() + 1> posicionesPorCodigo(const char *dia, int n, int paso)
 {
-    std::array<std::uint64_t, OrdenCodigos.size()> bits{};
+    std::array<std::uint64_t, OrdenCodigos.size() + 1> bits{};
     for (int pos = 0; pos < n; pos += paso)
-        if (const auto *c = std::ranges::find(OrdenCodigos, dia[pos]); c != OrdenCodigos.end())
-            bits[std::size_t(c - OrdenCodigos.begin())] |= std::uint64_t(1) << pos;
+        bits[LugarCodigo[std::uint8_t(dia[pos])]] |= std::uint64_t(1) << pos;
     return bits;
 }
 
 } // namespace
 
-void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
+int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
 {
     std::ranges::fill(lista, -1);
     const Sesion &s = Sesiones[std::size_t(sesion)];
     const RejillaCuad *cuad = PiezaReal(s) ? run.cache.cuadCandidatas(s.Asig) : nullptr;
     if (!cuad)
-        return;
+        return 0;
 
     int d0 = DiaInicial(run, sesion);
     const AuxAsig *aux = ObtenerAuxAsig(s.Asig);
@@ -193,6 +202,7 @@ void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> li
     if (NumDias % 2 == 0)
         for (int i = d0 + 1, k = 0; k < NumDias; i += 2, ++k)
             visitar(i % NumDias);
+    return cuenta;
 }
 
 bool EnArbol(const GenerationRun &run, int sesion)
@@ -256,13 +266,13 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
             continue;
         }
         const int s = entrada.Sesion;
-        CeldasCandidatas(run, s, lista);
-        for (std::int32_t &x : lista)
+        const std::span<std::int32_t> ofrecidas = lista.first(std::size_t(CeldasCandidatas(run, s, lista)));
+        for (std::int32_t &x : ofrecidas)
             if (x == entrada.InicioAnterior)
                 x = -1;
 
         bool hecha = false;
-        for (const std::int32_t t : lista) {
+        for (const std::int32_t t : ofrecidas) {
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;
             if (t < 0)

@@ -42,13 +42,13 @@ protected:
     std::vector<int> candidatas(int s)
     {
         preparar();
-        std::vector<std::int32_t> lista(std::size_t(NumDias * 2 * NumHoras));
-        CeldasCandidatas(run, s, lista);
-        std::vector<int> v;
-        for (const std::int32_t x : lista)
-            if (x >= 0)
-                v.push_back(x);
-        return v;
+        std::vector<std::int32_t> lista(std::size_t(NumDias * 2 * NumHoras), 7);
+        const int cuenta = CeldasCandidatas(run, s, lista);
+        // The candidates come first, every other element is -1.
+        const auto fin = lista.begin() + cuenta;
+        EXPECT_TRUE(std::all_of(lista.begin(), fin, [](std::int32_t x) { return x >= 0; }));
+        EXPECT_TRUE(std::all_of(fin, lista.end(), [](std::int32_t x) { return x == -1; }));
+        return std::vector<int>(lista.begin(), fin);
     }
 
     int lineaEn(std::initializer_list<int> permitidos) { return EscuelaGeneracion::lineaEn(t, permitidos); }
