@@ -21,6 +21,7 @@
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormSelecAula.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
             anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());
             anotarVentana(generar);
+            TFormSelecAula selecAula(nullptr);
+            anotarVentana(selecAula);
         }
         {
             TMainForm principal;
