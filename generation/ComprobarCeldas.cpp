@@ -41,7 +41,8 @@ struct Rejilla
     bool en(int x, bool (*es)(char)) const { return entidad && x >= 0 && x < TamCuad && es(cuad[x]); }
     bool incumple(int x) const
     {
-        return entidad && ocupacion && ocupacion->capas() > 0 && IncumplePref(*ocupacion, entidad->Pref, x, 'p') > 0;
+        return entidad && ocupacion && ocupacion->capas() > 0 && x >= 0 && x < TamCuad
+            && IncumplePref(*ocupacion, entidad->Pref, x, 'p') > 0;
     }
 };
 
@@ -147,35 +148,37 @@ int ComprobarCeldaTexto(const TextoLibre &texto, int slot)
     return CeldaCorrecta;
 }
 
+namespace {
+
+// The reassigned entity, else the assigned one, else the chosen one of an
+// entity still to be chosen.
+int quienTiene(std::int32_t reasignado, std::int32_t asignado, std::int32_t elegido)
+{
+    if (IndiceValido(reasignado))
+        return reasignado;
+    if (IndiceValido(asignado))
+        return asignado;
+    if (asignado == Indeterminado && IndiceValido(elegido))
+        return elegido;
+    return -1;
+}
+
+} // namespace
+
 int ProfSesion(const Sesion &sesion)
 {
-    if (IndiceValido(sesion.ProfReasignado))
-        return sesion.ProfReasignado;
-    if (IndiceValido(sesion.Prof))
-        return sesion.Prof;
-    if (sesion.Prof == Indeterminado && IndiceValido(sesion.ProfElegido))
-        return sesion.ProfElegido;
-    return -1;
+    return quienTiene(sesion.ProfReasignado, sesion.Prof, sesion.ProfElegido);
 }
 
 int GrupSesion(const Sesion &sesion)
 {
-    if (IndiceValido(sesion.GrupoReasignado))
-        return sesion.GrupoReasignado;
-    if (IndiceValido(sesion.Grupo))
-        return sesion.Grupo;
-    return -1;
+    // Groups are never chosen.
+    return quienTiene(sesion.GrupoReasignado, sesion.Grupo, Ninguno);
 }
 
 int AulaSesion(const Sesion &sesion)
 {
-    if (IndiceValido(sesion.AulaReasignada))
-        return sesion.AulaReasignada;
-    if (IndiceValido(sesion.Aula))
-        return sesion.Aula;
-    if (sesion.Aula == Indeterminado && IndiceValido(sesion.AulaElegida))
-        return sesion.AulaElegida;
-    return -1;
+    return quienTiene(sesion.AulaReasignada, sesion.Aula, sesion.AulaElegida);
 }
 
 int SesionAnteriorGrupoFlex(int i)

@@ -193,13 +193,17 @@ private:
         const Asig *asig = ObtenerAsig(m_s.Asig);
         if (!asig || asig->EDIFICIO == 0 || !IndiceValido(m_s.Prof) || IndiceValido(m_s.ProfReasignado))
             return;
+        // An anchor carried into a later day does not fit: no cell of it is read.
+        if (m_a - m_h != m_dia0)
+            return;
         const Ocupacion *o = rejilla(OcupacionProfes, ProfEfectivo(m_s));
         const Tramos tramos;
         const int j = tramos.de(m_h);
         if (!o || j < 0)
             return;
         const int dia0 = m_a - m_h;
-        for (int y = tramos.limite[std::size_t(j)]; y < tramos.limite[std::size_t(j) + 1]; y += m_d) {
+        const int fin = std::min(tramos.limite[std::size_t(j) + 1], m_dia);
+        for (int y = tramos.limite[std::size_t(j)]; y < fin; y += m_d) {
             const std::int32_t c = o->celda(0, dia0 + y);
             if (!ocupada(c))
                 continue;
@@ -486,7 +490,7 @@ private:
 int ComprobarColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista)
 {
     if (pieza < 0 || pieza > UltimaSesion || std::size_t(pieza) >= Sesiones.size() || slot < 0
-        || slot >= SlotsSemana())
+        || slot >= SlotsSemana() || InicioReferencia(Sesiones[std::size_t(pieza)], slot) < 0)
         return ProblemaNoCabe << 8;
     return Comprobacion(run, pieza, slot, lista).resultado();
 }
