@@ -18,6 +18,7 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
@@ -104,6 +105,8 @@ int main(int argc, char *argv[])
             anotarVentana(generar);
             TFormSelecAula selecAula(nullptr);
             anotarVentana(selecAula);
+            TFormSelecImprimir seleccion(nullptr, 1);
+            anotarVentana(seleccion);
         }
         {
             TMainForm principal;

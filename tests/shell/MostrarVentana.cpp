@@ -15,6 +15,10 @@
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
+
+#include "printing/FormSelecImprimir.h"
+
+#include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -68,6 +72,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -661,6 +667,25 @@ int main(int argc, char *argv[])
                  datosMarco && qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabProfes"))
                  datosMarco->MostrarPagina(PaginaMarco::TabProfes);
              return marco;
+         }},
+        {QStringLiteral("FormSelecImprimir"),
+         [] {
+             // A one-teacher model with two elements added to its header in
+             // its free slots 7 and 9, the logo selected.
+             ModeloCeldaDefecto(1, 0, ParteTodo);
+             ModeloActual[0] = 0;
+             auto seleccion = std::make_unique<TFormSelecImprimir>(nullptr, 1);
+             seleccion->BLogo[1]->click();
+             seleccion->SizeCtrl1MouseDown(seleccion->PanelCelda, {600, 2});
+             seleccion->BTitulo->click();
+             seleccion->SizeCtrl1MouseDown(seleccion->PanelCelda, {400, 60});
+             QMouseEvent pulsado(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(seleccion->elemento(7), &pulsado);
+             QMouseEvent soltado(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(seleccion->elemento(7), &soltado);
+             return seleccion;
          }},
         {QStringLiteral("DGConex"), [] { return rejillaConexion(); }},
         {QStringLiteral("FormBuscarSesion"),
