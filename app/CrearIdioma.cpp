@@ -22,6 +22,7 @@
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormSelecAula.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
@@ -102,6 +103,8 @@ int main(int argc, char *argv[])
             anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());
             anotarVentana(generar);
+            TFormSelecAula selecAula(nullptr);
+            anotarVentana(selecAula);
             TFormSelecImprimir seleccion(nullptr, 1);
             anotarVentana(seleccion);
         }

@@ -226,7 +226,8 @@ public:
     void CombinarHorarios();
     void MAsistenteCombinarHorarios1Click();
     void MAsistenteCombinarHorarios2Click();
-    // A dialog of a command: translated, then shown modally; its result.
+    // A dialog of a command: translated, then shown modally through the
+    // dialog runner (platform/EjecutorDialogo.h); its result.
     static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();

@@ -4,7 +4,7 @@
 
 #include "platform/DialogoArchivo.h"
 #include "support/DocumentoPrueba.h"
-#include "transfertool/DialogoModal.h"
+#include "platform/EjecutorDialogo.h"
 #include "transfertool/Entrada.h"
 
 #include <QDialog>

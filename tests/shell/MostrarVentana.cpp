@@ -32,9 +32,11 @@
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormSelecAula.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
+#include "generation/ComprobarColocacion.h"
 #include "generation/GenerationRun.h"
 #include "generation/Incidencias.h"
 
@@ -45,6 +47,7 @@
 #include "database/Reinicio.h"
 
 #include "core/Ajustes.h"
+#include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Programa.h"
@@ -139,6 +142,48 @@ void escuelaPequena()
     std::string propias = "Alt";
     TextoAPref(a.Pref, propias.data());
     NAsigs = 1;
+}
+
+// The room chooser as a hand move of the small school's class line asks
+// it: the class line leaves its room to any of three; with conCandidatas
+// false every room's one use is taken at that time.
+std::unique_ptr<QWidget> selecAula(bool conCandidatas)
+{
+    escuelaPequena();
+    Asig &a = Asigs[0];
+    for (const char *abrev : {"A1", "A2", "A3"})
+        entidad(Aulas, NAulas, abrev, "");
+    a.Aula = Indeterminado;
+    setField(a.AULA[0], "A*");
+    for (int s = 0; s < 4; ++s) {
+        Sesion &p = Sesiones[std::size_t(s)];
+        p = SesionVacia();
+        p.Asig = 0;
+        p.Grupo = s == 0 ? a.Grupo : Ninguno;
+        p.Prof = s == 0 ? a.Prof : Ninguno;
+        p.Aula = s == 0 ? Indeterminado : s; // A1, A2 and A3 follow LAB
+        p.Duracion = 2;
+        p.Unidades = 1;
+        p.Siguiente = s;
+        p.Inicio = -1;
+    }
+    UltimaSesion = conCandidatas ? 0 : 3;
+    if (!conCandidatas)
+        for (int s = 1; s < 4; ++s) {
+            Aulas[std::size_t(s)].Cuad[12] = Aulas[std::size_t(s)].Cuad[13] = '1';
+            ColocarAnillo(s, 12);
+        }
+    HeadlessHost host;
+    GenerationRun run(host);
+    run.prepararLanzamiento();
+    std::array<std::int32_t, MaxMover + 1> lista;
+    lista.fill(-1);
+    ComprobarColocacion(run, 0, 12, ListaMover(lista.data(), MaxMover));
+    auto chooser = std::make_unique<TFormSelecAula>(nullptr);
+    TMainForm::TraducirForm(*chooser);
+    if (!host.preguntasAula.empty())
+        chooser->Preguntar(host.preguntasAula.front());
+    return chooser;
 }
 
 // The small school's class line as four one-hour sessions: the first
@@ -569,6 +614,14 @@ int main(int argc, char *argv[])
         {QStringLiteral("FormGenerar"), [&] {
              programa();
              return generarEnMarcha();
+         }},
+        {QStringLiteral("FormSelecAula"), [&] {
+             programa();
+             return selecAula(true);
+         }},
+        {QStringLiteral("FormSelecAula2"), [&] {
+             programa();
+             return selecAula(false);
          }},
         {QStringLiteral("FormIncidencias"), [&] {
              programa();
