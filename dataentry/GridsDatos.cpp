@@ -448,9 +448,17 @@ void TMarcoDatos::ordenarEntidades(ClaseEntidad clase, const char *indice)
             });
         if (VentanaSoluc *soluc = ventanaSolucDe(m_principal.MarcoSolucActual()))
             soluc->OrdenarTabla(QLatin1String(t.tablaSoluc), nombre);
+        // The commit walks the rows: the page stays on its row, and no
+        // solution window follows the walk.
+        dbase::Table::Bookmark fila;
+        protegido([&] { fila = t.entidad.bookmark(); });
+        ::VaciarErrores();
+        (this->*t.aMemoria)();
+        protegido([&] {
+            if (t.entidad.isActive() && t.entidad.bookmarkValid(fila))
+                t.entidad.gotoBookmark(fila);
+        });
     }
-    ::VaciarErrores();
-    (this->*t.aMemoria)();
     m_principal.AjustarPaneles();
     MostrarPref();
     bool asterisco = false;
