@@ -256,8 +256,8 @@ void RenumerarTabla(dbase::Table &tabla)
         return;
     tabla.disableControls();
     const auto reanudar = qScopeGuard([&tabla] { tabla.enableControls(); });
-    // The walk takes its rows first: writing N2 moves nothing in the order
-    // shown, but the cursor is safest on rows it holds marks of.
+    // The walk takes its rows first: the new numbers may move a row in the
+    // order shown, never among the marks.
     std::vector<dbase::Table::Bookmark> marcas;
     for (tabla.first(); !tabla.eof(); tabla.next())
         marcas.push_back(tabla.bookmark());
@@ -265,16 +265,11 @@ void RenumerarTabla(dbase::Table &tabla)
     for (const dbase::Table::Bookmark &m : marcas) {
         tabla.gotoBookmark(m);
         tabla.edit();
-        tabla.fieldByName("N2").setInt(++n);
+        ++n;
+        tabla.fieldByName("N2").setInt(n);
+        tabla.fieldByName("N").setInt(n);
         tabla.post();
     }
-    tabla.setIndexName(QStringLiteral("N2"));
-    for (tabla.first(); !tabla.eof(); tabla.next()) {
-        tabla.edit();
-        tabla.fieldByName("N").setInt(tabla.fieldByName("N2").asInt());
-        tabla.post();
-    }
-    tabla.first();
     tabla.setIndexName(QStringLiteral("N"));
     tabla.first();
 }

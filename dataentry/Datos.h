@@ -69,9 +69,8 @@ void ReconstruirDepartamentos();
 // "Prof.~(abr)" sorted by PROF, "Prof.~(num)" by PROFN.
 QString TituloColumnaLineas(const QByteArray &campo, const QString &s = {});
 
-// N of the rows the table shows numbered 1, 2, 3 ... in its current order
-// (through N2, so that the order does not move under the walk); the others
-// keep theirs. The table is left ordered by N on its first row.
+// N (and N2 with it) of the rows the table shows numbered 1, 2, 3 ... in its
+// current order, in one walk over their bookmarks; the others keep theirs. The table is left ordered by N on its first row.
 void RenumerarTabla(dbase::Table &tabla);
 
 class TMarcoDatos : public QMainWindow, public VentanaDatos
