@@ -18,6 +18,7 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
             anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());
             anotarVentana(generar);
+            TFormSelecImprimir seleccion(nullptr, 1);
+            anotarVentana(seleccion);
         }
         {
             TMainForm principal;

@@ -5,9 +5,16 @@
 //                                   room as their tabs show it
 //   bench_solucion [dibujar]        the same on a school of 100 groups and
 //                                   on one at the limits of every table
+//   bench_solucion aulaslibres [IN.dat]
+//                                   refills the information window's room
+//                                   list for every 100th session of IN, or
+//                                   of the school of 1,000 rooms, against
+//                                   appending as many fixed rows to the
+//                                   same table
 
 #include "EscuelaBench.h"
 
+#include "solution/AulasLibres.h"
 #include "solution/DibujoHorario.h"
 #include "solution/Lienzo.h"
 #include "solution/RejillaHorario.h"
@@ -15,6 +22,8 @@
 #include "shell/Documento.h"
 
 #include "database/DataMod.h"
+#include "platform/dbase/Field.h"
+#include "platform/dbase/Table.h"
 #include "database/Reinicio.h"
 
 #include "core/AsignaClav.h"
@@ -142,6 +151,65 @@ int documento(const QString &entrada)
     return resultado;
 }
 
+// The room list as the information window fills it, against the same
+// number of rows of fixed contents appended to the same table.
+void medirAulasLibres(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaSTOcup;
+    double llenar = 0;
+    double anadir = 0;
+    int veces = 0;
+    int filas = 0;
+    QElapsedTimer reloj;
+    for (int s = 0; s <= UltimaSesion; s += 100) {
+        SesionActual = s;
+        reloj.start();
+        LlenarAulasLibres(datos, 0);
+        llenar += reloj.nsecsElapsed() / 1e6;
+        filas = tabla.recordCount();
+
+        reloj.start();
+        tabla.close();
+        datos.VaciarTabla(tabla);
+        tabla.setIndexName(QStringLiteral("OCUP"));
+        tabla.open();
+        for (int i = 0; i < filas; ++i) {
+            tabla.append();
+            tabla.fieldByName("N").setInt(i + 1);
+            tabla.fieldByName("ID").setInt(i);
+            tabla.fieldByName("OCUP").setBytes("");
+            tabla.fieldByName("ABREV").setBytes("AULA");
+            tabla.fieldByName("NOMBRE").setBytes("Aula");
+            tabla.post();
+        }
+        tabla.first();
+        anadir += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+    }
+    tabla.close();
+    std::printf("aulaslibres  %d listas de %d aulas  media %8.3f ms  filas fijas %8.3f ms  razon %.2f\n", veces,
+                filas, veces ? llenar / veces : 0.0, veces ? anadir / veces : 0.0, anadir > 0 ? llenar / anadir : 0.0);
+}
+
+int aulasLibres(const QString &entrada)
+{
+    QTemporaryDir programa;
+    TDataMod datos(programa.path());
+    DataMod = &datos;
+    ReiniciarTablas(datos);
+    int resultado = 0;
+    if (entrada.isEmpty()) {
+        escuela(MaxAulas);
+    } else if (!LeerArchivo(entrada)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+        resultado = 1;
+    }
+    if (resultado == 0)
+        medirAulasLibres(datos);
+    DataMod = nullptr;
+    return resultado;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,8 +227,14 @@ int main(int argc, char **argv)
             return 1;
         }
         resultado = documento(args[1]);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("aulaslibres")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = aulasLibres(args.value(1));
     } else {
-        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]]\n");
+        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

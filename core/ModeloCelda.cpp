@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 ModeloCelda ModelosCelda[NumVistas][ModelosPorVista] = {};
 FuentesModelo FuentesModelos[NumVistas][ModelosPorVista];
@@ -164,6 +165,14 @@ void iniciarPagina(ModeloCelda &m, FuentesModelo &fuentes, int vista)
         fuentes[FuentePagina + i] = FuenteModeloDefecto;
 }
 
+// The paper fields hold the page as printed, so a landscape model prints
+// its page wider than high, as the print settings turn it.
+void apaisarPapel(ModeloCelda &m)
+{
+    if (m.Orientacion == 1 && m.AnchoPapel < m.AltoPapel)
+        std::swap(m.AnchoPapel, m.AltoPapel);
+}
+
 } // namespace
 
 std::vector<Entidad> &EntidadesDeVista(int vista)
@@ -187,8 +196,10 @@ void IniciarModeloCelda(int vista, int modelo, int parte)
     FuentesModelo &fuentes = FuentesModelos[vista - 1][modelo];
     if (parte == ParteTodo || parte == ParteCelda)
         iniciarCelda(m, fuentes);
-    if (parte == ParteTodo || parte == PartePagina)
+    if (parte == ParteTodo || parte == PartePagina) {
         iniciarPagina(m, fuentes, vista);
+        apaisarPapel(m);
+    }
 }
 
 void ModeloCeldaDefecto(int vista, int modelo, int parte)
@@ -208,6 +219,8 @@ void ModeloCeldaDefecto(int vista, int modelo, int parte)
         m.AnchoCelda = d.ancho;
     if (d.alto)
         m.AltoCelda = d.alto;
-    if (d.apaisado)
+    if (d.apaisado) {
         m.Orientacion = 1;
+        apaisarPapel(m);
+    }
 }

@@ -228,8 +228,9 @@ inline constexpr int ParteCelda = 1;  // what a cell shows, the display flags
 inline constexpr int PartePagina = 2; // page header, paper, margins
 
 // The generic reset of model modelo of view kind vista. The orientation is
-// never changed.
+// never changed; a landscape model's new page is turned wider than high.
 void IniciarModeloCelda(int vista, int modelo, int parte);
 // IniciarModeloCelda, then the cell layout of that view kind and model,
-// which is set whatever parte says.
+// which is set whatever parte says. The wide layouts turn the model
+// landscape, and its page with it when that is taller than wide.
 void ModeloCeldaDefecto(int vista, int modelo, int parte);

@@ -6,7 +6,7 @@
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/FiltroLineas.h"
 #include "dataentry/Lineas.h"
-#include "dataentry/SelectorDatos.h"
+#include "shell/SelectorDatos.h"
 #include "dataentry/TablasDatos.h"
 
 #include "shell/Main.h"

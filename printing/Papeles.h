@@ -4,8 +4,11 @@
 // row index into TablaPapeles, so the rows never move. The names are shown
 // as they stand, untranslated.
 
+#include "core/ModeloCelda.h"
+
 #include <array>
 #include <cstddef>
+#include <optional>
 
 struct Papel
 {
@@ -64,3 +67,24 @@ inline constexpr std::array<Papel, 44> TablaPapeles = {{
     {"Tabloid 432 \xD7 279", 432, 279},
     {"", 0, 0},
 }};
+static_assert(TablaPapeles.size() == NumPapeles + 1 && TablaPapeles[NumPapeles].Ancho == 0);
+
+// A page's width and height as printed, in millimetres.
+struct MedidaPapel
+{
+    float Ancho;
+    float Alto;
+};
+
+// Row papel of the table in an orientation: 1 landscape, with its width and
+// height swapped; anything else portrait, as the row stores it. An index
+// outside the table selects no row.
+constexpr std::optional<MedidaPapel> MedidaDePapel(std::int32_t papel, std::int32_t orientacion)
+{
+    if (papel < 0 || papel >= NumPapeles)
+        return std::nullopt;
+    const Papel &fila = TablaPapeles[std::size_t(papel)];
+    if (orientacion == 1)
+        return MedidaPapel{fila.Alto, fila.Ancho};
+    return MedidaPapel{fila.Ancho, fila.Alto};
+}

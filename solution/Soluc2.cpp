@@ -317,6 +317,22 @@ int NuevoTextoLibre()
     return -1;
 }
 
+bool CopiarBusquedaSesion(const TextosBusquedaSesion &textos)
+{
+    CamposSesionEdicion &c = CamposSesion;
+    const auto copiar = [](auto &campo, const QString &texto, int caracteres) {
+        std::memset(campo, 0, sizeof campo);
+        CopiarAnsiN(campo, texto.trimmed(), caracteres + 1);
+    };
+    copiar(c.Asig, textos.Asig, 10);
+    copiar(c.Prof, textos.Prof, 10);
+    copiar(c.Grup, textos.Grup, 10);
+    copiar(c.Aula, textos.Aula, 10);
+    copiar(c.Duracion, textos.Duracion, 3);
+    copiar(c.Tipo, textos.Tipo, 1);
+    return c.Asig[0] != '\0' || c.Prof[0] != '\0' || c.Grup[0] != '\0' || c.Aula[0] != '\0';
+}
+
 int ValidarCamposSesion(int &asig, int &grup, int &prof, int &aula)
 {
     const CamposSesionEdicion &c = CamposSesion;

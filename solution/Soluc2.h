@@ -7,6 +7,7 @@
 #include "core/Registros.h"
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,20 @@ int BuscarTextoLibre(int dia, int mediaHora, const std::vector<Entidad> &tabla, 
 // A record emptied for a new text: the first free one, or the first whose
 // five lines are empty; -1 when every record holds text.
 int NuevoTextoLibre();
+
+// What the user typed or picked in the session search dialog.
+struct TextosBusquedaSesion
+{
+    QString Asig, Prof, Grup, Aula;
+    QString Duracion; // "2", "1\u00BD"
+    QString Tipo;
+};
+// Copies the texts into the session fields as a search reads them: blanks
+// at both ends dropped, abbreviations cut to 10 characters, the duration to
+// 3 and the type to its first one, in Windows-1252 ('?' for a character it
+// lacks). True when at least one abbreviation is given, so that a search
+// can be made.
+bool CopiarBusquedaSesion(const TextosBusquedaSesion &textos);
 
 // Looks up the typed subject, group, teacher and room, Ninguno for an empty
 // field and Indeterminado for a pattern that matches some record. 0 when

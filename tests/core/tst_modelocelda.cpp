@@ -116,7 +116,8 @@ TEST(ModeloCeldaDefecto, CellLayoutOfEachKindOfView)
         EXPECT_EQ(m.Color, ColorEnPantalla);
         EXPECT_EQ(m.SesionSel, -11);
         EXPECT_EQ(m.Papel, PapelA4);
-        EXPECT_EQ(m.AnchoPapel, 210.0f);
+        EXPECT_EQ(m.AnchoPapel, c.orientacion ? 297.0f : 210.0f);
+        EXPECT_EQ(m.AltoPapel, c.orientacion ? 210.0f : 297.0f);
         EXPECT_EQ(m.MargenDerecho, 10.0f);
     }
 }
@@ -169,17 +170,59 @@ TEST(ModeloCeldaDefecto, CellResetKeepsThePageButTurnsTheWideModelsLandscape)
             mod.Papel = 40;
             mod.MargenIzquierdo = 3.5f;
             mod.Orientacion = 0;
+            mod.AnchoPapel = 210;
+            mod.AltoPapel = 297;
             mod.HoraHasta = 2;
             ModeloCeldaDefecto(vista, m, ParteCelda);
             EXPECT_STREQ(mod.ElementoPagina[12], "Log3");
             EXPECT_EQ(mod.Papel, 40);
             EXPECT_EQ(mod.MargenIzquierdo, 3.5f);
             const bool teachers = vista == 1 || vista == 4;
-            EXPECT_EQ(mod.Orientacion, m == 3 || (m == 4 && !teachers) ? 1 : 0);
+            const bool apaisado = m == 3 || (m == 4 && !teachers);
+            EXPECT_EQ(mod.Orientacion, apaisado ? 1 : 0);
+            EXPECT_EQ(mod.AnchoPapel, apaisado ? 297.0f : 210.0f);
+            EXPECT_EQ(mod.AltoPapel, apaisado ? 210.0f : 297.0f);
             EXPECT_EQ(mod.HoraHasta, 9);
         }
     }
     EstructuraPorDefecto();
+}
+
+// Width and height are the page as printed: a landscape model's A4 is
+// 297 wide, also after the page part is reset again.
+TEST(ModeloCeldaDefecto, LandscapeModelsPrintTheirPageWide)
+{
+    struct Case
+    {
+        int vista;
+        int modelo;
+        int orientacion;
+        float ancho;
+        float alto;
+    };
+    const Case cases[] = {
+        {1, 3, 1, 297, 210},
+        {6, 4, 1, 297, 210},
+        {4, 4, 0, 210, 297},
+        {2, 0, 0, 210, 297},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "vista " << c.vista << " modelo " << c.modelo);
+        ModeloCelda &m = modelo(c.vista, c.modelo);
+        std::memset(static_cast<void *>(&m), 0x5A, sizeof m);
+        m.Orientacion = 0;
+        ModeloCeldaDefecto(c.vista, c.modelo, ParteTodo);
+        EXPECT_EQ(m.Orientacion, c.orientacion);
+        EXPECT_EQ(m.AnchoPapel, c.ancho);
+        EXPECT_EQ(m.AltoPapel, c.alto);
+
+        m.AnchoPapel = 100;
+        m.AltoPapel = 100;
+        IniciarModeloCelda(c.vista, c.modelo, PartePagina);
+        EXPECT_EQ(m.Orientacion, c.orientacion);
+        EXPECT_EQ(m.AnchoPapel, c.ancho);
+        EXPECT_EQ(m.AltoPapel, c.alto);
+    }
 }
 
 TEST(IniciarModeloCelda, EachPartReplacesOnlyItsOwnFonts)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -322,3 +324,109 @@ TEST_F(ModifEstructTest, AConnectedSessionOnTheNewPeriodMovesColumnByColumn)
 }
 
 } // namespace
+
+namespace {
+
+// Swaps two session records and the links that point at them.
+void intercambiarSesiones(int i, int j)
+{
+    std::swap(Sesiones[std::size_t(i)], Sesiones[std::size_t(j)]);
+    for (int k = 0; k <= UltimaSesion; ++k) {
+        std::int32_t &siguiente = Sesiones[std::size_t(k)].Siguiente;
+        siguiente = siguiente == i ? j : siguiente == j ? i : siguiente;
+    }
+}
+
+struct Division
+{
+    const char *nombre;
+    void (*disgregar)(int);
+};
+const Division divisiones[] = {{"information window", DisgregarSesion}, {"editor", DisgregarSesionEditor}};
+
+} // namespace
+
+// A placed two-hour session becomes two placed one-hour sessions, each a
+// ring of its own; a flexible connection's piece is left as it is.
+TEST_F(ModifEstructTest, SplittingASessionLeavesItsPiecesWhereTheyWere)
+{
+    linea({.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "2"});
+    for (const Division &d : divisiones) {
+        SCOPED_TRACE(d.nombre);
+        construir();
+        ASSERT_EQ(UltimaSesion, 1);
+        ColocarAnillo(0, IndiceSlot(1, 2));
+        const int inicios[] = {Sesiones[0].Inicio, Sesiones[1].Inicio};
+        Modificado = 0;
+        d.disgregar(1);
+        for (const int i : {0, 1}) {
+            const Sesion &s = Sesiones[std::size_t(i)];
+            EXPECT_EQ(anillo(i), std::vector<int>{i});
+            EXPECT_EQ(s.Inicio, inicios[i]);
+            EXPECT_EQ(OcupacionProfes[0].celda(0, s.Inicio), i);
+            EXPECT_EQ(std::make_tuple(s.Pieza, s.Unidades, s.Serie, s.Desagregada),
+                      std::make_tuple(std::int16_t(0), std::int16_t(1), std::int16_t(Ninguno), std::uint8_t(1)));
+        }
+        EXPECT_EQ(Modificado, 1);
+
+        construir();
+        for (const int i : {0, 1})
+            Sesiones[std::size_t(i)].NCONFLEX = 7;
+        const std::vector<Sesion> antes(Sesiones.begin(), Sesiones.begin() + 2);
+        Modificado = 0;
+        d.disgregar(0);
+        EXPECT_EQ(std::memcmp(antes.data(), Sesiones.data(), 2 * sizeof(Sesion)), 0);
+        EXPECT_EQ(Modificado, 1);
+    }
+}
+
+// A connection of three rows: each column becomes a ring of its three
+// pieces, also when the sessions do not lie in row order, and every cell of
+// the grid takes its piece's new numbers; the editor writes the fillers'
+// cells too and keeps every cell's column offset.
+TEST_F(ModifEstructTest, SplittingAConnectionOfThreeRowsMakesThreePieceRings)
+{
+    grupo("1B");
+    grupo("1C");
+    prof("LUIS");
+    prof("EVA");
+    linea({.grup = "1A", .prof = "ANA", .aula = "A1", .sesi = "12", .sesicon = "12", .ncon = 5});
+    linea({.grup = "1B", .prof = "LUIS", .sesi = "2", .sesicon = "2", .ncon = 5});
+    linea({.grup = "1C", .prof = "EVA", .sesi = "111", .sesicon = "111", .ncon = 5});
+    for (const bool desordenadas : {false, true}) {
+        for (const Division &d : divisiones) {
+            SCOPED_TRACE(std::string(d.nombre) + (desordenadas ? ", out of row order" : ""));
+            construir();
+            ASSERT_EQ(Conexiones[5].Filas, 3);
+            if (desordenadas) {
+                intercambiarSesiones(0, UltimaSesion);
+                intercambiarSesiones(1, UltimaSesion / 2);
+            }
+            std::map<std::pair<int, int>, std::int16_t> desplazamientos;
+            for (int fila = 0; fila < 3; ++fila)
+                for (int columna = 0; columna < Conexiones[5].Columnas; ++columna)
+                    desplazamientos[std::make_pair(fila, columna)] = celda(5, fila, columna).Agrupacion;
+            const std::map<int, std::vector<int>> columnas = columnasConex(5);
+            ASSERT_EQ(columnas.size(), 3u);
+
+            d.disgregar(columnas.begin()->second.front());
+
+            const bool editor = d.disgregar == DisgregarSesionEditor;
+            for (const auto &[columna, piezas] : columnas) {
+                ASSERT_EQ(piezas.size(), 3u);
+                for (const int i : piezas) {
+                    SCOPED_TRACE(i);
+                    const Sesion &s = Sesiones[std::size_t(i)];
+                    EXPECT_EQ(anillo(i), piezas) << "column " << columna;
+                    EXPECT_EQ(s.Desagregada, 1);
+                    const CeldaConex &c = celda(5, s.Fila, s.Columna);
+                    if (s.Asig == Ninguno && !editor)
+                        continue;
+                    EXPECT_EQ(c.Pieza, 0);
+                    EXPECT_EQ(c.Longitud, 1);
+                    EXPECT_EQ(c.Agrupacion, editor ? desplazamientos[std::make_pair(s.Fila, s.Columna)] : 0);
+                }
+            }
+        }
+    }
+}

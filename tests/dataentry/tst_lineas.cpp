@@ -2,7 +2,7 @@
 
 #include "dataentry/FiltroLineas.h"
 #include "dataentry/Lineas.h"
-#include "dataentry/SelectorDatos.h"
+#include "shell/SelectorDatos.h"
 
 #include "shell/Documento.h"
 

@@ -5,6 +5,8 @@
 
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
+#include "solution/BuscarSesion.h"
+#include "solution/DGConex.h"
 #include "solution/MarcoSoluc.h"
 
 #include "shell/Acercade.h"
@@ -13,6 +15,10 @@
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
+
+#include "printing/FormSelecImprimir.h"
+
+#include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -63,12 +69,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -318,6 +327,70 @@ std::unique_ptr<QWidget> incidencias()
     TMainForm::TraducirForm(*lista);
     lista->AbrirTabla();
     return lista;
+}
+
+// The distribution grid of a connection of three class lines over four
+// columns, in a window of its own: MAT in a two-hour and two one-hour
+// sessions, LEN in two of two hours, EF in one of two hours beside a
+// filler; the first two columns and the last two are taught together, the
+// first column placed.
+std::unique_ptr<QWidget> rejillaConexion()
+{
+    const char *materias[][2] = {{"MAT", "Matem\xE1ticas"}, {"LEN", "Lengua"}, {"EF", "Educaci\xF3n f\xEDsica"}};
+    const std::int32_t colores[][2] = {{0x60C0FF, 0x000000}, {0xFFC060, 0x000000}, {0x208020, 0xFFFFFF}};
+    for (int i = 0; i < 3; ++i) {
+        NomAsg &n = NomAsgs[std::size_t(i)];
+        n.ID = i;
+        setField(n.ABREV, materias[i][0]);
+        setField(n.NOMBRE, materias[i][1]);
+        n.COLORFONDO = colores[i][0];
+        n.COLORFUENT = colores[i][1];
+        Asigs[std::size_t(i)].ID = i;
+        Asigs[std::size_t(i)].NomAsg = i;
+        Asigs[std::size_t(i)].NCON = 3;
+    }
+    NNomAsgs = NAsigs = 3;
+    Conex &c = Conexiones[3];
+    c.Filas = 3;
+    c.Columnas = 4;
+    RejillasConex[3].assign(16, CeldaConex{Ninguno, 255, {}, -1, -1, 0, std::int16_t(Ninguno), std::int16_t(Ninguno), {-1, -1}});
+    // Per row: each column's (piece, length) or a filler.
+    const int piezas[3][4][2] = {{{0, 2}, {1, 2}, {0, 1}, {0, 1}},
+                                 {{0, 2}, {1, 2}, {0, 2}, {1, 2}},
+                                 {{0, 2}, {1, 2}, {-1, -1}, {-1, -1}}};
+    UltimaSesion = -1;
+    for (int fila = 0; fila < 3; ++fila)
+        for (int col = 0; col < 4; ++col) {
+            const bool relleno = piezas[fila][col][0] < 0;
+            CeldaConex &celda = RejillasConex[3][std::size_t(fila * 4 + col)];
+            celda.Asig = relleno ? Ninguno : fila;
+            celda.Pieza = std::int16_t(piezas[fila][col][0]);
+            celda.Longitud = std::int16_t(piezas[fila][col][1]);
+            Sesion &s = Sesiones[std::size_t(++UltimaSesion)];
+            s = SesionVacia();
+            s.Asig = celda.Asig;
+            s.NomAsg = relleno ? Ninguno : fila;
+            s.NCON = 3;
+            s.Fila = std::uint8_t(fila);
+            s.Columna = std::uint8_t(col);
+            s.Pieza = celda.Pieza;
+            s.Unidades = celda.Longitud;
+            s.Inicio = col == 0 ? 8 : -1;
+        }
+    for (int col = 0; col < 4; ++col)
+        RejillasConex[3][std::size_t(12 + col)].Unidad = std::uint8_t(col < 2 ? 1 : 2);
+
+    auto ventana = std::make_unique<QWidget>();
+    ventana->setObjectName(QStringLiteral("DGConex"));
+    ventana->setWindowTitle(QStringLiteral("Distribuci\u00F3n de las sesiones"));
+    auto *columna = new QVBoxLayout(ventana.get());
+    columna->addWidget(new QLabel(QStringLiteral("Distribuci\u00F3n de las sesiones")));
+    auto *rejilla = new DGConex(VentanaSesion::InfoSesion);
+    columna->addWidget(rejilla);
+    columna->addStretch();
+    rejilla->Preparar(4);
+    ventana->resize(220, 110);
+    return ventana;
 }
 
 } // namespace
@@ -571,6 +644,32 @@ int main(int argc, char *argv[])
                          datosMarco->Seleccion(datosMarco->GridActual).alternar(lineas.bookmarkAt(fila));
              }
              return marco;
+         }},
+        {QStringLiteral("FormSelecImprimir"),
+         [] {
+             // A one-teacher model with two elements added to its header in
+             // its free slots 7 and 9, the logo selected.
+             ModeloCeldaDefecto(1, 0, ParteTodo);
+             ModeloActual[0] = 0;
+             auto seleccion = std::make_unique<TFormSelecImprimir>(nullptr, 1);
+             seleccion->BLogo[1]->click();
+             seleccion->SizeCtrl1MouseDown(seleccion->PanelCelda, {600, 2});
+             seleccion->BTitulo->click();
+             seleccion->SizeCtrl1MouseDown(seleccion->PanelCelda, {400, 60});
+             QMouseEvent pulsado(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(seleccion->elemento(7), &pulsado);
+             QMouseEvent soltado(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(seleccion->elemento(7), &soltado);
+             return seleccion;
+         }},
+        {QStringLiteral("DGConex"), [] { return rejillaConexion(); }},
+        {QStringLiteral("FormBuscarSesion"),
+         [&datos] {
+             auto dialogo = std::make_unique<TFormBuscarSesion>(datos, nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             return dialogo;
          }},
         {QStringLiteral("FormColor"),
          [] {

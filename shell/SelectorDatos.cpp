@@ -1,4 +1,4 @@
-#include "dataentry/SelectorDatos.h"
+#include "shell/SelectorDatos.h"
 
 #include "shell/ErrorAplicacion.h"
 
