@@ -6,7 +6,7 @@
 // it after an import) when it is made, each page committed when the user
 // leaves it, every page committed and checked before a generation.
 
-#include "dataentry/GridDatos.h"
+#include "shell/GridDatos.h"
 #include "dataentry/PestanasDatos.h"
 #include "dataentry/TablasDatos.h"
 

@@ -4,7 +4,7 @@
 // check box storing 1 or 0, and DENIVEL and DECURSO picked from the levels
 // and courses of the groups, which fill both at once.
 
-#include "dataentry/GridDatos.h"
+#include "shell/GridDatos.h"
 
 class DelegadoNomAsg : public DelegadoDatos
 {

@@ -7,7 +7,8 @@
 #include "dataentry/ComunDatos.h"
 #include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/FiltroLineas.h"
-#include "dataentry/SelectorDatos.h"
+
+#include "shell/SelectorDatos.h"
 
 #include "core/Estructura.h"
 

@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
-#include "dataentry/GridDatos.h"
+#include "shell/GridDatos.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "dataentry/GridDatos.h"
+#include "shell/GridDatos.h"
 
 #include <QStyleOptionHeader>
 
