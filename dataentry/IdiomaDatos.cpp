@@ -73,7 +73,7 @@ const TituloCampo titulosNomAsg[] = {
 };
 
 const TituloCampo titulosAsigProf[] = {
-    {"N", {"SNum", "N\xBA"}}, {"ASIG", {"SAsig", "Asig."}}, {"NIVEL", {"SNivel", "Nivel"}}, {"CURSO", {"SCurso", "Curso"}},
+    {"N", {"SNum", "N\xBA"}}, {"ASIG", {"SAsig", "Asig."}}, {"NIVEL", {"SNivel", "Nivel"}},
 };
 
 const TituloCampo titulosAsigDepart[] = {
@@ -83,7 +83,6 @@ const TituloCampo titulosAsigDepart[] = {
     {"SESI", {"SSesiones", "Sesiones"}},
     {"TIPO", {"STipo", "Tipo"}},
     {"NIVEL", {"SNivel", "Nivel"}},
-    {"CURSO", {"SCurso", "Curso"}},
     {"MARCA", {"SActiva", "Act~iva"}},
     {"NGRUPOS", {"SNumGrup", "Num~grupos"}},
     {"GRUPOS", {"SGruposSepComas", "Grupos~(separados por comas)"}},
