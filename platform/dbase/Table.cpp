@@ -795,6 +795,12 @@ Table::Bookmark Table::bookmark() const
     return {m_row, m_file->epoch()};
 }
 
+Table::Bookmark Table::bookmarkAt(int position)
+{
+    requireActive();
+    return {rowAt(position), m_file->epoch()};
+}
+
 bool Table::bookmarkValid(const Bookmark &mark)
 {
     if (mark.isNull() || !isActive())

@@ -135,6 +135,8 @@ public:
 
     // --- bookmarks
     Bookmark bookmark() const;
+    // The bookmark of the row at position among those the cursor reaches, without moving.
+    Bookmark bookmarkAt(int position);
     void gotoBookmark(const Bookmark &mark);
     bool bookmarkValid(const Bookmark &mark);
     // Order of two bookmarks in the current order of rows: -1, 0 or 1.

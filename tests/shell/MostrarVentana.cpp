@@ -633,6 +633,27 @@ int main(int argc, char *argv[])
          [&datos] {
              VistaPrGrAs = ProfIndet = UsarConcierto = 1;
              escuelaPequena();
+             // More subjects with their colours, their lines, one in a coloured connection.
+             const char *mas[][2] = {{"LEN", "BEA"}, {"ING", "CAR"}, {"FIS", "ANA"}};
+             const std::int32_t fondos[] = {0x80FFFF, 0xFFC080, 0xC0FFC0};
+             entidad(Profes, NProfes, "BEA", "");
+             entidad(Profes, NProfes, "CAR", "");
+             for (const auto &m : mas) {
+                 NomAsg &nombre = NomAsgs[std::size_t(NNomAsgs)];
+                 nombre.ID = NNomAsgs;
+                 nombre.POND = 1;
+                 nombre.COLORFONDO = fondos[NNomAsgs - 1];
+                 setField(nombre.ABREV, m[0]);
+                 ++NNomAsgs;
+                 Asig &linea = Asigs[std::size_t(NAsigs)];
+                 linea = Asigs[0];
+                 linea.ID = NAsigs++;
+                 setField(linea.ASIG, m[0]);
+                 setField(linea.PROF, m[1]);
+             }
+             Asigs[1].NCON = 1;
+             Conexiones[1].COLORFONDO = 0x4080FF;
+             Conexiones[1].COLORFUENT = 0xFFFFFF;
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
              marco->resize(1200, 760);
@@ -662,10 +683,19 @@ int main(int argc, char *argv[])
              datos.TablaNomAsg.close();
              datos.TablaAsig.close();
              marco->CrearMarcoDatos(0);
-             // MarcoDatos PROFES: on the teachers page.
-             if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
-                 datosMarco && qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabProfes"))
-                 datosMarco->MostrarPagina(PaginaMarco::TabProfes);
+             // On the page ZENTOS_PAGINA names (TabProfes, TabAsig, ...); the
+             // lines sorted by teacher with two rows selected.
+             auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+             for (int p = 0; datosMarco && p < NumPaginas; ++p)
+                 if (qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String(NombrePagina(PaginaMarco(p))))
+                     datosMarco->MostrarPagina(PaginaMarco(p));
+             if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabAsig) {
+                 datosMarco->DBGridTitleButtonClick("PROF");
+                 dbase::Table &lineas = *datosMarco->TablaActual;
+                 for (int fila : {1, 2})
+                     if (fila < lineas.recordCount())
+                         datosMarco->Seleccion(datosMarco->GridActual).alternar(lineas.bookmarkAt(fila));
+             }
              return marco;
          }},
         {QStringLiteral("FormSelecImprimir"),
