@@ -83,8 +83,6 @@ void AbrirImportacion(TMainForm &principal)
     ArchivoModificado = 1;
     principal.PonerTitulo();
     principal.PanelesDocumentoNuevo();
-    if (MarcoDatos)
-        MarcoDatos->setFocus();
 
     PreguntarComprobaciones = 0;
     VaciarSolucion(false);
@@ -92,6 +90,9 @@ void AbrirImportacion(TMainForm &principal)
         PreguntarComprobaciones = 1;
         principal.CrearMarcoSoluc();
     }
+    // The data-entry window keeps the focus, as after opening a document.
+    if (MarcoDatos)
+        MarcoDatos->setFocus();
 }
 
 } // namespace
