@@ -18,6 +18,7 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "exchange/FormAsistenteImportarDatos.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
@@ -26,6 +27,7 @@
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
+#include "core/Programa.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
 
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -88,6 +91,13 @@ int main(int argc, char *argv[])
         TDataMod datos(carpeta.path());
         DataMod = &datos;
         ReiniciarTablas(datos);
+        {
+            // The import wizard writes the converter key of the program ini.
+            const QString programa = std::exchange(CarpetaPrograma, carpeta.path());
+            TFormAsistenteImportarDatos importar(nullptr);
+            anotarVentana(importar);
+            CarpetaPrograma = programa;
+        }
         {
             TFormParaGen paraGen(nullptr);
             anotarVentana(paraGen);

@@ -329,10 +329,7 @@ void TMainForm::FileNew()
         return;
     setUndoEnabled(false);
     setRedoEnabled(false);
-    AnchoPanelInfo = frameGeometry().width() - 500;
-    ponerAnchoPanelInfo(AnchoPanelInfo);
-    AltoPanelSol = AltoPanelSolGuardado = int(altoUtil() * 0.5);
-    ponerAltoPanelSol(AltoPanelSol);
+    PanelesDocumentoNuevo();
 }
 
 void TMainForm::MParametrosGeneralesClick()

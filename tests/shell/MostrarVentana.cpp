@@ -20,6 +20,7 @@
 
 #include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "exchange/FormAsistenteImportarDatos.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
@@ -559,6 +560,25 @@ int main(int argc, char *argv[])
              asistente->LHorario11->setText(ruta);
              asistente->LHorario12->setText(ruta);
              asistente->BSiguienteClick();
+             return asistente;
+         }},
+        {QStringLiteral("FormAsistenteImportarDatos"),
+         [&carpeta] {
+             CarpetaPrograma = carpeta.path();
+             auto asistente = std::make_unique<TFormAsistenteImportarDatos>(nullptr);
+             TMainForm::TraducirForm(*asistente);
+             asistente->ElegirItem(25);
+             return asistente;
+         }},
+        // Waiting on the second page with the transfer tool beside this
+        // program embedded in it.
+        {QStringLiteral("FormAsistenteImportarDatos2"),
+         [] {
+             CarpetaPrograma = CarpetaProgramaDe(QDir::currentPath());
+             auto asistente = std::make_unique<TFormAsistenteImportarDatos>(nullptr);
+             TMainForm::TraducirForm(*asistente);
+             asistente->ElegirItem(25);
+             QTimer::singleShot(500, asistente.get(), [a = asistente.get()] { a->BSiguienteClick(); });
              return asistente;
          }},
         {QStringLiteral("FormPrefAsist"),
