@@ -43,6 +43,9 @@ public:
     // "TablaAula") on the row of abreviatura, searched by its index ABREV;
     // where none has it, the table stays where it was.
     virtual void SituarEn(const QString & /*tabla*/, const QByteArray & /*abreviatura*/) {}
+    // Its own table of teachers, groups or rooms ordered by the index named,
+    // on the row it stood on.
+    virtual void OrdenarTabla(const QString & /*tabla*/, const QString & /*indice*/) {}
 
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on

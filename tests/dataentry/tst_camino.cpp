@@ -178,14 +178,14 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
     principal().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
 
-    // The subject names page of a new document is empty: the arrow down opens
-    // the first name on its number, the arrow right goes on to its abbreviation;
-    // the arrow down from the last row opens the next.
+    // The subject names page of a new document opens one name to type over:
+    // the arrow right goes on to its abbreviation; the arrow down from the
+    // last row opens the next.
     ASSERT_EQ(marco().PaginaEnVista(), PaginaMarco::TabNomAsg);
     QTableView *nombres = marco().DBGridNomAsg;
-    ASSERT_EQ(modelo(nombres).rowCount(), 0);
-    QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::keyClick(nombres, Qt::Key_Down);
+    ASSERT_EQ(modelo(nombres).rowCount(), 1);
+    ASSERT_EQ(modelo(nombres).insertRow(), 0);
+    QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, nombres->visualRect(modelo(nombres).index(0, 1)).center());
     QTest::keyClick(nombres, Qt::Key_Right);
     const char *const asignaturas[] = {"MAT", "LEN", "HIS"};
     for (std::size_t n = 0; n < std::size(asignaturas); ++n) {
