@@ -10,6 +10,8 @@ class QTableView;
 
 class FilaNuevaDesdeTeclado : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit FilaNuevaDesdeTeclado(QTableView &grid);
 
