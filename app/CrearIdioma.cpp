@@ -19,6 +19,7 @@
 
 #include "dataentry/Datos.h"
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/FormExportarZentoControl.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
@@ -117,6 +118,8 @@ int main(int argc, char *argv[])
             anotarVentana(selecAula);
             TFormSelecImprimir seleccion(nullptr, 1);
             anotarVentana(seleccion);
+            TFormExportarZentoControl zentoControl(nullptr);
+            anotarVentana(zentoControl);
         }
         {
             TMainForm principal;

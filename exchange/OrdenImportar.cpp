@@ -1,6 +1,7 @@
 #include "exchange/OrdenImportar.h"
 
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/FormExportarZentoControl.h"
 #include "exchange/Importadores.h"
 
 #include "shell/Config.h"
@@ -141,11 +142,20 @@ void MImportardatosClick(TMainForm &principal)
 
 void ConectarOrdenesIntercambio(TMainForm &principal)
 {
-    for (const char *nombre : {"MImportardatos0", "MImportardatos"}) {
-        auto *accion = principal.findChild<QAction *>(QLatin1String(nombre));
+    const struct
+    {
+        const char *nombre;
+        void (*orden)(TMainForm &);
+    } ordenes[] = {
+        {"MImportardatos0", MImportardatosClick},
+        {"MImportardatos", MImportardatosClick},
+        {"MExportaraZentoControl", MExportaraZentoControlClick},
+    };
+    for (const auto &o : ordenes) {
+        auto *accion = principal.findChild<QAction *>(QLatin1String(o.nombre));
         if (!accion)
             continue;
-        QObject::connect(accion, &QAction::triggered, &principal, [&principal] { MImportardatosClick(principal); });
+        QObject::connect(accion, &QAction::triggered, &principal, [&principal, orden = o.orden] { orden(principal); });
         MarcarOrden(*accion);
         accion->setEnabled(true);
     }

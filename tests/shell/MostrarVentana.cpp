@@ -21,6 +21,7 @@
 #include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/FormExportarZentoControl.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
@@ -78,6 +79,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -580,6 +582,32 @@ int main(int argc, char *argv[])
              asistente->ElegirItem(25);
              QTimer::singleShot(500, asistente.get(), [a = asistente.get()] { a->BSiguienteClick(); });
              return asistente;
+         }},
+        // Three of six teachers marked.
+        {QStringLiteral("FormExportarZentoControl"),
+         [&datos] {
+             tablaProfes(datos);
+             dbase::Table profes(datos.Database.name(), QStringLiteral("prof.dbf"));
+             profes.open();
+             const char *filas[][3] = {{"PEDRO", "Pedro P\xE9rez Le\xF3n", "Matem\xE1ticas"},
+                                       {"ROSA", "Rosa Mart\xEDn Soto", "Lengua"},
+                                       {"*", "Sin asignar", ""}};
+             for (const auto &fila : filas) {
+                 profes.append();
+                 profes.fieldByName("ABREV").setBytes(fila[0]);
+                 profes.fieldByName("NOMBRE").setBytes(fila[1]);
+                 profes.fieldByName("DEPART").setBytes(fila[2]);
+                 profes.post();
+             }
+             profes.close();
+             auto dialogo = std::make_unique<TFormExportarZentoControl>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->FormCreate();
+             dialogo->BDesmarcarTodosClick();
+             for (const int fila : {0, 2, 3})
+                 dialogo->gridProfesMouseDown(dialogo->gridProfes->model()->index(fila, TFormExportarZentoControl::ColCheck));
+             dialogo->EdCurso->setText(QStringLiteral("2026"));
+             return dialogo;
          }},
         {QStringLiteral("FormPrefAsist"),
          [] {
