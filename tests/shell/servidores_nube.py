@@ -10,7 +10,10 @@ each FTP command line to CONTROL/ftp.log as hex of its bytes. The list script
 lists the files of ALMACEN; the remove script deletes one. Words in
 CONTROL/fallos inject faults: http-cortar (a reply cut half-way), http-parar
 (no reply at all), ftp-cortar (a transfer cut half-way, the connection
-closed). CONTROL/lista, when present, is the list reply as it stands.
+closed), http-500 (every request answered with status 500). CONTROL/lista,
+when present, is the list reply as it stands. The attendance service's
+script (any path ending in /zcexporta.php) answers CONTROL/respuesta, "0"
+when there is none.
 """
 
 import base64
@@ -45,12 +48,18 @@ def anotar(nombre, linea):
         f.write(linea + b"\n")
 
 
-def respuesta_lista():
+def leer_control(nombre, defecto):
     try:
-        with open(os.path.join(control, "lista"), "rb") as f:
+        with open(os.path.join(control, nombre), "rb") as f:
             return f.read()
     except FileNotFoundError:
-        pass
+        return defecto
+
+
+def respuesta_lista():
+    lista = leer_control("lista", None)
+    if lista is not None:
+        return lista
     filas = b"LISTA_NUBE"
     for nombre in sorted(os.listdir(almacen)):
         fecha = time.strftime("%d/%m/%Y %H:%M:%S", time.localtime(os.path.getmtime(os.path.join(almacen, nombre))))
@@ -61,6 +70,11 @@ def respuesta_lista():
 class Web(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def responder_vacio(self, estado):
+        self.send_response(estado)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
     def do_POST(self):
         largo = int(self.headers.get("Content-Length", "0"))
@@ -78,6 +92,9 @@ class Web(http.server.BaseHTTPRequestHandler):
         if "http-parar" in fallos():
             time.sleep(30)
             return
+        if "http-500" in fallos():
+            self.responder_vacio(500)
+            return
         ruta = urllib.parse.urlsplit(self.path)
         campos = urllib.parse.parse_qs(ruta.query, encoding="latin-1")
         datos = b"OK"
@@ -88,10 +105,10 @@ class Web(http.server.BaseHTTPRequestHandler):
                 os.remove(os.path.join(almacen, os.path.basename(campos["fichero"][0])))
             except (KeyError, FileNotFoundError):
                 pass
+        elif ruta.path.endswith("/zcexporta.php"):
+            datos = leer_control("respuesta", b"0")
         elif ruta.path not in ("/srv18/nube/sube.php", "/srv18/nube/baja.php"):
-            self.send_response(404)
-            self.send_header("Content-Length", "0")
-            self.end_headers()
+            self.responder_vacio(404)
             return
         self.send_response(200)
         self.send_header("Content-Type", "text/html")

@@ -7,6 +7,7 @@
 #include "shell/Traduccion.h"
 
 #include "document/support/EscuelaDocumento.h"
+#include "shell/support/ServidoresNube.h"
 
 #include "core/Estructura.h"
 #include "core/Programa.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -124,80 +124,6 @@ TEST(NombreNube, FoldedLowerCaseWithoutBlanksAndNothingThatNamesAnotherFile)
     for (const auto &c : casos)
         EXPECT_EQ(BaseNube(NombreNube(QuitarAcentos(c.tecleado))), c.base) << c.tecleado.toStdString();
 }
-
-// The cloud service on 127.0.0.1, for one test.
-class ServidoresNube
-{
-public:
-    ServidoresNube(const QString &raiz, const QByteArray &webUsuario, const QByteArray &webClave,
-                   const QByteArray &ftpUsuario, const QByteArray &ftpClave)
-        : almacen(raiz + QStringLiteral("/almacen"))
-        , control(raiz + QStringLiteral("/control"))
-    {
-        QDir().mkpath(almacen);
-        QDir().mkpath(control);
-        proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proceso.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(SERVIDORES_NUBE), almacen, control, QString::fromLatin1(webUsuario),
-                       QString::fromLatin1(webClave), QString::fromLatin1(ftpUsuario), QString::fromLatin1(ftpClave)});
-        QByteArray salida;
-        for (int intento = 0; intento < 100 && salida.count('\n') < 3; ++intento) {
-            proceso.waitForReadyRead(100);
-            salida += proceso.readAllStandardOutput();
-        }
-        for (const QByteArray &linea : salida.split('\n')) {
-            const QList<QByteArray> partes = linea.split(' ');
-            if (partes.size() != 2)
-                continue;
-            (partes[0] == "web" ? web : partes[0] == "ftp" ? ftp : libre) = partes[1].toInt();
-        }
-    }
-    ~ServidoresNube()
-    {
-        proceso.kill();
-        proceso.waitForFinished(5000);
-    }
-
-    bool listos() const { return web > 0 && ftp > 0 && libre > 0; }
-
-    // The HTTP requests, in order: "POST <path> <content type>|<agent>|<cache>|<body length>".
-    QStringList peticiones() const
-    {
-        QStringList lineas = QString::fromLatin1(leer(control + QStringLiteral("/http.log"))).split(u'\n');
-        lineas.removeAll(QString());
-        return lineas;
-    }
-    // The paths of the HTTP requests.
-    QStringList rutas() const
-    {
-        QStringList todas;
-        for (const QString &p : peticiones())
-            todas << p.section(u' ', 1, 1);
-        return todas;
-    }
-    // The FTP command lines as sent.
-    QByteArrayList ordenesFtp() const
-    {
-        QByteArrayList ordenes;
-        for (const QByteArray &hex : leer(control + QStringLiteral("/ftp.log")).split('\n'))
-            if (!hex.isEmpty())
-                ordenes << QByteArray::fromHex(hex);
-        return ordenes;
-    }
-    bool huboOrden(const QByteArray &orden) const { return ordenesFtp().contains(orden); }
-    void fallar(const QByteArray &fallos) { escribir(control + QStringLiteral("/fallos"), fallos); }
-    void listarSiempre(const QByteArray &respuesta) { escribir(control + QStringLiteral("/lista"), respuesta); }
-    QStringList archivos() const { return QDir(almacen).entryList(QDir::Files, QDir::Name); }
-
-    const QString almacen;
-    const QString control;
-    int web = 0;
-    int ftp = 0;
-    int libre = 0;
-
-private:
-    QProcess proceso;
-};
 
 struct AjustesNube
 {
