@@ -8,7 +8,13 @@
 //                                  item 0, windows offscreen, over the tables
 //                                  of importar until the solution window is
 //                                  open, against the import alone
+//   bench_intercambio asistencia   the attendance service's file for 1,000
+//                                  marked teachers of 10 class lines and
+//                                  20,000 placed pieces, written without the
+//                                  network, against pugixml writing the same
+//                                  elements from a prepared list
 #include "exchange/DialogoParametros.h"
+#include "exchange/ExportacionZentoControl.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/Importadores.h"
 #include "exchange/OrdenImportar.h"
@@ -23,10 +29,13 @@
 #include "shell/Main.h"
 #include "shell/ParametrosGenerales.h"
 
+#include "platform/Cp1252.h"
+#include "platform/SaveFile.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,6 +45,10 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
 
 namespace {
 
@@ -254,6 +267,136 @@ int comando()
     return abierta ? 0 : 1;
 }
 
+// An element of the prepared list: its values, then its own elements.
+struct Elemento
+{
+    const char *nombre;
+    std::vector<std::pair<const char *, QByteArray>> valores;
+    std::vector<Elemento> hijos;
+};
+
+void anadir(pugi::xml_node padre, const Elemento &e)
+{
+    pugi::xml_node nodo = padre.append_child(e.nombre);
+    for (const auto &[nombre, valor] : e.valores) {
+        pugi::xml_node v = nodo.append_child(nombre);
+        if (!valor.isEmpty())
+            v.append_child(pugi::node_pcdata).set_value(valor.constData());
+    }
+    for (const Elemento &h : e.hijos)
+        anadir(nodo, h);
+}
+
+bool escribirLista(const std::vector<Elemento> &lista, const QString &ruta)
+{
+    pugi::xml_document documento;
+    pugi::xml_node declaracion = documento.append_child(pugi::node_declaration);
+    declaracion.append_attribute("version") = "1.0";
+    declaracion.append_attribute("encoding") = "iso-8859-1";
+    pugi::xml_node raiz = documento.append_child("zcexport");
+    for (const Elemento &e : lista)
+        anadir(raiz, e);
+    struct Escritor : pugi::xml_writer
+    {
+        QByteArray bytes;
+        void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
+    } escritor;
+    documento.save(escritor, "", pugi::format_raw | pugi::format_no_empty_element_tags, pugi::encoding_latin1);
+    return SaveFile(ruta).saveWhole(escritor.bytes);
+}
+
+int asistencia()
+{
+    constexpr int Profesores = 1000;
+    constexpr int LineasPorProfesor = 10;
+    NumDias = 5;
+    NumHoras = 8;
+    MediasHoras = 1;
+    for (auto [tabla, cuenta, prefijo] : {std::tuple{&Profes, &NProfes, "P"}, std::tuple{&Grupos, &NGrupos, "G"},
+                                          std::tuple{&Aulas, &NAulas, "A"}}) {
+        for (int i = 0; i < MaxProfes; ++i) {
+            Entidad &e = (*tabla)[std::size_t(i)];
+            e.ID = i;
+            setField(e.ABREV, numerado(prefijo, i));
+        }
+        *cuenta = MaxProfes;
+    }
+    for (int i = 0; i < 100; ++i) {
+        NomAsg &n = NomAsgs[std::size_t(i)];
+        n.ID = i;
+        setField(n.ABREV, numerado("S", i));
+        setField(n.NOMBRE, numerado("Asignatura n\xFAmero ", i));
+    }
+    NNomAsgs = 100;
+    const int semana = 2 * NumHoras * NumDias;
+    for (int i = 0; i < MaxSesiones; ++i) {
+        Sesion &p = Sesiones[std::size_t(i)];
+        p = SesionVacia();
+        p.Asig = i % MaxAsigs;
+        p.NomAsg = i % 100;
+        p.Grupo = i % MaxGrupos;
+        p.Prof = i % MaxProfes;
+        p.Aula = i % MaxAulas;
+        p.Inicio = i % semana;
+        p.Duracion = std::int8_t(1 + i % 4);
+    }
+    UltimaSesion = MaxSesiones - 1;
+
+    ContenidoZC contenido;
+    contenido.curso = "2026";
+    for (int i = 0; i < Profesores; ++i) {
+        contenido.profesores.push_back({numerado("P", i), numerado("Profesor n\xFAmero ", i)});
+        for (int l = 0; l < LineasPorProfesor; ++l)
+            contenido.lineas.push_back({numerado("P", i), numerado("G", (i + l) % MaxGrupos), numerado("S", l)});
+    }
+
+    // The same elements as a list made beforehand, every value a ready text.
+    const QLocale locale(QLocale::Spanish, QLocale::Spain);
+    const int porDia = 2 * NumHoras;
+    std::vector<Elemento> lista;
+    for (const ProfesorZC &p : contenido.profesores) {
+        Elemento profe{"profe", {{"idprof", p.abrev}, {"nombre", cp1252ToUtf8(p.nombre)}, {"clave", "80926"},
+                                 {"ndias", "5"}, {"nhoras", "8"}, {"curso", contenido.curso}}, {}};
+        for (const LineaZC &l : contenido.lineas)
+            if (l.prof == p.abrev)
+                profe.hijos.push_back({"asigprof", {{"idgrup", l.grup}, {"idasig", l.asig},
+                                                    {"texto", cp1252ToUtf8(fieldBytes(NomAsgs[std::size_t(l.asig.mid(1).toInt())].NOMBRE))}}, {}});
+        lista.push_back(std::move(profe));
+    }
+    for (int i = 0; i <= UltimaSesion; ++i) {
+        const Sesion &p = Sesiones[std::size_t(i)];
+        lista.push_back({"sesion", {{"idprof", fieldBytes(Profes[std::size_t(p.Prof)].ABREV)},
+                                    {"idgrup", fieldBytes(Grupos[std::size_t(p.Grupo)].ABREV)},
+                                    {"idasig", fieldBytes(NomAsgs[std::size_t(p.NomAsg)].ABREV)},
+                                    {"idaula", fieldBytes(Aulas[std::size_t(p.Aula)].ABREV)},
+                                    {"dia", QByteArray::number(p.Inicio / porDia + 1)},
+                                    {"hora", locale.toString((p.Inicio % porDia + 2) / 2.0).toLatin1()},
+                                    {"dura", locale.toString(p.Duracion / 2.0).toLatin1()}}, {}});
+    }
+
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("fiexport1.xml"));
+    const QString rutaLista = carpeta.filePath(QStringLiteral("lista.xml"));
+    qint64 exportacion = std::numeric_limits<qint64>::max(), pugi = exportacion;
+    QElapsedTimer reloj;
+    bool escrito = true;
+    for (int run = 0; run < Runs; ++run) {
+        reloj.start();
+        escrito = SaveFile(ruta).saveWhole(DocumentoZentoControl(contenido, locale)) && escrito;
+        exportacion = std::min(exportacion, reloj.nsecsElapsed());
+        reloj.start();
+        escrito = escribirLista(lista, rutaLista) && escrito;
+        pugi = std::min(pugi, reloj.nsecsElapsed());
+    }
+    QFile a(ruta), b(rutaLista);
+    const bool iguales = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+    const double ratio = double(exportacion) / double(pugi);
+    std::printf("%-12s %5d teachers %6d pieces  file %8.1f ms  pugixml from a list %8.1f ms  ratio %.2f (limit 2: %s)%s\n",
+                "asistencia", Profesores, MaxSesiones, exportacion / 1e6, pugi / 1e6, ratio,
+                ratio <= 2 ? "ok" : "EXCEEDED", escrito && iguales ? "" : "  FILES DIFFER");
+    return escrito && iguales ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,6 +413,8 @@ int main(int argc, char **argv)
         return medir("importar", tablasIntercambio, [] { ImportardatosGestion(); }, 2);
     if (what == "organizador")
         return medir("organizador", tablasOrganizador, [] { ImportarDatosGrupos(); }, 3);
-    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando\n");
+    if (what == "asistencia")
+        return asistencia();
+    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando|asistencia\n");
     return 2;
 }
