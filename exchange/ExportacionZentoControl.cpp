@@ -129,6 +129,12 @@ QByteArray DocumentoZentoControl(const ContenidoZC &contenido, const QLocale &lo
     return escritor.bytes;
 }
 
+bool IdCentroZCUtilizable(QByteArrayView idCentro)
+{
+    return std::none_of(idCentro.begin(), idCentro.end(),
+                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+}
+
 QString RutaExportacionZC(QByteArrayView idCentro)
 {
     return CarpetaPrograma + u'/' + fromCp1252(NombreRemotoZC(idCentro));

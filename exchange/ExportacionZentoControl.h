@@ -63,6 +63,8 @@ struct ContenidoZC
 QByteArray DocumentoZentoControl(const ContenidoZC &contenido, const QLocale &locale);
 
 // <program folder>/fiexport<id>.xml, and the name the server stores it under.
+// The identifier names the local and the uploaded file, so it may not carry a path or control characters.
+bool IdCentroZCUtilizable(QByteArrayView idCentro);
 QString RutaExportacionZC(QByteArrayView idCentro);
 QByteArray NombreRemotoZC(QByteArrayView idCentro);
 

@@ -289,6 +289,13 @@ void TFormExportarZentoControl::BExportarClick()
                 TituloAtencion, MB_OK | MB_ICONSTOP);
         return;
     }
+    if (!IdCentroZCUtilizable(idCentro)) {
+        Mensaje(TextoTraducido("SIdCentroZCNoValido",
+                               "El identificador del centro para ZentoControl no puede contener barras ni caracteres "
+                               "de control."),
+                TituloAtencion, MB_OK | MB_ICONSTOP);
+        return;
+    }
 
     ResultadoRed envio;
     int enviados = 0;

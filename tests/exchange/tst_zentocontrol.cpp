@@ -410,17 +410,34 @@ TEST_F(ExportarZentoControl, AFailedStepIsShownAndNothingAfterItHappens)
     }
 }
 
-TEST_F(ExportarZentoControl, NoIdentifierStopsBeforeTheFileWithItsMessage)
+TEST_F(ExportarZentoControl, AMissingOrPathLikeIdentifierStopsBeforeTheFileWithItsMessage)
 {
-    registro("NombreCentro=IES Uno\r\n");
-    mensajes.answer(IDOK);
-    dialogo()->BExportar->click();
-    ASSERT_EQ(mensajes.shown().size(), 1u);
-    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Falta el identificador del centro para ZentoControl."));
-    EXPECT_EQ(mensajes.shown()[0].caption, fromCp1252(TituloAtencion));
-    EXPECT_TRUE(QDir(CarpetaPrograma).entryList({QStringLiteral("fiexport*")}).isEmpty());
-    EXPECT_TRUE(servidores->peticiones().isEmpty());
-    EXPECT_TRUE(servidores->ordenesFtp().isEmpty());
+    const QString falta = QStringLiteral("Falta el identificador del centro para ZentoControl.");
+    const QString invalido = QStringLiteral(
+        "El identificador del centro para ZentoControl no puede contener barras ni caracteres de control.");
+    const struct
+    {
+        const char *nombre;
+        QByteArray valores;
+        QString mensaje;
+    } casos[] = {
+        {"no identifier", "NombreCentro=IES Uno\r\n", falta},
+        {"a parent folder", "IdCentroZC=/../../x\r\n", invalido},
+        {"a backslash", "IdCentroZC=..\\x\r\n", invalido},
+        {"a control character", "IdCentroZC=12\x01" "34\r\n", invalido},
+    };
+    for (const auto &c : casos) {
+        registro(c.valores);
+        ScriptedMessages mostrados;
+        mostrados.answer(IDOK);
+        dialogo()->BExportar->click();
+        ASSERT_EQ(mostrados.shown().size(), 1u) << c.nombre;
+        EXPECT_EQ(mostrados.shown()[0].text, c.mensaje) << c.nombre;
+        EXPECT_EQ(mostrados.shown()[0].caption, fromCp1252(TituloAtencion)) << c.nombre;
+        EXPECT_TRUE(QDir(CarpetaPrograma).entryList({QStringLiteral("fiexport*")}).isEmpty()) << c.nombre;
+        EXPECT_TRUE(servidores->peticiones().isEmpty()) << c.nombre;
+        EXPECT_TRUE(servidores->ordenesFtp().isEmpty()) << c.nombre;
+    }
 }
 
 TEST_F(ExportarZentoControl, TheServicesAnswerIsShownDecodedAndWhole)
