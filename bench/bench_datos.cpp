@@ -131,6 +131,9 @@ int filas(TMainForm &principal)
     marco->Copiar();
     const double pegar = segundos([&] { marco->Pegar(); });
 
+    // The window's tables on asig.dbf closed: the layer alone writes.
+    asig.close();
+    DataMod->TablaAsigEstruct.close();
     dbase::Table destino(asig.databaseName(), asig.tableName());
     destino.open();
     dbase::Table &deposito = *marco->TablaDeposito;
