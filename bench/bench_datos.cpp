@@ -2,6 +2,7 @@
 // the plain commit of the same rows in the same run.
 //
 //   bench_datos ordenar
+//   bench_datos filas
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -9,6 +10,11 @@
 // (AsigsAMemoria and ComprobarAsig); the teachers' "Abrev" sort button on
 // 1,000 teachers against ProfesAMemoria. Output lines: name, seconds, and
 // the ratio to its commit. Exit 0 when each ratio is at most 3, else 1.
+//
+// filas: escuela(1000) less 1,000 lines. 1,000 copied lines pasted on the
+// lines page, and one line replicated in every teacher, each against
+// appending and posting the same 1,000 rows to asig.dbf through the table
+// layer alone, in the same run.
 
 #include "EscuelaBench.h"
 
@@ -21,6 +27,9 @@
 #include "shell/MarcosTrabajo.h"
 
 #include "database/Comprobar.h"
+#include "database/DataMod.h"
+
+#include "core/Colocacion.h"
 
 #include "platform/Mensaje.h"
 
@@ -55,6 +64,93 @@ bool informar(const char *nombre, double medido, const char *base, double refere
     return razon <= 3;
 }
 
+// escuela(1000) with its last 1,000 lines and their pieces taken out again.
+void escuelaConRegistrosLibres()
+{
+    escuela(1000);
+    for (int i = 9000; i < 10000; ++i)
+        Asigs[std::size_t(i)] = AsigVacia();
+    for (int i = 2 * 9000; i <= UltimaSesion; i += 2)
+        QuitarAnillo(i);
+    NAsigs = 9000;
+    UltimaSesion = 2 * 9000 - 1;
+}
+
+TMarcoDatos *paginaLineas(TMainForm &principal)
+{
+    principal.CrearMarcoDatos(0);
+    QCoreApplication::processEvents();
+    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    if (marco)
+        marco->MostrarPagina(PaginaMarco::TabAsig);
+    return marco;
+}
+
+// The title sort and the sort button against their commits.
+int ordenar(TMainForm &principal)
+{
+    escuela(1000);
+    TMarcoDatos *marco = paginaLineas(principal);
+    if (!marco)
+        return 2;
+    const double commitLineas = segundos([&] {
+        marco->AsigsAMemoria();
+        ComprobarAsig();
+    });
+    const double ordenLineas = segundos([&] { marco->DBGridTitleButtonClick("GRUP"); });
+
+    marco->MostrarPagina(PaginaMarco::TabProfes);
+    const double commitProfes = segundos([&] { marco->ProfesAMemoria(); });
+    const double ordenProfes = segundos([&] { marco->BOrdenarProfClick(2); });
+
+    const bool lineas = informar("title_sort_lines", ordenLineas, "lines_commit", commitLineas);
+    const bool profes = informar("sort_button_teachers", ordenProfes, "teachers_commit", commitProfes);
+    principal.CerrarVentanas();
+    return lineas && profes ? 0 : 1;
+}
+
+// The row commands on a school with 1,000 free line records.
+int filas(TMainForm &principal)
+{
+    escuelaConRegistrosLibres();
+    TMarcoDatos *marco = paginaLineas(principal);
+    if (!marco)
+        return 2;
+    dbase::Table &asig = DataMod->TablaAsig;
+    const double replicar = segundos([&] { marco->ReplicarLinea(1); });
+    principal.CerrarVentanas();
+
+    escuelaConRegistrosLibres();
+    marco = paginaLineas(principal);
+    if (!marco)
+        return 2;
+    SeleccionFilas &seleccion = marco->Seleccion(marco->DBGridAsig);
+    asig.first();
+    for (int i = 0; i < 1000 && !asig.eof(); ++i, asig.next())
+        seleccion.alternar(asig.bookmark());
+    marco->Copiar();
+    const double pegar = segundos([&] { marco->Pegar(); });
+
+    // The window's tables on asig.dbf closed: the layer alone writes.
+    asig.close();
+    DataMod->TablaAsigEstruct.close();
+    dbase::Table destino(asig.databaseName(), asig.tableName());
+    destino.open();
+    dbase::Table &deposito = *marco->TablaDeposito;
+    const double anadir = segundos([&] {
+        for (deposito.first(); !deposito.eof(); deposito.next()) {
+            destino.append();
+            CopiarCampos(deposito, destino);
+            destino.post();
+        }
+    });
+    destino.close();
+    const bool pegadas = informar("paste_1000_lines", pegar, "append_1000_rows", anadir);
+    const bool replicadas = informar("replicate_in_1000_teachers", replicar, "append_1000_rows", anadir);
+    principal.CerrarVentanas();
+    return pegadas && replicadas ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,8 +159,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args[0] != QLatin1String("ordenar")) {
-        std::fprintf(stderr, "usage: bench_datos ordenar\n");
+    if (args.isEmpty() || (args[0] != QLatin1String("ordenar") && args[0] != QLatin1String("filas"))) {
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -89,28 +185,7 @@ int main(int argc, char **argv)
         principal.resize(1100, 750);
         principal.show();
         principal.CerrarVentanas();
-        escuela(1000);
-        principal.CrearMarcoDatos(0);
-        QCoreApplication::processEvents();
-        auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
-        if (!marco)
-            return 2;
-
-        marco->MostrarPagina(PaginaMarco::TabAsig);
-        const double commitLineas = segundos([&] {
-            marco->AsigsAMemoria();
-            ComprobarAsig();
-        });
-        const double ordenLineas = segundos([&] { marco->DBGridTitleButtonClick("GRUP"); });
-
-        marco->MostrarPagina(PaginaMarco::TabProfes);
-        const double commitProfes = segundos([&] { marco->ProfesAMemoria(); });
-        const double ordenProfes = segundos([&] { marco->BOrdenarProfClick(2); });
-
-        const bool lineas = informar("title_sort_lines", ordenLineas, "lines_commit", commitLineas);
-        const bool profes = informar("sort_button_teachers", ordenProfes, "teachers_commit", commitProfes);
-        salida = lineas && profes ? 0 : 1;
-        principal.CerrarVentanas();
+        salida = args[0] == QLatin1String("filas") ? filas(principal) : ordenar(principal);
     }
     setFabricaMarcos(nullptr);
     return salida;

@@ -3,6 +3,7 @@
 
 #include "database/DataMod.h"
 #include "database/Plantillas.h"
+#include "database/PreguntaNombreUsado.h"
 #include "database/VentanaDatos.h"
 
 #include "core/Colocacion.h"
@@ -262,10 +263,7 @@ void borrarEntidad(TDataMod &datos, dbase::Table &tabla, const ClaseEntidad &c)
         liberarEntidad(c, id);
         return;
     }
-    const QByteArray pregunta =
-        TextoTraducido("SAsigUsada", "Hay asignaturas que usan este nombre. Si lo borra, ser\xE1 eliminado de ellas. "
-                                     "Puede cambiar la abreviatura. \xBF" "Borrar?");
-    if (Mensaje(pregunta, tituloAtencion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (Mensaje(PreguntaNombreUsado(), tituloAtencion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         dbase::abortOperation();
 
     liberarEntidad(c, id);
@@ -351,6 +349,12 @@ void rechazarDuplicado(const char *clave, const char *defecto)
 }
 
 } // namespace
+
+QByteArray PreguntaNombreUsado()
+{
+    return TextoTraducido("SAsigUsada", "Hay asignaturas que usan este nombre. Si lo borra, ser\xE1 eliminado de ellas. "
+                                        "Puede cambiar la abreviatura. \xBF" "Borrar?");
+}
 
 void TDataMod::TablaNomAsgNewRecord(dbase::Table &tabla)
 {

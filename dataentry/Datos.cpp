@@ -43,6 +43,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,19 +132,20 @@ struct DefOrden
     const char *nombre;
     const char *titulo;
     std::vector<const char *> gemelos; // in MenuDatos, then PanelSBDatos
+    QKeySequence atajo = {};
 };
 
 const std::array<DefOrden, 12> &definicionOrdenes()
 {
     static const std::array<DefOrden, 12> ordenes{{
-        {"MCortar", "Cor&tar", {"MCortar", "SpeedButtonCorta"}},
-        {"MCopiar", "&Copiar", {"MCopiar", "SpeedButtonCopia"}},
-        {"MPegar", "&Pegar", {"MPegar", "SpeedButtonPega"}},
-        {"MBorrar", "&Borrar", {"MBorrar"}},
-        {"MInsertar", "&Insertar l\xEDnea", {"MInsertar"}},
-        {"MSuprimirLinea", "&Suprimir l\xEDnea", {"MSuprimirLinea"}},
-        {"MRecuperarLinea", "&Recuperar l\xEDnea", {"MRecuperarLinea"}},
-        {"MDuplicarLinea", "Duplicar l\xEDnea", {"MDuplicarLinea"}},
+        {"MCortar", "Cor&tar", {"MCortar", "SpeedButtonCorta"}, Qt::CTRL | Qt::Key_X},
+        {"MCopiar", "&Copiar", {"MCopiar", "SpeedButtonCopia"}, Qt::CTRL | Qt::Key_C},
+        {"MPegar", "&Pegar", {"MPegar", "SpeedButtonPega"}, Qt::CTRL | Qt::Key_V},
+        {"MBorrar", "&Borrar", {"MBorrar"}, Qt::CTRL | Qt::Key_Delete},
+        {"MInsertar", "&Insertar l\xEDnea", {"MInsertar"}, Qt::Key_Insert},
+        {"MSuprimirLinea", "&Suprimir l\xEDnea", {"MSuprimirLinea"}, Qt::CTRL | Qt::Key_S},
+        {"MRecuperarLinea", "&Recuperar l\xEDnea", {"MRecuperarLinea"}, Qt::CTRL | Qt::Key_R},
+        {"MDuplicarLinea", "Duplicar l\xEDnea", {"MDuplicarLinea"}, Qt::CTRL | Qt::Key_D},
         {"MReplicarLinea", "Replicar l\xEDnea", {"MReplicarLinea"}},
         {"MFiltro", "&Filtro", {"MFiltro", "SpeedButtonFiltro"}},
         {"MBuscar", "B&uscar", {"MBuscar", "SpeedButtonBusca"}},
@@ -394,6 +396,9 @@ void TMarcoDatos::crearMenu()
         } else {
             accion = PopupMenu1->addAction(fromCp1252(def.titulo));
             accion->setObjectName(QString::fromLatin1(def.nombre));
+            // The keys act through the main window's twins; the menu shows them.
+            accion->setShortcut(def.atajo);
+            accion->setShortcutContext(Qt::WidgetShortcut);
         }
         ParOrden &par = m_ordenes[i];
         par.ventana = accion;
@@ -404,6 +409,7 @@ void TMarcoDatos::crearMenu()
                 par.gemelos.push_back(g);
         }
     }
+    conectarMenu();
 }
 
 QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas)

@@ -7,6 +7,7 @@
 // leaves it, every page committed and checked before a generation.
 
 #include "shell/GridDatos.h"
+#include "dataentry/Deposito.h"
 #include "dataentry/PestanasDatos.h"
 #include "dataentry/TablasDatos.h"
 
@@ -20,6 +21,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,6 +132,24 @@ public:
     void MostrarPaginaNomAsg() override { MostrarPagina(PaginaMarco::TabNomAsg); }
     PaginaDatos PaginaActiva() const override;
 
+    // The row commands of the grid pages (OrdenesFilas.cpp). The cross table
+    // has no page table yet: there they do nothing.
+    void Cortar() override;
+    void Copiar() override;
+    void Pegar() override;
+    void Borrar() override;
+    void InsertarLinea() override;
+    void SuprimirLinea(bool preguntar) override;
+    void RecuperarLinea() override;
+    void DuplicarLinea() override;
+    void ReplicarLinea(int en) override;
+    // Deposito.dbf ready for TablaActual and empty; false after the table
+    // layer's message when it cannot be.
+    bool PrepararDeposito();
+    // The deposit holds rows of a table of another structure.
+    bool DepositoDistinto() const;
+    std::unique_ptr<dbase::Table> TablaDeposito;
+
     void TodoAMemoria() override;
     void HabilitarGeneracion() override;
     void ConfirmarPagina();
@@ -155,6 +175,11 @@ public:
     virtual void ConciertosAMemoria() {}
     virtual void AsigProfsAMemoria() {}
     virtual void AsigDepartsAMemoria() {}
+    // The current row of the teacher-distribution (department) table into
+    // core record id; here the record is only taken for the row, which the
+    // page's commit fills.
+    virtual void AsigProfAMemoria(int id);
+    virtual void AsigDepartAMemoria(int id);
     virtual void MostrarPref() {}
     virtual void MostrarColorNomAsg() {}
     virtual void MostrarDistriConex() {}
@@ -299,6 +324,27 @@ private:
     void crearPaginas();
     void crearPaneles();
     void crearMenu();
+    void conectarMenu();
+    // The row TablaActual stands on appended to the deposit, with the
+    // conditions of its class line beside it.
+    void aDeposito();
+    // A row inserted into TablaActual from the deposit's current row,
+    // numbered n, with campo set to valor when campo is given, tied to core
+    // record id and written there.
+    void desdeDeposito(int n, int id, const CondicionesLinea &condiciones, const char *campo = nullptr,
+                       const QByteArray &valor = {});
+    // The page shows a grid over an open table.
+    bool hayPaginaTabla() const;
+    // Whether the deposit can be pasted on the page.
+    bool depositoUtil() const;
+    // The conditions carried beside deposit row k.
+    const CondicionesLinea &condicionesDeposito(std::size_t k) const;
+    bool suprimirLinea(bool preguntar);
+    bool esPaginaLineas() const;
+    // The rows of the selection list of the grid, in list order, handed to
+    // fila one at a time with the table on them; the table returns to
+    // volverA, else to its first row.
+    void recorrerSeleccion(const std::function<void()> &fila, dbase::Table::Bookmark volverA);
     void crearPaginaAsig();
     void seguirGridLineas(QTableView *grid);
     std::optional<int> lineaEditadaAMemoria(dbase::Table &tabla);
@@ -352,6 +398,8 @@ private:
     bool m_abriendoNombre = false;
     // The optional lines columns hidden in this window.
     QByteArrayList m_columnasOcultas;
+    // The conditions of the class lines in the deposit, one per deposit row.
+    std::vector<CondicionesLinea> m_condicionesDeposito;
     // The record number of each entity table last met by its row change.
     std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };
