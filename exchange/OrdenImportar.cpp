@@ -2,6 +2,7 @@
 
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/Importadores.h"
+#include "exchange/OrdenExportar.h"
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
@@ -148,5 +149,10 @@ void ConectarOrdenesIntercambio(TMainForm &principal)
         QObject::connect(accion, &QAction::triggered, &principal, [&principal] { MImportardatosClick(principal); });
         MarcarOrden(*accion);
         accion->setEnabled(true);
+    }
+    // Enabled once a solution window is open.
+    if (auto *exportar = principal.findChild<QAction *>(QStringLiteral("MExportar"))) {
+        QObject::connect(exportar, &QAction::triggered, &principal, [&principal] { MExportarClick(principal); });
+        MarcarOrden(*exportar);
     }
 }
