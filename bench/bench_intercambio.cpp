@@ -296,7 +296,7 @@ void escuelaExportada(TDataMod &datos)
         NomAsgs[std::size_t(i)].ID = i;
         setField(NomAsgs[std::size_t(i)].ABREV, numerado("A", i));
     });
-    const int slots = NumDias * NumHoras * 2;
+    const int huecos = NumDias * NumHoras * 2;
     for (int i = 0; i < MaxSesiones; ++i) {
         Sesion &s = *ObtenerSesion(i);
         s.Asig = i % MaxAsigs;
@@ -306,7 +306,7 @@ void escuelaExportada(TDataMod &datos)
         s.Aula = i % MaxAulas;
         s.ProfElegido = s.AulaElegida = Ninguno;
         s.GrupoReasignado = s.ProfReasignado = s.AulaReasignada = Ninguno;
-        s.Inicio = i % slots;
+        s.Inicio = i % huecos;
         s.Duracion = 1;
         s.Pieza = std::int16_t(i % 2);
         s.Unidades = 2;

@@ -87,6 +87,7 @@ AsistenteGestion::AsistenteGestion(QWidget *owner, const AspectoAsistente &aspec
 
     connect(BSiguiente, &QPushButton::clicked, this, &AsistenteGestion::BSiguienteClick);
     connect(BAnterior, &QPushButton::clicked, this, &AsistenteGestion::BAnteriorClick);
+    connect(BCerrar, &QPushButton::clicked, this, &AsistenteGestion::BCerrarClick);
 }
 
 void AsistenteGestion::BSiguienteClick()
@@ -123,4 +124,18 @@ void AsistenteGestion::MostrarControles(int pagina)
     LTexto11->setVisible(pagina == 1);
     BAnterior->setVisible(pagina != 1);
     BSiguiente->setVisible(pagina != 2);
+}
+
+void AsistenteGestion::BCerrarClick()
+{
+    Proceso().Terminar();
+    if (Proceso().Esperando())
+        Proceso().Parar();
+    else
+        QDialog::reject();
+}
+
+void AsistenteGestion::reject()
+{
+    BCerrarClick();
 }

@@ -42,6 +42,8 @@ public:
     void BSiguienteClick();
     // Anterior: the converter ended and page 1 shown; a wait goes on.
     void BAnteriorClick();
+    // Cerrar: the converter ended; a wait ends, else the wizard closes.
+    virtual void BCerrarClick();
 
     // The selected item of RadioGroup1; -1 when none is.
     int ItemElegido() const;
@@ -51,6 +53,10 @@ public:
     QLabel *LTexto11, *LTitulo;
     QGroupBox *RadioGroup1;
     QPushButton *BAnterior, *BSiguiente, *BAyuda, *BCerrar;
+
+public slots:
+    // Escape, as Cerrar.
+    void reject() override;
 
 protected:
     AsistenteGestion(QWidget *owner, const AspectoAsistente &aspecto);

@@ -20,7 +20,6 @@ TFormAsistenteExportar::TFormAsistenteExportar(QWidget *owner)
                                               "su programa de gesti\u00F3n."),
                                QStringLiteral("&Cerrar"), 10050, QSize(654, 350), TitulosExportar()})
 {
-    connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteExportar::BCerrarClick);
     MostrarPagina();
 }
 
@@ -58,18 +57,4 @@ void TFormAsistenteExportar::LanzarConvertidor(int item)
                                ies ? QString::fromLatin1(CarpetaIes2000) : QString());
     // ZentoIES.exe may only hand over to another program: its exit tells nothing.
     ProcesoExportar.Esperar(!ies);
-}
-
-void TFormAsistenteExportar::BCerrarClick()
-{
-    ProcesoExportar.Terminar();
-    if (ProcesoExportar.Esperando())
-        ProcesoExportar.Parar();
-    else
-        QDialog::reject();
-}
-
-void TFormAsistenteExportar::reject()
-{
-    BCerrarClick();
 }

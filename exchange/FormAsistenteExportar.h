@@ -17,11 +17,6 @@ public:
     Convertidor ProcesoExportar;
 
     void MostrarPagina() override;
-    void BCerrarClick();
-
-public slots:
-    // Escape, as Cerrar.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

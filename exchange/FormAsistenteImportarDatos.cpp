@@ -28,7 +28,6 @@ TFormAsistenteImportarDatos::TFormAsistenteImportarDatos(QWidget *owner)
 {
     ElegirItem(0);
 
-    connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteImportarDatos::BCerrarClick);
 
     MostrarPagina();
 }
@@ -68,14 +67,5 @@ void TFormAsistenteImportarDatos::BCerrarClick()
     // Cerrar during the wait of "IES 2000" imports what it left.
     if (!(Pagina == 2 && Tag == ItemIes2000))
         Tag = -1;
-    ProcesoImportar.Terminar();
-    if (ProcesoImportar.Esperando())
-        ProcesoImportar.Parar();
-    else
-        QDialog::reject();
-}
-
-void TFormAsistenteImportarDatos::reject()
-{
-    BCerrarClick();
+    AsistenteGestion::BCerrarClick();
 }

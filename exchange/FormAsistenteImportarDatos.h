@@ -18,11 +18,8 @@ public:
     Convertidor ProcesoImportar;
 
     void MostrarPagina() override;
-    void BCerrarClick();
-
-public slots:
-    // Escape, as Cerrar.
-    void reject() override;
+    // Cerrar gives up the import, but for the wait of "IES 2000".
+    void BCerrarClick() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
