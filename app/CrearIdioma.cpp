@@ -18,6 +18,7 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "printing/FormSelecImprimir.h"
@@ -93,10 +94,12 @@ int main(int argc, char *argv[])
         DataMod = &datos;
         ReiniciarTablas(datos);
         {
-            // The import wizard writes the converter key of the program ini.
+            // The exchange wizards write the converter key of the program ini.
             const QString programa = std::exchange(CarpetaPrograma, carpeta.path());
             TFormAsistenteImportarDatos importar(nullptr);
             anotarVentana(importar);
+            TFormAsistenteExportar exportar(nullptr);
+            anotarVentana(exportar);
             CarpetaPrograma = programa;
         }
         {

@@ -15,6 +15,11 @@
 //                                  elements from a prepared list
 #include "exchange/DialogoParametros.h"
 #include "exchange/ExportacionZentoControl.h"
+//   bench_intercambio exportar     both writers of the export command at the
+//                                  core's limits (every entity appended, 20,000
+//                                  placed pieces), against a plain copy by the
+//                                  table layer of the rows they write
+#include "exchange/Exportadores.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/Importadores.h"
 #include "exchange/OrdenImportar.h"
@@ -22,6 +27,8 @@
 #include "solution/FabricaSoluc.h"
 #include "transfertool/TablasIntercambio.h"
 
+#include "core/Ajustes.h"
+#include "core/Estructura.h"
 #include "core/Programa.h"
 #include "core/Tablas.h"
 #include "database/DataMod.h"
@@ -43,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -395,6 +403,130 @@ int asistencia()
                 "asistencia", Profesores, MaxSesiones, exportacion / 1e6, pugi / 1e6, ratio,
                 ratio <= 2 ? "ok" : "EXCEEDED", escrito && iguales ? "" : "  FILES DIFFER");
     return escrito && iguales ? 0 : 1;
+// The working tables and the core at their limits, every piece placed.
+void escuelaExportada(TDataMod &datos)
+{
+    VaciarTablas();
+    VaciarSolucion(true);
+    NumDias = 5;
+    NumHoras = 8;
+    MediasHoras = 1;
+    for (int u = 0; u < 2 * NumHoras; ++u) {
+        FilaMarco &fila = MarcosHorarios[0][u];
+        const QByteArray hora = QByteArray::number(8 + u / 2) + (u % 2 ? ":30" : ":00");
+        std::memcpy(fila.HORA, hora.constData(), std::size_t(hora.size()));
+        fila.LongHora = std::uint8_t(hora.size());
+        std::memcpy(fila.DURA, "30", 2);
+        fila.LongDura = 2;
+    }
+    const auto entidades = [&](const char *tabla, std::vector<Entidad> &nucleo, int n, const char *prefijo) {
+        llenar(datos.Database, QString::fromLatin1(tabla), n, [&](Table &t, int i) {
+            t.fieldByName("ABREV").setBytes(numerado(prefijo, i));
+            t.fieldByName(tabla[0] == 'g' ? "NIVEL" : "NOMBRE").setBytes(numerado("N", i));
+            nucleo[std::size_t(i)].ID = i;
+            setField(nucleo[std::size_t(i)].ABREV, numerado(prefijo, i));
+        });
+    };
+    entidades("grup.DBF", Grupos, MaxGrupos, "G");
+    entidades("prof.dbf", Profes, MaxProfes, "P");
+    entidades("aula.DBF", Aulas, MaxAulas, "R");
+    llenar(datos.Database, QStringLiteral("Nomasg.dbf"), MaxNomAsgs, [](Table &t, int i) {
+        t.fieldByName("ABREV").setBytes(numerado("A", i));
+        t.fieldByName("NOMBRE").setBytes(numerado("Asignatura numero ", i));
+        NomAsgs[std::size_t(i)].ID = i;
+        setField(NomAsgs[std::size_t(i)].ABREV, numerado("A", i));
+    });
+    const int huecos = NumDias * NumHoras * 2;
+    for (int i = 0; i < MaxSesiones; ++i) {
+        Sesion &s = *ObtenerSesion(i);
+        s.Asig = i % MaxAsigs;
+        s.NomAsg = i % MaxNomAsgs;
+        s.Grupo = i % MaxGrupos;
+        s.Prof = i % MaxProfes;
+        s.Aula = i % MaxAulas;
+        s.ProfElegido = s.AulaElegida = Ninguno;
+        s.GrupoReasignado = s.ProfReasignado = s.AulaReasignada = Ninguno;
+        s.Inicio = i % huecos;
+        s.Duracion = 1;
+        s.Pieza = std::int16_t(i % 2);
+        s.Unidades = 2;
+        s.NALUM = 25;
+    }
+    UltimaSesion = MaxSesiones - 1;
+}
+
+// The exchange tables of entities and periods, there and empty.
+void intercambioVacio(dbase::Database &ztemp)
+{
+    for (const char *tabla : {"ASIGNOMT", "GRUPOST", "PROFT", "AULAT", "DIASHORAST"})
+        CrearTablaIntercambio(ztemp, QString::fromLatin1(tabla));
+}
+
+// Every row of the tables the writers wrote, copied field by field.
+qint64 copiaDeLoEscrito(const std::vector<std::pair<dbase::Database *, QString>> &tablas, dbase::Database &copias)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    int n = 0;
+    for (const auto &[carpeta, nombre] : tablas) {
+        Table origen(carpeta->name(), nombre);
+        origen.open();
+        dbase::TableDef def = origen.tableDef();
+        def.indexes.clear();
+        const QString copia = QStringLiteral("copia%1.dbf").arg(n++);
+        copias.createTable(copia, def);
+        Table destino(copias.name(), copia);
+        destino.open();
+        for (origen.first(); !origen.eof(); origen.next()) {
+            destino.append();
+            for (int f = 0; f < origen.fieldCount(); ++f)
+                destino.field(f).setBytes(origen.field(f).asBytes());
+            destino.post();
+        }
+    }
+    return reloj.nsecsElapsed();
+}
+
+int exportar()
+{
+    QTemporaryDir raiz;
+    qputenv("ZENTOS_ROOT", raiz.path().toLocal8Bit());
+    for (const char *carpeta : {"C/ZTEMP", "Zentos", "copias"})
+        QDir().mkpath(raiz.filePath(QLatin1String(carpeta)));
+    TDataMod datos(raiz.filePath(QStringLiteral("Zentos")));
+    DataMod = &datos;
+    CarpetaPrograma = datos.Database.folder();
+    ReiniciarTablas(datos);
+    escuelaExportada(datos);
+    dbase::Database ztemp(QStringLiteral("BenchZtemp"), raiz.filePath(QStringLiteral("C/ZTEMP")));
+    dbase::Database exportada(QStringLiteral("BenchExport"), QDir(CarpetaPrograma).filePath(QStringLiteral("Export")));
+    dbase::Database copias(QStringLiteral("BenchCopias"), raiz.filePath(QStringLiteral("copias")));
+
+    qint64 exportacion = std::numeric_limits<qint64>::max(), copia = exportacion;
+    QElapsedTimer reloj;
+    for (int run = 0; run < Runs; ++run) {
+        intercambioVacio(ztemp);
+        reloj.start();
+        Exportar();
+        Exportar2();
+        exportacion = std::min(exportacion, reloj.nsecsElapsed());
+        copia = std::min(copia, copiaDeLoEscrito({{&exportada, QStringLiteral("Soluc.dbf")},
+                                                   {&ztemp, QStringLiteral("SOLUC")},
+                                                   {&ztemp, QStringLiteral("ASIGNOMT")},
+                                                   {&ztemp, QStringLiteral("GRUPOST")},
+                                                   {&ztemp, QStringLiteral("PROFT")},
+                                                   {&ztemp, QStringLiteral("AULAT")},
+                                                   {&ztemp, QStringLiteral("DIASHORAST")}},
+                                                  copias));
+    }
+    Table soluc(ztemp.name(), QStringLiteral("SOLUC"));
+    soluc.open();
+    const int filas = soluc.recordCount();
+    DataMod = nullptr;
+    const double ratio = double(exportacion) / double(copia);
+    std::printf("%-12s %6d SOLUC rows  export %8.1f ms  plain copy %8.1f ms  ratio %.2f (limit 2: %s)\n", "exportar",
+                filas, exportacion / 1e6, copia / 1e6, ratio, ratio <= 2 ? "ok" : "EXCEEDED");
+    return 0;
 }
 
 } // namespace
@@ -415,6 +547,8 @@ int main(int argc, char **argv)
         return medir("organizador", tablasOrganizador, [] { ImportarDatosGrupos(); }, 3);
     if (what == "asistencia")
         return asistencia();
-    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando|asistencia\n");
+    if (what == "exportar")
+        return exportar();
+    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando|asistencia|exportar\n");
     return 2;
 }

@@ -79,12 +79,26 @@ QStringList TitulosExportar()
     return titulos(&ConvertidorGestion::itemExportar);
 }
 
-const char *ProgramaImportar(int item)
+namespace {
+
+const char *programa(int item, int ConvertidorGestion::*columna, const char *ConvertidorGestion::*programa)
 {
     for (const ConvertidorGestion &c : ConvertidoresGestion)
-        if (c.itemImportar == item)
-            return c.programaImportar;
+        if (c.*columna == item)
+            return c.*programa;
     return nullptr;
+}
+
+} // namespace
+
+const char *ProgramaImportar(int item)
+{
+    return programa(item, &ConvertidorGestion::itemImportar, &ConvertidorGestion::programaImportar);
+}
+
+const char *ProgramaExportar(int item)
+{
+    return programa(item, &ConvertidorGestion::itemExportar, &ConvertidorGestion::programaExportar);
 }
 
 QString HandleParaConvertidor(QWidget &ventana)

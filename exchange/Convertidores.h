@@ -32,10 +32,13 @@ QStringList TitulosImportar();
 QStringList TitulosExportar();
 // The converter of an item of the import wizard; null when it starts none.
 const char *ProgramaImportar(int item);
+// The same for the export wizard, whose items without one end with a message.
+const char *ProgramaExportar(int item);
 
 // The item of the import wizard whose converter is started from its own
 // folder and may only hand over to another program: its exit ends nothing.
 inline constexpr int ItemIes2000 = 6;
+inline constexpr int ItemIes2000Exportar = 5;
 inline constexpr char CarpetaIes2000[] = "c:\\zentoies";
 
 // The wizard window's handle on the command line: the native window id in

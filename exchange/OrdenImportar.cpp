@@ -3,6 +3,7 @@
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "exchange/Importadores.h"
+#include "exchange/OrdenExportar.h"
 
 #include "shell/Config.h"
 #include "shell/Documento.h"
@@ -158,5 +159,10 @@ void ConectarOrdenesIntercambio(TMainForm &principal)
         QObject::connect(accion, &QAction::triggered, &principal, [&principal, orden = o.orden] { orden(principal); });
         MarcarOrden(*accion);
         accion->setEnabled(true);
+    }
+    // Enabled once a solution window is open.
+    if (auto *exportar = principal.findChild<QAction *>(QStringLiteral("MExportar"))) {
+        QObject::connect(exportar, &QAction::triggered, &principal, [&principal] { MExportarClick(principal); });
+        MarcarOrden(*exportar);
     }
 }

@@ -7,5 +7,6 @@ class TMainForm;
 
 void MImportardatosClick(TMainForm &principal);
 
-// The exchange commands of the main window's menus, connected and enabled.
+// The exchange commands of the main window's menus, connected; the import
+// enabled, the export left for the first solution window to enable.
 void ConectarOrdenesIntercambio(TMainForm &principal);

@@ -8,6 +8,11 @@ ConversionError::ConversionError(const QString &text)
 {
 }
 
+ConversionError::ConversionError(const QString &text, const QString &message)
+    : std::runtime_error(message.toStdString()), m_text(text), m_message(message)
+{
+}
+
 namespace {
 
 bool allHexDigits(QStringView digits)
@@ -44,5 +49,17 @@ quint64 HexToHandle(const QString &digits)
     const quint64 value = allHexDigits(digits) && digits.size() <= 16 ? digits.toULongLong(&ok, 16) : 0;
     if (!ok)
         throw ConversionError(u'$' + digits);
+    return value;
+}
+
+double StrToFloat(const QString &text, const QLocale &locale)
+{
+    bool ok = false;
+    QLocale lectura = locale;
+    // Thousands separators are not part of a number read from a field.
+    lectura.setNumberOptions(QLocale::RejectGroupSeparator);
+    const double value = lectura.toDouble(text, &ok);
+    if (!ok)
+        throw ConversionError(text, QStringLiteral("'%1' no es un valor de coma flotante v\u00e1lido.").arg(text));
     return value;
 }

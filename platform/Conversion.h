@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <stdexcept>
@@ -10,6 +11,8 @@ class ConversionError : public std::runtime_error
 {
 public:
     explicit ConversionError(const QString &text);
+    // The same for a text that another conversion could not read.
+    ConversionError(const QString &text, const QString &message);
     // "'<text>' no es un valor entero válido."
     const QString &message() const { return m_message; }
     const QString &text() const { return m_text; }
@@ -27,3 +30,8 @@ int StrToInt(const QString &text);
 // like the text "$" followed by the digits. Throws ConversionError naming
 // that text for anything else (a sign, a blank, another letter, more digits).
 quint64 HexToHandle(const QString &digits);
+
+// A decimal number written with the locale's decimal separator, with an
+// optional sign. Throws ConversionError ("'<text>' no es un valor de coma
+// flotante válido.") otherwise, an empty text too.
+double StrToFloat(const QString &text, const QLocale &locale);

@@ -183,7 +183,7 @@ void TMainForm::CrearMarcoSoluc()
     QWidget *marco = fabricaMarcos().CrearMarcoSoluc(*this);
     if (!marco)
         return;
-    for (const char *nombre : {"MSoluciones", "MMarcoSoluciones"})
+    for (const char *nombre : {"MSoluciones", "MMarcoSoluciones", "MExportar"})
         if (QObject *orden = MenuDatos->findChild<QObject *>(QLatin1String(nombre)))
             orden->setProperty("enabled", true);
 

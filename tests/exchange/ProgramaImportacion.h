@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using FilaIntercambio = std::map<QByteArray, QByteArray>;
@@ -121,13 +122,14 @@ protected:
         return pids;
     }
 
-    // Once the wizard is up, en works it; a wizard left open is closed, so
+    // Once the wizard (of import or export) is up, en works it; a wizard left open is closed, so
     // the test never hangs on it.
-    void alAbrirse(std::function<void(TFormAsistenteImportarDatos &)> en)
+    template <class Asistente = TFormAsistenteImportarDatos>
+    void alAbrirse(std::function<void(std::type_identity_t<Asistente> &)> en)
     {
         vistoAsistente = false;
         QTimer::singleShot(0, [this, en] {
-            auto *asistente = qobject_cast<TFormAsistenteImportarDatos *>(QApplication::activeModalWidget());
+            auto *asistente = qobject_cast<Asistente *>(QApplication::activeModalWidget());
             if (!asistente)
                 return;
             vistoAsistente = true;
@@ -138,9 +140,10 @@ protected:
     }
 
     // Chooses item and presses Siguiente, running en once the wait is on.
-    void elegir(int item, std::function<void(TFormAsistenteImportarDatos &)> enEspera = {})
+    template <class Asistente = TFormAsistenteImportarDatos>
+    void elegir(int item, std::function<void(std::type_identity_t<Asistente> &)> enEspera = {})
     {
-        alAbrirse([item, enEspera](TFormAsistenteImportarDatos &a) {
+        alAbrirse<Asistente>([item, enEspera](Asistente &a) {
             a.ElegirItem(item);
             if (enEspera)
                 QTimer::singleShot(0, &a, [&a, enEspera] { enEspera(a); });

@@ -20,6 +20,7 @@
 
 #include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "shell/FormPref.h"
@@ -562,6 +563,14 @@ int main(int argc, char *argv[])
              asistente->LHorario11->setText(ruta);
              asistente->LHorario12->setText(ruta);
              asistente->BSiguienteClick();
+             return asistente;
+         }},
+        {QStringLiteral("FormAsistenteExportar"),
+         [&carpeta] {
+             CarpetaPrograma = carpeta.path();
+             auto asistente = std::make_unique<TFormAsistenteExportar>(nullptr);
+             TMainForm::TraducirForm(*asistente);
+             asistente->ElegirItem(26);
              return asistente;
          }},
         {QStringLiteral("FormAsistenteImportarDatos"),

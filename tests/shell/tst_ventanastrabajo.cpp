@@ -304,7 +304,7 @@ TEST_F(VentanasTrabajo, DiezVentanasDeSolucionComoMaximoYCadaUnaEnSuHueco)
     EXPECT_EQ(registro, "datos soluc soluc soluc soluc soluc soluc soluc soluc soluc soluc ");
     EXPECT_TRUE(activo("MMarcoSoluciones"));
     EXPECT_TRUE(activo("MSoluciones"));
-    EXPECT_FALSE(activo("MExportar"));
+    EXPECT_TRUE(activo("MExportar"));
 
     ASSERT_TRUE(ListaMarcoSoluc[0]);
     EXPECT_EQ(ListaMarcoSoluc[0]->parentWidget(), componente<QWidget>("PanelSol"));
