@@ -1,0 +1,107 @@
+#pragma once
+
+// The report that prints one teacher's, group's or room's timetable per
+// detail band: the page header, the row of day names, the column of hours,
+// and for every day, row, time frame and entry of a cell the labels and
+// rectangles the record pass fills. Everything is made once, by the
+// builder; the records only show, hide, move and caption it.
+
+#include "core/ModeloCelda.h"
+#include "platform/dbase/Table.h"
+#include "platform/report/Component.h"
+#include "platform/report/Report.h"
+#include "printing/FilasHorario.h"
+
+#include <array>
+#include <vector>
+
+class TFormHorario
+{
+public:
+    // The page set-up: paper, margins and columns of modelo as they are (a
+    // column count below 1 gives one column), the logos logo1..logo4 of the
+    // program folder, ".jpg" before ".bmp".
+    TFormHorario(ModeloCelda &modelo, const FuentesModelo &fuentes, int tipo, bool imprimirColor);
+    TFormHorario(const TFormHorario &) = delete;
+    TFormHorario &operator=(const TFormHorario &) = delete;
+
+    // Lays the page out from the model, in report pixels. The model's hours
+    // are brought within the day first, and stay so.
+    void ConstruirInforme();
+
+    report::Report QR;
+    dbase::Table Tabla; // the entity table the records come from
+    report::Band &DetailBand;
+    report::Band &SubDetailBand;
+
+    report::Label &LabZentowin;
+    report::Label &LabCentro;
+    report::Label &LabTitulo;
+    report::SystemData &QRSysData1;
+    report::SystemData &QRSysData2;
+    report::DatabaseText &ExprAbrev;
+    report::DatabaseText &ExprNombre;
+    report::ExpressionText &ExprTNCG;
+    report::Label &LabDepart;
+    report::Label &LabTutor;
+    std::array<report::Image *, 4> QRImage;
+    report::Memo &MemoComent;
+
+    // Run values, report pixels.
+    double AltoLista = 0, AnchoLista = 0; // the letter "O" of the lists, height + 2
+    double AltoFila0 = 0;                 // the day row and each hour label
+    double AltoCelda = 0;
+    double AnchoDia = 0;
+    double AnchoHoras = 0;
+    int AnchoUtil = 0; // one page column
+    int AltoRejilla = 0;
+    FilasHorario Filas;
+    MarcosImpresos Marcos;
+    bool DesbordaBanda = false; // a cell ends below the band
+
+    // One entry of a cell: its white back, a label per cell element, and
+    // the overlay for free-text lines.
+    struct Entrada
+    {
+        report::Shape *Recuadro = nullptr;
+        std::vector<report::Label *> Elementos;
+        report::Label *Superpuesta = nullptr;
+    };
+    struct Celda
+    {
+        report::Shape *Recuadro = nullptr;
+        std::vector<Entrada> Entradas;
+    };
+    // [frame][day][row]; no cell where the row is not shown.
+    Celda *celda(int marco, int dia, int fila);
+    report::Label *etiquetaHora(int marco, int fila) { return m_horas[marco][fila]; }
+    const std::vector<report::Label *> &etiquetasDia() const { return m_dias; }
+    report::Label *fondoHoras() const { return m_fondoHoras; }
+    const std::array<report::Label *, 4> &etiquetasLista() const { return m_lista; }
+
+    ModeloCelda &modelo() const { return m_modelo; }
+    int tipo() const { return m_tipo; }
+    QFont fuente(int slot) const;
+
+private:
+    void Cabecera();
+    void EtiquetasDias();
+    void EtiquetasHoras();
+    void Celdas();
+    void EtiquetasLista();
+    report::Label &CrearEtiqueta(report::Band &band, double left, double top, double width, double height, double clip);
+    report::Shape &CrearRecuadro(double left, double top, double width, double height, const QColor &color);
+    bool Borrador() const { return m_modelo.Borrador != 0; }
+    double TopeRejilla() const { return m_modelo.AltoCabecera + 5 + AltoFila0; }
+    double AnchoEtiquetaHoras(int marco) const;
+
+    ModeloCelda &m_modelo;
+    const FuentesModelo &m_fuentes;
+    int m_tipo;
+    bool m_color;
+    std::vector<Celda> m_celdas; // [frame][day][row]
+    report::Label *m_horas[NumMarcos][FilasMarco] = {};
+    std::vector<report::Label *> m_dias;
+    report::Label *m_fondoHoras = nullptr;
+    std::array<report::Label *, 4> m_lista = {};
+};
