@@ -3,8 +3,12 @@
 #include "core/Ajustes.h"
 #include "core/Centro.h"
 #include "core/Programa.h"
+#include "core/Comentarios.h"
+#include "core/Idioma.h"
+#include "core/Textos.h"
 #include "platform/Cp1252.h"
 #include "platform/report/TextMeasure.h"
+#include "printing/SeleccionImpresion.h"
 #include "shell/Fuentes.h"
 
 #include <QFileInfo>
@@ -29,6 +33,20 @@ QString Texto(const char *campo, std::size_t tamano)
 QString CodigoDe(const char (&codigo)[5])
 {
     return Texto(codigo, sizeof codigo);
+}
+
+QByteArray Campo(dbase::Table &tabla, QByteArrayView nombre)
+{
+    QByteArray valor = tabla.fieldByName(nombre).asBytes();
+    while (valor.endsWith(' '))
+        valor.chop(1);
+    return valor;
+}
+
+QString TextoIdiomaDe(QByteArrayView seccion, QByteArrayView clave, QByteArrayView defecto)
+{
+    char buf[256] = {};
+    return fromCp1252(TextoIdiomaSeccion(seccion, clave, defecto, buf));
 }
 
 QString ArchivoLogo(int n)
@@ -93,9 +111,22 @@ TFormHorario::TFormHorario(ModeloCelda &modelo, const FuentesModelo &fuentes, in
     ExprAbrev.setField(Tabla, "ABREV");
     ExprNombre.setField(Tabla, tipo == 2 ? "DESCRIP" : "NOMBRE");
     ExprTNCG.setExpression(Tabla, QStringLiteral("TURNO+' - '+NIVEL+' - '+CURSO+' - '+GRUPO"));
-    for (TextComponent *control : std::initializer_list<TextComponent *>{&LabTitulo, &QRSysData1, &QRSysData2, &ExprAbrev, &ExprNombre, &ExprTNCG, &LabDepart, &LabTutor})
+    for (TextComponent *control : std::initializer_list<TextComponent *>{&LabTitulo, &QRSysData2, &ExprAbrev, &ExprNombre, &LabDepart, &LabTutor}) {
         control->setFont(arial);
+        control->setAutoSize(true);
+    }
+    // These two are cut to the page column, so they keep a width.
+    QRSysData1.setFont(arial);
+    QRSysData1.setGeometry(0, 0, 60, 17);
+    ExprTNCG.setFont(arial);
+    ExprTNCG.setGeometry(0, 0, 300, 17);
     MemoComent.setVisible(false);
+    MemoComent.setWordWrap(true);
+    DetailBand.setTable(&Tabla);
+    QR.beforePrint = [this](bool &print) { QRBeforePrint(print); };
+    DetailBand.beforePrint = [this](Band &band, bool &print) { DetailBandBeforePrint(band, print); };
+    SubDetailBand.needData = [this](bool &more) { SubDetailBandNeedData(more); };
+    SubDetailBand.beforePrint = [this](Band &band, bool &print) { SubDetailBandBeforePrint(band, print); };
 
     QR.setUnits(Units::Millimetres);
     QR.setColumns(std::max(1, modelo.Columnas));
@@ -332,4 +363,70 @@ void TFormHorario::EtiquetasLista()
         m_lista[i]->setFont(fuente(FuenteListados));
         m_lista[i]->setVisible(false);
     }
+}
+
+void TFormHorario::QRBeforePrint(bool &print)
+{
+    SeleccionDe(TipoImpresion::UnoPorPagina).NumHorario = 0;
+    print = true;
+}
+
+void TFormHorario::DetailBandBeforePrint(Band &, bool &print)
+{
+    const std::vector<Entidad> &entidades = EntidadesDeVista(m_tipo);
+    const QByteArray abrev = Campo(Tabla, "ABREV");
+    EntidadActual = BuscarEntidad(entidades, abrev, -1);
+    const bool enHorario = IndiceValido(EntidadActual);
+    const QByteArray depart = m_tipo == 1 ? Campo(Tabla, "DEPART") : QByteArray();
+    SeleccionImpresion &sel = SeleccionDe(TipoImpresion::UnoPorPagina);
+    HorarioEnCurso = SeImprime(sel, TipoImpresion::UnoPorPagina, {abrev, depart, enHorario});
+    ComentarioImpreso = false;
+    print = HorarioEnCurso;
+    if (!print)
+        return;
+    if (m_modelo.UnoPorHoja || DesbordaBanda) {
+        if (QR.columns() > 1)
+            QR.newColumn();
+        else
+            QR.newPage();
+    }
+    if (m_tipo == 1)
+        LabDepart.setCaption(TextoIdiomaDe("Datos", "LDeparProf", "Departamento:") + u' ' + fromCp1252(depart));
+    if (m_tipo == 2)
+        LabTutor.setCaption(LineaTutor(Campo(Tabla, "TUTOR")));
+}
+
+QString TFormHorario::LineaTutor(const QByteArray &tutor) const
+{
+    const QString titulo = fromCp1252(TextoTraducido("STutor", "Tutor:")) + u' ';
+    dbase::Table profesores(QStringLiteral("Zentos"), QStringLiteral("prof.dbf"));
+    profesores.open();
+    profesores.setIndexName(QStringLiteral("ABREV"));
+    const QByteArray mostrado = profesores.findKey({dbase::KeyValue(tutor)}) ? Campo(profesores, "NOMBRE") : tutor;
+    profesores.close();
+    return titulo + fromCp1252(mostrado);
+}
+
+void TFormHorario::SubDetailBandNeedData(bool &more)
+{
+    more = HorarioEnCurso && m_modelo.AnadirComentarios && !ComentarioImpreso;
+}
+
+void TFormHorario::SubDetailBandBeforePrint(Band &band, bool &)
+{
+    MemoComent.setVisible(false);
+    for (Label *label : m_lista)
+        if (label)
+            label->setVisible(false);
+    if (!m_modelo.AnadirComentarios || ComentarioImpreso)
+        return;
+    ComentarioImpreso = true;
+    band.setHeight(6 * AltoLista + 4);
+    MemoComent.setGeometry(0, 2, std::min<double>(DetailBand.width(), AnchoUtil), 6 * AltoLista);
+    LeerComentario(EntidadesDeVista(m_tipo), EntidadActual);
+    QByteArray comentario(ComentarioIntercambio);
+    while (comentario.endsWith(' '))
+        comentario.chop(1);
+    MemoComent.setLines({comentario.isEmpty() ? QStringLiteral(" ") : fromCp1252(comentario)});
+    MemoComent.setVisible(true);
 }

@@ -29,6 +29,21 @@ public:
     // are brought within the day first, and stay so.
     void ConstruirInforme();
 
+    // The record pass. Every pass (the preview, a print from it, an export)
+    // counts and selects from the first record again.
+    void QRBeforePrint(bool &print);
+    // Prints the record when its abbreviation names an entity of the core
+    // table and the run's selection takes it; starts it on a page (a page
+    // column) of its own when the model asks for one timetable per page.
+    void DetailBandBeforePrint(report::Band &band, bool &print);
+    // The comment block under a printed timetable.
+    void SubDetailBandNeedData(bool &more);
+    void SubDetailBandBeforePrint(report::Band &band, bool &print);
+
+    bool HorarioEnCurso = false;    // the current record is printed
+    bool ComentarioImpreso = false; // its comment block is out
+    int EntidadActual = -1;         // in the core table of the kind
+
     report::Report QR;
     dbase::Table Tabla; // the entity table the records come from
     report::Band &DetailBand;
@@ -94,6 +109,9 @@ private:
     bool Borrador() const { return m_modelo.Borrador != 0; }
     double TopeRejilla() const { return m_modelo.AltoCabecera + 5 + AltoFila0; }
     double AnchoEtiquetaHoras(int marco) const;
+    // "Tutor:" and the name of the teacher whose abbreviation tutor is, or
+    // tutor itself when no teacher has it.
+    QString LineaTutor(const QByteArray &tutor) const;
 
     ModeloCelda &m_modelo;
     const FuentesModelo &m_fuentes;

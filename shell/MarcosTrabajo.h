@@ -44,6 +44,12 @@ public:
     // where none has it, the table stays where it was.
     virtual void SituarEn(const QString & /*tabla*/, const QByteArray & /*abreviatura*/) {}
 
+    // The abbreviation of the teacher (tipo 1), group (2) or room (3) shown:
+    // the current row of its own table of that kind; empty when it has none.
+    virtual QByteArray AbrevActual(int /*tipo*/) { return {}; }
+    // Whether the Print command applies to the page shown.
+    virtual bool Imprimible() const { return true; }
+
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on
     // its row.

@@ -522,6 +522,17 @@ ModeloCelda &TMarcoSoluc::modeloDeVista(int vista) const
     return ModelosCelda[vista - 1][modelo];
 }
 
+QByteArray TMarcoSoluc::AbrevActual(int tipo)
+{
+    dbase::Table &tabla = tablaDeVista(tipo);
+    if (!tabla.isActive() || tabla.isEmpty())
+        return {};
+    QByteArray abrev = tabla.fieldByName("ABREV").asBytes();
+    while (abrev.endsWith(' '))
+        abrev.chop(1);
+    return abrev;
+}
+
 void TMarcoSoluc::SituarEn(const QString &tabla, const QByteArray &abreviatura)
 {
     dbase::Table *t = tabla == QLatin1String("TablaProf") ? &TablaProf

@@ -94,7 +94,8 @@ public:
     void MostrarInfoSesion(int a, int t);
 
     // Whether the print command applies to the page shown.
-    bool Imprimible() const { return m_imprimible; }
+    bool Imprimible() const override { return m_imprimible; }
+    QByteArray AbrevActual(int tipo) override;
     std::vector<Entidad> *TablaEntidadActual() const { return TablaEntidad; }
     int Titular() const { return IndiceEntidad; }
     int VistaActual() const { return VistaHorario; }
