@@ -3,6 +3,7 @@
 #include "dataentry/FabricaDatos.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/Lanzador.h"
+#include "printing/ImprimirHorario.h"
 #include "solution/FabricaSoluc.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     InstalarVentanasSoluc();
     setLanzadorGeneracion(LanzarGeneracion);
     setAsistenteGeneracion(AbrirAsistenteGenerar);
+    setOrdenImprimir(EjecutarInforme);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;

@@ -99,3 +99,9 @@ void ImprimirHorario()
     QApplication::processEvents();
     EjecutarHorario(tipo, [](TFormHorario &form) { form.QR.preview(); });
 }
+
+void EjecutarInforme(InformeImpresion informe)
+{
+    if (informe == InformeImpresion::HorarioPorPagina)
+        ImprimirHorario();
+}

@@ -49,6 +49,8 @@ public:
     virtual QByteArray AbrevActual(int /*tipo*/) { return {}; }
     // Whether the Print command applies to the page shown.
     virtual bool Imprimible() const { return true; }
+    // The objectName of the page chosen under "Otros informes".
+    virtual QString PaginaOtros() const { return {}; }
 
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on

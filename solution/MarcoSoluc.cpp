@@ -684,7 +684,7 @@ void TMarcoSoluc::PageControlChange()
             && (otros == QLatin1String("TabInfHorProf") || otros == QLatin1String("TabProfDisp")));
     m_imprimible = nombre != QLatin1String("TabComent");
     if (MainForm)
-        MainForm->BotonesPagina(vista > 0, !sinFilas);
+        MainForm->BotonesPagina(vista > 0, !sinFilas, m_imprimible);
 
     for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosAula, CBVerMarco0Aula, CBVerMarco1Aula})
         w->setVisible(vista == 3 && UsarBandas);
