@@ -18,13 +18,16 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "exchange/FormAsistenteImportarDatos.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormSelecAula.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
+#include "core/Programa.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
 
@@ -36,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -88,6 +92,13 @@ int main(int argc, char *argv[])
         DataMod = &datos;
         ReiniciarTablas(datos);
         {
+            // The import wizard writes the converter key of the program ini.
+            const QString programa = std::exchange(CarpetaPrograma, carpeta.path());
+            TFormAsistenteImportarDatos importar(nullptr);
+            anotarVentana(importar);
+            CarpetaPrograma = programa;
+        }
+        {
             TFormParaGen paraGen(nullptr);
             anotarVentana(paraGen);
             TFormModifEstructHorario modifEstruct(nullptr);
@@ -102,6 +113,8 @@ int main(int argc, char *argv[])
             anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());
             anotarVentana(generar);
+            TFormSelecAula selecAula(nullptr);
+            anotarVentana(selecAula);
             TFormSelecImprimir seleccion(nullptr, 1);
             anotarVentana(seleccion);
         }

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "dataentry/FabricaDatos.h"
+#include "exchange/OrdenImportar.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/Lanzador.h"
 #include "printing/ImprimirHorario.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
         return 1;
     TMainForm &mainForm = ventanas.principal();
     ConectarOrdenesDatos(mainForm);
+    ConectarOrdenesIntercambio(mainForm);
     // Without a window manager a maximised window keeps its own size.
     mainForm.resize(mainForm.screen()->availableGeometry().size());
     mainForm.showMaximized();

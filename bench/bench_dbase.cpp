@@ -3,12 +3,15 @@
 //   bench_dbase mdx      production indexes: the working soluc table at the limit of session
 //                        pieces, rebuilt on close, and a tag of another program walked
 //   bench_dbase append [N]  N rows (20,000 unless given) appended one by one to a table without
-//                        index or filter, as an import fills it, against a copy of the table
+//                        index or filter, each posted to disk, against a copy of the table
+//   bench_dbase whole [N]   the same rows appended as an import fills a table: written whole,
+//                        once, against a copy of the table
 #include "database/Catalogo.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbfFile.h"
 #include "platform/dbase/ProductionIndex.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/WholeTableWrite.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 using namespace dbase;
 
@@ -193,7 +197,7 @@ int benchMdx()
     return physical == inOrder ? 0 : 1;
 }
 
-int benchAppend(int rows)
+int benchAppend(int rows, bool whole)
 {
     QTemporaryDir dir;
     Database db(QStringLiteral("Bench"), dir.path());
@@ -203,6 +207,9 @@ int benchAppend(int rows)
     table.open();
     QElapsedTimer timer;
     timer.start();
+    std::optional<WholeTableWrite> batch;
+    if (whole)
+        batch.emplace(db, QStringLiteral("sesion"));
     for (int i = 0; i < rows; ++i) {
         table.append();
         table.fieldByName("ASIG").setInt(i);
@@ -211,6 +218,8 @@ int benchAppend(int rows)
         table.fieldByName("AULA").setBytes("A" + QByteArray::number(i % 40));
         table.post();
     }
+    if (batch)
+        batch->commit();
     const double written = double(timer.nsecsElapsed()) / 1e6;
     table.close();
     const QString path = db.filePath(QStringLiteral("sesion"));
@@ -218,9 +227,10 @@ int benchAppend(int rows)
     timer.restart();
     const bool copied = QFile::copy(path, copy);
     const double copying = double(timer.nsecsElapsed()) / 1e6;
-    // The table written row by row held against a plain copy of its bytes.
-    std::printf("%d rows  %lld bytes  append + post, no index %.2f ms  copy %.2f ms  write/copy %.1f\n", rows,
-                QFile(path).size(), written, copying, written / copying);
+    // The table written held against a plain copy of its bytes.
+    std::printf("%d rows  %lld bytes  %s, no index %.2f ms  copy %.2f ms  write/copy %.1f\n", rows,
+                QFile(path).size(), whole ? "appended and written whole" : "append + post", written, copying,
+                written / copying);
     table.open();
     return copied && table.recordCount() == rows ? 0 : 1;
 }
@@ -234,8 +244,8 @@ int main(int argc, char **argv)
         return benchTabla();
     if (what == "mdx")
         return benchMdx();
-    if (what == "append")
-        return benchAppend(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000);
-    std::fprintf(stderr, "usage: bench_dbase [tabla|mdx|append [N]]\n");
+    if (what == "append" || what == "whole")
+        return benchAppend(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000, what == "whole");
+    std::fprintf(stderr, "usage: bench_dbase [tabla|mdx|append [N]|whole [N]]\n");
     return 2;
 }

@@ -3,6 +3,7 @@
 //   bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] [--seconds T]
 //                    [--preset prueba|media1|media2|alta]
 //   bench_generacion escuelas [FOLDER] [--seed S] [--seconds T] [--preset P]
+//   bench_generacion comprobar [IN.dat]
 //
 // opens IN as the program does and runs mode M (default PonerTodas, which
 // builds the sessions afresh with the program's checks; the other modes
@@ -19,6 +20,12 @@
 // the repository, ../shared/schools; NAME-peer.dat is left out) the same way
 // and prints one table row per school: sessions placed, seconds and the
 // teachers' gaps.
+//
+// `comprobar` opens IN (by default builds the school at the limits of the
+// tables: 20,000 pieces, 1000 rooms), prepares the run once as a hand move
+// does, then times the placement check of every ring's first piece at one
+// slot (the ring taken out for it and put back) and the cell check of every
+// placed piece at its start, printing the mean and worst call of each.
 
 #include "shell/Documento.h"
 
@@ -26,6 +33,8 @@
 
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
+#include "generation/ComprobarCeldas.h"
+#include "generation/ComprobarColocacion.h"
 #include "generation/Ejecucion.h"
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
@@ -36,6 +45,8 @@
 #include "database/DataMod.h"
 #include "database/Pruebas.h"
 #include "database/Reinicio.h"
+
+#include "EscuelaBench.h"
 
 #include "core/Anillos.h"
 #include "core/Estructura.h"
@@ -311,6 +322,84 @@ int escuelas(const QString &carpeta, std::uint64_t semilla, double segundos, std
     return resultado;
 }
 
+// The mean and worst of many timed calls.
+struct Tiempos
+{
+    QElapsedTimer reloj;
+    std::int64_t total = 0;
+    std::int64_t peor = 0;
+    int llamadas = 0;
+
+    void empezar() { reloj.start(); }
+    void parar()
+    {
+        const std::int64_t ns = reloj.nsecsElapsed();
+        total += ns;
+        peor = std::max(peor, ns);
+        ++llamadas;
+    }
+    void imprimir(const char *nombre) const
+    {
+        std::printf("%s_calls %d\n", nombre, llamadas);
+        std::printf("%s_mean_ms %.4f\n", nombre, llamadas ? double(total) / llamadas / 1e6 : 0.0);
+        std::printf("%s_worst_ms %.4f\n", nombre, double(peor) / 1e6);
+        std::printf("%s_total_s %.4f\n", nombre, double(total) / 1e9);
+    }
+};
+
+int comprobar(const QString &entrada)
+{
+    if (entrada.isEmpty())
+        escuela(MaxAulas);
+    else if (!LeerArchivo(entrada)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+        return 1;
+    }
+    HeadlessHost host;
+    host.anotarHistoria = false;
+    GenerationRun run(host);
+    QElapsedTimer preparacion;
+    preparacion.start();
+    if (!run.prepararLanzamiento())
+        return 1;
+    std::printf("prepare_ms %.3f\n", double(preparacion.nsecsElapsed()) / 1e6);
+
+    // Every ring aimed at the second hour of the second day, where most
+    // schools hold classes.
+    const int destino = IndiceSlot(std::min(1, NumDias - 1), std::min(2, 2 * NumHoras - 2));
+    Tiempos colocacion;
+    std::array<std::int32_t, MaxMover + 1> lista;
+    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+        const int primera = PrimeraPiezaAnillo(s);
+        if (primera < 0 || !PiezaReal(Sesiones[std::size_t(primera)]))
+            continue;
+        const Sesion &p = Sesiones[std::size_t(primera)];
+        const int desplazamiento = (p.Desplazamiento + p.Pieza) * PasoSlots();
+        const int inicio = QuitarAnillo(primera);
+        lista.fill(-1);
+        AulaCualquiera = 1;
+        colocacion.empezar();
+        ComprobarColocacion(run, primera, destino, ListaMover(lista.data(), MaxMover));
+        colocacion.parar();
+        if (inicio >= 0)
+            ColocarAnillo(primera, inicio - desplazamiento);
+    }
+    colocacion.imprimir("comprobar_colocacion");
+
+    Tiempos celdas;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        const Sesion &p = Sesiones[std::size_t(s)];
+        if (!PiezaReal(p) || p.Inicio < 0)
+            continue;
+        celdas.empezar();
+        ComprobarCeldaPref(p, p.Inicio - p.Desplazamiento * PasoSlots());
+        celdas.parar();
+    }
+    celdas.imprimir("comprobar_celda_pref");
+    std::fflush(stdout);
+    return 0;
+}
+
 // The program folder of a run holds only scratch tables, thrown away at
 // the end: kept in memory where the system offers a folder there, they
 // cost no disk syncs (some 140 of them, up to a second of every run).
@@ -336,13 +425,14 @@ int main(int argc, char **argv)
     QString modo = modos.first();
     std::optional<PotenciaAsistente> potencia;
     const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
-    bool valido = lote || (args.size() >= 3 && args[0] == QLatin1String("generate"));
+    const bool comprobacion = !args.isEmpty() && args[0] == QLatin1String("comprobar") && args.size() <= 2;
+    bool valido = lote || comprobacion || (args.size() >= 3 && args[0] == QLatin1String("generate"));
     // The schools beside the repository unless a folder is named.
     QString carpeta = QStringLiteral(ZENTOS_CARPETA_FUENTES "/../shared/schools");
     const bool conCarpeta = lote && args.size() >= 2 && !args[1].startsWith(QLatin1String("--"));
     if (conCarpeta)
         carpeta = args[1];
-    for (int i = lote ? (conCarpeta ? 2 : 1) : 3; valido && i < args.size(); i += 2) {
+    for (int i = lote ? (conCarpeta ? 2 : 1) : 3; valido && !comprobacion && i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             valido = false;
             break;
@@ -361,7 +451,7 @@ int main(int argc, char **argv)
     if (!valido) {
         std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] "
                              "[--seconds T] [--preset prueba|media1|media2|alta] | escuelas [FOLDER] [--seed S] "
-                             "[--seconds T] [--preset P]\n");
+                             "[--seconds T] [--preset P] | comprobar [IN.dat]\n");
         return 2;
     }
     if (!ReservarTablas()) {
@@ -374,8 +464,9 @@ int main(int argc, char **argv)
     TDataMod datos(programa.path());
     DataMod = &datos;
     ReiniciarTablas(datos);
-    const int resultado = lote ? escuelas(carpeta, semilla, segundos, potencia)
-                               : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia, true)
+    const int resultado = comprobacion ? comprobar(args.value(1))
+                          : lote       ? escuelas(carpeta, semilla, segundos, potencia)
+                                       : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia, true)
                                          ? 0
                                          : 1;
     DataMod = nullptr;

@@ -4,20 +4,30 @@
 //                                  table layer of the working rows it writes
 //   bench_intercambio organizador  the group organiser's import over 1,000
 //                                  groups of 20 subjects, against the same
+//   bench_intercambio comando      the whole command "Importar horarios" with
+//                                  item 0, windows offscreen, over the tables
+//                                  of importar until the solution window is
+//                                  open, against the import alone
 #include "exchange/DialogoParametros.h"
+#include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/Importadores.h"
+#include "exchange/OrdenImportar.h"
+#include "dataentry/FabricaDatos.h"
+#include "solution/FabricaSoluc.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include "core/Programa.h"
 #include "core/Tablas.h"
 #include "database/DataMod.h"
 #include "database/Reinicio.h"
+#include "shell/Main.h"
 #include "shell/ParametrosGenerales.h"
 
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -181,18 +191,85 @@ int medir(const char *nombre, void (*preparar)(dbase::Database &), const std::fu
     return 0;
 }
 
+// The program's work windows, as Zentowin makes them.
+class FabricaComando : public FabricaDatos
+{
+public:
+    QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
+};
+
+int comando()
+{
+    QTemporaryDir raiz;
+    qputenv("ZENTOS_ROOT", raiz.filePath(QStringLiteral("unidades")).toLocal8Bit());
+    QDir().mkpath(raiz.filePath(QStringLiteral("unidades/C/ZTEMP")));
+    QDir().mkpath(raiz.filePath(QStringLiteral("Escuela")));
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(raiz.filePath(QStringLiteral("Escuela")));
+    {
+        dbase::Database ztemp(QStringLiteral("BenchZtemp"), raiz.filePath(QStringLiteral("unidades/C/ZTEMP")));
+        tablasIntercambio(ztemp);
+    }
+    InstalarVentanaDatos();
+    FabricaComando fabrica;
+    setFabricaMarcos(&fabrica);
+    InstalarVentanasSoluc();
+    setDialogoParametros([] { return ParametrosAceptados; });
+    qint64 orden = std::numeric_limits<qint64>::max(), importacion = orden;
+    bool abierta = true;
+    {
+        VentanasPrograma ventanas;
+        if (!ventanas.creadas())
+            return 1;
+        TMainForm &principal = ventanas.principal();
+        principal.resize(1000, 700);
+        principal.show();
+        QElapsedTimer reloj;
+        for (int run = 0; run < Runs; ++run) {
+            ArchivoModificado = Modificado = 0;
+            QTimer::singleShot(0, [] {
+                if (auto *a = qobject_cast<TFormAsistenteImportarDatos *>(QApplication::activeModalWidget()))
+                    a->BSiguienteClick();
+            });
+            reloj.start();
+            MImportardatosClick(principal);
+            orden = std::min(orden, reloj.nsecsElapsed());
+            abierta = abierta && principal.HayMarcoSoluc();
+            // The import alone, as the command runs it: no work window open.
+            principal.CerrarVentanas();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ReiniciarTablas(*DataMod);
+            reloj.start();
+            ImportardatosGestion();
+            importacion = std::min(importacion, reloj.nsecsElapsed());
+        }
+    }
+    setDialogoParametros({});
+    setFabricaMarcos(nullptr);
+    QDir::setCurrent(anterior);
+    const double ratio = double(orden) / double(importacion);
+    std::printf("%-12s %6d class lines  command %8.1f ms  import alone %8.1f ms  ratio %.2f (limit 3: %s)%s\n",
+                "comando", MaxAsigs, orden / 1e6, importacion / 1e6, ratio, ratio <= 3 ? "ok" : "EXCEEDED",
+                abierta ? "" : "  NO SOLUTION WINDOW");
+    return abierta ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (what == "comando" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (what == "comando")
+        return comando();
     if (!ReservarTablas())
         return 1;
     if (what == "importar")
         return medir("importar", tablasIntercambio, [] { ImportardatosGestion(); }, 2);
     if (what == "organizador")
         return medir("organizador", tablasOrganizador, [] { ImportarDatosGrupos(); }, 3);
-    std::fprintf(stderr, "usage: bench_intercambio importar|organizador\n");
+    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando\n");
     return 2;
 }

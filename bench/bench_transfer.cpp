@@ -18,7 +18,7 @@
 #include "platform/Xml.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
-#include "transfertool/DialogoModal.h"
+#include "platform/EjecutorDialogo.h"
 #include "transfertool/Entrada.h"
 #include "transfertool/Salida.h"
 #include "transfertool/TablasIntercambio.h"

@@ -197,27 +197,32 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
     std::copy_n(entidad.Cuad, SlotsSemana(), cuad);
     AplicarPref(cuad, entidad.Pref, true);
 
-    // The cuts by position in the day, looked up twice for every cell.
-    std::array<bool, 2 * MaxHoras + 1> corte{};
-    for (const std::int32_t h : Cortes)
-        if (h > 0 && 2 * h < int(corte.size()))
-            corte[std::size_t(2 * h)] = true;
-    const auto esCorte = [&](int s) { return s >= 0 && s < int(corte.size()) && corte[std::size_t(s)]; };
-
     Huecos r;
     if (ocupacion.capas() == 0)
         return r;
-    for (int d = 0; d < NumDias; ++d) {
-        int primera = -1;
-        int ultima = -1;
-        int clases = 0;
-        for (int s = 0; s < slotsDia(); ++s) {
-            if (s == 0 || esCorte(s)) {
-                primera = ultima = -1;
-                clases = 0;
-            }
-            const int slot = IndiceSlot(d, s);
-            if (ocupacion.celda(0, slot) != -1) {
+    // The stretches of a day between its cuts: stretch j is the positions
+    // [limite[j], limite[j + 1]).
+    const int n = slotsDia();
+    std::array<bool, 2 * MaxHoras + 1> corte{};
+    for (const std::int32_t h : Cortes)
+        if (h > 0 && 2 * h < n)
+            corte[std::size_t(2 * h)] = true;
+    std::array<int, 2 * MaxHoras + 1> limite{};
+    int tramos = 0;
+    for (int s = 1; s < n; ++s)
+        if (corte[std::size_t(s)])
+            limite[std::size_t(++tramos)] = s;
+    limite[std::size_t(++tramos)] = n;
+
+    for (int d = 0; d < NumDias; ++d)
+        for (int j = 0; j < tramos; ++j) {
+            int primera = -1;
+            int ultima = -1;
+            int clases = 0;
+            for (int s = limite[std::size_t(j)]; s < limite[std::size_t(j) + 1]; ++s) {
+                const int slot = IndiceSlot(d, s);
+                if (ocupacion.celda(0, slot) == -1)
+                    continue;
                 ++clases;
                 if (primera < 0)
                     primera = s;
@@ -225,10 +230,9 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
                 r.EnProhibidas += cuad[slot] > 'w';
                 r.EnNoPreferidas += cuad[slot] > 'o';
             }
-            if ((esCorte(s + 1) || s == slotsDia() - 1) && primera >= 0)
+            if (primera >= 0)
                 r.Huecos += ultima - primera + 1 - clases;
         }
-    }
     return r;
 }
 

@@ -107,40 +107,42 @@ void ComprobarLineaEntidad(const SeccionEntidades &s, int p)
     Entidad &e = s.tabla[std::size_t(p)];
     QuitarBlancosDer(e.ABREV);
     const int linea = s.filas[std::size_t(p)] - 1 + s.filaExtra;
+    // The findings name the record by the number its page shows in its panel.
+    const int numero = e.N > 0 ? e.N : linea + 1;
     char texto[TamTextoIdioma];
     const auto anotar = [&] { AnotarError(texto, s.nombreTabla, linea, -1); };
 
     if (e.ABREV[0] == '\0') {
-        FormatoIdioma(texto, "SErrSinAbrev", "N\xBA %d sin abreviatura", linea + 1);
+        FormatoIdioma(texto, "SErrSinAbrev", "N\xBA %d sin abreviatura", numero);
         anotar();
     }
     if (&s.tabla == &Grupos) {
         if (e.DatosGrupo.NIVEL[0] == '\0') {
-            FormatoIdioma(texto, "SErrGrupSinNivel", "Grupo n\xBA %d sin nivel", linea + 1);
+            FormatoIdioma(texto, "SErrGrupSinNivel", "Grupo n\xBA %d sin nivel", numero);
             anotar();
         }
         if (e.DatosGrupo.CURSO[0] == '\0') {
-            FormatoIdioma(texto, "SErrGrupSinCurso", "Grupo n\xBA %d sin curso", linea + 1);
+            FormatoIdioma(texto, "SErrGrupSinCurso", "Grupo n\xBA %d sin curso", numero);
             anotar();
         }
         if (e.DatosGrupo.GRUPO[0] == '\0') {
-            FormatoIdioma(texto, "SErrGrupSinGrupo", "Grupo n\xBA %d sin grupo", linea + 1);
+            FormatoIdioma(texto, "SErrGrupSinGrupo", "Grupo n\xBA %d sin grupo", numero);
             anotar();
         }
     }
     // "*" stands for the undetermined teacher or room.
     if (QByteArrayView(e.ABREV) == "*") {
-        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
+        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", numero);
         anotar();
     }
     // A match only through a wildcard of this abbreviation is no repetition.
     if (BuscarEntidad(s.tabla, QByteArrayView(e.ABREV), p) < Indeterminado) {
-        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
+        FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", numero);
         anotar();
     }
     for (int k = 0; k < SlotsSemana() && k < int(sizeof e.Cuad); ++k) {
         if (e.Cuad[k] == '\0' || !std::strchr(s.codigos, e.Cuad[k])) {
-            FormatoIdioma(texto, "SErrCaracIncorr", "Caracter incorrecto en el cuadro horario N\xBA %d", linea + 1);
+            FormatoIdioma(texto, "SErrCaracIncorr", "Caracter incorrecto en el cuadro horario N\xBA %d", numero);
             anotar();
             e.Cuad[k] = '.';
         }

@@ -183,10 +183,9 @@ int columnasConex(int conex)
 
 // The checks of the connection numbers, which look at the other lines of
 // the same connections.
-void ComprobarConexionesAsig(int i, int linea)
+void ComprobarConexionesAsig(int i, int linea, int fila)
 {
     const Asig &a = Asigs[std::size_t(i)];
-    const int fila = linea + 1;
     char texto[TamTextoIdioma];
     const auto anotar = [&] { AnotarError(texto, "ASIG", linea, 8); };
     const bool ncon = fijado(a.NCON), flex = fijado(a.NCONFLEX), ambos = ncon && flex;
@@ -295,6 +294,11 @@ struct NombresConocidos
     IndiceAbreviaturas aulas{Aulas};
 };
 
+// The number the findings name each class line by, indexed by ID: while the
+// lines page is on view, the number its grid shows beside the line, else its
+// row in the page's order (Linea).
+std::array<std::int32_t, MaxAsigs> numerosLineas{};
+
 void ComprobarLineaAsig(int i, const NombresConocidos &nombres)
 {
     Asig &a = Asigs[std::size_t(i)];
@@ -302,7 +306,7 @@ void ComprobarLineaAsig(int i, const NombresConocidos &nombres)
         return;
     const AuxAsig *x = ObtenerAuxAsig(i);
     const int linea = (x ? x->Linea : 0) - 1;
-    const int fila = linea + 1;
+    const int fila = numerosLineas[std::size_t(i)];
     const int h = DuracionEnMedias(TextoCampo(a.NHORAS));
 
     for (auto *campo : {&a.ASIG, &a.GRUP, &a.PROF, &a.AULA[0], &a.AULA[1], &a.AULA[2], &a.AULA[3], &a.AULA[4]})
@@ -407,7 +411,7 @@ void ComprobarLineaAsig(int i, const NombresConocidos &nombres)
         anotar(8);
     }
     if (fijado(a.NCON) || fijado(a.NCONFLEX))
-        ComprobarConexionesAsig(i, linea);
+        ComprobarConexionesAsig(i, linea, fila);
     if (sesicon.empty() && (fijado(a.NCON) || fijado(a.NCONFLEX))) {
         FormatoIdioma(texto, "SErrConexSinSes", "Hay n\xBA de conexi\xF3n y no hay sesiones conectadas en l\xEDnea n\xBA %d",
                       fila);
@@ -463,9 +467,10 @@ void ComprobarLineaAsig(int i, const NombresConocidos &nombres)
 }
 
 // Writes the grid row of every class line into its AuxAsig, in the order of
-// the class-line page.
+// the class-line page, and the number its findings name it by.
 void NumerarLineas()
 {
+    numerosLineas.fill(0);
     // The key assignment creates the records that keep the numbers.
     if (AuxAsigs.empty()) {
         ClavesPendientes = 1;
@@ -479,19 +484,28 @@ void NumerarLineas()
 
     // While the page shows the other view, this one is walked in the page's order.
     const bool enPagina = !ventana.AsigEstructEnPagina();
+    const bool numerosALaVista = ventana.PaginaActiva() == PaginaDatos::TabAsig;
     {
-        TablaAbierta abierta(datos.TablaAsig);
+        dbase::Table &tabla = datos.TablaAsig;
+        TablaAbierta abierta(tabla);
         if (!enPagina)
-            datos.TablaAsig.setIndexName(ventana.IndiceAsig());
-        NumerarFilas(datos.TablaAsig, MaxAsigs, enPagina, [](int id, int fila) {
-            if (AuxAsig *x = ObtenerAuxAsig(id))
-                x->Linea = fila;
+            tabla.setIndexName(ventana.IndiceAsig());
+        NumerarFilas(tabla, MaxAsigs, enPagina, [&tabla, numerosALaVista](int id, int fila) {
+            AuxAsig *x = ObtenerAuxAsig(id);
+            if (!x)
+                return;
+            x->Linea = fila;
+            const int mostrado = numerosALaVista ? tabla.fieldByName("N").asInt() : 0;
+            numerosLineas[std::size_t(id)] = mostrado > 0 ? mostrado : fila;
         });
     }
     // As NumerarSinFila: a line no page row has numbered goes by its index.
     for (int i = 0; i < std::min(MaxAsigs, int(Asigs.size())); ++i)
         if (AuxAsig *x = ObtenerAuxAsig(i); x && x->Linea <= 0)
             x->Linea = i + 1;
+    for (int i = 0; i < MaxAsigs; ++i)
+        if (const AuxAsig *x = ObtenerAuxAsig(i); x && numerosLineas[std::size_t(i)] <= 0)
+            numerosLineas[std::size_t(i)] = x->Linea;
     if (estruct)
         datos.TablaAsigEstruct.enableControls();
 }

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/WholeTableWrite.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +62,7 @@ void CrearTablaMarco(dbase::Database &database, const TablaMarco &cual)
 void CargarTablaMarco(dbase::Table &tabla, const TablaMarco &cual)
 {
     tabla.close();
+    dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
     dbase::Database::get(tabla.databaseName()).emptyTable(tabla.tableName());
     tabla.open();
     tabla.disableControls();
@@ -79,6 +81,7 @@ void CargarTablaMarco(dbase::Table &tabla, const TablaMarco &cual)
         }
         tabla.post();
     }
+    escritura.commit();
     tabla.enableControls();
 }
 

@@ -77,3 +77,18 @@ void CeldaSinDesplazar(QTableView &grid, const QModelIndex &celda)
     grid.setCurrentIndex(celda);
     lado->setValue(desde);
 }
+
+void CursorEnEdificio(QTableView *grid)
+{
+    auto *modelo = grid ? qobject_cast<dbase::TableModel *>(grid->model()) : nullptr;
+    if (!modelo || !modelo->table().isActive())
+        return;
+    dbase::Table &t = modelo->table();
+    const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : std::max(t.position(), 0);
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->fieldAt(c).name() == "EDIFICIO" && fila < modelo->rowCount()) {
+            if (auto *cursor = grid->findChild<CursorDeGrid *>())
+                cursor->situar(modelo->index(fila, c));
+            return;
+        }
+}

@@ -43,3 +43,7 @@ private:
 // position, since a cell beyond the right edge would scroll away the first
 // columns, where the user reads a row.
 void CeldaSinDesplazar(QTableView &grid, const QModelIndex &celda);
+
+// The EDIFICIO column of a lines grid made current on the table's row, as
+// the lines pages keep it.
+void CursorEnEdificio(QTableView *grid);

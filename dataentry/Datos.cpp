@@ -183,34 +183,6 @@ bool columnaInterna(const QByteArray &campo)
     return internas.contains(campo);
 }
 
-// "Prof.~(abr)": a column title of the lines grids with the mark of the
-// page's sort field S; "~" breaks it into two lines.
-QString tituloColumnaLineas(const QByteArray &campo, const QString &s)
-{
-    QString titulo;
-    QString abrev, num;
-    if (campo == "PROF") {
-        titulo = texto("SProf", "Prof.");
-        abrev = QStringLiteral("PROF");
-        num = QStringLiteral("PROFN");
-    } else if (campo == "GRUP") {
-        titulo = texto("SGrupo", "Grupo");
-        abrev = QStringLiteral("GRUP");
-        num = QStringLiteral("GRUPN");
-    } else {
-        titulo = texto("SAula", "Aula");
-        if (AulasAlter)
-            titulo += u'1';
-        abrev = QStringLiteral("AULA0");
-        num = QStringLiteral("AULAN");
-    }
-    if (s == abrev)
-        titulo += QStringLiteral("~(abr)");
-    else if (s == num)
-        titulo += QStringLiteral("~(num)");
-    return titulo;
-}
-
 } // namespace
 
 void CamposOrdenIniciales()
@@ -284,8 +256,8 @@ void RenumerarTabla(dbase::Table &tabla)
         return;
     tabla.disableControls();
     const auto reanudar = qScopeGuard([&tabla] { tabla.enableControls(); });
-    // The walk takes its rows first: writing N2 moves nothing in the order
-    // shown, but the cursor is safest on rows it holds marks of.
+    // The walk takes its rows first: the new numbers may move a row in the
+    // order shown, never among the marks.
     std::vector<dbase::Table::Bookmark> marcas;
     for (tabla.first(); !tabla.eof(); tabla.next())
         marcas.push_back(tabla.bookmark());
@@ -293,16 +265,11 @@ void RenumerarTabla(dbase::Table &tabla)
     for (const dbase::Table::Bookmark &m : marcas) {
         tabla.gotoBookmark(m);
         tabla.edit();
-        tabla.fieldByName("N2").setInt(++n);
+        ++n;
+        tabla.fieldByName("N2").setInt(n);
+        tabla.fieldByName("N").setInt(n);
         tabla.post();
     }
-    tabla.setIndexName(QStringLiteral("N2"));
-    for (tabla.first(); !tabla.eof(); tabla.next()) {
-        tabla.edit();
-        tabla.fieldByName("N").setInt(tabla.fieldByName("N2").asInt());
-        tabla.post();
-    }
-    tabla.first();
     tabla.setIndexName(QStringLiteral("N"));
     tabla.first();
 }
@@ -443,6 +410,10 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
 {
     auto *grid = new QTableView(pagina);
     grid->setObjectName(QString::fromLatin1(nombre));
+    grid->setHorizontalHeader(new CabeceraDatos(grid));
+    // The rows the user selects are the window's own list, painted by the window.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setItemDelegate(new DelegadoDatos(grid));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &p) { PopupMenu1->popup(grid->viewport()->mapToGlobal(p)); });
@@ -606,6 +577,8 @@ void TMarcoDatos::crearPaginas()
     }
 
     crearPaginaAsig();
+    crearBotonesOrden();
+    colorearGrids();
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::cambioDePestana);
 }
 
@@ -690,10 +663,7 @@ void TMarcoDatos::FormCreate()
     ponerPagina(DBGridNomAsg, &d.TablaNomAsg, nullptr);
     PonerFuente(FuenteGeneral);
     habilitar(botonPrincipal("SpeedButtonBusca"), false);
-    PageControl->setTabVisible(int(PaginaMarco::TabPGA), VistaPrGrAs != 0);
-    PageControl->setTabVisible(int(PaginaMarco::TabAsigProf), ProfIndet != 0);
-    PageControl->setTabVisible(int(PaginaMarco::TabConcierto), UsarConcierto != 0);
-    AplicarIdiomaPaginas();
+    AplicarIdioma();
     ComprobarActivo = 1;
     m_principal.PonerTitulo();
     TablaCatalogo = AbrirCatalogo();
@@ -769,8 +739,20 @@ void TMarcoDatos::FormActivate()
     EntidadesActuales = &Profes;
     if (!Traducido) {
         TMainForm::TraducirForm(*this);
-        AplicarIdiomaPaginas();
+        AplicarIdioma();
         Traducido = true;
+        // The first show of the subject names: a new document opens one to
+        // type over, which reaches the core once the user writes it.
+        if (m_paginaEnVista == PaginaMarco::TabNomAsg && NNomAsgs == 0)
+            protegido([this] {
+                TDataMod &d = dm();
+                abrir(d.TablaNomAsg);
+                if (!d.TablaNomAsg.isEmpty() || d.TablaNomAsg.state() != dbase::Table::State::Browse)
+                    return;
+                m_abriendoNombre = true;
+                const auto fin = qScopeGuard([this] { m_abriendoNombre = false; });
+                d.TablaNomAsg.append();
+            });
     }
     mostrarPanelesDatos();
     habilitarGeneracion(false);
@@ -937,7 +919,7 @@ void TMarcoDatos::mostrarPagina(PaginaMarco pagina, bool aunqueSeVea)
     if (otra) {
         const bool antes = m_desdeCodigo;
         m_desdeCodigo = true;
-        PageControl->setTabVisible(int(pagina), true);
+        PageControl->MostrarPestana(pagina, true);
         PageControl->setCurrentIndex(int(pagina));
         m_desdeCodigo = antes;
         m_paginaEnVista = pagina;
@@ -1108,6 +1090,7 @@ void TMarcoDatos::filtrarLineas(ClaseEntidad clase)
 
 void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
 {
+    OcultarColumnasOpcionales();
     if (GridActual == grid)
         return;
     TDataMod &d = dm();
@@ -1244,7 +1227,7 @@ void TMarcoDatos::entidadCambia(ClaseEntidad clase)
 void TMarcoDatos::DataSourceNomAsgDataChange()
 {
     TDataMod &d = dm();
-    if (d.CargandoTablas || d.Comprobando || d.NuevoRegistro >= 0)
+    if (d.CargandoTablas || d.Comprobando || d.NuevoRegistro >= 0 || m_abriendoNombre)
         return;
     dbase::Table &t = d.TablaNomAsg;
     // A new row holds what the new-row event gave it, which counts as no edit.
@@ -1304,6 +1287,7 @@ void TMarcoDatos::TabAsigProfShow()
 
 void TMarcoDatos::TabConexShow()
 {
+    OcultarColumnasOpcionales();
     DesactivarEdicion();
     ponerPagina(DBGridConex, &dm().TablaAsigEstruct, &dm().TablaConex);
 }
@@ -1364,8 +1348,13 @@ void TMarcoDatos::PageControlChanging()
                                                                {&d.TablaAula, &d.TablaAulaList},
                                                                {&d.TablaConex, nullptr}};
     for (const auto &[tabla, lista] : pares)
-        protegido([tabla, lista] {
-            if (tabla->isActive() && tabla->state() != dbase::Table::State::Browse)
+        protegido([tabla, lista, &d] {
+            // The subject name a new document opened and the user never wrote is dropped.
+            const bool intacta = tabla == &d.TablaNomAsg && tabla->state() == dbase::Table::State::Insert
+                                 && !tabla->modified();
+            if (intacta)
+                tabla->cancel();
+            else if (tabla->isActive() && tabla->state() != dbase::Table::State::Browse)
                 tabla->post();
             if (lista && lista->isActive())
                 lista->refresh();
@@ -1445,7 +1434,7 @@ void TMarcoDatos::titulosLineas()
         return;
     for (const char *campo : {"PROF", "GRUP", "AULA0"})
         if (dbase::Field *f = TablaActual->findField(campo))
-            f->setDisplayLabel(tituloColumnaLineas(campo, s).replace(u'~', u'\n'));
+            f->setDisplayLabel(TituloColumnaLineas(campo, s).replace(u'~', u'\n'));
     if (QAbstractItemModel *m = GridActual->model())
         emit m->headerDataChanged(Qt::Horizontal, 0, std::max(m->columnCount() - 1, 0));
 }
@@ -1916,7 +1905,7 @@ void TMarcoDatos::MostrarPaginaAsigProf()
 {
     const bool antes = m_desdeCodigo;
     m_desdeCodigo = true;
-    PageControl->setTabVisible(int(PaginaMarco::TabAsigProf), true);
+    PageControl->MostrarPestana(PaginaMarco::TabAsigProf, true);
     m_desdeCodigo = antes;
 }
 

@@ -6,6 +6,7 @@
 // it after an import) when it is made, each page committed when the user
 // leaves it, every page committed and checked before a generation.
 
+#include "shell/GridDatos.h"
 #include "dataentry/PestanasDatos.h"
 #include "dataentry/TablasDatos.h"
 
@@ -19,6 +20,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,9 +64,13 @@ std::unique_ptr<dbase::Table> AbrirCatalogo();
 // blank one written as "-"; the list is never left empty.
 void ReconstruirDepartamentos();
 
-// N of the rows the table shows numbered 1, 2, 3 ... in its current order
-// (through N2, so that the order does not move under the walk); the others
-// keep theirs. The table is left ordered by N on its first row.
+// The title of a lines grid's column from the language's keys, "~" a line
+// break. PROF, GRUP and AULA0 carry the mark of the page's sort field s:
+// "Prof.~(abr)" sorted by PROF, "Prof.~(num)" by PROFN.
+QString TituloColumnaLineas(const QByteArray &campo, const QString &s = {});
+
+// N (and N2 with it) of the rows the table shows numbered 1, 2, 3 ... in its
+// current order, in one walk over their bookmarks; the others keep theirs. The table is left ordered by N on its first row.
 void RenumerarTabla(dbase::Table &tabla);
 
 class TMarcoDatos : public QMainWindow, public VentanaDatos
@@ -165,7 +171,30 @@ public:
     void DataSourceGrupDataChange();
     void DataSourceAulaDataChange();
     virtual void DataSourceConexDataChange() {}
-    virtual void AplicarIdiomaPaginas() {}
+
+    // The texts that translating the window by component names does not
+    // reach, and the pages, columns and controls the options show or hide.
+    void AplicarIdioma() override;
+    // Hides the columns of the class lines the document does not use; it
+    // never shows one again.
+    void OcultarColumnasOpcionales();
+
+    // The grids' shared handlers (GridsDatos.cpp), on the page on view.
+    // The letter colour of the title of campo.
+    QColor DBGridCalcTitleAttributes(const QByteArray &campo) const;
+    // A click on the title of campo: the page sorted by it, renumbered and
+    // copied back into the core; the mark title of the lines clears marks.
+    void DBGridTitleButtonClick(const QByteArray &campo);
+    // A press in a grid, after it made the row current: Ctrl and Shift select.
+    void DBGridMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers teclas);
+    void DBGridKeyUp();
+    void DBGridCalcCellColors(const QTableView &grid, QStyleOptionViewItem &opcion, const QModelIndex &index) const;
+    // The rows selected in grid.
+    SeleccionFilas &Seleccion(const QTableView *grid) { return m_seleccion[grid]; }
+    // The sort buttons of the teachers, rooms and groups panels, by the button's Tag.
+    void BOrdenarProfClick(int tag);
+    void BOrdenarAulasClick(int tag);
+    void BOrdenarGruposClick(int tag);
 
     // The class-lines page, its grids, pickers and filters (PaginaAsig.cpp).
     void AsigATabla() override;
@@ -300,6 +329,13 @@ private:
     void cargarComentario();
     void confirmarComentario();
     void titulosLineas();
+    void ordenarEntidades(ClaseEntidad clase, const char *indice);
+    void lineasAMemoriaTrasOrdenar();
+    void desactivarMarcas();
+    void textosDeColumnas();
+    void ponerColumnasLineas(QTableView *grid);
+    void colorearGrids();
+    void crearBotonesOrden();
     QAbstractButton *botonPrincipal(const char *nombre) const;
 
     TMainForm &m_principal;
@@ -312,6 +348,11 @@ private:
     int m_splitErrores = 0;
     std::vector<SelectorDatos *> m_selectores;
     bool m_filtrando = false;
+    std::map<const QTableView *, SeleccionFilas> m_seleccion;
+    // The first subject name of a new document is being opened, not written.
+    bool m_abriendoNombre = false;
+    // The optional lines columns hidden in this window.
+    QByteArrayList m_columnasOcultas;
     // The record number of each entity table last met by its row change.
     std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };

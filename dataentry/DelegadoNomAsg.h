@@ -4,12 +4,12 @@
 // check box storing 1 or 0, and DENIVEL and DECURSO picked from the levels
 // and courses of the groups, which fill both at once.
 
-#include <QStyledItemDelegate>
+#include "shell/GridDatos.h"
 
-class DelegadoNomAsg : public QStyledItemDelegate
+class DelegadoNomAsg : public DelegadoDatos
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegadoDatos::DelegadoDatos;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

@@ -1,10 +1,9 @@
 #include "dataentry/EnlaceCampo.h"
 
+#include "shell/AvisoEntrada.h"
 #include "shell/ErrorAplicacion.h"
-#include "shell/Traduccion.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/Table.h"
 
@@ -95,15 +94,8 @@ void EnlaceCampo::ajustarAncho()
 
 void EnlaceCampo::avisarNoCabe(const dbase::Field &f)
 {
-    const QString nombre = f.displayLabel().isEmpty() ? QString::fromLatin1(m_campo) : f.displayLabel();
-    const QString texto =
-        f.decimals() > 0
-            ? QStringLiteral("%1 solo admite n\u00fameros de hasta %2 caracteres, %3 de ellos decimales.")
-                  .arg(nombre)
-                  .arg(f.size())
-                  .arg(f.decimals())
-            : QStringLiteral("%1 solo admite n\u00fameros enteros de hasta %2 cifras.").arg(nombre).arg(f.size());
-    Mensaje(toCp1252(texto), TituloAtencion, MB_OK | MB_ICONEXCLAMATION);
+    AvisarNoAdmite(f.displayLabel().isEmpty() ? QString::fromLatin1(m_campo) : f.displayLabel(),
+                   NumerosAdmitidos(f.size(), f.decimals()));
 }
 
 void EnlaceCampo::terminar()

@@ -30,7 +30,7 @@ FilaNuevaDesdeTeclado::FilaNuevaDesdeTeclado(QTableView &grid) : QObject(&grid),
 
 bool FilaNuevaDesdeTeclado::eventFilter(QObject *, QEvent *evento)
 {
-    if (evento->type() != QEvent::KeyPress)
+    if (evento->type() != QEvent::KeyPress || !m_abreFilas)
         return false;
     auto *modelo = qobject_cast<dbase::TableModel *>(m_grid.model());
     // A grid that let go of its table belongs to a window being destroyed; a

@@ -10,8 +10,13 @@ class QTableView;
 
 class FilaNuevaDesdeTeclado : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit FilaNuevaDesdeTeclado(QTableView &grid);
+
+    // A grid whose rows are fixed opens none.
+    void setAbreFilas(bool abre) { m_abreFilas = abre; }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -20,4 +25,5 @@ private:
     void abrirFila(int columna);
 
     QTableView &m_grid;
+    bool m_abreFilas = true;
 };

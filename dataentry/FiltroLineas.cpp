@@ -87,7 +87,7 @@ DialogoFiltroLineas::DialogoFiltroLineas(const std::vector<CriterioFiltro> &crit
     auto *columna = new QVBoxLayout(this);
     Criterios = new QTableWidget(int(CriteriosFiltroAsig::Campos().size()), 2, this);
     Criterios->setObjectName(QStringLiteral("Criterios"));
-    Criterios->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
+    Criterios->setHorizontalHeaderLabels({QStringLiteral("Campo"), QString(Textos.valorCampo).remove(u'&')});
     Criterios->verticalHeader()->hide();
     Criterios->horizontalHeader()->setStretchLastSection(true);
     int fila = 0;
@@ -105,7 +105,7 @@ DialogoFiltroLineas::DialogoFiltroLineas(const std::vector<CriterioFiltro> &crit
     }
     columna->addWidget(Criterios);
     auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton *limpiar = botones->addButton(QStringLiteral("Limpiar"), QDialogButtonBox::ResetRole);
+    QPushButton *limpiar = botones->addButton(Textos.limpiar, QDialogButtonBox::ResetRole);
     limpiar->setObjectName(QStringLiteral("Limpiar"));
     connect(limpiar, &QPushButton::clicked, this, [this] {
         for (int f = 0; f < Criterios->rowCount(); ++f)

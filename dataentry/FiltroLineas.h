@@ -49,6 +49,12 @@ private:
     std::vector<CriterioFiltro> m_criterios;
 };
 
+struct TextosFiltro
+{
+    QString limpiar = QStringLiteral("Limpiar");
+    QString valorCampo = QStringLiteral("&Valor del campo");
+};
+
 // The dialog: one row per field, its value typed beside it.
 class DialogoFiltroLineas : public QDialog
 {
@@ -56,6 +62,9 @@ class DialogoFiltroLineas : public QDialog
 
 public:
     DialogoFiltroLineas(const std::vector<CriterioFiltro> &criterios, QWidget *parent);
+
+    // Its texts in the language of the data-entry window.
+    static inline TextosFiltro Textos;
     std::vector<CriterioFiltro> criterios() const;
     // Types valor as the criterion of campo.
     void poner(const QByteArray &campo, const QString &valor);

@@ -206,84 +206,17 @@ private:
 struct ColumnaLineas
 {
     const char *campo;
-    int ancho;           // characters
-    const char *titulo;  // '~' breaks the line
-    const char *tituloEstruct; // on the entity and connections pages, when it differs
-    int anchoEstruct;
+    int ancho;        // characters
+    int anchoEstruct; // on the entity and connections pages, when it differs
 };
 
 constexpr ColumnaLineas columnasLineas[] = {
-    {"N", 4, "N", "N\xBA", 3},
-    {"MARCA", 5, "Marca", nullptr, 0},
-    {"ASIG", 12, "Asig.", "Asig", 0},
-    {"NOMASIG", 40, "Nombre de asignatura", nullptr, 0},
-    {"GRUP", 12, "Grupo", nullptr, 0},
-    {"PROF", 12, "Prof.", nullptr, 0},
-    {"AULA0", 12, "Aula1", nullptr, 0},
-    {"AULA1", 12, "Aula2", nullptr, 0},
-    {"AULA2", 12, "Aula3", nullptr, 0},
-    {"AULA3", 12, "Aula4", nullptr, 0},
-    {"AULA4", 12, "Aula5", nullptr, 0},
-    {"ACTIV", 12, "Activ.", nullptr, 0},
-    {"EDIFICIO", 3, "Edif", nullptr, 0},
-    {"NALUM", 4, "N\xBA~Alum", nullptr, 0},
-    {"NHORAS", 3, "N\xBA~Hor", nullptr, 4},
-    {"SESI", 8, "Sesiones", nullptr, 0},
-    {"TIPO", 4, "Tipo~Hora", "Tip", 0},
-    {"NCON", 4, "N\xBA~Con", "N\xBA~Conex", 5},
-    {"SESICON", 8, "Sesiones~Conexi\xF3n", nullptr, 0},
-    {"NCONFLEX", 4, "N\xBA~CFlex", nullptr, 0},
-    {"NIVELCON", 4, "Nivel~CFlex", nullptr, 0},
-    {"CCONCIERTO", 10, "Cod. ~Concierto", "Cod.~Concierto", 0},
+    {"N", 4, 3},         {"MARCA", 5, 0},     {"ASIG", 12, 0},     {"NOMASIG", 40, 0},    {"GRUP", 12, 0},
+    {"PROF", 12, 0},     {"AULA0", 12, 0},    {"AULA1", 12, 0},    {"AULA2", 12, 0},      {"AULA3", 12, 0},
+    {"AULA4", 12, 0},    {"ACTIV", 12, 0},    {"EDIFICIO", 3, 0},  {"NALUM", 4, 0},       {"NHORAS", 3, 4},
+    {"SESI", 8, 0},      {"TIPO", 4, 0},      {"NCON", 4, 5},      {"SESICON", 8, 0},     {"NCONFLEX", 4, 0},
+    {"NIVELCON", 4, 0},  {"CCONCIERTO", 10, 0},
 };
-
-// The columns of a lines grid in their order, titles and widths; the fields
-// the grids do not show stay hidden.
-void ponerColumnasLineas(QTableView *grid, bool pagina)
-{
-    auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
-    if (!modelo)
-        return;
-    QHeaderView *cabecera = grid->horizontalHeader();
-    const int letra = std::max(grid->fontMetrics().averageCharWidth(), 1);
-    int visual = 0;
-    for (const ColumnaLineas &c : columnasLineas) {
-        for (int col = 0; col < modelo->columnCount(); ++col) {
-            dbase::Field &f = modelo->fieldAt(col);
-            if (f.name() != c.campo)
-                continue;
-            const char *titulo = !pagina && c.tituloEstruct ? c.tituloEstruct : c.titulo;
-            // The sort marks of the teacher, group and room titles are the frame's.
-            if (!f.displayLabel().contains(u'(') || (f.name() != "PROF" && f.name() != "GRUP" && f.name() != "AULA0"))
-                f.setDisplayLabel(fromCp1252(titulo).replace(u'~', u'\n'));
-            grid->setColumnHidden(col, false);
-            grid->setColumnWidth(col, (!pagina && c.anchoEstruct ? c.anchoEstruct : c.ancho) * letra + 12);
-            cabecera->moveSection(cabecera->visualIndex(col), visual++);
-        }
-    }
-    for (int col = 0; col < modelo->columnCount(); ++col) {
-        const QByteArray campo = modelo->fieldAt(col).name();
-        if (std::none_of(std::begin(columnasLineas), std::end(columnasLineas),
-                         [&](const ColumnaLineas &c) { return campo == c.campo; }))
-            grid->setColumnHidden(col, true);
-    }
-}
-
-// The EDIFICIO column of a grid made current on the table's row.
-void cursorEnEdificio(QTableView *grid)
-{
-    auto *modelo = grid ? qobject_cast<dbase::TableModel *>(grid->model()) : nullptr;
-    if (!modelo || !modelo->table().isActive())
-        return;
-    dbase::Table &t = modelo->table();
-    const int fila = modelo->insertRow() >= 0 ? modelo->insertRow() : std::max(t.position(), 0);
-    for (int c = 0; c < modelo->columnCount(); ++c)
-        if (modelo->fieldAt(c).name() == "EDIFICIO" && fila < modelo->rowCount()) {
-            if (auto *cursor = grid->findChild<CursorDeGrid *>())
-                cursor->situar(modelo->index(fila, c));
-            return;
-        }
-}
 
 // A value inside a quoted filter term.
 QString textoFiltro(const QByteArray &valor)
@@ -359,6 +292,38 @@ void escribirNombreAsig(dbase::Table &tabla, int id)
 } // namespace
 
 QByteArray GrupoFiltroAsig, NivelFiltroAsig, CursoFiltroAsig;
+
+// The columns of a lines grid in their order, titles and widths; the fields
+// the grids do not show, and the optional ones this window hid, stay hidden.
+void TMarcoDatos::ponerColumnasLineas(QTableView *grid)
+{
+    auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
+    if (!modelo)
+        return;
+    const bool pagina = grid == DBGridAsig;
+    QHeaderView *cabecera = grid->horizontalHeader();
+    const int letra = std::max(grid->fontMetrics().averageCharWidth(), 1);
+    int visual = 0;
+    for (const ColumnaLineas &c : columnasLineas) {
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            dbase::Field &f = modelo->fieldAt(col);
+            if (f.name() != c.campo)
+                continue;
+            // The sort marks of the teacher, group and room titles are the page's.
+            if (!f.displayLabel().contains(u'(') || (f.name() != "PROF" && f.name() != "GRUP" && f.name() != "AULA0"))
+                f.setDisplayLabel(TituloColumnaLineas(f.name()).replace(u'~', u'\n'));
+            grid->setColumnHidden(col, m_columnasOcultas.contains(f.name()));
+            grid->setColumnWidth(col, (!pagina && c.anchoEstruct ? c.anchoEstruct : c.ancho) * letra + 12);
+            cabecera->moveSection(cabecera->visualIndex(col), visual++);
+        }
+    }
+    for (int col = 0; col < modelo->columnCount(); ++col) {
+        const QByteArray campo = modelo->fieldAt(col).name();
+        if (std::none_of(std::begin(columnasLineas), std::end(columnasLineas),
+                         [&](const ColumnaLineas &c) { return campo == c.campo; }))
+            grid->setColumnHidden(col, true);
+    }
+}
 
 // --- transfer between the core and asig.dbf
 
@@ -603,10 +568,9 @@ SelectorDatos *TMarcoDatos::Selector(QByteArrayView campo) const
 
 void TMarcoDatos::seguirGridLineas(QTableView *grid)
 {
-    ponerColumnasLineas(grid, grid == DBGridAsig);
+    ponerColumnasLineas(grid);
     if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
-        connect(modelo, &QAbstractItemModel::modelReset, grid,
-                [this, grid] { ponerColumnasLineas(grid, grid == DBGridAsig); });
+        connect(modelo, &QAbstractItemModel::modelReset, grid, [this, grid] { ponerColumnasLineas(grid); });
     const bool pagina = grid == DBGridAsig;
     grid->installEventFilter(new FocoGrid(
         [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
@@ -620,6 +584,7 @@ void TMarcoDatos::seguirGridLineas(QTableView *grid)
 
 void TMarcoDatos::TabAsigShow()
 {
+    OcultarColumnasOpcionales();
     if (GridActual == DBGridAsig)
         return;
     TDataMod &d = dm();
@@ -670,7 +635,7 @@ void TMarcoDatos::TabAsigShow()
     for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
         if (*lateral)
             (*lateral)->hide();
-    cursorEnEdificio(DBGridAsig);
+    CursorEnEdificio(DBGridAsig);
 }
 
 void TMarcoDatos::rellenarCombosFiltro()
@@ -702,7 +667,7 @@ void TMarcoDatos::rellenarCombosFiltro()
 
 void TMarcoDatos::DBGridAsigEnter()
 {
-    cursorEnEdificio(DBGridAsig);
+    CursorEnEdificio(DBGridAsig);
     if (ErroresAsig) {
         Panel6->hide();
         HabilitarOrden(OrdenEdicion::Filtro, false);
@@ -735,7 +700,7 @@ void TMarcoDatos::DBGridAsigEstructEnter()
             if (TablaActual->isEmpty())
                 TablaActual->insert();
         });
-    cursorEnEdificio(GridActual);
+    CursorEnEdificio(GridActual);
     for (OrdenEdicion o : {OrdenEdicion::SuprimirLinea, OrdenEdicion::Insertar, OrdenEdicion::DuplicarLinea})
         HabilitarOrden(o, true);
 }

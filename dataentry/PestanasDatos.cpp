@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include <array>
+#include <bitset>
 
 namespace {
 
@@ -39,18 +40,43 @@ const DatosPagina &datos(PaginaMarco pagina)
     return paginas()[std::size_t(pagina)];
 }
 
+} // namespace
+
+// A page an option leaves out keeps its tab, folded to no width and disabled,
+// rather than hidden: the bar's scroll arrows measure the bar to its last
+// tab and stop short of every visible tab when that last one is hidden.
 class BarraPestanas : public QTabBar
 {
 public:
     explicit BarraPestanas(QWidget *parent) : QTabBar(parent) {}
 
+    bool Plegada(int i) const { return m_plegadas.test(std::size_t(i)); }
+
+    void Plegar(int i, bool plegada)
+    {
+        m_plegadas.set(std::size_t(i), plegada);
+        setTabEnabled(i, !plegada);
+        setTabText(i, tabText(i)); // lays the tabs out again
+    }
+
 protected:
+    QSize tabSizeHint(int i) const override
+    {
+        const QSize tamano = QTabBar::tabSizeHint(i);
+        return Plegada(i) ? QSize(0, tamano.height()) : tamano;
+    }
+
+    QSize minimumTabSizeHint(int i) const override
+    {
+        return Plegada(i) ? tabSizeHint(i) : QTabBar::minimumTabSizeHint(i);
+    }
+
     void paintEvent(QPaintEvent * /*evento*/) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         for (int i = 0; i < count(); ++i) {
-            if (!isTabVisible(i))
+            if (Plegada(i))
                 continue;
             const QColor color = ColorPagina(PaginaMarco(i));
             QRect r = tabRect(i).adjusted(1, 3, -1, 1);
@@ -64,9 +90,10 @@ protected:
             p.drawText(r, Qt::AlignCenter, tabText(i));
         }
     }
-};
 
-} // namespace
+private:
+    std::bitset<NumPaginas> m_plegadas;
+};
 
 const char *NombrePagina(PaginaMarco pagina)
 {
@@ -87,15 +114,26 @@ PestanasDatos::PestanasDatos(QWidget *parent)
     : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("PageControl"));
-    setTabBar(new BarraPestanas(this));
-    tabBar()->setExpanding(false);
+    m_barra = new BarraPestanas(this);
+    setTabBar(m_barra);
+    m_barra->setExpanding(false);
+}
+
+void PestanasDatos::MostrarPestana(PaginaMarco pagina, bool visible)
+{
+    m_barra->Plegar(int(pagina), !visible);
+}
+
+bool PestanasDatos::PestanaVisible(PaginaMarco pagina) const
+{
+    return !m_barra->Plegada(int(pagina));
 }
 
 AspectoPestana PestanasDatos::Pestana(int visible) const
 {
     int ultima = count() - 1;
     for (int i = 0; i < count(); ++i) {
-        if (!isTabVisible(i))
+        if (!PestanaVisible(PaginaMarco(i)))
             continue;
         ultima = i;
         if (visible-- == 0)

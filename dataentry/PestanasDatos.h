@@ -31,8 +31,10 @@ struct AspectoPestana
 };
 
 // A QTabWidget whose tabs are rounded patches in the colour of their page,
-// their caption in black. A tab hidden by an option shifts the visible
+// their caption in black. A tab left out by an option shifts the visible
 // indexes; each tab is drawn from its own page whatever the options say.
+class BarraPestanas;
+
 class PestanasDatos : public QTabWidget
 {
     Q_OBJECT
@@ -43,4 +45,11 @@ public:
     // The tab at visible index visible (0 = the first tab shown); the last
     // tab for an index past the visible ones.
     AspectoPestana Pestana(int visible) const;
+
+    // Shows or leaves out the tab of a page an option governs.
+    void MostrarPestana(PaginaMarco pagina, bool visible);
+    bool PestanaVisible(PaginaMarco pagina) const;
+
+private:
+    BarraPestanas *m_barra;
 };

@@ -18,6 +18,7 @@ namespace {
 
 using dbase::Field;
 using dbase::Table;
+using dbase::WholeTableWrite;
 
 constexpr int Casillas = 20;
 // The connection numbers a class line can carry.
@@ -192,10 +193,12 @@ void leerTiposDeGrupo()
     const HorasCurso horas = leerHoras(asigCur);
 
     const auto conexiones = numerarConexiones(conex);
+    WholeTableWrite escritura(BaseTrabajo(), QStringLiteral("asig.dbf"));
     BaseTrabajo().emptyTable(QStringLiteral("asig.dbf"));
     Table salida(BaseTrabajo().name(), QStringLiteral("asig.dbf"));
     salida.open();
     lineas.escribir(salida, listaGrupos, horas, conexiones);
+    escritura.commit();
 }
 
 } // namespace

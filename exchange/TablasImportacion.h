@@ -5,6 +5,7 @@
 
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/WholeTableWrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,8 @@ QByteArray TextoImportando();
 
 // When fuente exists in origen: empties the working table destino and appends
 // one row per source row, in source order, filled by fila(source, target, i)
-// with i counting the source rows from 0.
+// with i counting the source rows from 0. The table is written whole: a
+// failure on the way leaves it as it was.
 template <class Fila>
 void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &destino, Fila fila);
 
@@ -48,6 +50,7 @@ void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &
         return;
     dbase::Table entrada(origen.name(), fuente);
     entrada.open();
+    dbase::WholeTableWrite escritura(BaseTrabajo(), destino);
     BaseTrabajo().emptyTable(destino);
     dbase::Table salida(BaseTrabajo().name(), destino);
     salida.open();
@@ -57,4 +60,5 @@ void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &
         fila(entrada, salida, i);
         salida.post();
     }
+    escritura.commit();
 }

@@ -139,6 +139,7 @@ void CacheGeneracion::preparar()
 void CacheGeneracion::reconstruirSesiones()
 {
     const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
+    m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
     agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,
             [](int s) { return Sesiones[std::size_t(s)].Asig; });
     agrupar(m_sesionesConex.inicio, m_sesionesConex.elementos, MaxConexiones, piezas, [](int s) {
@@ -205,6 +206,31 @@ CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i,
     if (i < 0 || std::size_t(i) >= guardadas.size())
         return contar();
     return guardadas[std::size_t(i)].figuras.de(ocupacion, contar);
+}
+
+CacheGeneracion::CeldasMarcadas CacheGeneracion::celdasMarcadas(int s, const Sesion &p)
+{
+    const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? cuadAsig(p.Asig) : nullptr;
+    if (!cuad)
+        return {};
+    const auto contar = [&] {
+        int prohibidas = 0, noPreferidas = 0;
+        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
+            prohibidas += cuad->c[x] >= 'x';
+            noPreferidas += cuad->c[x] >= 'p';
+        }
+        return CeldasMarcadas{prohibidas / 2, noPreferidas / 2};
+    };
+    if (s < 0 || std::size_t(s) >= m_celdasPiezas.size())
+        return contar();
+    CeldasGuardadas &g = m_celdasPiezas[std::size_t(s)];
+    if (g.inicio != p.Inicio || g.asig != p.Asig || g.duracion != p.Duracion) {
+        g.celdas = contar();
+        g.inicio = p.Inicio;
+        g.asig = p.Asig;
+        g.duracion = p.Duracion;
+    }
+    return g.celdas;
 }
 
 void CacheGeneracion::liberar()

@@ -9,6 +9,7 @@
 
 #include "core/Medidas.h"
 #include "core/Patrones.h"
+#include "core/Registros.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -94,6 +95,17 @@ public:
         return guardadas[std::size_t(t)].veredicto.de(ocupacion, juzgar);
     }
 
+    // The cells of placed real piece s (p its record) where its class line's
+    // grid (cuadAsig) says 'x' or more, and 'p' or more, each count halved;
+    // 0 for a piece not placed or without that grid. Kept with the piece's
+    // start, class line and length, and counted again once one changed.
+    struct CeldasMarcadas
+    {
+        int prohibidas = 0;
+        int noPreferidas = 0;
+    };
+    CeldasMarcadas celdasMarcadas(int s, const Sesion &p);
+
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
     struct Listas
@@ -147,4 +159,12 @@ private:
         ConSello<int> veredicto;
     };
     std::array<std::vector<FigurasGuardadas>, 3> m_figuras;
+    struct CeldasGuardadas
+    {
+        std::int32_t inicio = -1; // -1: nothing kept
+        std::int32_t asig = -1;
+        std::int8_t duracion = 0;
+        CeldasMarcadas celdas;
+    };
+    std::vector<CeldasGuardadas> m_celdasPiezas;
 };

@@ -35,17 +35,23 @@ bool enUso(const Entidad &e)
 void sumarHuecos(GenerationRun &run, Combinacion &c, CacheGeneracion::Titular titular,
                  const std::vector<Entidad> &tabla, int cuenta, const std::vector<Ocupacion> &rejillas)
 {
+    // Whole counts, exact in a float: summed apart, added once.
+    int huecos = 0, prohibidas = 0, noPreferidas = 0, condiciones = 0;
     for (int i = 0; i < std::min(cuenta, int(tabla.size())); ++i) {
         const Entidad &e = tabla[std::size_t(i)];
         if (!enUso(e))
             continue;
         const CacheGeneracion::FigurasRejilla f = run.cache.figuras(titular, i, e, rejillas[std::size_t(i)]);
-        c.Huecos += float(f.huecos.Huecos / 2);
-        c.Prohibidas += float(f.huecos.EnProhibidas / 2);
-        c.NoPreferidas += float(f.huecos.EnNoPreferidas / 2);
+        huecos += f.huecos.Huecos / 2;
+        prohibidas += f.huecos.EnProhibidas / 2;
+        noPreferidas += f.huecos.EnNoPreferidas / 2;
         if (titular == CacheGeneracion::Titular::Prof)
-            c.CondicionesProf += float(f.condiciones);
+            condiciones += f.condiciones;
     }
+    c.Huecos += float(huecos);
+    c.Prohibidas += float(prohibidas);
+    c.NoPreferidas += float(noPreferidas);
+    c.CondicionesProf += float(condiciones);
 }
 
 // Steps shared by the timetable's statistics and a found combination's:
@@ -153,19 +159,15 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Prof, Profes, NProfes, OcupacionProfes);
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Grupo, Grupos, NGrupos, OcupacionGrupos);
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Aula, Aulas, NAulas, OcupacionAulas);
+    // Whole counts, exact in a float: summed apart, added once.
+    int prohibidas = 0, noPreferidas = 0;
     for (int s = 0; s <= UltimaSesion; ++s) {
-        const Sesion &p = Sesiones[std::size_t(s)];
-        const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? run.cache.cuadAsig(p.Asig) : nullptr;
-        if (!cuad)
-            continue;
-        int prohibidas = 0, noPreferidas = 0;
-        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
-            prohibidas += cuad->c[x] >= 'x';
-            noPreferidas += cuad->c[x] >= 'p';
-        }
-        nueva.Prohibidas += float(prohibidas / 2);
-        nueva.NoPreferidas += float(noPreferidas / 2);
+        const CacheGeneracion::CeldasMarcadas m = run.cache.celdasMarcadas(s, Sesiones[std::size_t(s)]);
+        prohibidas += m.prohibidas;
+        noPreferidas += m.noPreferidas;
     }
+    nueva.Prohibidas += float(prohibidas);
+    nueva.NoPreferidas += float(noPreferidas);
     sumarReglas(run, nueva);
     ++run.NumCombinaciones;
     run.host().CombinacionesEncontradas(run.NumCombinaciones);

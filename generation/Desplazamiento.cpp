@@ -13,6 +13,8 @@
 #include "platform/MainWindowServices.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -63,30 +65,6 @@ void DesmarcarAnillo(int sesion)
     });
 }
 
-bool CabeEnDia(const Sesion &p, int posicion)
-{
-    const int n = 2 * NumHoras;
-    if (p.Serie == Ninguno)
-        return posicion + p.Duracion <= n;
-    return posicion + (p.Unidades + p.Desplazamiento) * PasoSlots() <= n;
-}
-
-void ProbarCeldaCandidata(int sesion, int dia, int posicion, char *rejilla, char codigo,
-                          std::span<std::int32_t> lista, int &cuenta)
-{
-    const int x = dia * 2 * NumHoras + posicion;
-    if (rejilla[x] != codigo)
-        return;
-    rejilla[x] = 0;
-    bool cabe = true;
-    RecorrerAnillo(sesion, [&](int, const Sesion &p) {
-        cabe = !PiezaReal(p) || CabeEnDia(p, posicion);
-        return cabe;
-    });
-    if (cabe && cuenta < int(lista.size()))
-        lista[std::size_t(cuenta++)] = x;
-}
-
 int DiaInicial(GenerationRun &run, int sesion)
 {
     const Sesion &s = Sesiones[std::size_t(sesion)];
@@ -115,14 +93,61 @@ int DiaInicial(GenerationRun &run, int sesion)
     return d;
 }
 
-void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
+namespace {
+
+// How far into its day a piece reaches from its ring's start position.
+int largoEnDia(const Sesion &p)
+{
+    if (p.Serie == Ninguno)
+        return p.Duracion;
+    return (p.Unidades + p.Desplazamiento) * PasoSlots();
+}
+
+// The last position of a day from which every real piece of the ring of
+// sesion ends within the day.
+int ultimaPosicionQueCabe(int sesion)
+{
+    int largo = 0;
+    RecorrerAnillo(sesion, [&](int, const Sesion &p) {
+        if (PiezaReal(p))
+            largo = std::max(largo, largoEnDia(p));
+        return true;
+    });
+    return 2 * NumHoras - largo;
+}
+
+// The order in which the cells of a day are offered, by their code in the
+// class line's candidate grid.
+constexpr std::array<char, 6> OrdenCodigos = {'o', '.', 'a', 'd', 'p', 'x'};
+
+// Each character's place in OrdenCodigos; the last place for any other
+// character, whose cells are never offered.
+constexpr std::array<std::uint8_t, 256> LugarCodigo = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(std::uint8_t(OrdenCodigos.size()));
+    for (std::size_t i = 0; i < OrdenCodigos.size(); ++i)
+        t[std::uint8_t(OrdenCodigos[i])] = std::uint8_t(i);
+    return t;
+}();
+
+// One day's positions (every paso-th from 0), one bit each, by code.
+std::array<std::uint64_t, OrdenCodigos.size() + 1> posicionesPorCodigo(const char *dia, int n, int paso)
+{
+    std::array<std::uint64_t, OrdenCodigos.size() + 1> bits{};
+    for (int pos = 0; pos < n; pos += paso)
+        bits[LugarCodigo[std::uint8_t(dia[pos])]] |= std::uint64_t(1) << pos;
+    return bits;
+}
+
+} // namespace
+
+int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
 {
     std::ranges::fill(lista, -1);
     const Sesion &s = Sesiones[std::size_t(sesion)];
     const RejillaCuad *cuad = PiezaReal(s) ? run.cache.cuadCandidatas(s.Asig) : nullptr;
     if (!cuad)
-        return;
-    RejillaCuad rejilla = *cuad;
+        return 0;
 
     int d0 = DiaInicial(run, sesion);
     const AuxAsig *aux = ObtenerAuxAsig(s.Asig);
@@ -133,36 +158,51 @@ void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> li
     const int longitud = LongitudPrueba(s);
     const int paso = !MediasHoras ? 2 : (SesionesMitadHora || longitud % 2 == 1) ? 1 : 2;
     const int n = 2 * NumHoras;
+    const int ultima = ultimaPosicionQueCabe(sesion);
 
     int cuenta = 0;
+    const auto anotar = [&](int dia, int pos) {
+        if (pos <= ultima && cuenta < int(lista.size()))
+            lista[std::size_t(cuenta++)] = dia * n + pos;
+    };
+    const auto ascendente = [&](int dia, std::uint64_t bits) {
+        for (; bits != 0; bits &= bits - 1)
+            anotar(dia, std::countr_zero(bits));
+    };
+    const auto descendente = [&](int dia, std::uint64_t bits) {
+        for (std::uint64_t alto; bits != 0; bits ^= alto) {
+            alto = std::bit_floor(bits);
+            anotar(dia, std::countr_zero(alto));
+        }
+    };
+    // A day comes up twice in weeks of an even number of days: its cells
+    // were all offered the first time, but the scan still draws its random
+    // start again.
+    std::array<bool, MaxDias> ofrecido{};
     const auto visitar = [&](int dia) {
-        // Most cells hold another code: answering that here spares a call
-        // for each of them, on every candidate list the search asks for.
-        const auto probar = [&](int pos, char codigo) {
-            if (rejilla.c[dia * n + pos] == codigo)
-                ProbarCeldaCandidata(sesion, dia, pos, rejilla.c, codigo, lista, cuenta);
-        };
-        for (int pos = 0; pos < n; pos += paso)
-            probar(pos, 'o');
         int r = run.Azar(n);
+        if (ofrecido[std::size_t(dia)])
+            return;
+        ofrecido[std::size_t(dia)] = true;
         if (r % 2 == 1)
             --r;
-        for (int k = 0; k < n; k += paso)
-            probar((r + k) % n, '.');
-        for (int pos = 0; pos < n; pos += paso)
-            probar(pos, 'a');
-        for (int pos = n - paso; pos >= 0; pos -= paso)
-            probar(pos, 'd');
-        for (int pos = 0; pos < n; pos += paso)
-            probar(pos, 'p');
-        for (int pos = 0; pos < n; pos += paso)
-            probar(pos, 'x');
+        const auto bits = posicionesPorCodigo(cuad->c + dia * n, n, paso);
+        ascendente(dia, bits[0]);
+        // Free cells from the random position round to it.
+        const std::uint64_t desdeR = ~std::uint64_t(0) << r;
+        ascendente(dia, bits[1] & desdeR);
+        ascendente(dia, bits[1] & ~desdeR);
+        ascendente(dia, bits[2]);
+        descendente(dia, bits[3]);
+        ascendente(dia, bits[4]);
+        ascendente(dia, bits[5]);
     };
     for (int i = d0, k = 0; k < NumDias; i += 2, ++k)
         visitar(i % NumDias);
     if (NumDias % 2 == 0)
         for (int i = d0 + 1, k = 0; k < NumDias; i += 2, ++k)
             visitar(i % NumDias);
+    return cuenta;
 }
 
 bool EnArbol(const GenerationRun &run, int sesion)
@@ -226,13 +266,13 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
             continue;
         }
         const int s = entrada.Sesion;
-        CeldasCandidatas(run, s, lista);
-        for (std::int32_t &x : lista)
+        const std::span<std::int32_t> ofrecidas = lista.first(std::size_t(CeldasCandidatas(run, s, lista)));
+        for (std::int32_t &x : ofrecidas)
             if (x == entrada.InicioAnterior)
                 x = -1;
 
         bool hecha = false;
-        for (const std::int32_t t : lista) {
+        for (const std::int32_t t : ofrecidas) {
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;
             if (t < 0)

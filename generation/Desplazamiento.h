@@ -17,15 +17,13 @@
 class GenerationRun;
 
 // The candidate starts of the ring of sesion, in the order the search tries
-// them; -1 ends nothing, it only fills. lista has NumDias x 2 x NumHoras
-// elements.
-void CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista);
-// Appends the slot of (dia, posicion) when the grid holds codigo there and
-// every real piece of the ring fits in the day; the cell is spent either way.
-void ProbarCeldaCandidata(int sesion, int dia, int posicion, char *rejilla, char codigo,
-                          std::span<std::int32_t> lista, int &cuenta);
-// The piece's session started at posicion of a day ends within the day.
-bool CabeEnDia(const Sesion &pieza, int posicion);
+// them: day by day from DiaInicial, every other day first, and within a day
+// the cells of the class line's candidate grid by code ('o', then '.' from a
+// random position round, 'a', 'd' from the day's end, 'p', 'x'), where every
+// real piece of the ring ends within the day: how many, written from the
+// start of lista, whose other elements are -1. lista has NumDias x 2 x
+// NumHoras elements.
+int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista);
 // The day the candidate scan starts on: the teacher's least busy one from a
 // random day on.
 int DiaInicial(GenerationRun &run, int sesion);

@@ -45,6 +45,16 @@ int HeadlessHost::VerCambios(int)
     return r;
 }
 
+RespuestaAula HeadlessHost::SeleccionarAula(const PreguntaAula &pregunta)
+{
+    preguntasAula.push_back(pregunta);
+    if (respuestasAula.empty())
+        return {};
+    const RespuestaAula r = respuestasAula.front();
+    respuestasAula.pop_front();
+    return r;
+}
+
 void HeadlessHost::FinGeneracion(int sinColocar)
 {
     finales.push_back(sinColocar);

@@ -7,11 +7,29 @@
 #include "generation/AjustesGeneracion.h"
 #include "generation/Incidencias.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
+
+// What the room chooser is asked when a piece placed by hand needs a room
+// the class line leaves open, and what the user answered.
+struct PreguntaAula
+{
+    QByteArray aulaActual;                // the occupied room, or the class line without one
+    QByteArray aulasDisponibles;          // the candidates, or that there is none
+    std::vector<std::int32_t> candidatas; // room indexes, in the order offered
+    std::int32_t aulaCualquiera = -1;     // AulaCualquiera when asked
+};
+struct RespuestaAula
+{
+    int resultado = 2;      // 1 OK, 2 Cancelar (also any other way out)
+    QByteArray aula;        // the room picked, as typed in the list's box
+    bool cualquiera = true; // "Cualquiera de las disponibles." checked
+};
 
 // The labels of the generation window that show the attempt in hand.
 enum class EtiquetaGenerar { Pot, Pond, Alter, Contig, Prefer, Prohib };
@@ -65,6 +83,8 @@ public:
     virtual void PonerTitulo() {}
     // The data-entry window, shown when the data failed the checks.
     virtual void CrearMarcoDatos() {}
+    // The room chooser, asked modally; a host that cannot ask cancels.
+    virtual RespuestaAula SeleccionarAula(const PreguntaAula &) { return {}; }
 };
 
 // Keeps the window's controls as plain values, changed only where the
@@ -94,6 +114,7 @@ public:
     void MSalvarDatosClick() override { ++salvadas; }
     void PonerTitulo() override {}
     void CrearMarcoDatos() override { ++marcosDatos; }
+    RespuestaAula SeleccionarAula(const PreguntaAula &pregunta) override;
 
     // What a user would set in the window.
     EstadoVentanaGenerar &ventana() { return m_ventana; }
@@ -116,6 +137,10 @@ public:
     // The preview's answers, in turn; 2 (place nothing) when none is left.
     std::deque<int> respuestasVerCambios;
     std::function<void()> alVerCambios; // what happens while the preview shows
+    // The room chooser's answers, in turn (Cancelar when none is left), and
+    // every question it was asked.
+    std::deque<RespuestaAula> respuestasAula;
+    std::vector<PreguntaAula> preguntasAula;
     int salidas = 0;
     std::vector<int> fallos;
     std::vector<int> finales;

@@ -2,6 +2,7 @@
 
 #include "generationwindow/Generar.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormSelecAula.h"
 
 #include "shell/Main.h"
 #include "shell/Traduccion.h"
@@ -58,11 +59,19 @@ void mostrarIncidencias()
     FormIncidencias = nullptr;
 }
 
+// Hosts the run outside the generation window: a hand move asks its room
+// question with the chooser.
+class HostSinVentana : public HeadlessHost
+{
+public:
+    RespuestaAula SeleccionarAula(const PreguntaAula &pregunta) override { return PreguntarAula(pregunta); }
+};
+
 } // namespace
 
 GenerationRun &RunGeneracion()
 {
-    static HeadlessHost sinVentana;
+    static HostSinVentana sinVentana;
     static GenerationRun run(sinVentana);
     return run;
 }

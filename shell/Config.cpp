@@ -522,7 +522,18 @@ bool GuardarUltimaCarpeta()
 
 int LeerTransformado()
 {
-    return IniFile(RutaIniPrograma()).readString("Transformadores", "Transformado", "0").toInt();
+    // As the profile functions read a number: leading blanks, a sign and
+    // the digits after it; whatever follows them is ignored.
+    const QByteArray valor = IniFile(RutaIniPrograma()).readString("Transformadores", "Transformado", "0");
+    qsizetype fin = 0;
+    while (fin < valor.size() && (valor[fin] == ' ' || valor[fin] == '\t'))
+        ++fin;
+    const qsizetype inicio = fin;
+    if (fin < valor.size() && (valor[fin] == '-' || valor[fin] == '+'))
+        ++fin;
+    while (fin < valor.size() && valor[fin] >= '0' && valor[fin] <= '9')
+        ++fin;
+    return valor.mid(inicio, fin - inicio).toInt();
 }
 
 bool EscribirTransformado(int valor)

@@ -182,6 +182,16 @@ public:
     // "&Datos": the data window fills the frame.
     void MMarcoDatosClick();
 
+    // A new document's panels: PanelInfo the window's width less 500,
+    // PanelSol half the height below the tool bar, both kept as the stored
+    // sizes of the layout.
+    void PanelesDocumentoNuevo();
+    // No document in hand any more (the windows closed): the start menu, and
+    // the commands that would write a document disabled.
+    void SinDocumento();
+    // A document entered the core: the commands that write it.
+    void ConDocumento() { ordenesDocumento(true); }
+
     // Runs the save question, closes the windows, resets the working tables
     // and, once r has loaded a document, opens its windows. False when the
     // command stopped on the way.
@@ -229,7 +239,8 @@ public:
     void CombinarHorarios();
     void MAsistenteCombinarHorarios1Click();
     void MAsistenteCombinarHorarios2Click();
-    // A dialog of a command: translated, then shown modally; its result.
+    // A dialog of a command: translated, then shown modally through the
+    // dialog runner (platform/EjecutorDialogo.h); its result.
     static int DialogoModal(QDialog &dialogo);
     void MSalvarDatosClick();
     void MSalvarDatosComoClick();

@@ -43,6 +43,9 @@ public:
     // "TablaAula") on the row of abreviatura, searched by its index ABREV;
     // where none has it, the table stays where it was.
     virtual void SituarEn(const QString & /*tabla*/, const QByteArray & /*abreviatura*/) {}
+    // Its own table of teachers, groups or rooms ordered by the index named,
+    // on the row it stood on.
+    virtual void OrdenarTabla(const QString & /*tabla*/, const QString & /*indice*/) {}
 
     // The abbreviation of the teacher (tipo 1), group (2) or room (3) shown:
     // the current row of its own table of that kind; empty when it has none.

@@ -27,6 +27,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/DialogoArchivo.h"
+#include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
 
@@ -280,7 +281,7 @@ void TMainForm::MSalvarDatosComoClick()
 int TMainForm::DialogoModal(QDialog &dialogo)
 {
     TraducirForm(dialogo);
-    return dialogo.exec();
+    return EjecutarDialogo(dialogo);
 }
 
 void TMainForm::FileNew()
@@ -328,10 +329,7 @@ void TMainForm::FileNew()
         return;
     setUndoEnabled(false);
     setRedoEnabled(false);
-    AnchoPanelInfo = frameGeometry().width() - 500;
-    ponerAnchoPanelInfo(AnchoPanelInfo);
-    AltoPanelSol = AltoPanelSolGuardado = int(altoUtil() * 0.5);
-    ponerAltoPanelSol(AltoPanelSol);
+    PanelesDocumentoNuevo();
 }
 
 void TMainForm::MParametrosGeneralesClick()

@@ -1,5 +1,6 @@
 #include "shell/ParaGen.h"
 
+#include "shell/AvisoEntrada.h"
 #include "shell/Componentes.h"
 #include "shell/Main.h"
 #include "shell/ModifEstructHorario.h"
@@ -12,6 +13,8 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/EditMask.h"
 #include "platform/dbase/TableModel.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -52,33 +55,38 @@ QSpinBox *numero(QWidget *padre, const char *nombre, int desde, int hasta)
 }
 
 // A value typed into a cell reaches the table only when it fits the mask of
-// its field; while it does not, the grid says so.
+// its field; while it does not, the grid says so, and a value refused gets a
+// message naming the column and what it takes.
 class DelegadoMascaras : public QStyledItemDelegate
 {
 public:
     DelegadoMascaras(QTableView *grid, std::function<void(QTableView *, bool)> avisar)
         : QStyledItemDelegate(grid), m_grid(grid), m_avisar(std::move(avisar))
     {
-        m_mascaras.emplace("HORA", dbase::EditMask(QStringLiteral("#[#]:#[#]")));
-        m_mascaras.emplace("DURA", dbase::EditMask(QStringLiteral("#[#][#]")));
+        m_mascaras.emplace("HORA", Mascara{dbase::EditMask(QStringLiteral("#[#]:#[#]")),
+                                           QStringLiteral("horas con sus minutos, como 8:30")});
+        m_mascaras.emplace("DURA", Mascara{dbase::EditMask(QStringLiteral("#[#][#]")), NumerosAdmitidos(3, 0)});
     }
 
     QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
-        if (const dbase::EditMask *mascara = mascaraDe(indice))
+        if (const Mascara *mascara = mascaraDe(indice))
             if (auto *linea = qobject_cast<QLineEdit *>(editor))
-                connect(linea, &QLineEdit::textChanged, linea,
-                        [this, mascara](const QString &valor) { m_avisar(m_grid, mascara->accepts(valor)); });
+                connect(linea, &QLineEdit::textChanged, linea, [this, mascara](const QString &valor) {
+                    m_avisar(m_grid, mascara->mascara.accepts(valor));
+                });
         return editor;
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const override
     {
-        const dbase::EditMask *mascara = mascaraDe(indice);
+        const Mascara *mascara = mascaraDe(indice);
         const auto *linea = qobject_cast<QLineEdit *>(editor);
-        if (mascara && linea && !mascara->accepts(linea->text()))
+        if (mascara && linea && !mascara->mascara.accepts(linea->text())) {
+            avisarRechazo(modelo->headerData(indice.column(), Qt::Horizontal).toString(), mascara->admite);
             return;
+        }
         QStyledItemDelegate::setModelData(editor, modelo, indice);
     }
 
@@ -90,7 +98,13 @@ public:
     }
 
 private:
-    const dbase::EditMask *mascaraDe(const QModelIndex &indice) const
+    struct Mascara
+    {
+        dbase::EditMask mascara;
+        QString admite;
+    };
+
+    const Mascara *mascaraDe(const QModelIndex &indice) const
     {
         const auto *modelo = qobject_cast<const dbase::TableModel *>(indice.model());
         if (!modelo)
@@ -99,18 +113,37 @@ private:
         return it == m_mascaras.end() ? nullptr : &it->second;
     }
 
+    // Once the editor has closed: a box opened while it is still up would
+    // take its focus and have the value handed over a second time.
+    void avisarRechazo(const QString &columna, const QString &admite) const
+    {
+        if (m_avisoPendiente)
+            return;
+        m_avisoPendiente = true;
+        QMetaObject::invokeMethod(
+            m_grid,
+            [this, columna, admite] {
+                m_avisoPendiente = false;
+                AvisarNoAdmite(columna, admite);
+            },
+            Qt::QueuedConnection);
+    }
+
     QTableView *m_grid;
     std::function<void(QTableView *, bool)> m_avisar;
-    std::map<QByteArray, dbase::EditMask> m_mascaras;
+    std::map<QByteArray, Mascara> m_mascaras;
+    mutable bool m_avisoPendiente = false;
 };
 
-// Widths in characters, column by column.
+// Widths in characters, column by column, never narrower than the column's title.
 void anchos(QTableView *grid, std::initializer_list<int> caracteres)
 {
     const int ancho = grid->fontMetrics().averageCharWidth();
     int columna = 0;
-    for (const int n : caracteres)
-        grid->setColumnWidth(columna++, n * ancho + 8);
+    for (const int n : caracteres) {
+        grid->setColumnWidth(columna, std::max(n * ancho + 8, grid->horizontalHeader()->sectionSizeHint(columna)));
+        ++columna;
+    }
 }
 
 QByteArray textoCambioIdioma(const char *clave, const char *defecto)

@@ -86,7 +86,14 @@ DialogoSelector::DialogoSelector(SelectorDatos &selector, QWidget *parent)
     CampoBusqueda->setVisible(selector.eligeCampo);
     Busqueda = new QLineEdit(this);
     Busqueda->setObjectName(QStringLiteral("Busqueda"));
+    auto *porCampo = new QLabel(Textos.buscarPor, this);
+    porCampo->setBuddy(CampoBusqueda);
+    porCampo->setVisible(selector.eligeCampo);
+    auto *caracteres = new QLabel(Textos.buscarCaracteres, this);
+    caracteres->setBuddy(Busqueda);
+    arriba->addWidget(porCampo);
     arriba->addWidget(CampoBusqueda);
+    arriba->addWidget(caracteres);
     arriba->addWidget(Busqueda, 1);
     Lista = new QTableView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
@@ -193,7 +200,7 @@ void DialogoSelector::buscar(const QString &texto)
 }
 
 DelegadoSelectores::DelegadoSelectores(Busca busca, QObject *parent)
-    : QStyledItemDelegate(parent), m_busca(std::move(busca))
+    : DelegadoDatos(parent), m_busca(std::move(busca))
 {
 }
 

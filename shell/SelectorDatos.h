@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
-#include <QStyledItemDelegate>
+#include "shell/GridDatos.h"
 
 #include <functional>
 #include <optional>
@@ -41,6 +41,7 @@ public:
                   std::vector<ColumnaSelector> columnas, QObject *parent);
 
     QString titulo() const { return m_titulo; }
+    void setTitulo(const QString &titulo) { m_titulo = titulo; }
     dbase::Table &lista() const { return *m_lista; }
     // The table the list shows from now on.
     void setLista(dbase::Table &lista) { m_lista = &lista; }
@@ -70,6 +71,12 @@ private:
     class DialogoSelector *m_dialogo = nullptr;
 };
 
+struct TextosBusqueda
+{
+    QString buscarPor = QStringLiteral("Buscar &por");
+    QString buscarCaracteres = QStringLiteral("&Buscar caracteres");
+};
+
 // The modal list of a picker.
 class DialogoSelector : public QDialog
 {
@@ -78,6 +85,9 @@ class DialogoSelector : public QDialog
 public:
     DialogoSelector(SelectorDatos &selector, QWidget *parent);
     ~DialogoSelector() override;
+
+    // The labels of the search, in the language of the data-entry window.
+    static inline TextosBusqueda Textos;
 
     // Shows the picker's table as it is now.
     void mostrarLista();
@@ -98,7 +108,7 @@ private:
 };
 
 // The cell editors of a data grid: a picker for the columns that have one.
-class DelegadoSelectores : public QStyledItemDelegate
+class DelegadoSelectores : public DelegadoDatos
 {
     Q_OBJECT
 

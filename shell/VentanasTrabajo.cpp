@@ -303,6 +303,22 @@ void TMainForm::SplitVertMoved()
     AnchoPanelInfo = PanelInfo->width();
 }
 
+void TMainForm::PanelesDocumentoNuevo()
+{
+    AnchoPanelInfo = frameGeometry().width() - 500;
+    ponerAnchoPanelInfo(AnchoPanelInfo);
+    AltoPanelSol = AltoPanelSolGuardado = int(altoUtil() * 0.5);
+    ponerAltoPanelSol(AltoPanelSol);
+}
+
+void TMainForm::SinDocumento()
+{
+    ordenesDocumento(false);
+    PanelSBGuardar->setVisible(false);
+    MenuDatos->hide();
+    MenuInicio->show();
+}
+
 void TMainForm::MMarcoDatosClick()
 {
     AnchoPanelInfo = frameGeometry().width() - 500;

@@ -13,6 +13,7 @@
 #include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
+#include "database/Protegido.h"
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"
@@ -533,14 +534,32 @@ QByteArray TMarcoSoluc::AbrevActual(int tipo)
     return abrev;
 }
 
+dbase::Table *TMarcoSoluc::tablaPorNombre(const QString &tabla)
+{
+    return tabla == QLatin1String("TablaProf") ? &TablaProf
+         : tabla == QLatin1String("TablaGrup") ? &TablaGrup
+         : tabla == QLatin1String("TablaAula") ? &TablaAula
+                                               : nullptr;
+}
+
 void TMarcoSoluc::SituarEn(const QString &tabla, const QByteArray &abreviatura)
 {
-    dbase::Table *t = tabla == QLatin1String("TablaProf") ? &TablaProf
-        : tabla == QLatin1String("TablaGrup")              ? &TablaGrup
-        : tabla == QLatin1String("TablaAula")              ? &TablaAula
-                                                           : nullptr;
+    dbase::Table *t = tablaPorNombre(tabla);
     if (t && t->isActive())
         t->locate(QStringLiteral("ABREV"), {abreviatura});
+}
+
+void TMarcoSoluc::OrdenarTabla(const QString &tabla, const QString &indice)
+{
+    dbase::Table *t = tablaPorNombre(tabla);
+    if (!t)
+        return;
+    protegido([&] {
+        const dbase::Table::Bookmark posicion = t->bookmark();
+        t->setIndexName(indice);
+        if (t->isActive() && t->bookmarkValid(posicion))
+            t->gotoBookmark(posicion);
+    });
 }
 
 void TMarcoSoluc::PrepararRejilla(DrawGrid &grid, ModeloCelda &modelo)

@@ -68,6 +68,7 @@ public:
     int Vista() const override;
     QString Pagina() const override;
     void SituarEn(const QString &tabla, const QByteArray &abreviatura) override;
+    void OrdenarTabla(const QString &tabla, const QString &indice) override;
     // Opens the cell-layout designer for the view's model, then lays the
     // grid out again; nothing while no designer is registered.
     void ConfigurarCelda() override;
@@ -119,6 +120,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // TablaProf, TablaGrup or TablaAula by that name, null for another.
+    dbase::Table *tablaPorNombre(const QString &tabla);
     void crearComponentes();
     QWidget *crearPagina(const char *nombre, const char *titulo);
     QWidget *crearCabecera(QWidget *pagina, std::initializer_list<const char *> textos, dbase::Table &tabla,

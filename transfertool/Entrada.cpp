@@ -10,7 +10,7 @@
 #include "platform/dbase/Table.h"
 #include "transfertool/Clipper.h"
 #include "transfertool/Cursos.h"
-#include "transfertool/DialogoModal.h"
+#include "platform/EjecutorDialogo.h"
 #include "transfertool/ErrorEntrada.h"
 #include "transfertool/Plantihoras.h"
 #include "transfertool/RelojDeArena.h"

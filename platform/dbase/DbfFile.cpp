@@ -133,6 +133,29 @@ void DbfFile::writeCount(int count)
     m_stamp = FileStamp::of(m_path);
 }
 
+void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex)
+{
+    check(m_file.seek(0), "read");
+    const QByteArray header = m_file.read(m_headerLength);
+    check(header.size() == m_headerLength, "read");
+    QByteArray bytes = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), productionIndex,
+                                         m_codePage.driver());
+    bytes.reserve(m_headerLength + records.size() + 1);
+    bytes.append(header.constData() + bytes.size(), m_headerLength - bytes.size());
+    bytes.append(records.data(), records.size());
+    m_codePage.recordsToFile(m_layout, bytes.data() + m_headerLength, count, m_path);
+    bytes += EndOfFile;
+    SaveFile file(m_path);
+    if (!file.saveWhole(bytes))
+        throw DatabaseError(QStringLiteral("Cannot write the table %1: %2").arg(m_path, file.errorString()));
+    // The table is another file now: later changes go to it.
+    m_file.close();
+    m_file.setFileName(m_path);
+    check(m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly), "open");
+    m_productionIndex = productionIndex;
+    m_stamp = FileStamp::of(m_path);
+}
+
 void DbfFile::setProductionIndex(bool on)
 {
     const char flag = on ? 1 : 0;

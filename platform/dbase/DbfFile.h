@@ -47,6 +47,11 @@ public:
     void writeRecord(int row, QByteArrayView record);
     void appendRecord(int row, QByteArrayView record);
     void zap();
+    // Replaces the file with one holding count records, written at once
+    // through a temporary file; the header's field descriptors stay as they
+    // are. Throws DatabaseError with the earlier file untouched when any of it
+    // cannot be written.
+    void writeWhole(QByteArrayView records, int count, bool productionIndex);
     // Sets or clears the header's production-index flag on disk.
     void setProductionIndex(bool on);
     bool productionIndex() const { return m_productionIndex; }

@@ -87,11 +87,14 @@ void SharedTableFile::load(const QString &path)
     m_orders.clear();
     if (!sameFields)
         ++m_structure;
+    ++m_generation;
 }
 
 void SharedTableFile::sync()
 {
-    if (m_file.changedOnDisk())
+    // A table written whole replaces the file at commit, whatever happened
+    // to it behind the layer meanwhile: it is not looked at row by row.
+    if (!m_batch && m_file.changedOnDisk())
         reload();
 }
 
@@ -128,9 +131,46 @@ void SharedTableFile::beforeChange(int row, const QByteArray *newRecord)
                                                    "program and cannot be changed.")
                                         .arg(QString::fromLatin1(m_layout.field(f).name), path(), m_foreign->path()));
     }
-    if (m_ownIndex && m_file.productionIndex())
+    if (m_ownIndex && m_file.productionIndex() && !m_batch)
         m_file.setProductionIndex(false);
     m_ownIndexStale = m_ownIndex;
+}
+
+bool SharedTableFile::writesThrough()
+{
+    m_batchChanged = m_batchChanged || m_batch;
+    return !m_batch;
+}
+
+void SharedTableFile::beginBatch()
+{
+    if (m_batch)
+        throw DatabaseError(QStringLiteral("The table %1 is being written whole already.").arg(path()));
+    m_batch = true;
+}
+
+void SharedTableFile::commitBatch()
+{
+    const bool changed = m_batchChanged;
+    m_batch = m_batchChanged = false;
+    if (!changed)
+        return;
+    try {
+        m_file.writeWhole(QByteArrayView(m_records.constData(), qsizetype(m_count) * m_layout.recordLength()), m_count,
+                          m_file.productionIndex() && !m_ownIndexStale);
+    } catch (const DatabaseError &) {
+        reload();
+        throw;
+    }
+    ++m_generation;
+}
+
+void SharedTableFile::dropBatch()
+{
+    const bool changed = m_batchChanged;
+    m_batch = m_batchChanged = false;
+    if (changed)
+        reload();
 }
 
 void SharedTableFile::writeOwnIndex()
@@ -147,7 +187,12 @@ int SharedTableFile::append(const QByteArray &record)
     refuseIfReadOnly();
     beforeChange(-1, nullptr);
     const int row = m_count;
-    m_file.appendRecord(row, record);
+    if (writesThrough())
+        m_file.appendRecord(row, record);
+    // Rows appended one by one stay linear: the rows grow by halves.
+    const qsizetype needed = m_records.size() + record.size();
+    if (needed > m_records.capacity())
+        m_records.reserve(std::max(needed, m_records.capacity() + m_records.capacity() / 2));
     m_records.append(record);
     ++m_count;
     index(row);
@@ -159,7 +204,8 @@ void SharedTableFile::write(int row, const QByteArray &record)
 {
     refuseIfReadOnly();
     beforeChange(row, &record);
-    m_file.writeRecord(row, record);
+    if (writesThrough())
+        m_file.writeRecord(row, record);
     unindex(row);
     std::copy(record.begin(), record.end(), m_records.data() + qsizetype(row) * m_layout.recordLength());
     index(row);
@@ -174,7 +220,8 @@ void SharedTableFile::markDeleted(int row)
     QByteArray record(this->record(row), m_layout.recordLength());
     record[0] = DeletedFlag;
     beforeChange(row, &record);
-    m_file.writeRecord(row, record);
+    if (writesThrough())
+        m_file.writeRecord(row, record);
     unindex(row);
     m_records[qsizetype(row) * m_layout.recordLength()] = DeletedFlag;
     ++m_deleted;
@@ -186,13 +233,15 @@ void SharedTableFile::zap()
 {
     refuseIfReadOnly();
     beforeChange(-1, nullptr);
-    m_file.zap();
+    const bool now = writesThrough();
+    if (now)
+        m_file.zap();
     m_records.clear();
     m_count = 0;
     m_deleted = 0;
     m_orders.clear();
     ++m_epoch;
-    if (m_ownIndex)
+    if (m_ownIndex && now)
         writeOwnIndex();
     changed();
 }

@@ -66,6 +66,9 @@ public:
     quint64 epoch() const { return m_epoch; }
     // The fields may have changed (file re-created): field numbers must be looked up again.
     quint64 structure() const { return m_structure; }
+    // The file was put in place anew (read afresh, written whole): a lock
+    // taken on the file before guards another one.
+    quint64 generation() const { return m_generation; }
 
     void sync();
     void reload();
@@ -74,6 +77,18 @@ public:
     void write(int row, const QByteArray &record);
     void markDeleted(int row);
     void zap();
+
+    // From beginBatch() the rows change in memory only, through whichever
+    // table; commitBatch() writes the whole file once, in place of the old
+    // one only when complete. Memos still reach the memo file as they are
+    // written: the old rows never point at them. beginBatch() throws
+    // DatabaseError while a batch is open.
+    void beginBatch();
+    // Throws DatabaseError, with the file untouched and the rows read from it
+    // again, when the file cannot be written.
+    void commitBatch();
+    // The batch's changes are dropped: the rows are read from the file again.
+    void dropBatch();
 
     QByteArray readMemo(int row, int field);
     // Throws DatabaseError, nothing written, when the table or its memo
@@ -100,6 +115,8 @@ private:
     // refuses one that a foreign index forbids, clears the flag of our own.
     void beforeChange(int row, const QByteArray *newRecord);
     void writeOwnIndex();
+    // Whether a change reaches the file now; in a batch it is noted instead.
+    bool writesThrough();
 
     struct SortedRows
     {
@@ -113,7 +130,8 @@ private:
     QByteArray m_records;
     int m_count = 0;
     int m_deleted = 0;
-    quint64 m_version = 1, m_epoch = 1, m_structure = 1;
+    quint64 m_version = 1, m_epoch = 1, m_structure = 1, m_generation = 1;
+    bool m_batch = false, m_batchChanged = false;
     std::map<QByteArray, SortedRows> m_orders;
     bool m_ownIndex = false;
     bool m_ownIndexStale = false;

@@ -89,9 +89,17 @@ void StoredCodePage::recordsToCp1252(const DbfLayout &layout, QByteArray &record
 QByteArray StoredCodePage::recordToFile(const DbfLayout &layout, QByteArrayView record, const QString &file) const
 {
     QByteArray stored = record.toByteArray();
-    if (m_kind != Kind::Cp1252)
-        forEachText(layout, stored.data(), [&](char *text, int length) { textToFile(text, length, file); });
+    recordsToFile(layout, stored.data(), 1, file);
     return stored;
+}
+
+void StoredCodePage::recordsToFile(const DbfLayout &layout, char *records, int count, const QString &file) const
+{
+    if (m_kind == Kind::Cp1252)
+        return;
+    for (int row = 0; row < count; ++row)
+        forEachText(layout, records + qsizetype(row) * layout.recordLength(),
+                    [&](char *text, int length) { textToFile(text, length, file); });
 }
 
 void StoredCodePage::checkRead(QByteArrayView text, const QString &file) const

@@ -27,6 +27,8 @@ public:
     void recordsToCp1252(const DbfLayout &layout, QByteArray &records, int count, const QString &file) const;
     // One record as the file must hold it.
     QByteArray recordToFile(const DbfLayout &layout, QByteArrayView record, const QString &file) const;
+    // The text fields of count records, in place, as the file must hold them.
+    void recordsToFile(const DbfLayout &layout, char *records, int count, const QString &file) const;
     // A memo's or field's text, either way. Throws DatabaseError for a byte
     // of 0x80 or more in a page the layer does not convert.
     void textToCp1252(char *text, qsizetype size, const QString &file) const;

@@ -135,6 +135,7 @@ void Table::open()
         throw;
     }
     m_lock = std::move(lock);
+    m_lockedGeneration = m_file->generation();
     m_file->addObserver(this);
     m_database = &db;
     db.attach(this);
@@ -303,10 +304,11 @@ void Table::ensureView()
     m_file->sync();
     if (m_boundStructure != m_file->structure())
         bind();
+    if (m_lockedGeneration != m_file->generation())
+        lockAgainIfReplaced();
     if (m_viewValid && m_viewVersion == m_file->version())
         return;
     if (m_viewEpoch != m_file->epoch()) {
-        lockAgainIfReplaced();
         m_row = -1;
         m_pos = 0;
     }
@@ -322,13 +324,14 @@ void Table::ensureView()
         m_bof = m_eof = true;
 }
 
-// A table file created again under an open table is another file: the lock
-// held on the old one guards nothing, so it is taken again on the new one.
-// Refused, the table stays unusable until it is closed.
+// A table file created again or written whole under an open table is
+// another file: the lock held on the old one guards nothing, so it is taken
+// again on the new one. Refused, the table stays unusable until it is closed.
 void Table::lockAgainIfReplaced()
 {
     if (!m_lock.guards(m_file->path()))
         m_lock = FileLock(m_file->path(), lockMode());
+    m_lockedGeneration = m_file->generation();
 }
 
 void Table::rebuildView()
@@ -790,6 +793,12 @@ Table::Bookmark Table::bookmark() const
     if (!isActive() || m_row < 0)
         return {};
     return {m_row, m_file->epoch()};
+}
+
+Table::Bookmark Table::bookmarkAt(int position)
+{
+    requireActive();
+    return {rowAt(position), m_file->epoch()};
 }
 
 bool Table::bookmarkValid(const Bookmark &mark)

@@ -135,6 +135,8 @@ public:
 
     // --- bookmarks
     Bookmark bookmark() const;
+    // The bookmark of the row at position among those the cursor reaches, without moving.
+    Bookmark bookmarkAt(int position);
     void gotoBookmark(const Bookmark &mark);
     bool bookmarkValid(const Bookmark &mark);
     // Order of two bookmarks in the current order of rows: -1, 0 or 1.
@@ -231,6 +233,7 @@ private:
     Database *m_database = nullptr;
     std::shared_ptr<SharedTableFile> m_file;
     FileLock m_lock;
+    quint64 m_lockedGeneration = 0;
     bool m_exclusive = false;
     quint64 m_boundStructure = 0;
     State m_state = State::Inactive;

@@ -178,9 +178,13 @@ TEST_F(Medidas, ContarHuecosCountsGapsPerStretchAndBadlyPlacedClasses)
     EXPECT_EQ(h.EnProhibidas, 1);
     EXPECT_EQ(h.EnNoPreferidas, 2);
 
-    cortar({2}); // slots 0-3 and 4-11 are counted apart
-    h = ContarHuecos(p, o);
-    EXPECT_EQ(h.Huecos, 0);
+    // Monday's gap is slots 2-5: a cut within it splits it off.
+    for (const auto &[cortes, huecos] : {std::pair{std::vector<int>{2}, 0}, {{5}, 4}, {{1, 2}, 0}, {{4, 1}, 0}}) {
+        std::fill(std::begin(Cortes), std::end(Cortes), 0);
+        std::ranges::copy(cortes, Cortes);
+        ReconstruirBloques();
+        EXPECT_EQ(ContarHuecos(p, o).Huecos, huecos) << cortes.front();
+    }
 }
 
 TEST_F(Medidas, IncumplePrefWeighsFreeDaysAtTheLevelAsked)

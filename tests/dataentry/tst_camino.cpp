@@ -178,14 +178,14 @@ TEST_F(CaminoTest, ASchoolTypedOnThePagesIsGeneratedSavedAndReadBack)
     principal().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
 
-    // The subject names page of a new document is empty: the arrow down opens
-    // the first name on its number, the arrow right goes on to its abbreviation;
-    // the arrow down from the last row opens the next.
+    // The subject names page of a new document opens one name to type over:
+    // the arrow right goes on to its abbreviation; the arrow down from the
+    // last row opens the next.
     ASSERT_EQ(marco().PaginaEnVista(), PaginaMarco::TabNomAsg);
     QTableView *nombres = marco().DBGridNomAsg;
-    ASSERT_EQ(modelo(nombres).rowCount(), 0);
-    QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::keyClick(nombres, Qt::Key_Down);
+    ASSERT_EQ(modelo(nombres).rowCount(), 1);
+    ASSERT_EQ(modelo(nombres).insertRow(), 0);
+    QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, nombres->visualRect(modelo(nombres).index(0, 1)).center());
     QTest::keyClick(nombres, Qt::Key_Right);
     const char *const asignaturas[] = {"MAT", "LEN", "HIS"};
     for (std::size_t n = 0; n < std::size(asignaturas); ++n) {
@@ -330,6 +330,67 @@ TEST_F(CaminoTest, ANumberFieldRefusesLettersWithAMessageAndATextFieldStopsAtIts
     EXPECT_EQ(teclearSobre("wwDBEditCursoGrup", "primero"), QStringLiteral("pri"))
         << "the field's three characters, and no more taken";
     EXPECT_EQ(mensajes.shown().size(), 1u);
+}
+
+// The error list as the user reads it: every text below the headings.
+QStringList hallazgosALaVista(QTableView *lista)
+{
+    QStringList textos;
+    auto &m = *qobject_cast<dbase::TableModel *>(lista->model());
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.fieldAt(c).name() == "TEXTO")
+            for (int f = 0; f < m.rowCount(); ++f)
+                textos << m.data(m.index(f, c)).toString().trimmed();
+    return textos;
+}
+
+TEST_F(CaminoTest, TheFindingsNameLinesAndTeachersByTheNumbersTheirPagesShow)
+{
+    // Two lines of a subject nobody named: each is a finding.
+    for (int i = 0; i < 2; ++i) {
+        Asig &a = Asigs[std::size_t(i)];
+        a = AsigVacia();
+        a.ID = i;
+        setField(a.ASIG, QByteArrayView("FIS"));
+    }
+    NAsigs = 2;
+    crear();
+    principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal()));
+
+    // The first line is given the number 10: the grid now shows 2 and 10.
+    pestana(PaginaMarco::TabAsig);
+    QTableView *grid = marco().DBGridAsig;
+    teclearEn(grid, 0, "N", "10");
+    QTest::keyClick(grid, Qt::Key_Down);
+    QStringList numeros;
+    for (int f = 0; f < modelo(grid).rowCount(); ++f)
+        numeros << modelo(grid).data(celda(grid, f, "N")).toString().trimmed();
+    ASSERT_EQ(numeros, QStringList({QStringLiteral("2"), QStringLiteral("10")}));
+    // What a generation runs first.
+    marco().TodoAMemoria();
+    marco().ComprobarTodo();
+    const QStringList lineas = hallazgosALaVista(marco().gridErrores);
+    for (const QString &n : numeros)
+        EXPECT_TRUE(lineas.contains(QStringLiteral("Asignatura desconocida en l\u00ednea n\u00ba ") + n))
+            << n.toStdString() << "\n" << lineas.join(u'\n').toStdString();
+
+    // Teachers are named by the number their panel shows.
+    pestana(PaginaMarco::TabProfes);
+    auto *numero = marco().findChild<QLineEdit *>(QStringLiteral("wwDBEditNumProf"));
+    ASSERT_NE(numero, nullptr);
+    QStringList repetidos;
+    for (const char *p : {"ANA", "LUIS", "ANA"}) {
+        alta("wwDBNavigator1Insert", {{"wwDBEditAbrevProf", p}});
+        if (QByteArrayView(p) == "ANA")
+            repetidos << numero->text();
+    }
+    marco().TodoAMemoria();
+    marco().ComprobarTodo();
+    const QStringList profesores = hallazgosALaVista(marco().gridErrores);
+    for (const QString &n : repetidos)
+        EXPECT_TRUE(profesores.contains(QStringLiteral("Abreviatura repetida en n\u00ba ") + n))
+            << n.toStdString() << "\n" << profesores.join(u'\n').toStdString();
 }
 
 // The lines page over two lines with neither hours nor sessions, made afresh.

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QToolButton>
+
+#include <set>
 
 namespace {
 
@@ -104,8 +107,10 @@ TEST_F(VentanaDatosTest, CadaPestanaSeDibujaConElColorYElTituloDeSuPagina)
         VistaPrGrAs = c.vistaPrGrAs;
         ProfIndet = c.profIndet;
         MarcoPrueba &m = crear();
+        ventana().resize(1400, ventana().height()); // every tab in view
         if (c.guiaMuestraAsigProf)
             m.MostrarPaginaAsigProf();
+        QCoreApplication::processEvents();
         const AspectoPestana a = m.Pestana(c.visible);
         EXPECT_EQ(a.titulo, fromCp1252(c.titulo));
         EXPECT_EQ(a.color, c.color);
@@ -115,6 +120,48 @@ TEST_F(VentanaDatosTest, CadaPestanaSeDibujaConElColorYElTituloDeSuPagina)
         const QImage imagen = barra->grab().toImage();
         const QRect r = barra->tabRect(int(a.pagina));
         EXPECT_EQ(QColor(imagen.pixel(r.left() + 6, r.top() + 7)), c.color);
+        ventana().CerrarVentanas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VentanaDatosTest, EnUnPanelEstrechoLasFlechasDeLaBarraAlcanzanCadaPestanaVisible)
+{
+    struct Caso
+    {
+        int vistaPrGrAs, profIndet, usarConcierto;
+    };
+    for (const Caso &c : {Caso{0, 0, 0}, Caso{1, 1, 0}, Caso{0, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.vistaPrGrAs) + std::to_string(c.profIndet) + std::to_string(c.usarConcierto));
+        VistaPrGrAs = c.vistaPrGrAs;
+        ProfIndet = c.profIndet;
+        UsarConcierto = c.usarConcierto;
+        MarcoPrueba &m = crear();
+        ventana().resize(700, ventana().height());
+        QCoreApplication::processEvents();
+        QTabBar *barra = m.PageControl->tabBar();
+        QToolButton *derecha = nullptr;
+        int finVista = barra->width(); // where the arrows start, the view of the tabs ends
+        for (QToolButton *b : barra->findChildren<QToolButton *>()) {
+            if (b->arrowType() == Qt::RightArrow)
+                derecha = b;
+            finVista = std::min(finVista, b->x());
+        }
+        ASSERT_NE(derecha, nullptr);
+        ASSERT_TRUE(derecha->isVisible()) << barra->width();
+        std::set<int> vistas;
+        for (int clics = 0; clics <= m.PageControl->count(); ++clics) {
+            for (int i = 0; i < m.PageControl->count(); ++i) {
+                const QRect r = barra->tabRect(i);
+                if (m.PageControl->PestanaVisible(PaginaMarco(i)) && r.left() >= 0 && r.right() < finVista)
+                    vistas.insert(i);
+            }
+            if (!derecha->isEnabled())
+                break;
+            QTest::mouseClick(derecha, Qt::LeftButton);
+        }
+        for (int i = 0; i < m.PageControl->count(); ++i)
+            EXPECT_EQ(vistas.contains(i), m.PageControl->PestanaVisible(PaginaMarco(i))) << TituloPagina(PaginaMarco(i));
         ventana().CerrarVentanas();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -308,6 +308,7 @@ TEST_F(LineasTest, ThePagesOpenOnTheirFirstColumnsThoughTheCursorStandsOnTheBuil
     entidad(Grupos, NGrupos, "1A", 1);
     linea("MAT", "1A", "ANA");
     linea("MAT", "1A", "ANA");
+    AulasAlter = 1; // every room column shown
     crear();
     // A small screen: the building column lies beyond the right edge.
     principal().resize(800, 600);
@@ -740,7 +741,7 @@ TEST_F(SelectoresTest, ThePickerDialogWritesTheChosenAbbreviationIntoTheCell)
     bool visto = false;
     AlAbrirse<DialogoSelector>(
         [](DialogoSelector &dialogo) {
-            EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Grupos"));
+            EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Lista de grupos")) << "the language's caption";
             EXPECT_FALSE(dialogo.UserButton1->isVisible());
             dialogo.Busqueda->setText(QStringLiteral("1"));
             dialogo.buscar(QStringLiteral("1"));

@@ -165,6 +165,31 @@ TEST_F(CombinacionesTest, TheTeachersUnderTheMinimumFollowTheirPlacements)
     EXPECT_EQ(bajoMinimo(), 1.0f);
 }
 
+// The forbidden and not preferred cells of a class line under its placed
+// pieces are kept with each piece's start and counted again once it moved.
+TEST_F(CombinacionesTest, TheClassLinesMarkedCellsFollowEveryPlacementAndRemoval)
+{
+    const int l = linea({.asig = "MAT"});
+    // Monday's first hour forbidden, its second not preferred.
+    std::memcpy(Asigs[std::size_t(l)].Cuad, "zzpp", 4);
+    const int s = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 4));
+    preparar();
+    for (const auto &[inicio, prohibidas, noPreferidas] :
+         {std::tuple{slot(0, 0), 1.0f, 1.0f}, {slot(0, 2), 0.0f, 1.0f}, {-1, 0.0f, 0.0f}, {slot(0, 4), 0.0f, 0.0f},
+          {slot(0, 0), 1.0f, 1.0f}}) {
+        QuitarAnillo(s);
+        if (inicio >= 0)
+            ColocarAnillo(s, inicio);
+        LimpiarCombinaciones(run, 0);
+        NodoDesplazamiento *r = arbol(s, {});
+        GuardarCombinacion(run, r);
+        run.LiberarNodo(r);
+        ASSERT_EQ(run.NumCombinaciones, 1);
+        EXPECT_EQ(Combinaciones[0].Prohibidas, prohibidas) << inicio;
+        EXPECT_EQ(Combinaciones[0].NoPreferidas, noPreferidas) << inicio;
+    }
+}
+
 TEST_F(CombinacionesTest, ARepeatedStartOfAnEarlierCombinationIsNotRecorded)
 {
     const int a = sesion({}), b = sesion({}), c = sesion({});

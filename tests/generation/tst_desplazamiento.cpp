@@ -42,13 +42,13 @@ protected:
     std::vector<int> candidatas(int s)
     {
         preparar();
-        std::vector<std::int32_t> lista(std::size_t(NumDias * 2 * NumHoras));
-        CeldasCandidatas(run, s, lista);
-        std::vector<int> v;
-        for (const std::int32_t x : lista)
-            if (x >= 0)
-                v.push_back(x);
-        return v;
+        std::vector<std::int32_t> lista(std::size_t(NumDias * 2 * NumHoras), 7);
+        const int cuenta = CeldasCandidatas(run, s, lista);
+        // The candidates come first, every other element is -1.
+        const auto fin = lista.begin() + cuenta;
+        EXPECT_TRUE(std::all_of(lista.begin(), fin, [](std::int32_t x) { return x >= 0; }));
+        EXPECT_TRUE(std::all_of(fin, lista.end(), [](std::int32_t x) { return x == -1; }));
+        return std::vector<int>(lista.begin(), fin);
     }
 
     int lineaEn(std::initializer_list<int> permitidos) { return EscuelaGeneracion::lineaEn(t, permitidos); }
@@ -112,6 +112,19 @@ TEST_F(DesplazamientoTest, HalfHourSessionsStartOnWholeHoursUnlessAllowedOtherwi
     SesionesMitadHora = 1;
     guion->usados = 0;
     EXPECT_EQ(candidatas(s), (std::vector{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+}
+
+TEST_F(DesplazamientoTest, ADaysCellsComeByCodeTheFreeOnesFromTheRandomPositionRound)
+{
+    const int l = linea({.asig = "MAT", .prof = "ANA"});
+    std::memset(Asigs[std::size_t(l)].Cuad, 'z', TamCuad);
+    // Whole hours only: Monday's even positions count.
+    const char lunes[] = "xo.opooo.oao";
+    std::memcpy(Asigs[std::size_t(l)].Cuad, lunes, sizeof lunes - 1);
+    const int s = sesion({.asig = l, .prof = t});
+    guion->valores = {0, 7, 0, 0, 0, 0};
+    // 'o', '.' from position 6 round, 'a', 'p', 'x'.
+    EXPECT_EQ(candidatas(s), (std::vector{6, 8, 2, 10, 4, 0}));
 }
 
 TEST_F(DesplazamientoTest, ThreeSessionsInFiveDaysStartOnTheFirstDay)

@@ -20,6 +20,7 @@
 
 #include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "exchange/FormAsistenteImportarDatos.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
 #include "shell/Main.h"
@@ -32,9 +33,11 @@
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormSelecAula.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
+#include "generation/ComprobarColocacion.h"
 #include "generation/GenerationRun.h"
 #include "generation/Incidencias.h"
 
@@ -45,6 +48,7 @@
 #include "database/Reinicio.h"
 
 #include "core/Ajustes.h"
+#include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Patrones.h"
 #include "core/Programa.h"
@@ -139,6 +143,48 @@ void escuelaPequena()
     std::string propias = "Alt";
     TextoAPref(a.Pref, propias.data());
     NAsigs = 1;
+}
+
+// The room chooser as a hand move of the small school's class line asks
+// it: the class line leaves its room to any of three; with conCandidatas
+// false every room's one use is taken at that time.
+std::unique_ptr<QWidget> selecAula(bool conCandidatas)
+{
+    escuelaPequena();
+    Asig &a = Asigs[0];
+    for (const char *abrev : {"A1", "A2", "A3"})
+        entidad(Aulas, NAulas, abrev, "");
+    a.Aula = Indeterminado;
+    setField(a.AULA[0], "A*");
+    for (int s = 0; s < 4; ++s) {
+        Sesion &p = Sesiones[std::size_t(s)];
+        p = SesionVacia();
+        p.Asig = 0;
+        p.Grupo = s == 0 ? a.Grupo : Ninguno;
+        p.Prof = s == 0 ? a.Prof : Ninguno;
+        p.Aula = s == 0 ? Indeterminado : s; // A1, A2 and A3 follow LAB
+        p.Duracion = 2;
+        p.Unidades = 1;
+        p.Siguiente = s;
+        p.Inicio = -1;
+    }
+    UltimaSesion = conCandidatas ? 0 : 3;
+    if (!conCandidatas)
+        for (int s = 1; s < 4; ++s) {
+            Aulas[std::size_t(s)].Cuad[12] = Aulas[std::size_t(s)].Cuad[13] = '1';
+            ColocarAnillo(s, 12);
+        }
+    HeadlessHost host;
+    GenerationRun run(host);
+    run.prepararLanzamiento();
+    std::array<std::int32_t, MaxMover + 1> lista;
+    lista.fill(-1);
+    ComprobarColocacion(run, 0, 12, ListaMover(lista.data(), MaxMover));
+    auto chooser = std::make_unique<TFormSelecAula>(nullptr);
+    TMainForm::TraducirForm(*chooser);
+    if (!host.preguntasAula.empty())
+        chooser->Preguntar(host.preguntasAula.front());
+    return chooser;
 }
 
 // The small school's class line as four one-hour sessions: the first
@@ -516,6 +562,25 @@ int main(int argc, char *argv[])
              asistente->BSiguienteClick();
              return asistente;
          }},
+        {QStringLiteral("FormAsistenteImportarDatos"),
+         [&carpeta] {
+             CarpetaPrograma = carpeta.path();
+             auto asistente = std::make_unique<TFormAsistenteImportarDatos>(nullptr);
+             TMainForm::TraducirForm(*asistente);
+             asistente->ElegirItem(25);
+             return asistente;
+         }},
+        // Waiting on the second page with the transfer tool beside this
+        // program embedded in it.
+        {QStringLiteral("FormAsistenteImportarDatos2"),
+         [] {
+             CarpetaPrograma = CarpetaProgramaDe(QDir::currentPath());
+             auto asistente = std::make_unique<TFormAsistenteImportarDatos>(nullptr);
+             TMainForm::TraducirForm(*asistente);
+             asistente->ElegirItem(25);
+             QTimer::singleShot(500, asistente.get(), [a = asistente.get()] { a->BSiguienteClick(); });
+             return asistente;
+         }},
         {QStringLiteral("FormPrefAsist"),
          [] {
              auto asistente = std::make_unique<TFormPrefAsist>(nullptr);
@@ -570,6 +635,14 @@ int main(int argc, char *argv[])
              programa();
              return generarEnMarcha();
          }},
+        {QStringLiteral("FormSelecAula"), [&] {
+             programa();
+             return selecAula(true);
+         }},
+        {QStringLiteral("FormSelecAula2"), [&] {
+             programa();
+             return selecAula(false);
+         }},
         {QStringLiteral("FormIncidencias"), [&] {
              programa();
              return incidencias();
@@ -580,6 +653,27 @@ int main(int argc, char *argv[])
          [&datos] {
              VistaPrGrAs = ProfIndet = UsarConcierto = 1;
              escuelaPequena();
+             // More subjects with their colours, their lines, one in a coloured connection.
+             const char *mas[][2] = {{"LEN", "BEA"}, {"ING", "CAR"}, {"FIS", "ANA"}};
+             const std::int32_t fondos[] = {0x80FFFF, 0xFFC080, 0xC0FFC0};
+             entidad(Profes, NProfes, "BEA", "");
+             entidad(Profes, NProfes, "CAR", "");
+             for (const auto &m : mas) {
+                 NomAsg &nombre = NomAsgs[std::size_t(NNomAsgs)];
+                 nombre.ID = NNomAsgs;
+                 nombre.POND = 1;
+                 nombre.COLORFONDO = fondos[NNomAsgs - 1];
+                 setField(nombre.ABREV, m[0]);
+                 ++NNomAsgs;
+                 Asig &linea = Asigs[std::size_t(NAsigs)];
+                 linea = Asigs[0];
+                 linea.ID = NAsigs++;
+                 setField(linea.ASIG, m[0]);
+                 setField(linea.PROF, m[1]);
+             }
+             Asigs[1].NCON = 1;
+             Conexiones[1].COLORFONDO = 0x4080FF;
+             Conexiones[1].COLORFUENT = 0xFFFFFF;
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
              marco->resize(1200, 760);
@@ -609,10 +703,19 @@ int main(int argc, char *argv[])
              datos.TablaNomAsg.close();
              datos.TablaAsig.close();
              marco->CrearMarcoDatos(0);
-             // MarcoDatos PROFES: on the teachers page.
-             if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
-                 datosMarco && qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabProfes"))
-                 datosMarco->MostrarPagina(PaginaMarco::TabProfes);
+             // On the page ZENTOS_PAGINA names (TabProfes, TabAsig, ...); the
+             // lines sorted by teacher with two rows selected.
+             auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+             for (int p = 0; datosMarco && p < NumPaginas; ++p)
+                 if (qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String(NombrePagina(PaginaMarco(p))))
+                     datosMarco->MostrarPagina(PaginaMarco(p));
+             if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabAsig) {
+                 datosMarco->DBGridTitleButtonClick("PROF");
+                 dbase::Table &lineas = *datosMarco->TablaActual;
+                 for (int fila : {1, 2})
+                     if (fila < lineas.recordCount())
+                         datosMarco->Seleccion(datosMarco->GridActual).alternar(lineas.bookmarkAt(fila));
+             }
              return marco;
          }},
         {QStringLiteral("FormSelecImprimir"),

@@ -6,6 +6,7 @@
 #include "core/Tablas.h"
 #include "platform/BinaryStream.h"
 #include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "support/QtPrinting.h"
 
 #include <QBuffer>
@@ -519,3 +520,24 @@ TEST_F(Config, ProgramIniKeepsTheLastFolderBesideTheConverterKey)
 }
 
 } // namespace
+
+// The converter key is read as the profile functions read a number.
+TEST_F(Config, TheConverterKeyIsReadByItsLeadingNumber)
+{
+    const QString ini = carpeta.filePath(QStringLiteral("Zentowin.ini"));
+    EXPECT_EQ(LeerTransformado(), 0) << "no file";
+    ASSERT_TRUE(writeIniString(ini, "Path", "Path", "C:\\Horarios"));
+    EXPECT_EQ(LeerTransformado(), 0) << "no key";
+    const struct
+    {
+        QByteArray valor;
+        int leido;
+    } casos[] = {{"x", 0}, {"", 0}, {"1x", 1}, {"-1 ", -1}, {"  12", 12}, {"- 1", 0}, {"1", 1}};
+    for (const auto &caso : casos) {
+        QFile archivo(ini);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("[Transformadores]\r\nTransformado=" + caso.valor + "\r\n");
+        archivo.close();
+        EXPECT_EQ(LeerTransformado(), caso.leido) << caso.valor.constData();
+    }
+}

@@ -27,6 +27,8 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -568,6 +570,21 @@ TEST_F(ParaGenTest, ColumnTitlesComeFromTheLanguageFile)
     }
 }
 
+TEST_F(ParaGenTest, EveryColumnOfTheTimeFrameGridsShowsItsWholeTitle)
+{
+    TFormParaGen form(nullptr);
+    form.show();
+    for (QTableView *grid : {form.DBGridHorat1, form.DBGridHorat2, form.DBGridDiasHoras1, form.DBGridDiasHoras2}) {
+        QHeaderView *cabecera = grid->horizontalHeader();
+        const int margen = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        for (int c = 1; c < grid->model()->columnCount(); ++c) {
+            const QString titulo = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), cabecera->fontMetrics().horizontalAdvance(titulo) + margen)
+                << grid->objectName().toStdString() << ' ' << titulo.toStdString();
+        }
+    }
+}
+
 TEST_F(ParaGenTest, AValueOffItsMaskTurnsTheGridYellowAndIsNotTaken)
 {
     TFormParaGen form(nullptr);
@@ -596,6 +613,53 @@ TEST_F(ParaGenTest, AValueOffItsMaskTurnsTheGridYellowAndIsNotTaken)
 
         EXPECT_EQ(celda(grid, 1, 2), caso.guardado);
         EXPECT_EQ(grid->palette().color(QPalette::Base), normal);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Typed as a user types: the first key opens the cell's editor, Return hands the value over.
+TEST_F(ParaGenTest, AValueTypedThatAColumnCannotHoldIsRefusedWithAMessageNamingTheColumn)
+{
+    TFormParaGen form(nullptr);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTableView *grid = form.DBGridHorat1;
+    struct Caso
+    {
+        int columna;
+        const char *tecleado;
+        const char *guardado;
+        const char *mensaje; // nullptr: taken without a word
+    };
+    const Caso casos[] = {
+        {2, "9x", "09:00", "Inicio solo admite horas con sus minutos, como 8:30."},
+        {2, "9:30", "9:30", nullptr},
+        {3, "4o", "30", "Duraci\xF3n solo admite n\xFAmeros enteros de hasta 3 cifras."},
+        {3, "1000", "30", "Duraci\xF3n solo admite n\xFAmeros enteros de hasta 3 cifras."},
+        {3, "45", "45", nullptr},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.tecleado);
+        const QModelIndex celdaEditada = grid->model()->index(1, caso.columna);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(celdaEditada).center());
+        const std::size_t antes = mensajes.shown().size();
+        if (caso.mensaje)
+            mensajes.answer(IDOK);
+        for (const char *c = caso.tecleado; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The editor hands its text over queued, and the message follows the closed editor.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(celda(grid, 1, caso.columna), caso.guardado);
+        ASSERT_EQ(mensajes.shown().size(), antes + (caso.mensaje ? 1 : 0));
+        if (caso.mensaje)
+            EXPECT_EQ(texto(mensajes.shown().back()), caso.mensaje);
     }
 }
 

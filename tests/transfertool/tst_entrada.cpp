@@ -11,7 +11,7 @@
 #include "support/UsuarioCorriente.h"
 #include "transfertool/Clipper.h"
 #include "transfertool/Cursos.h"
-#include "transfertool/DialogoModal.h"
+#include "platform/EjecutorDialogo.h"
 #include "transfertool/Plantihoras.h"
 #include "transfertool/TablasIntercambio.h"
 

@@ -9,7 +9,7 @@
 #include "platform/dbase/Table.h"
 #include "support/DocumentoPrueba.h"
 #include "support/TablaRetenida.h"
-#include "transfertool/DialogoModal.h"
+#include "platform/EjecutorDialogo.h"
 #include "transfertool/TablasIntercambio.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "DbaseTestSupport.h"
 
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/WholeTableWrite.h"
 
 #include <QProcess>
 
@@ -145,28 +146,37 @@ TEST_F(TableLockTest, ClosingOneOfTwoObjectsKeepsTheOthersLock)
 // its lock on the new one, not on the file that is gone.
 TEST_F(TableLockTest, ATableFileMadeAnewIsLockedAgain)
 {
-    const auto recreate = [&] {
+    const auto recreate = [&](Table &) {
         create(QStringLiteral("soluc"), {FieldDef::text("PROF", 8)});
         Table t(QStringLiteral("Escuela"), QStringLiteral("soluc"));
         t.open();
         addRows(t, "PROF", {{"LUIS"}});
     };
-    const auto overwrite = [&] {
+    const auto overwrite = [&](Table &) {
         const QString path = db.filePath(QStringLiteral("soluc"));
         const QString copy = path + QStringLiteral(".new");
         ASSERT_TRUE(QFile::copy(path, copy));
         ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
     };
+    const auto writeWhole = [&](Table &held) {
+        WholeTableWrite whole(db, QStringLiteral("soluc"));
+        held.first();
+        held.edit();
+        held.fieldByName("PROF").setBytes("LUIS");
+        held.post();
+        whole.commit();
+    };
     const struct
     {
         const char *name;
         bool exclusive;
-        std::function<void()> replace;
+        std::function<void(Table &)> replace;
         const char *row;
         bool sharedAllowed;
     } cases[] = {
         {"shared, created again", false, recreate, "LUIS", true},
         {"exclusive, written over", true, overwrite, "LUIS", false},
+        {"exclusive, written whole", true, writeWhole, "LUIS", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +184,7 @@ TEST_F(TableLockTest, ATableFileMadeAnewIsLockedAgain)
             Table held(QStringLiteral("Escuela"), QStringLiteral("soluc"));
             held.setExclusive(c.exclusive);
             held.open();
-            c.replace();
+            c.replace(held);
             held.first();
             EXPECT_EQ(held.fieldByName("PROF").asBytes(), c.row);
             EXPECT_FALSE(opens(true));

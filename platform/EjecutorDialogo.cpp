@@ -1,4 +1,4 @@
-#include "transfertool/DialogoModal.h"
+#include "platform/EjecutorDialogo.h"
 
 #include <QDialog>
 

@@ -4,9 +4,10 @@
 
 class QDialog;
 
-// The transfers show their dialogs through here: the program runs them
-// modally; tests install a function that fills the dialog and presses its
-// buttons, with no timer and no event loop of its own.
+// Every modal dialog the program asks a question with is shown through
+// here: the program runs it modally; tests install a function that fills
+// the dialog and presses its buttons, with no timer and no event loop of
+// their own.
 using EjecutorDialogo = std::function<int(QDialog &)>;
 
 // Installs the runner and returns the one it replaces; an empty one puts

@@ -1,0 +1,60 @@
+#pragma once
+
+// What every data grid of the data-entry window shares beyond its model: the
+// cell and title colours the window decides, and the rows the user selected
+// with Ctrl and Shift, which the editing commands act on.
+
+#include "platform/dbase/Table.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <vector>
+
+// A grid's cell painter; the window colours each cell through colores.
+class DelegadoDatos : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    std::function<void(QStyleOptionViewItem &opcion, const QModelIndex &index)> colores;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+// A grid's title row; the window gives each title its letter colour.
+class CabeceraDatos : public QHeaderView
+{
+public:
+    explicit CabeceraDatos(QWidget *parent);
+
+    std::function<QColor(int seccion)> colorTitulo;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+};
+
+// The rows a grid has selected, as bookmarks of its table.
+class SeleccionFilas
+{
+public:
+    bool vacia() const { return m_marcas.empty(); }
+    const std::vector<dbase::Table::Bookmark> &marcas() const { return m_marcas; }
+    bool contiene(const dbase::Table::Bookmark &marca) const;
+    // Ctrl-click: the row leaves the selection when it is in it, else joins it.
+    void alternar(const dbase::Table::Bookmark &marca);
+    void limpiar() { m_marcas.clear(); }
+    // Shift-click on the row numbered c (field N): from the first selected
+    // row forwards when its N is at most c, else from the last one backwards
+    // when its N is at least c, each row selected before it is tested, until
+    // a row that reaches c has been selected or the table ends. Nothing
+    // with an empty selection. Moves the table's cursor.
+    void extenderHasta(dbase::Table &tabla, int c);
+
+private:
+    void anadir(const dbase::Table::Bookmark &marca);
+
+    std::vector<dbase::Table::Bookmark> m_marcas;
+};

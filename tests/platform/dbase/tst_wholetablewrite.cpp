@@ -1,0 +1,198 @@
+// A table written whole holds what posting row by row leaves, and replaces
+// the old table only when all of it reached the disk.
+
+#include "DbaseTestSupport.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/WholeTableWrite.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+
+#include <functional>
+
+using namespace dbase;
+
+namespace {
+
+// A table of another program, in the DOS 850 code page: its texts are
+// converted on the way out, its descriptors carry bytes this layer never writes.
+QByteArray dosTable()
+{
+    QByteArray table = writePlain(0x03, 0x02, {{"NOMBRE", 'C', 12, 0}, {"HORAS", 'N', 3, 0}},
+                                  {" Ana         " "  4", " Luis        " " 12", " Eva         " "  7"});
+    table[32 + 12] = 'x';
+    return table;
+}
+
+void setRow(Table &table, const QByteArray &name, int hours)
+{
+    table.fieldByName("NOMBRE").setBytes(name);
+    table.fieldByName("HORAS").setInt(hours);
+    table.post();
+}
+
+struct Change
+{
+    const char *name;
+    std::function<void(Database &, Table &)> apply;
+};
+
+const Change Changes[] = {
+    {"EmptiedAndFilledAgain",
+     [](Database &db, Table &t) {
+         db.emptyTable(QStringLiteral("alum"));
+         for (int i = 0; i < 40; ++i) {
+             t.append();
+             setRow(t, "Mu\xF1oz " + QByteArray::number(i), i);
+         }
+     }},
+    {"RowsAppended",
+     [](Database &, Table &t) {
+         t.append();
+         setRow(t, "\xC1ngel", 3);
+         t.append();
+         setRow(t, "Nu\xF1""ez", 5);
+     }},
+    {"RowsChangedAndDeleted",
+     [](Database &, Table &t) {
+         t.first();
+         t.edit();
+         setRow(t, "Bego\xF1""a", 9);
+         t.next();
+         t.remove();
+         t.append();
+         setRow(t, "In\xE9s", 1);
+     }},
+};
+
+class WholeTableWriteTest : public ::testing::TestWithParam<Change>
+{
+protected:
+    QTemporaryDir rowDir, wholeDir;
+    Database byRow{QStringLiteral("PorFilas"), rowDir.path()};
+    Database whole{QStringLiteral("Entera"), wholeDir.path()};
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void put(const Database &db, const QByteArray &bytes)
+    {
+        QFile file(db.filePath(QStringLiteral("alum")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+};
+
+} // namespace
+
+TEST_P(WholeTableWriteTest, WritesTheBytesThatPostingRowByRowLeaves)
+{
+    put(byRow, dosTable());
+    put(whole, dosTable());
+    {
+        Table t(byRow.name(), QStringLiteral("alum"));
+        t.open();
+        GetParam().apply(byRow, t);
+    }
+    {
+        WholeTableWrite write(whole, QStringLiteral("alum"));
+        Table t(whole.name(), QStringLiteral("alum"));
+        t.open();
+        GetParam().apply(whole, t);
+        EXPECT_EQ(bytesOf(whole.filePath(QStringLiteral("alum"))), dosTable()) << "the disk was written before commit";
+        write.commit();
+    }
+    const QByteArray written = bytesOf(whole.filePath(QStringLiteral("alum")));
+    EXPECT_NE(written, dosTable());
+    EXPECT_EQ(written, bytesOf(byRow.filePath(QStringLiteral("alum"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dbase, WholeTableWriteTest, ::testing::ValuesIn(Changes),
+                         [](const auto &change) { return std::string(change.param.name); });
+
+// Emptied and filled again past the first large write, on a disk with room
+// for that write alone: the commit says so, the old table keeps every byte,
+// no temporary file is left and the rows are the old ones again.
+TEST(WholeTableWriteFailure, AFailureHalfWayLeavesTheOldTableWhole)
+{
+    QTemporaryDir dir;
+    Database db(QStringLiteral("Lleno"), dir.path());
+    db.createTable(QStringLiteral("sesion"), {{FieldDef::numeric("ASIG", 6), FieldDef::text("AULA", 93)}});
+    Table t(db.name(), QStringLiteral("sesion"));
+    t.open();
+    for (int i = 0; i < 3; ++i) {
+        t.append();
+        t.fieldByName("ASIG").setInt(i);
+        t.post();
+    }
+    const QString path = db.filePath(QStringLiteral("sesion"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+
+    constexpr int Rows = 3 * BinaryWriter::LargeBuffer / 100;
+    QString reason;
+    {
+        WholeTableWrite write(db, QStringLiteral("sesion"));
+        db.emptyTable(QStringLiteral("sesion"));
+        for (int i = 0; i < Rows; ++i) {
+            t.append();
+            t.fieldByName("ASIG").setInt(1000 + i);
+            t.fieldByName("AULA").setBytes("Aula " + QByteArray::number(i));
+            t.post();
+        }
+        const FileSizeLimit full(BinaryWriter::LargeBuffer + BinaryWriter::LargeBuffer / 2);
+        try {
+            write.commit();
+        } catch (const DatabaseError &e) {
+            reason = e.message();
+        }
+    }
+    EXPECT_TRUE(reason.contains(path)) << "a write past the limit reported success";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier) << "the old table was not kept whole";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    QList<int> rows;
+    for (t.first(); !t.eof(); t.next())
+        rows.append(t.fieldByName("ASIG").asInt());
+    EXPECT_EQ(rows, (QList<int>{0, 1, 2}));
+}
+
+// Left by an exception before commit: nothing reaches the disk and the open
+// tables read the old rows again.
+TEST(WholeTableWriteFailure, LeftWithoutCommitDropsTheChanges)
+{
+    QTemporaryDir dir;
+    Database db(QStringLiteral("Lleno"), dir.path());
+    db.createTable(QStringLiteral("sesion"), {{FieldDef::numeric("ASIG", 6)}});
+    Table t(db.name(), QStringLiteral("sesion"));
+    t.open();
+    t.append();
+    t.fieldByName("ASIG").setInt(7);
+    t.post();
+    {
+        WholeTableWrite write(db, QStringLiteral("sesion"));
+        t.first();
+        t.edit();
+        t.fieldByName("ASIG").setInt(8);
+        t.post();
+        t.append();
+        t.fieldByName("ASIG").setInt(9);
+        t.post();
+        EXPECT_EQ(t.recordCount(), 2);
+    }
+    t.first();
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("ASIG").asInt(), 7);
+    Table fresh(db.name(), QStringLiteral("sesion"));
+    t.close();
+    fresh.open();
+    EXPECT_EQ(fresh.recordCount(), 1);
+}
