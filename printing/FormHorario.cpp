@@ -5,7 +5,9 @@
 #include "core/Programa.h"
 #include "core/Comentarios.h"
 #include "core/Idioma.h"
+#include "core/Tablas.h"
 #include "core/Textos.h"
+#include "generation/ComprobarCeldas.h"
 #include "platform/Cp1252.h"
 #include "platform/report/TextMeasure.h"
 #include "printing/SeleccionImpresion.h"
@@ -71,7 +73,19 @@ QString TextoFila(const FilaMarco &fila)
     return inicio.toString(QStringLiteral("hh:mm")) + u'-' + fin.toString(QStringLiteral("hh:mm"));
 }
 
+QString AbrevDe(const std::vector<Entidad> &tabla, int i)
+{
+    return IndiceValido(i) && std::size_t(i) < tabla.size() ? fieldText(tabla[std::size_t(i)].ABREV).trimmed() : QString();
+}
+
+constexpr int MaxLineasLista = 200;
+
 } // namespace
+
+int DuenoImpreso(const Sesion &p, int tipo)
+{
+    return tipo == 1 ? ProfSesion(p) : tipo == 2 ? GrupSesion(p) : AulaSesion(p);
+}
 
 TFormHorario::TFormHorario(ModeloCelda &modelo, const FuentesModelo &fuentes, int tipo, bool imprimirColor)
     : Tabla(QStringLiteral("Zentos"), QStringLiteral("aula.DBF")),
@@ -176,7 +190,7 @@ Shape &TFormHorario::CrearRecuadro(double left, double top, double width, double
     Shape &shape = DetailBand.add<Shape>();
     shape.setGeometry(left, top, width, height);
     shape.setBrush(color, Shape::Solid);
-    shape.setPen(!m_modelo.DibujarLineas ? FramePen::None : Borrador() ? FramePen::Dotted : FramePen::Solid);
+    shape.setPen(m_pluma);
     shape.setEnabled(false);
     return shape;
 }
@@ -205,6 +219,12 @@ void TFormHorario::ConstruirInforme()
     AltoCelda = m_modelo.NumLineas * m_modelo.AltoCelda + 4;
     AnchoDia = m_modelo.AnchoCelda == 0 ? 100 : m_modelo.AnchoCelda + 4;
     AnchoUtil = int(QR.columnWidth());
+
+    for (int slot = 0; slot < NumElementosCelda; ++slot) {
+        m_codigos[slot] = ElementoDeCodigo(QByteArrayView(m_modelo.ElementoCelda[slot]));
+        m_conCodigo[slot] = CodigoDe(m_modelo.ElementoCelda[slot]).size() >= 2;
+    }
+    m_pluma = !m_modelo.DibujarLineas ? FramePen::None : Borrador() ? FramePen::Dotted : FramePen::Solid;
 
     Marcos = MarcosDelHorario();
     Filas = FilasPorHora(Marcos, AltoCelda, m_modelo.AltoCelda);
@@ -368,6 +388,7 @@ void TFormHorario::EtiquetasLista()
 void TFormHorario::QRBeforePrint(bool &print)
 {
     SeleccionDe(TipoImpresion::UnoPorPagina).NumHorario = 0;
+    LineaLista = 0;
     print = true;
 }
 
@@ -381,9 +402,12 @@ void TFormHorario::DetailBandBeforePrint(Band &, bool &print)
     SeleccionImpresion &sel = SeleccionDe(TipoImpresion::UnoPorPagina);
     HorarioEnCurso = SeImprime(sel, TipoImpresion::UnoPorPagina, {abrev, depart, enHorario});
     ComentarioImpreso = false;
+    LineaLista = 0;
     print = HorarioEnCurso;
     if (!print)
         return;
+    NumLineasLista = m_modelo.AnadirLista ? ListaAsignaturas() : 0;
+    LlenarCeldas();
     if (m_modelo.UnoPorHoja || DesbordaBanda) {
         if (QR.columns() > 1)
             QR.newColumn();
@@ -407,9 +431,38 @@ QString TFormHorario::LineaTutor(const QByteArray &tutor) const
     return titulo + fromCp1252(mostrado);
 }
 
+int TFormHorario::ListaAsignaturas()
+{
+    for (QStringList &lista : m_lineasLista)
+        lista.clear();
+    std::vector<const Sesion *> guardadas;
+    for (int i = 0; i <= UltimaSesion && int(guardadas.size()) < MaxLineasLista; ++i) {
+        const Sesion *s = ObtenerSesion(i);
+        if (!s || !PiezaReal(*s) || DuenoImpreso(*s, m_tipo) != EntidadActual)
+            continue;
+        const bool repetida = std::any_of(guardadas.begin(), guardadas.end(), [&](const Sesion *g) {
+            return g->Asig == s->Asig
+                || (g->NomAsg == s->NomAsg && ProfSesion(*g) == ProfSesion(*s) && GrupSesion(*g) == GrupSesion(*s));
+        });
+        if (repetida)
+            continue;
+        guardadas.push_back(s);
+        const bool materia = s->NomAsg >= 0 && s->NomAsg < int(NomAsgs.size());
+        m_lineasLista[0] << (materia ? fieldText(NomAsgs[std::size_t(s->NomAsg)].ABREV).trimmed() : QString());
+        m_lineasLista[1] << (materia ? fieldText(NomAsgs[std::size_t(s->NomAsg)].NOMBRE).trimmed() : QString());
+        m_lineasLista[2] << (m_tipo == 2 ? QString() : AbrevDe(Grupos, GrupSesion(*s)));
+        const int prof = ProfSesion(*s);
+        m_lineasLista[3] << (m_tipo == 1 || !IndiceValido(prof) || std::size_t(prof) >= Profes.size()
+                                 ? QString()
+                                 : fieldText(Profes[std::size_t(prof)].NOMBRE).trimmed());
+    }
+    return int(guardadas.size());
+}
+
 void TFormHorario::SubDetailBandNeedData(bool &more)
 {
-    more = HorarioEnCurso && m_modelo.AnadirComentarios && !ComentarioImpreso;
+    more = HorarioEnCurso
+        && ((m_modelo.AnadirComentarios && !ComentarioImpreso) || (m_modelo.AnadirLista && LineaLista < NumLineasLista));
 }
 
 void TFormHorario::SubDetailBandBeforePrint(Band &band, bool &)
@@ -418,8 +471,10 @@ void TFormHorario::SubDetailBandBeforePrint(Band &band, bool &)
     for (Label *label : m_lista)
         if (label)
             label->setVisible(false);
-    if (!m_modelo.AnadirComentarios || ComentarioImpreso)
+    if (!m_modelo.AnadirComentarios || ComentarioImpreso) {
+        LineaDeLista(band);
         return;
+    }
     ComentarioImpreso = true;
     band.setHeight(6 * AltoLista + 4);
     MemoComent.setGeometry(0, 2, std::min<double>(DetailBand.width(), AnchoUtil), 6 * AltoLista);
@@ -429,4 +484,18 @@ void TFormHorario::SubDetailBandBeforePrint(Band &band, bool &)
         comentario.chop(1);
     MemoComent.setLines({comentario.isEmpty() ? QStringLiteral(" ") : fromCp1252(comentario)});
     MemoComent.setVisible(true);
+}
+
+void TFormHorario::LineaDeLista(Band &band)
+{
+    if (!m_modelo.AnadirLista || LineaLista >= NumLineasLista)
+        return;
+    band.setHeight(AltoLista);
+    // Subject abbreviation, group abbreviation, subject name, teacher name.
+    const int columna[4] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        m_lista[i]->setCaption(m_lineasLista[columna[i]].value(LineaLista));
+        m_lista[i]->setVisible(true);
+    }
+    ++LineaLista;
 }

@@ -11,9 +11,19 @@
 #include "platform/report/Component.h"
 #include "platform/report/Report.h"
 #include "printing/FilasHorario.h"
+#include "solution/ElementoCelda.h"
+
+#include <QStringList>
 
 #include <array>
 #include <vector>
+
+struct NomAsg;
+struct Sesion;
+
+// The teacher (tipo 1), group (2) or room (3) whose timetable shows piece
+// p; -1 when it has none.
+int DuenoImpreso(const Sesion &p, int tipo);
 
 class TFormHorario
 {
@@ -36,12 +46,34 @@ public:
     // table and the run's selection takes it; starts it on a page (a page
     // column) of its own when the model asks for one timetable per page.
     void DetailBandBeforePrint(report::Band &band, bool &print);
-    // The comment block under a printed timetable.
+    // The comment block and the subject-list lines under a printed
+    // timetable.
     void SubDetailBandNeedData(bool &more);
     void SubDetailBandBeforePrint(report::Band &band, bool &print);
 
+    // Fills the cells of the current entity: its sessions, free texts and,
+    // in empty cells, its availability mark. Only shows, hides, moves and
+    // captions what the builder made.
+    void LlenarCeldas();
+    // Entry entrada of the cell at day dia, row fila, from session piece
+    // pieza: 1 filled, -1 the piece is not the printed entity's, -2 no more
+    // entries in this cell. Piece -1 writes the availability mark of an
+    // empty cell into its first entry and answers -2.
+    int LlenarEntrada(int pieza, int dia, int entrada, int fila);
+    // Lays the rows of day dia out by what the entity has in them over the
+    // week: each row as many entries high as its fullest day holds, at least
+    // one, rows packed without gaps.
+    void AjustarCeldas(int dia);
+
+    // The subjects the current entity takes part in, one line per class
+    // line or per subject taught by one teacher to one group, at most 200;
+    // returns the line count.
+    int ListaAsignaturas();
+
     bool HorarioEnCurso = false;    // the current record is printed
     bool ComentarioImpreso = false; // its comment block is out
+    int LineaLista = 0;             // subject-list lines printed
+    int NumLineasLista = 0;
     int EntidadActual = -1;         // in the core table of the kind
 
     report::Report QR;
@@ -104,6 +136,20 @@ private:
     void EtiquetasHoras();
     void Celdas();
     void EtiquetasLista();
+    void LineaDeLista(report::Band &band);
+    void LimpiarCeldas();
+    void HorasDelMarco();
+    void OcupantesDelDia();
+    void LlenarCelda(int dia, int fila, int marco);
+    void CeldasVacias(int dia);
+    int RecorrerEntradas(int ocupante, int dia, int fila, int n);
+    void MostrarRecuadro(Celda &celda, int marco);
+    void MostrarEntrada(const Celda &celda, Entrada &entrada, const NomAsg *materia);
+    int EntradasEnCelda(int dia, int fila) const;
+    int TextoEn(int dia, int fila) const;
+    bool TextoVisible(int texto) const;
+    bool DosMarcos() const;
+    int PrimeraFila() const { return 2 * (m_modelo.HoraDesde - 1); }
     report::Label &CrearEtiqueta(report::Band &band, double left, double top, double width, double height, double clip);
     report::Shape &CrearRecuadro(double left, double top, double width, double height, const QColor &color);
     bool Borrador() const { return m_modelo.Borrador != 0; }
@@ -122,4 +168,17 @@ private:
     std::vector<report::Label *> m_dias;
     report::Label *m_fondoHoras = nullptr;
     std::array<report::Label *, 4> m_lista = {};
+    std::array<ElementoCelda, NumElementosCelda> m_codigos = {};
+    std::array<bool, NumElementosCelda> m_conCodigo = {}; // two characters or more
+    report::FramePen m_pluma = report::FramePen::Solid;
+    // Per record: the entity's free texts and availability over the week,
+    // the frames the solution window shows, the session shown in each frame
+    // and row of the day, the entries of each row.
+    std::vector<int> m_textos;
+    char m_patron[MaxSlots] = {};
+    bool m_verMarco[NumMarcos] = {true, true};
+    int m_ocupante[NumMarcos][FilasMarco] = {};
+    int m_entradasFila[FilasMarco] = {};
+    // Subject abbreviation, subject name, group abbreviation, teacher name.
+    std::array<QStringList, 4> m_lineasLista;
 };

@@ -50,6 +50,9 @@ public:
     // The abbreviation of the teacher (tipo 1), group (2) or room (3) shown:
     // the current row of its own table of that kind; empty when it has none.
     virtual QByteArray AbrevActual(int /*tipo*/) { return {}; }
+    // Whether the timetables of teachers (tipo 1) or rooms (3) show time
+    // frame marco, as the window's frame boxes say; groups show their own.
+    virtual bool VerMarco(int /*tipo*/, int /*marco*/) const { return true; }
     // Whether the Print command applies to the page shown.
     virtual bool Imprimible() const { return true; }
     // The objectName of the page chosen under "Otros informes".

@@ -534,6 +534,14 @@ QByteArray TMarcoSoluc::AbrevActual(int tipo)
     return abrev;
 }
 
+bool TMarcoSoluc::VerMarco(int tipo, int marco) const
+{
+    const QCheckBox *caja = tipo == 1 ? (marco == 0 ? CBVerMarco0Prof : CBVerMarco1Prof)
+                          : tipo == 3 ? (marco == 0 ? CBVerMarco0Aula : CBVerMarco1Aula)
+                                      : nullptr;
+    return !caja || caja->isChecked();
+}
+
 dbase::Table *TMarcoSoluc::tablaPorNombre(const QString &tabla)
 {
     return tabla == QLatin1String("TablaProf") ? &TablaProf

@@ -3,6 +3,8 @@
 #include "printing/ImprimirHorario.h"
 #include "printing/SeleccionImpresion.h"
 
+#include "core/Estructura.h"
+#include "core/Tablas.h"
 #include "platform/Mensaje.h"
 #include "platform/report/PdfEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,49 @@ TEST_F(HorarioPorPaginaTest, PdfExportOfAGroupListPrintsOnlyThoseGroupsAndOpensN
     EXPECT_TRUE(engine.openAfterCreate());
     EXPECT_TRUE(previews.previews().empty());
     EXPECT_TRUE(previews.openedDocuments().isEmpty());
+}
+
+TEST_F(HorarioPorPaginaTest, EachTimetableOfAnExportShowsItsOwnSessions)
+{
+    const int mat = escuela.materia("MAT", "Matematicas");
+    const int len = escuela.materia("LEN", "Lengua");
+    escuela.aula("A1", "Aula uno");
+    escuela.clase(mat, 0, 0, 0, {IndiceSlot(0, 0), IndiceSlot(2, 4)});
+    escuela.clase(len, 1, 1, 0, {IndiceSlot(1, 2)});
+
+    ExportarHorarioPDF(1, ",P1,P2,");
+
+    const QStringList paginas = textoPdf(pdf()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    // Whole words: the departments are MATES and LENGUA.
+    const auto veces = [](const QString &pagina, const char *palabra) {
+        return pagina.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(palabra))));
+    };
+    EXPECT_EQ(veces(paginas[0], "MAT"), 2) << paginas[0].toStdString();
+    EXPECT_EQ(veces(paginas[0], "G1"), 2);
+    EXPECT_EQ(veces(paginas[0], "LEN"), 0);
+    EXPECT_EQ(veces(paginas[1], "LEN"), 1) << paginas[1].toStdString();
+    EXPECT_EQ(veces(paginas[1], "MAT"), 0);
+}
+
+TEST_F(HorarioPorPaginaTest, TheSubjectListHasALinePerSubjectGroupAndTeacher)
+{
+    const int mat = escuela.materia("MAT", "Matematicas");
+    escuela.clase(mat, 0, 0, 0, {IndiceSlot(0, 0), IndiceSlot(2, 4)});
+    // A filler of a connection block on the same timetable.
+    Sesion &relleno = Sesiones[std::size_t(++UltimaSesion)];
+    relleno = SesionVacia();
+    relleno.Asig = 10003;
+    relleno.NomAsg = mat;
+    relleno.Prof = 0;
+    relleno.Grupo = 0;
+    ModelosCelda[1][0].AnadirLista = 1;
+
+    ExportarHorarioPDF(2, ",G1,");
+
+    const QString texto = textoPdf(pdf());
+    EXPECT_EQ(texto.count(QStringLiteral("Matematicas")), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Zapata")));
 }
 
 TEST_F(HorarioPorPaginaTest, ATutorNoTeacherHasPrintsAsTheAbbreviation)

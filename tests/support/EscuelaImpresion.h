@@ -6,6 +6,7 @@
 // three kinds at their defaults. Installed as DataMod and CarpetaPrograma
 // for as long as it lives.
 
+#include "core/Colocacion.h"
 #include "core/Comentarios.h"
 #include "core/Estructura.h"
 #include "core/ModeloCelda.h"
@@ -79,6 +80,46 @@ public:
         fila(datos.TablaAula, {{"ABREV", abrev}, {"NOMBRE", nombre}});
         entidad(Aulas, NAulas, abrev, nombre);
     }
+    // A subject of the core, by its abbreviation and name.
+    static int materia(const QByteArray &abrev, const QByteArray &nombre)
+    {
+        NomAsg &n = NomAsgs[std::size_t(NNomAsgs)];
+        n.ID = NNomAsgs;
+        setField(n.ABREV, abrev);
+        setField(n.NOMBRE, nombre);
+        return NNomAsgs++;
+    }
+    // A class line of materia for group g, teacher p and room a (core
+    // indices), one one-hour session for each slot given, placed there
+    // (left unplaced for -1); returns the class line.
+    static int clase(int materia, int g, int p, int a, std::initializer_list<int> posiciones)
+    {
+        Asig &linea = Asigs[std::size_t(NAsigs)];
+        linea.ID = NAsigs;
+        linea.NomAsg = materia;
+        linea.Grupo = g;
+        linea.Prof = p;
+        linea.Aula = a;
+        linea.NCON = std::int16_t(Ninguno);
+        for (const int posicion : posiciones) {
+            const int i = ++UltimaSesion;
+            Sesion &s = Sesiones[std::size_t(i)];
+            s = SesionVacia();
+            s.Asig = linea.ID;
+            s.NomAsg = materia;
+            s.Grupo = g;
+            s.Prof = p;
+            s.Aula = a;
+            s.Inicio = -1;
+            s.Duracion = std::int8_t(PasoSlots());
+            s.Unidades = 1;
+            s.Siguiente = i;
+            if (posicion >= 0)
+                ColocarAnillo(i, posicion);
+        }
+        return NAsigs++;
+    }
+
     // A row the core does not know.
     void soloEnTabla(const dbase::Table &tabla, const QByteArray &abrev) { fila(tabla, {{"ABREV", abrev}}); }
 
