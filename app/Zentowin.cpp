@@ -4,6 +4,7 @@
 #include "exchange/OrdenImportar.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/Lanzador.h"
+#include "printing/ImprimirHorario.h"
 #include "solution/FabricaSoluc.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     InstalarVentanasSoluc();
     setLanzadorGeneracion(LanzarGeneracion);
     setAsistenteGeneracion(AbrirAsistenteGenerar);
+    setOrdenImprimir(EjecutarInforme);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;

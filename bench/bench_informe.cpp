@@ -2,13 +2,21 @@
 // same things at the same places into a QPdfWriter, in the same run.
 //   bench_informe paginas [OUT_FOLDER]      framed bands only
 //   bench_informe componentes [OUT_FOLDER]  a grid of rectangles and labels
+//   bench_informe unoporhoja [OUT_FOLDER]   the one-per-page timetables of all
+//                                           1000 teachers of a full school
 // Both PDF files are kept in OUT_FOLDER when given, to be looked at.
+#include "EscuelaBench.h"
+
+#include "printing/HorarioPorPagina.h"
+#include "support/EscuelaImpresion.h"
+
+#include "core/ModeloCelda.h"
 #include "platform/report/Component.h"
 #include "platform/report/PdfEngine.h"
 #include "platform/report/Report.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -244,11 +252,42 @@ int componentes(const QString &folder)
     return 0;
 }
 
+// The PDF export of every teacher's week, one per page, cells filled: a
+// school at its limits, 20,000 placed pieces, two entries per cell.
+int unoporhoja(const QString &folder)
+{
+    EscuelaImpresion datos;
+    escuela(1000);
+    // The clock times the page lays its rows out by.
+    for (int s = 0; s < FilasMarco; ++s) {
+        MarcosHorarios[0][s].InicioMin = 8 * 60 + 30 * s;
+        MarcosHorarios[0][s].DuracionMin = 60;
+    }
+    for (int i = 0; i < NProfes; ++i)
+        datos.soloEnTabla(datos.datos.TablaProf, fieldBytes(Profes[std::size_t(i)].ABREV));
+    ModeloCelda &modelo = ModeloActualDe(1);
+    modelo.NumLineas = 2;
+    modelo.UnoPorHoja = 1;
+    modelo.HoraDesde = 1;
+    modelo.HoraHasta = NumHoras;
+
+    const qint64 plain = timePlainComponents(folder + "/plano.pdf");
+    gtPDFEngine1().setFileName(folder + "/unoporhoja");
+    QElapsedTimer timer;
+    timer.start();
+    ExportarHorarioPDF(1, {});
+    const qint64 informe = timer.nsecsElapsed();
+    print("plain QPainter loop, 1000 grid pages", plain);
+    print("one timetable per page, 1000 teachers", informe);
+    std::printf("%-44s %9.2f x (target at most 3)\n", "report / plain", double(informe) / double(plain));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir temporary;
     const QString folder = args.size() > 2 ? args[2] : temporary.path();
@@ -256,6 +295,8 @@ int main(int argc, char **argv)
         return paginas(folder);
     if (args.size() >= 2 && args[1] == "componentes")
         return componentes(folder);
-    std::fprintf(stderr, "usage: bench_informe paginas|componentes [OUT_FOLDER]\n");
+    if (args.size() >= 2 && args[1] == "unoporhoja")
+        return unoporhoja(folder);
+    std::fprintf(stderr, "usage: bench_informe paginas|componentes|unoporhoja [OUT_FOLDER]\n");
     return 2;
 }

@@ -47,6 +47,8 @@ public:
     virtual void PonerFuente(const FuenteGuardada & /*fuente*/) {}
     // The objectName of the page shown ("TabProfes", "TabGrupos", ...).
     virtual QString Pagina() const { return {}; }
+    // The error list gridErrores has the focus.
+    virtual bool ErroresConFoco() const { return false; }
 
     // The editing commands the main window's menu and tool bar pass on.
     virtual void Cortar() {}

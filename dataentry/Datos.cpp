@@ -1939,3 +1939,8 @@ void TMarcoDatos::PonerFuente(const FuenteGuardada &fuente)
                              DBGridAsigDeProf, DBGridConex, DBGridConcierto})
         grid->horizontalHeader()->setFont(letra);
 }
+
+bool TMarcoDatos::ErroresConFoco() const
+{
+    return gridErrores && gridErrores->hasFocus();
+}

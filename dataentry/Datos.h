@@ -126,6 +126,7 @@ public:
     void OcultarBuscar() override {}
     void PonerFuente(const FuenteGuardada &fuente) override;
     QString Pagina() const override;
+    bool ErroresConFoco() const override;
     bool AsigEstructEnPagina() const override;
     QString IndiceAsig() const override;
     void MostrarPaginaAsigProf() override;

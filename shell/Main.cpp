@@ -267,7 +267,9 @@ void TMainForm::crearBarraHerramientas()
     botonRapido(PanelSBGuardar, "SpeedButton3", "Salvar horario", QStyle::SP_DialogSaveButton);
     connect(botonRapido(PanelSBGuardar, "SpeedButton5", "Soluci\xF3n nueva", QStyle::SP_BrowserReload),
             &QToolButton::clicked, this, &TMainForm::NuevaSolucClick);
-    botonRapido(PanelSBGuardar, "SpeedButton9", "Imprimir");
+    QToolButton *imprimir = botonRapido(PanelSBGuardar, "SpeedButton9", "Imprimir");
+    MarcarOrden(*imprimir);
+    connect(imprimir, &QToolButton::clicked, this, &TMainForm::FilePrint);
     botonRapido(PanelSBGuardar, "SBLayout1", "Ver Datos y Soluci\xF3n", QStyle::SP_TitleBarNormalButton);
     botonRapido(PanelSBGuardar, "SBLayout2", "Ver solo Datos", QStyle::SP_TitleBarShadeButton);
     botonRapido(PanelSBGuardar, "SBLayout3", "Ver solo Soluci\xF3n", QStyle::SP_TitleBarUnshadeButton);
@@ -343,7 +345,7 @@ void TMainForm::crearMenus()
         orden(asistentes, "MAsistenteEntrarDatos1", "Entrada de datos");
         orden(asistentes, "MAsistenteCombinarHorarios1", "Combinar horarios");
         archivos->addSeparator();
-        orden(archivos, "MImprimir0", "&Imprimir");
+        habilitar(orden(archivos, "MImprimir0", "&Imprimir"), this, &TMainForm::FilePrint);
         archivos->addSeparator();
         orden(archivos, "MImportardatos0", "Importar horarios");
         archivos->addSeparator();
@@ -392,7 +394,7 @@ void TMainForm::crearMenus()
         orden(archivos, "MSalvarestadoactual", "Salvar &estado actual");
         orden(archivos, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores");
         archivos->addSeparator();
-        orden(archivos, "MImprimir", "&Imprimir");
+        habilitar(orden(archivos, "MImprimir", "&Imprimir"), this, &TMainForm::FilePrint);
         archivos->addSeparator();
         orden(archivos, "MImportardatos", "Importar horarios");
         archivos->addSeparator();

@@ -161,9 +161,10 @@ public:
     // What a solution window sets in this window. EntrarSoluc: the solution
     // tool bar, MenuDatos without "Editar", and the generation commands that
     // the program has. BotonesPagina: the tool bar's cell commands on a
-    // timetable page, Editar and Copiar where the page has something to edit.
+    // timetable page, Editar and Copiar where the page has something to edit,
+    // Print (SpeedButton9, MImprimir) where the page prints.
     void EntrarSoluc();
-    void BotonesPagina(bool horario, bool editarCopiar);
+    void BotonesPagina(bool horario, bool editarCopiar, bool imprimible);
     // A side tool window into PanelInfo, filling it; a panel too narrow to
     // show it is widened.
     void AcoplarInfo(QWidget &ventana);
@@ -202,6 +203,8 @@ public:
     // The autosave clock; a test may give it another time.
     RelojRespaldo &Reloj() { return reloj; }
     void FileNew();
+    // Print: the report of what the work window shows (OrdenImprimir.h).
+    void FilePrint();
     void FileOpen();
     // The general font: to the data window's grids and the current solution
     // window's; shown in the tool bar's combos; chosen there or in the font

@@ -47,6 +47,17 @@ public:
     // on the row it stood on.
     virtual void OrdenarTabla(const QString & /*tabla*/, const QString & /*indice*/) {}
 
+    // The abbreviation of the teacher (tipo 1), group (2) or room (3) shown:
+    // the current row of its own table of that kind; empty when it has none.
+    virtual QByteArray AbrevActual(int /*tipo*/) { return {}; }
+    // Whether the timetables of teachers (tipo 1) or rooms (3) show time
+    // frame marco, as the window's frame boxes say; groups show their own.
+    virtual bool VerMarco(int /*tipo*/, int /*marco*/) const { return true; }
+    // Whether the Print command applies to the page shown.
+    virtual bool Imprimible() const { return true; }
+    // The objectName of the page chosen under "Otros informes".
+    virtual QString PaginaOtros() const { return {}; }
+
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on
     // its row.

@@ -98,7 +98,7 @@ void TMainForm::EntrarSoluc()
     }
 }
 
-void TMainForm::BotonesPagina(bool horario, bool editarCopiar)
+void TMainForm::BotonesPagina(bool horario, bool editarCopiar, bool imprimible)
 {
     for (const char *nombre : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
                                "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo",
@@ -119,6 +119,8 @@ void TMainForm::BotonesPagina(bool horario, bool editarCopiar)
                 PanelSBSoluc->findChild<QWidget *>(QLatin1String(boton))->setEnabled(accion->isEnabled());
     for (const char *nombre : {"SpeedButtonEditar", "SpeedButtonCopiar"})
         PanelSBSoluc->findChild<QWidget *>(QLatin1String(nombre))->setVisible(editarCopiar);
+    findChild<QWidget *>(QStringLiteral("SpeedButton9"))->setEnabled(imprimible);
+    findChild<QAction *>(QStringLiteral("MImprimir"))->setEnabled(imprimible);
 }
 
 void TMainForm::AcoplarInfo(QWidget &ventana)

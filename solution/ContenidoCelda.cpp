@@ -127,67 +127,7 @@ GruposJuntos gruposJuntos(int sesion)
     return juntos;
 }
 
-} // namespace
-
-ContenidoCelda::ContenidoCelda(const EstadoVista &vista, const QPalette &paleta) : m_vista(vista), m_paleta(paleta)
-{
-    for (int j = 0; j < NumElementosCelda; ++j) {
-        m_elementos[std::size_t(j)].Codigo = ElementoDeCodigo(QByteArrayView(vista.Modelo->ElementoCelda[j]));
-        if (vista.Fuentes)
-            m_elementos[std::size_t(j)].Fuente = QFontDe((*vista.Fuentes)[std::size_t(j)]);
-    }
-}
-
-char ContenidoCelda::CaracterPatron(int dueno, int dia, int slot)
-{
-    if (!real(*m_vista.Tabla, dueno))
-        return '.';
-    if (dueno != m_duenoPatron) {
-        const Entidad &e = (*m_vista.Tabla)[std::size_t(dueno)];
-        std::memset(m_patron, '.', sizeof m_patron);
-        AplicarPref(m_patron, e.Pref, true);
-        const int semana = std::min(SlotsSemana(), MaxSlots);
-        for (int i = 0; i < semana; ++i)
-            if (m_patron[i] == '.')
-                m_patron[i] = e.Cuad[i];
-        m_duenoPatron = dueno;
-    }
-    const int x = IndiceSlot(dia, slot);
-    return x >= 0 && x < MaxSlots ? m_patron[x] : '.';
-}
-
-QRect ContenidoCelda::rectElemento(int j, const QRect &linea, const QRect &bloque) const
-{
-    const Rectangulo &r = m_vista.Modelo->RectCelda[j];
-    int izquierda = linea.x() + r.Izquierda + 20;
-    int arriba = linea.y() + r.Arriba;
-    int derecha = izquierda + (r.Derecha - r.Izquierda);
-    int abajo = arriba + (r.Abajo - r.Arriba);
-    // Elements stay 4 pixels inside the block, whatever the model says.
-    const int limiteX = bloque.x() + bloque.width() - 4;
-    const int limiteY = bloque.y() + bloque.height() - 4;
-    derecha = std::min(derecha, limiteX);
-    abajo = std::min(abajo, limiteY);
-    izquierda = std::min(izquierda, limiteX);
-    arriba = std::min(arriba, limiteY);
-    return QRect(izquierda, arriba, derecha - izquierda, abajo - arriba);
-}
-
-void ContenidoCelda::barras(Lienzo &lienzo, const Sesion &p, const QRect &linea, int n, const QRect &bloque) const
-{
-    const int arriba = linea.y() + (n == 0 ? 4 : 0);
-    const int abajo = std::min(linea.y() + linea.height(), bloque.y() + bloque.height() - 4);
-    const auto barra = [&](int conex, int desde) {
-        if (conex == Ninguno || conex < 0 || std::size_t(conex) >= Conexiones.size() || abajo <= arriba)
-            return;
-        const QColor color = QColorDe(std::uint32_t(Conexiones[std::size_t(conex)].COLORFONDO), m_paleta);
-        lienzo.rellenar(QRect(linea.x() + desde, arriba, 5, abajo - arriba), color);
-    };
-    barra(p.NCONFLEX, 9);
-    barra(p.NCON, 15);
-}
-
-QString ContenidoCelda::duracion(int sesion, int slot, int dia, int dueno) const
+QString duracion(int sesion, int slot, int dia, const std::vector<Entidad> &tabla, int dueno)
 {
     const int paso = MediasHoras ? 1 : 2;
     const int fin = std::min(2 * NumHoras, FilasMarco);
@@ -196,7 +136,7 @@ QString ContenidoCelda::duracion(int sesion, int slot, int dia, int dueno) const
     // Each slot's own piece starts there: the run goes on while the piece
     // there is the same lesson as the drawn one.
     while (k < fin
-           && SesionesEquivalentes(sesion, TablaDia[0][k], IndiceSlot(dia, slot), IndiceSlot(dia, k), *m_vista.Tabla,
+           && SesionesEquivalentes(sesion, TablaDia[0][k], IndiceSlot(dia, slot), IndiceSlot(dia, k), tabla,
                                    dueno)) {
         minutos += fieldText(MarcosHorarios[0][k].DURA).trimmed().toInt();
         k += paso;
@@ -204,27 +144,30 @@ QString ContenidoCelda::duracion(int sesion, int slot, int dia, int dueno) const
     return QStringLiteral("[%1m]").arg(minutos);
 }
 
-QString ContenidoCelda::textoDe(ElementoCelda e, const Sesion &p, int sesion, int n, int slot, int dia, int dueno)
+} // namespace
+
+QString TextoElemento(ElementoCelda e, int sesion, int n, int dia, int slot, const DuenoTextos &dueno)
 {
-    if (SoloPrimeraLinea(e) && n != 0)
+    const Sesion *pieza = ObtenerSesion(sesion);
+    if (!pieza || (SoloPrimeraLinea(e) && n != 0))
         return {};
+    const Sesion &p = *pieza;
     const Entidad *prof = registro(Profes, profMostrado(p));
     const Entidad *grupo = registro(Grupos, grupoMostrado(p));
     const Entidad *aula = registro(Aulas, aulaMostrada(p));
     const NomAsg *materia = materiaEnUso(p);
     const Asig *linea = ObtenerAsig(p.Asig);
-    const bool acumular = m_vista.deProfes() && m_vista.Modelo->AcumularGrupos;
+    const bool acumular = dueno.Acumular;
     const int s = std::clamp(slot, 0, FilasMarco - 1);
 
     switch (e) {
     case ElementoCelda::NoUsado:
-        return {};
     case ElementoCelda::Pref:
-        return caracter(CaracterPatron(dueno, dia, slot));
+        return {};
     case ElementoCelda::Hora:
         return texto(MarcosHorarios[0][s].HORA);
     case ElementoCelda::Dura:
-        return duracion(sesion, slot, dia, dueno);
+        return duracion(sesion, slot, dia, *dueno.Tabla, dueno.Indice);
     case ElementoCelda::As4:
         return materia ? texto(materia->ABREV) : QString();
     case ElementoCelda::As8:
@@ -274,6 +217,123 @@ QString ContenidoCelda::textoDe(ElementoCelda e, const Sesion &p, int sesion, in
     return {};
 }
 
+int PrimeraDelAnillo(int s)
+{
+    int menor = s;
+    RecorrerAnillo(s, [&](int i, const Sesion &) {
+        menor = std::min(menor, i);
+        return true;
+    });
+    return menor;
+}
+
+void LlenarTablaDia(const std::vector<Entidad> &tabla, int indice, int dia)
+{
+    std::fill_n(&TablaDia[0][0], CapasAula * FilasMarco, -1);
+    const std::vector<Ocupacion> *rejillas = OcupacionesDe(tabla);
+    if (!rejillas || indice < 0 || std::size_t(indice) >= rejillas->size())
+        return;
+    const Ocupacion &o = (*rejillas)[std::size_t(indice)];
+    const bool aulas = &tabla == &Aulas;
+    const int fin = std::min(2 * NumHoras, FilasMarco);
+    for (int s = 0; s < fin; ++s) {
+        const int x = IndiceSlot(dia, s);
+        if (x < 0 || x >= MaxSlots)
+            break;
+        int libre = 0;
+        for (int capa = 0; capa < o.capas(); ++capa) {
+            const std::int32_t ocupante = o.celda(capa, x);
+            if (aulas) {
+                // A room's uses packed downwards: the first use on top.
+                if (ocupante >= 0)
+                    TablaDia[libre++][s] = ocupante;
+            } else if (capa < CapasAula) {
+                TablaDia[capa][s] = ocupante;
+            }
+        }
+    }
+}
+
+std::vector<int> TextosDelDueno(const std::vector<Entidad> &tabla, int indice)
+{
+    std::vector<int> textos(MaxSlots, -1);
+    std::int32_t TextoLibre::*dueno = &tabla == &Profes   ? &TextoLibre::Prof
+                                      : &tabla == &Grupos ? &TextoLibre::Grupo
+                                      : &tabla == &Aulas  ? &TextoLibre::Aula
+                                                          : nullptr;
+    if (!dueno || indice < 0 || std::size_t(indice) >= tabla.size())
+        return textos;
+    const std::int32_t id = tabla[std::size_t(indice)].ID;
+    for (int i = 0; i < int(TextosLibres.size()); ++i) {
+        const TextoLibre &t = TextosLibres[std::size_t(i)];
+        if (t.Slot >= 0 && t.Slot < MaxSlots && t.*dueno == id && textos[std::size_t(t.Slot)] < 0)
+            textos[std::size_t(t.Slot)] = i;
+    }
+    return textos;
+}
+
+void PatronSemana(const Entidad &dueno, char (&patron)[MaxSlots])
+{
+    std::memset(patron, '.', sizeof patron);
+    AplicarPref(patron, dueno.Pref, true);
+    const int semana = std::min(SlotsSemana(), MaxSlots);
+    for (int i = 0; i < semana; ++i)
+        if (patron[i] == '.')
+            patron[i] = dueno.Cuad[i];
+}
+
+ContenidoCelda::ContenidoCelda(const EstadoVista &vista, const QPalette &paleta) : m_vista(vista), m_paleta(paleta)
+{
+    for (int j = 0; j < NumElementosCelda; ++j) {
+        m_elementos[std::size_t(j)].Codigo = ElementoDeCodigo(QByteArrayView(vista.Modelo->ElementoCelda[j]));
+        if (vista.Fuentes)
+            m_elementos[std::size_t(j)].Fuente = QFontDe((*vista.Fuentes)[std::size_t(j)]);
+    }
+}
+
+char ContenidoCelda::CaracterPatron(int dueno, int dia, int slot)
+{
+    if (!real(*m_vista.Tabla, dueno))
+        return '.';
+    if (dueno != m_duenoPatron) {
+        PatronSemana((*m_vista.Tabla)[std::size_t(dueno)], m_patron);
+        m_duenoPatron = dueno;
+    }
+    const int x = IndiceSlot(dia, slot);
+    return x >= 0 && x < MaxSlots ? m_patron[x] : '.';
+}
+
+QRect ContenidoCelda::rectElemento(int j, const QRect &linea, const QRect &bloque) const
+{
+    const Rectangulo &r = m_vista.Modelo->RectCelda[j];
+    int izquierda = linea.x() + r.Izquierda + 20;
+    int arriba = linea.y() + r.Arriba;
+    int derecha = izquierda + (r.Derecha - r.Izquierda);
+    int abajo = arriba + (r.Abajo - r.Arriba);
+    // Elements stay 4 pixels inside the block, whatever the model says.
+    const int limiteX = bloque.x() + bloque.width() - 4;
+    const int limiteY = bloque.y() + bloque.height() - 4;
+    derecha = std::min(derecha, limiteX);
+    abajo = std::min(abajo, limiteY);
+    izquierda = std::min(izquierda, limiteX);
+    arriba = std::min(arriba, limiteY);
+    return QRect(izquierda, arriba, derecha - izquierda, abajo - arriba);
+}
+
+void ContenidoCelda::barras(Lienzo &lienzo, const Sesion &p, const QRect &linea, int n, const QRect &bloque) const
+{
+    const int arriba = linea.y() + (n == 0 ? 4 : 0);
+    const int abajo = std::min(linea.y() + linea.height(), bloque.y() + bloque.height() - 4);
+    const auto barra = [&](int conex, int desde) {
+        if (conex == Ninguno || conex < 0 || std::size_t(conex) >= Conexiones.size() || abajo <= arriba)
+            return;
+        const QColor color = QColorDe(std::uint32_t(Conexiones[std::size_t(conex)].COLORFONDO), m_paleta);
+        lienzo.rellenar(QRect(linea.x() + desde, arriba, 5, abajo - arriba), color);
+    };
+    barra(p.NCONFLEX, 9);
+    barra(p.NCON, 15);
+}
+
 int ContenidoCelda::DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, int fila, int n, int slot, int dia,
                                           int sesion, const QRect &bloque)
 {
@@ -305,13 +365,17 @@ int ContenidoCelda::DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, in
         fondo = QColorDe(std::uint32_t(materia->COLORFONDO), m_paleta);
         tinta = QColorDe(std::uint32_t(materia->COLORFUENT), m_paleta);
     }
+    const DuenoTextos textos{m_vista.Tabla, dueno, m_vista.deProfes() && m_vista.Modelo->AcumularGrupos};
     for (int j = 0; j < NumElementosCelda; ++j) {
         const Elemento &e = m_elementos[std::size_t(j)];
         const QRect r = rectElemento(j, linea, bloque);
         if (r.width() <= 0 || r.height() <= 0 || e.Codigo == ElementoCelda::NoUsado)
             continue;
         lienzo.rellenar(r, fondo);
-        lienzo.texto(r, r.topLeft(), textoDe(e.Codigo, *p, sesion, n, slot, dia, dueno), e.Fuente, tinta);
+        const bool patron = e.Codigo == ElementoCelda::Pref && n == 0;
+        const QString texto = patron ? caracter(CaracterPatron(dueno, dia, slot))
+                                     : TextoElemento(e.Codigo, sesion, n, dia, slot, textos);
+        lienzo.texto(r, r.topLeft(), texto, e.Fuente, tinta);
     }
     return LineaDibujada;
 }

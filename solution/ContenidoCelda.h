@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class Lienzo;
 
@@ -24,6 +25,37 @@ class Lienzo;
 // rooms: the uses of each slot packed in layer order. Shared scratch of the
 // painters, valid while one day is painted.
 extern std::int32_t TablaDia[CapasAula][FilasMarco];
+
+// Loads TablaDia with day dia of owner indice of tabla (Profes, Grupos or
+// Aulas); everything -1 for an owner without a grid.
+void LlenarTablaDia(const std::vector<Entidad> &tabla, int indice, int dia);
+
+// The owner's free text at each cell of the week, -1 none: one pass over the
+// free-text table, the first record of each cell, as a lookup by cell finds.
+std::vector<int> TextosDelDueno(const std::vector<Entidad> &tabla, int indice);
+
+// The owner's availability over the week: its conditions laid over '.',
+// then its own pattern wherever no condition speaks.
+void PatronSemana(const Entidad &dueno, char (&patron)[MaxSlots]);
+
+// The lowest index of the ring of piece s: where the painters start every
+// walk, so that a ring's lines come in one order whatever piece sits in the
+// grid.
+int PrimeraDelAnillo(int s);
+
+// Whose timetable a text is for: owner dueno of tabla; acumular joins the
+// groups a teacher has at once on one line.
+struct DuenoTextos
+{
+    const std::vector<Entidad> *Tabla = nullptr;
+    int Indice = -1;
+    bool Acumular = false;
+};
+
+// The text of element e for piece sesion at day dia, in-day slot slot, on
+// line n of its cell (the first-line elements only on line 0). Needs
+// TablaDia of that day. Pref is the caller's: it has the owner's pattern.
+QString TextoElemento(ElementoCelda e, int sesion, int n, int dia, int slot, const DuenoTextos &dueno);
 
 // What DibujarContenidoCelda answers.
 inline constexpr int LineaDibujada = 1;
@@ -52,8 +84,6 @@ private:
         QFont Fuente;
     };
 
-    QString textoDe(ElementoCelda e, const Sesion &p, int sesion, int n, int slot, int dia, int dueno);
-    QString duracion(int sesion, int slot, int dia, int dueno) const;
     QRect rectElemento(int j, const QRect &linea, const QRect &bloque) const;
     void barras(Lienzo &lienzo, const Sesion &p, const QRect &linea, int n, const QRect &bloque) const;
 

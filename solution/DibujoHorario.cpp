@@ -35,18 +35,6 @@ const Sesion *sesionEn(int s)
     return s >= 0 && s <= UltimaSesion ? ObtenerSesion(s) : nullptr;
 }
 
-// The lowest index of a ring: where the painters start every walk, so that
-// a ring's lines come in one order whatever piece sits in the grid.
-int primeraDelAnillo(int s)
-{
-    int menor = s;
-    RecorrerAnillo(s, [&](int i, const Sesion &) {
-        menor = std::min(menor, i);
-        return true;
-    });
-    return menor;
-}
-
 } // namespace
 
 PintorHorario::PintorHorario(const EstadoVista &vista, const QPalette &paleta, const GridVisible &grid)
@@ -60,21 +48,7 @@ PintorHorario::PintorHorario(const EstadoVista &vista, const QPalette &paleta, c
     m_finSlots = std::min(FinSlotsVistos(m), FilasMarco);
     m_maxLineas = m.NumLineas * (MediasHoras ? 2 : 1);
 
-    // One pass over the free-text table: the first record of each cell, as
-    // a lookup by cell would find it.
-    m_textos.assign(MaxSlots, -1);
-    std::int32_t TextoLibre::*dueno = vista.deProfes()   ? &TextoLibre::Prof
-                                      : vista.deGrupos() ? &TextoLibre::Grupo
-                                      : vista.deAulas()  ? &TextoLibre::Aula
-                                                         : nullptr;
-    if (dueno && vista.IndiceEntidad >= 0 && std::size_t(vista.IndiceEntidad) < vista.Tabla->size()) {
-        const std::int32_t id = (*vista.Tabla)[std::size_t(vista.IndiceEntidad)].ID;
-        for (int i = 0; i < int(TextosLibres.size()); ++i) {
-            const TextoLibre &t = TextosLibres[std::size_t(i)];
-            if (t.Slot >= 0 && t.Slot < MaxSlots && t.*dueno == id && m_textos[std::size_t(t.Slot)] < 0)
-                m_textos[std::size_t(t.Slot)] = i;
-        }
-    }
+    m_textos = TextosDelDueno(*vista.Tabla, vista.IndiceEntidad);
 }
 
 bool PintorHorario::dosMarcos() const
@@ -170,38 +144,12 @@ void PintorHorario::columnaHoras(Lienzo &lienzo, const QRect &celda)
     }
 }
 
-void PintorHorario::construirTablaDia(int dia)
-{
-    std::fill_n(&TablaDia[0][0], CapasAula * FilasMarco, -1);
-    const std::vector<Ocupacion> *rejillas = OcupacionesDe(*m_vista.Tabla);
-    if (!rejillas || std::size_t(m_vista.IndiceEntidad) >= rejillas->size())
-        return;
-    const Ocupacion &o = (*rejillas)[std::size_t(m_vista.IndiceEntidad)];
-    const int fin = std::min(2 * NumHoras, FilasMarco);
-    for (int s = 0; s < fin; ++s) {
-        const int x = IndiceSlot(dia, s);
-        if (x < 0 || x >= MaxSlots)
-            break;
-        int libre = 0;
-        for (int capa = 0; capa < o.capas(); ++capa) {
-            const std::int32_t ocupante = o.celda(capa, x);
-            if (m_vista.deAulas()) {
-                // A room's uses packed downwards: the first use on top.
-                if (ocupante >= 0)
-                    TablaDia[libre++][s] = ocupante;
-            } else if (capa < CapasAula) {
-                TablaDia[capa][s] = ocupante;
-            }
-        }
-    }
-}
-
 void PintorHorario::columnaDia(Lienzo &lienzo, int dia, const QRect &celda)
 {
     lienzo.rellenar(celda, Qt::white);
     if (dia >= NumDias || dia + 1 >= m_vista.NumColumnas)
         return;
-    construirTablaDia(dia);
+    LlenarTablaDia(*m_vista.Tabla, m_vista.IndiceEntidad, dia);
     celdasVacias(lienzo, dia, celda);
     for (int s = m_primerSlot; s < m_finSlots; s += m_paso)
         for (int marco = 0; marco < NumMarcos; ++marco)
@@ -389,7 +337,7 @@ void PintorHorario::sesionYTexto(Lienzo &lienzo, int dia, int s, int marco, cons
         for (const int ocupante : ocupantes) {
             if (ocupante < 0 || n >= m_maxLineas)
                 continue;
-            const int primera = primeraDelAnillo(ocupante);
+            const int primera = PrimeraDelAnillo(ocupante);
             ultima = primera;
             RecorrerAnillo(primera, [&](int i, const Sesion &p) {
                 if (PiezaReal(p) && p.Inicio == IndiceSlot(dia, s) && linea.y() <= bloque.y() + bloque.height() - 6) {

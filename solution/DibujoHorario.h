@@ -53,7 +53,6 @@ public:
 private:
     void columnaHoras(Lienzo &lienzo, const QRect &celda);
     void columnaDia(Lienzo &lienzo, int dia, const QRect &celda);
-    void construirTablaDia(int dia);
     void celdasVacias(Lienzo &lienzo, int dia, const QRect &celda);
     void sesionYTexto(Lienzo &lienzo, int dia, int slot, int marco, const QRect &celda);
 

@@ -523,6 +523,25 @@ ModeloCelda &TMarcoSoluc::modeloDeVista(int vista) const
     return ModelosCelda[vista - 1][modelo];
 }
 
+QByteArray TMarcoSoluc::AbrevActual(int tipo)
+{
+    dbase::Table &tabla = tablaDeVista(tipo);
+    if (!tabla.isActive() || tabla.isEmpty())
+        return {};
+    QByteArray abrev = tabla.fieldByName("ABREV").asBytes();
+    while (abrev.endsWith(' '))
+        abrev.chop(1);
+    return abrev;
+}
+
+bool TMarcoSoluc::VerMarco(int tipo, int marco) const
+{
+    const QCheckBox *caja = tipo == 1 ? (marco == 0 ? CBVerMarco0Prof : CBVerMarco1Prof)
+                          : tipo == 3 ? (marco == 0 ? CBVerMarco0Aula : CBVerMarco1Aula)
+                                      : nullptr;
+    return !caja || caja->isChecked();
+}
+
 dbase::Table *TMarcoSoluc::tablaPorNombre(const QString &tabla)
 {
     return tabla == QLatin1String("TablaProf") ? &TablaProf
@@ -692,7 +711,7 @@ void TMarcoSoluc::PageControlChange()
             && (otros == QLatin1String("TabInfHorProf") || otros == QLatin1String("TabProfDisp")));
     m_imprimible = nombre != QLatin1String("TabComent");
     if (MainForm)
-        MainForm->BotonesPagina(vista > 0, !sinFilas);
+        MainForm->BotonesPagina(vista > 0, !sinFilas, m_imprimible);
 
     for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosAula, CBVerMarco0Aula, CBVerMarco1Aula})
         w->setVisible(vista == 3 && UsarBandas);

@@ -95,7 +95,10 @@ public:
     void MostrarInfoSesion(int a, int t);
 
     // Whether the print command applies to the page shown.
-    bool Imprimible() const { return m_imprimible; }
+    bool Imprimible() const override { return m_imprimible; }
+    QByteArray AbrevActual(int tipo) override;
+    bool VerMarco(int tipo, int marco) const override;
+    QString PaginaOtros() const override { return PageControlOtros->currentWidget()->objectName(); }
     std::vector<Entidad> *TablaEntidadActual() const { return TablaEntidad; }
     int Titular() const { return IndiceEntidad; }
     int VistaActual() const { return VistaHorario; }

@@ -242,11 +242,15 @@ public:
         m_pen = pen;
         m_penColor = color;
     }
+    FramePen pen() const { return m_pen; }
+    const QColor &penColor() const { return m_penColor; }
     void setBrush(const QColor &color, BrushStyle style)
     {
         m_brushColor = color;
         m_brushStyle = style;
     }
+    const QColor &brushColor() const { return m_brushColor; }
+    BrushStyle style() const { return m_brushStyle; }
     void draw(PageCanvas &canvas, const DrawContext &context) const override;
 
 private:

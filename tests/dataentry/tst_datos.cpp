@@ -257,7 +257,7 @@ TEST_F(VentanaDatosTest, LaGeneracionVuelveEnCuantoLosHallazgosSeCorrigenYMientr
     EXPECT_EQ(estado->text(), QString());
 }
 
-TEST_F(VentanaDatosTest, ImprimirQuedaApagadoAlCambiarDePaginaMientrasNoHayOrdenDeImprimir)
+TEST_F(VentanaDatosTest, ImprimirQuedaEncendidoAlCambiarDePagina)
 {
     MarcoPrueba &m = crear();
     ventana().activateWindow();
@@ -267,8 +267,8 @@ TEST_F(VentanaDatosTest, ImprimirQuedaApagadoAlCambiarDePaginaMientrasNoHayOrden
         clicPestana(pagina);
         ASSERT_EQ(m.PaginaEnVista(), pagina);
         for (const char *nombre : {"MImprimir0", "MImprimir"})
-            EXPECT_FALSE(ventana().findChild<QAction *>(QLatin1String(nombre))->isEnabled()) << nombre;
-        EXPECT_FALSE(ventana().findChild<QWidget *>(QStringLiteral("SpeedButton9"))->isEnabled());
+            EXPECT_TRUE(ventana().findChild<QAction *>(QLatin1String(nombre))->isEnabled()) << nombre;
+        EXPECT_TRUE(ventana().findChild<QWidget *>(QStringLiteral("SpeedButton9"))->isEnabled());
     }
 }
 

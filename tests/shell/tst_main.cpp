@@ -131,9 +131,9 @@ TEST_F(VentanaPrincipal, ArrancaConElMenuDeInicioYLosPanelesPlegados)
 
     // Only what the program can do already is offered.
     EXPECT_TRUE(componente<QAction>(ventana, "MSalir0")->isEnabled());
-    for (const char *orden : {"MNuevo0", "MAbrir0", "MConfigurarplantillas0", "MAcercade0", "MAsistenteCombinarHorarios1"})
+    for (const char *orden : {"MNuevo0", "MAbrir0", "MConfigurarplantillas0", "MAcercade0", "MAsistenteCombinarHorarios1", "MImprimir0"})
         EXPECT_TRUE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
-    for (const char *orden : {"MImprimir0", "MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
+    for (const char *orden : {"MSalvarDatos", "MMarcoSoluciones", "MPonerTodas"})
         EXPECT_FALSE(componente<QAction>(ventana, orden)->isEnabled()) << orden;
     EXPECT_EQ(componente<QAction>(ventana, "MReorganizarAutomat")->isChecked(), ReorganizarAuto != 0);
 
@@ -377,7 +377,7 @@ TEST_F(VentanaPrincipal, LaBarraCabeEnLaVentanaYNoSaltaAlCambiarDeVentanaDeTraba
 {
     TMainForm &ventana = arrancarVisible();
     ventana.EntrarSoluc();
-    ventana.BotonesPagina(true, true);
+    ventana.BotonesPagina(true, true, true);
     QWidget *barra = componente<QWidget>(ventana, "SpeedBarInicio");
     QWidget *debajo = componente<QWidget>(ventana, "SplitVert");
     QWidget *datos = componente<QWidget>(ventana, "PanelSBDatos");

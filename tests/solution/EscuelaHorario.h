@@ -71,6 +71,27 @@ protected:
     }
     ModeloCelda &modelo() { return *vista.Modelo; }
 
+    // Every model of the view places just these cell elements, in slot order.
+    struct ElementoModelo
+    {
+        const char *codigo;
+        Rectangulo rect;
+    };
+    void modeloCon(std::initializer_list<ElementoModelo> elementos)
+    {
+        for (ModeloCelda &m : ModelosCelda[std::size_t(vista.Vista - 1)]) {
+            for (int j = 0; j < NumElementosCelda; ++j) {
+                setField(m.ElementoCelda[j], ".");
+                m.RectCelda[j] = {};
+            }
+            int j = 0;
+            for (const ElementoModelo &e : elementos) {
+                setField(m.ElementoCelda[j], e.codigo);
+                m.RectCelda[j++] = e.rect;
+            }
+        }
+    }
+
     TamanosRejilla preparar(int numListadas = 0) { return PrepararRejilla(vista, dispositivo, numListadas); }
 
     // Row s of frame f starts at inicio minutes and lasts duracion.

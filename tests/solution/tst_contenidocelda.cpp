@@ -17,12 +17,6 @@ const QRect Bloque(100, 200, 112, 48);
 const QRect Linea0(100, 200, 112, 24);
 const QRect Linea1(100, 224, 112, 24);
 
-struct Elemento
-{
-    const char *codigo;
-    Rectangulo rect;
-};
-
 class ContenidoTest : public EscuelaHorario
 {
 protected:
@@ -43,21 +37,6 @@ protected:
         setField(Aulas[std::size_t(a2)].EDIFICIO, "Norte");
         horario(0, 8 * 60, 55);
         modeloCon({{"As4", {0, 0, 30, 14}}, {"Pr4", {32, 0, 62, 14}}, {"Gr", {64, 0, 90, 14}}});
-    }
-
-    void modeloCon(std::initializer_list<Elemento> elementos)
-    {
-        for (ModeloCelda &m : ModelosCelda[std::size_t(vista.Vista - 1)]) {
-            for (int j = 0; j < NumElementosCelda; ++j) {
-                setField(m.ElementoCelda[j], ".");
-                m.RectCelda[j] = {};
-            }
-            int j = 0;
-            for (const Elemento &e : elementos) {
-                setField(m.ElementoCelda[j], e.codigo);
-                m.RectCelda[j++] = e.rect;
-            }
-        }
     }
 
     // The owner's first layer of day dia, as the painter gives it.

@@ -336,8 +336,11 @@ TEST_F(MarcoSolucTest, VerMarcosSoloConDosMarcosYSoloEnProfesorYAula)
     for (const int bandas : {0, 1}) {
         UsarBandas = bandas;
         TMarcoSoluc &m = abrirMarco();
-        const char *paginas[] = {"TabProfe", "TabGrupo", "TabAula", "TabProfes", "TabComent"};
-        for (const char *pagina : paginas) {
+        // Back to the teacher last: Print comes on again after the comments.
+        const char *paginas[] = {"TabProfe", "TabGrupo", "TabAula", "TabProfes", "TabComent", "TabProfe"};
+        for (std::size_t i = 0; i < std::size(paginas); ++i) {
+            const char *pagina = paginas[i];
+            const bool primera = i == 0;
             irA(m, pagina);
             const bool prof = m.LVerMarcosProfe->isVisible() && m.CBVerMarco0Prof->isVisible()
                 && m.CBVerMarco1Prof->isVisible();
@@ -346,8 +349,11 @@ TEST_F(MarcoSolucTest, VerMarcosSoloConDosMarcosYSoloEnProfesorYAula)
             EXPECT_EQ(prof, bandas && QByteArray(pagina) == "TabProfe") << pagina << " bandas " << bandas;
             EXPECT_EQ(aula, bandas && QByteArray(pagina) == "TabAula") << pagina << " bandas " << bandas;
             EXPECT_EQ(m.Imprimible(), QByteArray(pagina) != "TabComent") << pagina;
-            // Until the print command exists.
-            EXPECT_FALSE(componente("SpeedButton9")->isEnabled());
+            // The print command follows each change of page: off on the comments.
+            if (!primera) {
+                EXPECT_EQ(componente("SpeedButton9")->isEnabled(), m.Imprimible()) << pagina;
+                EXPECT_EQ(ventana().findChild<QAction *>(QStringLiteral("MImprimir"))->isEnabled(), m.Imprimible()) << pagina;
+            }
         }
         ventana().CerrarMarcosSoluc();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
