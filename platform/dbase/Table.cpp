@@ -387,6 +387,16 @@ bool Table::viewTakesAppendedRowAtEnd() const
         && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
 }
 
+// An edit that leaves the row's key as it was, in a view every row of the
+// file passes, leaves the row where it was: the view need not be built again
+// (walking a table and changing every row stays linear).
+bool Table::viewKeepsEditedRowInPlace() const
+{
+    return m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid && m_viewVersion == m_file->version()
+        && m_viewEpoch == m_file->epoch()
+        && (m_order.isEmpty() || m_order.compare(m_file->record(m_row), m_buffer.constData()) == 0);
+}
+
 bool Table::passes(int row)
 {
     const char *record = m_file->record(row);
@@ -957,8 +967,11 @@ void Table::post()
             }
             m_viewValid = atEnd;
         } else {
+            const bool inPlace = viewKeepsEditedRowInPlace();
             m_file->write(m_row, m_buffer);
-            m_viewValid = false;
+            if (inPlace)
+                m_viewVersion = m_file->version();
+            m_viewValid = inPlace;
         }
     }
     m_state = State::Browse;
