@@ -5,6 +5,7 @@
 #include "platform/dbase/DbError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbase {
 
@@ -878,7 +879,8 @@ void Table::beginInsert()
     ensureView();
     if (beforeInsert)
         beforeInsert(*this);
-    m_buffer = m_file->layout().blankRecord();
+    // The row is built in the buffer of the one before: no new one for each row.
+    m_buffer.fill(' ', m_file->layout().recordLength());
     m_pendingMemos.clear();
     m_state = State::Insert;
     if (m_master && m_master->current) {
@@ -919,7 +921,8 @@ void Table::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    m_buffer = QByteArray(m_file->record(m_row), m_file->layout().recordLength());
+    m_buffer.resize(m_file->layout().recordLength());
+    std::memcpy(m_buffer.data(), m_file->record(m_row), std::size_t(m_buffer.size()));
     m_pendingMemos.clear();
     m_modified = false;
     m_state = State::Edit;
@@ -976,7 +979,8 @@ void Table::post()
     }
     m_state = State::Browse;
     m_modified = false;
-    m_buffer.clear();
+    // Emptied, its room kept for the next row.
+    m_buffer.resize(0);
     ensureView();
     m_bof = m_eof = false;
     notify(DataEvent::DataSetChanged);
@@ -988,7 +992,7 @@ void Table::discardEdit()
 {
     if (m_state == State::Edit || m_state == State::Insert || m_state == State::SetKey)
         m_state = State::Browse;
-    m_buffer.clear();
+    m_buffer.resize(0);
     m_pendingMemos.clear();
     m_modified = false;
 }
