@@ -107,13 +107,15 @@ void tablasIntercambio(dbase::Database &ztemp)
         t.fieldByName("ABREV").setBytes(numerado("R", i));
         t.fieldByName("MAXALUM").setInt(30);
     });
+    // Every group and teacher has ten lines of two hours (15,000 sessions),
+    // one of them in a connection of ten groups taught at the same time.
     llenar(ztemp, QStringLiteral("ASIGT"), MaxAsigs, [](Table &t, int i) {
         t.fieldByName("CASIG").setBytes(numerado("A", i % MaxNomAsgs));
         t.fieldByName("CPROF").setBytes(numerado("P", i % MaxProfes));
         t.fieldByName("CGRUP").setBytes(numerado("G", i % MaxGrupos));
-        t.fieldByName("HORAS").setInt(3);
-        t.fieldByName("SESIONES").setBytes("111");
-        t.fieldByName("NCONEX").setBytes(i % 5 ? "" : "12");
+        t.fieldByName("HORAS").setInt(2);
+        t.fieldByName("SESIONES").setBytes(i % 2 ? "11" : "2");
+        t.fieldByName("NCONEX").setBytes(i % 10 ? QByteArray() : QByteArray::number(1 + i / 100));
     });
 }
 

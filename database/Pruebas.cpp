@@ -19,7 +19,9 @@
 
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
+#include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/WholeTableWrite.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,10 +71,15 @@ bool RenumerarAsig(dbase::Table &tabla, int &linea)
             tabla.post();
         }
     };
-    tabla.setIndexName(ventanaDatos().IndiceAsig());
-    copiar("N2", [](int n) { return n; });
-    tabla.setIndexName(QStringLiteral("N2"));
-    copiar("N", [&tabla](int) { return tabla.fieldByName("N2").asInt(); });
+    {
+        // Both numberings reach the file together, in one write.
+        dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
+        tabla.setIndexName(ventanaDatos().IndiceAsig());
+        copiar("N2", [](int n) { return n; });
+        tabla.setIndexName(QStringLiteral("N2"));
+        copiar("N", [&tabla](int) { return tabla.fieldByName("N2").asInt(); });
+        escritura.commit();
+    }
     tabla.first();
     tabla.setIndexName(QStringLiteral("N"));
 

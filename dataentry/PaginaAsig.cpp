@@ -28,8 +28,10 @@
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
+#include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
+#include "platform/dbase/WholeTableWrite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -338,6 +340,7 @@ void TMarcoDatos::AsigATabla()
         d.TablaAsig.open();
         d.TablaAsig.disableControls();
         const auto reanudar = qScopeGuard([&d] { d.TablaAsig.enableControls(); });
+        dbase::WholeTableWrite escritura(d.Database, d.TablaAsig.tableName());
         int n = 1;
         for (int i = 0; i < std::min(NAsigs, int(Asigs.size())); ++i) {
             const Asig &a = Asigs[std::size_t(i)];
@@ -349,6 +352,7 @@ void TMarcoDatos::AsigATabla()
             LineaAFila(a, n++, d.TablaAsig);
             d.TablaAsig.post();
         }
+        escritura.commit();
     });
     d.CargandoTablas = 0;
     protegido([&] {
@@ -396,6 +400,8 @@ void TMarcoDatos::AsigsAMemoria()
     NAsigs = 0;
     TablaActual = &asig;
     protegido([&] {
+        // Every line gets its derived fields back: the file is written once.
+        dbase::WholeTableWrite escritura(dbase::Database::get(asig.databaseName()), asig.tableName());
         std::vector<std::pair<dbase::Table::Bookmark, int>> filas;
         for (asig.first(); !asig.eof(); asig.next()) {
             const dbase::Field &id = asig.fieldByName("ID");
@@ -407,6 +413,7 @@ void TMarcoDatos::AsigsAMemoria()
             asig.gotoBookmark(marca);
             AsigAMemoria(id);
         }
+        escritura.commit();
     });
     ClavesPendientes = 1;
     AsignaClav();

@@ -85,37 +85,45 @@ void putText(char *raw, int length, QByteArrayView text)
 
 namespace {
 
-// value with exactly `decimals` decimals. Past the digits that tell one
-// double from the next come zeros, not the binary expansion's noise: a
-// wide field shows -123.456789012345000, not -123.456789012344998.
-QByteArray fixedText(double value, int decimals)
+// digits, then a point when asked and `zeros` zeros, right-aligned in the
+// field, blanks before.
+void putDigits(char *raw, const FieldDef &def, QByteArrayView digits, bool point, qsizetype zeros)
 {
+    const qsizetype size = digits.size() + (point ? 1 : 0) + zeros;
+    if (size > def.length)
+        throw DatabaseError(QStringLiteral("The number %1 does not fit field %2 (%3 characters).")
+                                .arg(QString::fromLatin1(digits.toByteArray() + (point ? "." : "")
+                                                         + QByteArray(zeros, '0')),
+                                     QString::fromLatin1(def.name))
+                                .arg(def.length));
+    std::memset(raw, ' ', def.length - size);
+    char *out = raw + def.length - size;
+    std::memcpy(out, digits.data(), digits.size());
+    out += digits.size();
+    if (point)
+        *out++ = '.';
+    std::memset(out, '0', zeros);
+}
+
+} // namespace
+
+// value with exactly the field's decimals. Past the digits that tell one
+// double from the next come zeros, not the binary expansion's noise: a wide
+// field shows -123.456789012345000, not -123.456789012344998. Formatted in
+// place: filling a table writes many numbers.
+void putNumber(char *raw, const FieldDef &def, double value)
+{
+    if (!std::isfinite(value))
+        throw DatabaseError(QStringLiteral("Field %1 cannot hold this number.").arg(QString::fromLatin1(def.name)));
     char shortest[400];
     const auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
     const QByteArrayView text(shortest, ec == std::errc() ? end - shortest : 0);
     const qsizetype point = text.indexOf('.');
     const qsizetype fraction = point < 0 ? 0 : text.size() - point - 1;
-    if (text.isEmpty() || fraction > decimals)
-        return QByteArray::number(value, 'f', decimals);
-    QByteArray fixed = text.toByteArray();
-    if (decimals > 0 && point < 0)
-        fixed += '.';
-    return fixed + QByteArray(decimals - fraction, '0');
-}
-
-} // namespace
-
-void putNumber(char *raw, const FieldDef &def, double value)
-{
-    if (!std::isfinite(value))
-        throw DatabaseError(QStringLiteral("Field %1 cannot hold this number.").arg(QString::fromLatin1(def.name)));
-    const QByteArray text = fixedText(value, def.decimals);
-    if (text.size() > def.length)
-        throw DatabaseError(QStringLiteral("The number %1 does not fit field %2 (%3 characters).")
-                                .arg(QString::fromLatin1(text), QString::fromLatin1(def.name))
-                                .arg(def.length));
-    std::memset(raw, ' ', def.length - text.size());
-    std::memcpy(raw + def.length - text.size(), text.data(), text.size());
+    if (text.isEmpty() || fraction > def.decimals)
+        putDigits(raw, def, QByteArray::number(value, 'f', def.decimals), false, 0);
+    else
+        putDigits(raw, def, text, def.decimals > 0 && point < 0, def.decimals - fraction);
 }
 
 void putLogical(char *raw, bool value)

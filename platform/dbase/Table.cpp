@@ -5,6 +5,7 @@
 #include "platform/dbase/DbError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbase {
 
@@ -385,6 +386,16 @@ bool Table::viewTakesAppendedRowAtEnd() const
 {
     return m_order.isEmpty() && m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid
         && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+}
+
+// An edit that leaves the row's key as it was, in a view every row of the
+// file passes, leaves the row where it was: the view need not be built again
+// (walking a table and changing every row stays linear).
+bool Table::viewKeepsEditedRowInPlace() const
+{
+    return m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid && m_viewVersion == m_file->version()
+        && m_viewEpoch == m_file->epoch()
+        && (m_order.isEmpty() || m_order.compare(m_file->record(m_row), m_buffer.constData()) == 0);
 }
 
 bool Table::passes(int row)
@@ -868,7 +879,8 @@ void Table::beginInsert()
     ensureView();
     if (beforeInsert)
         beforeInsert(*this);
-    m_buffer = m_file->layout().blankRecord();
+    // The row is built in the buffer of the one before: no new one for each row.
+    m_buffer.fill(' ', m_file->layout().recordLength());
     m_pendingMemos.clear();
     m_state = State::Insert;
     if (m_master && m_master->current) {
@@ -909,7 +921,8 @@ void Table::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    m_buffer = QByteArray(m_file->record(m_row), m_file->layout().recordLength());
+    m_buffer.resize(m_file->layout().recordLength());
+    std::memcpy(m_buffer.data(), m_file->record(m_row), std::size_t(m_buffer.size()));
     m_pendingMemos.clear();
     m_modified = false;
     m_state = State::Edit;
@@ -957,13 +970,17 @@ void Table::post()
             }
             m_viewValid = atEnd;
         } else {
+            const bool inPlace = viewKeepsEditedRowInPlace();
             m_file->write(m_row, m_buffer);
-            m_viewValid = false;
+            if (inPlace)
+                m_viewVersion = m_file->version();
+            m_viewValid = inPlace;
         }
     }
     m_state = State::Browse;
     m_modified = false;
-    m_buffer.clear();
+    // Emptied, its room kept for the next row.
+    m_buffer.resize(0);
     ensureView();
     m_bof = m_eof = false;
     notify(DataEvent::DataSetChanged);
@@ -975,7 +992,7 @@ void Table::discardEdit()
 {
     if (m_state == State::Edit || m_state == State::Insert || m_state == State::SetKey)
         m_state = State::Browse;
-    m_buffer.clear();
+    m_buffer.resize(0);
     m_pendingMemos.clear();
     m_modified = false;
 }

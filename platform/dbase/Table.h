@@ -204,6 +204,7 @@ private:
     void ensureView();
     void rebuildView();
     bool viewTakesAppendedRowAtEnd() const;
+    bool viewKeepsEditedRowInPlace() const;
     void lockAgainIfReplaced();
     FileLock::Mode lockMode() const { return m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared; }
     bool passes(int row);

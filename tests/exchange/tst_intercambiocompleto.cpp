@@ -32,9 +32,11 @@ TEST_F(IntercambioCompletoTest, AnIntakeBecomesADocumentWithASolution)
         for (int i = 0; i < 6; ++i)
             tramos.append({"c" + QByteArray::number(i), "H" + QByteArray::number(i), QByteArray::number(480 + 55 * i),
                            QByteArray::number(535 + 55 * i), "M"});
+        // Every class line of the intake names activity 1, the regular
+        // teaching, which the export lists among its activities.
         QByteArray xml = documentoPrueba({{"CURSO", {"2018", "01/09/2018", "30/06/2019"}, {}},
                                           {"CURSOS_DEL_CENTRO", {}, {{"C1", "1 ESO"}}},
-                                          {"ACTIVIDADES", {}, {{"N", "7", "Guardia", "S", "N"}}},
+                                          {"ACTIVIDADES", {}, {{"S", "1", "Docencia", "S", "S"}, {"N", "7", "Guardia", "S", "N"}}},
                                           {"EMPLEADOS", {}, {{"E1", "", "Lengua", "Ana", "Gil", "Ruiz"}}},
                                           {"DEPENDENCIAS", {}, {{"A1", "Aula 1"}}},
                                           {"UNIDADES", {}, {{"U1", "x", "C1"}, {"U2", "x", "C1"}}},
@@ -87,6 +89,7 @@ TEST_F(IntercambioCompletoTest, AnIntakeBecomesADocumentWithASolution)
     EXPECT_EQ(NProfes, 1);
     EXPECT_EQ(NAsigs, 2);
     ASSERT_TRUE(MarcoDatos);
+    EXPECT_TRUE(principal().HayMarcoSoluc()) << "the data check let the intake through";
     dbase::Table conciertos(DataMod->Database.name(), QStringLiteral("Concierto"));
     conciertos.open();
     conciertos.first();

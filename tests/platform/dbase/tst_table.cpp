@@ -83,6 +83,45 @@ TEST_F(TableTest, IndexFollowsEditsOfKeyFields)
     EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"5", "20", "30", "35", "40"}));
 }
 
+// Every row changed while the view is walked: a change that keeps each
+// row's key keeps the walk on its rows, each once and in order.
+TEST_F(TableTest, EditsThatKeepTheKeyKeepTheWalk)
+{
+    for (const char *index : {"", "N", "ABREV"}) {
+        SCOPED_TRACE(index);
+        grup.setIndexName(QLatin1String(index));
+        QList<QByteArray> visited;
+        for (grup.first(); !grup.eof(); grup.next()) {
+            visited << grup.fieldByName("N").asBytes();
+            grup.edit();
+            grup.fieldByName("GRUPO").setBytes(index);
+            grup.post();
+        }
+        EXPECT_EQ(visited.size(), 5);
+        EXPECT_EQ(column(grup, "N"), visited);
+        EXPECT_EQ(column(grup, "GRUPO"), QList<QByteArray>(5, QByteArray(index).left(1)));
+    }
+}
+
+// A row another table on the file moves while this one edits: the edit's
+// post finds every row in its new place.
+TEST_F(TableTest, AnEditPostedAfterAnotherTableMovedARowSeesTheMove)
+{
+    grup.setIndexName(QStringLiteral("N"));
+    Table other(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    other.open();
+    grup.first();
+    grup.edit();
+    grup.fieldByName("GRUPO").setBytes("Z");
+    ASSERT_TRUE(other.locate(QStringLiteral("N"), {40}));
+    other.edit();
+    other.fieldByName("N").setInt(1);
+    other.post();
+    grup.post();
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 5);
+    EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"1", "5", "10", "20", "30"}));
+}
+
 TEST_F(TableTest, KeySearches)
 {
     grup.setIndexName(QStringLiteral("TNCG"));
