@@ -11,6 +11,7 @@
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
+#include "core/Medidas.h"
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
 
@@ -164,12 +165,14 @@ void llenarDisponibles(dbase::Table &tabla, const std::vector<Entidad> &entidade
 
 void llenarInfoProf(dbase::Table &tabla)
 {
+    // The class lines walked once for every teacher.
+    const std::vector<std::int32_t> horasClase = HorasClaseDeTodas(2, NProfes);
     for (int i = 0; i < NProfes && std::size_t(i) < Profes.size(); ++i) {
         const Entidad &p = Profes[std::size_t(i)];
         if (p.ID == Ninguno)
             continue;
         CifrasHorario cifras;
-        CalcularCifras(Profes, i, cifras);
+        CalcularCifras(Profes, i, horasClase[std::size_t(i)], cifras);
         tabla.append();
         tabla.fieldByName("NUM").setInt(i + 1);
         tabla.fieldByName("PROF").setBytes(fieldBytes(p.ABREV));
