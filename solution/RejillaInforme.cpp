@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Fondo(255, 255, 245);
@@ -112,8 +114,13 @@ void RejillaInforme::ponerColumnas()
         for (const auto &[nombre, caracteres] : m_anchos)
             if (campo == nombre)
                 ancho = caracteres;
+        // Never narrower than its title's longest line.
+        const QFontMetrics titulo(horizontalHeader()->font());
+        int anchoTitulo = 0;
+        for (const QString &linea : m_modelo->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+            anchoTitulo = std::max(anchoTitulo, titulo.horizontalAdvance(linea));
         if (ancho > 0)
-            setColumnWidth(c, ancho * letra + 8);
+            setColumnWidth(c, std::max(ancho * letra, anchoTitulo) + 8);
     }
 }
 
