@@ -224,6 +224,7 @@ double anadirFijas(TDataMod &datos, dbase::Table &tabla, int filas)
 
 void medirInformes(TDataMod &datos)
 {
+    asignarClaves();
     for (int i = 0; i < NumInformes; ++i) {
         const auto informe = Informe(i);
         dbase::Table &tabla = TablaDeInforme(datos, informe);
@@ -239,7 +240,8 @@ void medirInformes(TDataMod &datos)
     }
 }
 
-int informes(const QString &entrada)
+// A measure on IN, or on the school of 1,000 groups, teachers and rooms.
+int medirEn(const QString &entrada, void (*medir)(TDataMod &datos))
 {
     QTemporaryDir programa;
     TDataMod datos(programa.path());
@@ -252,29 +254,8 @@ int informes(const QString &entrada)
         std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
         resultado = 1;
     }
-    if (resultado == 0) {
-        asignarClaves();
-        medirInformes(datos);
-    }
-    DataMod = nullptr;
-    return resultado;
-}
-
-int aulasLibres(const QString &entrada)
-{
-    QTemporaryDir programa;
-    TDataMod datos(programa.path());
-    DataMod = &datos;
-    ReiniciarTablas(datos);
-    int resultado = 0;
-    if (entrada.isEmpty()) {
-        escuela(MaxAulas);
-    } else if (!LeerArchivo(entrada)) {
-        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
-        resultado = 1;
-    }
     if (resultado == 0)
-        medirAulasLibres(datos);
+        medir(datos);
     DataMod = nullptr;
     return resultado;
 }
@@ -301,13 +282,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "sin memoria para las tablas\n");
             return 1;
         }
-        resultado = aulasLibres(args.value(1));
+        resultado = medirEn(args.value(1), medirAulasLibres);
     } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("informes")) {
         if (!ReservarTablas()) {
             std::fprintf(stderr, "sin memoria para las tablas\n");
             return 1;
         }
-        resultado = informes(args.value(1));
+        resultado = medirEn(args.value(1), medirInformes);
     } else {
         std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat] | informes [IN.dat]\n");
     }

@@ -230,7 +230,7 @@ dbase::Table &TablaDeInforme(TDataMod &datos, Informe informe)
 bool FilaDeInforme(Informe informe, const Sesion &s)
 {
     switch (informe) {
-    case Informe::SinColocar:
+    case Informe::NoColocadas:
         return !colocada(s);
     case Informe::Colocadas:
         return colocada(s);

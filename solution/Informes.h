@@ -21,7 +21,7 @@ class Table;
 }
 
 enum class Informe {
-    SinColocar,
+    NoColocadas,
     Colocadas,
     Fijas,
     Marcadas,

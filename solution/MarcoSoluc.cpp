@@ -124,7 +124,7 @@ constexpr PaginaInforme PaginasInforme[NumInformes] = {
 RejillaInforme::Anchos anchosDe(Informe informe)
 {
     switch (informe) {
-    case Informe::SinColocar:
+    case Informe::NoColocadas:
     case Informe::Colocadas:
         return {{"NUM", 6},    {"ASIG", 10},  {"ASIGL", 10}, {"PROF", 12},    {"PROFR", 12},
                 {"GRUP", 12},  {"GRUPR", 12}, {"AULA", 12},  {"AULAR", 12},   {"SESION", 6},
@@ -472,7 +472,7 @@ void TMarcoSoluc::crearRejillasInforme()
         connect(rejilla, &RejillaInforme::tituloPulsado, this,
                 [this, informe](const QByteArray &campo) { DBGridSinColocarTitleButtonClick(informe, campo); });
         // While a timetable grid is set the cells read black, the selected row's too.
-        if (informe != Informe::SinColocar)
+        if (informe != Informe::NoColocadas)
             rejilla->colorTexto = [this]() -> std::optional<QColor> {
                 return GridActual ? std::optional<QColor>(Qt::black) : std::nullopt;
             };

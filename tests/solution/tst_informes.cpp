@@ -122,7 +122,7 @@ TEST_F(InformesTest, ASessionIsOneRowWithItsLengthAndItsDayAndHour)
             else
                 sesion(pieza);
         }
-        const Informe informe = c.slot >= 0 ? Informe::Colocadas : Informe::SinColocar;
+        const Informe informe = c.slot >= 0 ? Informe::Colocadas : Informe::NoColocadas;
         ASSERT_TRUE(LlenarInforme(*datos, informe));
         const auto f = filas(informe);
         ASSERT_EQ(f.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(InformesTest, EachReportListsItsOwnSessionsNumberedFromOne)
     sesion({.asig = Ninguno, .grupo = g});
 
     const std::map<Informe, std::set<int>> esperadas = {
-        {Informe::SinColocar, {sinColocar, reasignada}},
+        {Informe::NoColocadas, {sinColocar, reasignada}},
         {Informe::Colocadas, {fija, marcada, prohibida, noPreferida, otraCondicion, condicion}},
         {Informe::Fijas, {fija}},
         {Informe::Marcadas, {marcada}},
@@ -189,8 +189,8 @@ TEST_F(InformesTest, TheFieldsNameTheSessionsOwnersAndItsLine)
     const int sinElegir = sesion({.asig = l, .nomAsg = MaxNomAsgs, .grupo = g, .prof = Indeterminado, .aula = r});
     Sesiones[std::size_t(sinElegir)].ProfElegido = Ninguno;
 
-    ASSERT_TRUE(LlenarInforme(*datos, Informe::SinColocar));
-    const auto f = filas(Informe::SinColocar);
+    ASSERT_TRUE(LlenarInforme(*datos, Informe::NoColocadas));
+    const auto f = filas(Informe::NoColocadas);
     ASSERT_EQ(f.size(), 2u);
     const std::map<QByteArray, QByteArray> primera = {
         {"ASIG", "MAT"}, {"ASIGL", "MATEM"}, {"PROF", "LUIS"}, {"PROFR", ""},    {"GRUP", "1A"},
@@ -350,7 +350,7 @@ TEST_F(InformesTest, AReadOnlyReportTellsOnceAndTheOthersStillFill)
     {
         ComoUsuarioCorriente usuario;
         colocadas = LlenarInforme(*datos, Informe::Colocadas);
-        sinColocar = LlenarInforme(*datos, Informe::SinColocar);
+        sinColocar = LlenarInforme(*datos, Informe::NoColocadas);
     }
     QFile::setPermissions(carpeta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(colocadas);
@@ -359,7 +359,7 @@ TEST_F(InformesTest, AReadOnlyReportTellsOnceAndTheOthersStillFill)
     EXPECT_EQ(mensajes.shown()[0].flags, MB_OK | MB_ICONSTOP);
     EXPECT_FALSE(TablaDeInforme(*datos, Informe::Colocadas).isActive());
     EXPECT_FALSE(TablaDeInforme(*datos, Informe::Colocadas).controlsDisabled());
-    EXPECT_EQ(filas(Informe::SinColocar).size(), 1u);
+    EXPECT_EQ(filas(Informe::NoColocadas).size(), 1u);
 }
 
 } // namespace

@@ -803,7 +803,7 @@ TEST_F(InformesVentanaTest, TheSessionPagesListTheirSessionsAndFollowThePickedRo
     m.FormActivate();
     irA(m, "TabSinColocar");
     // LEN of 1A is the school's one unplaced session.
-    ASSERT_EQ(filas(m, Informe::SinColocar), 1);
+    ASSERT_EQ(filas(m, Informe::NoColocadas), 1);
     EXPECT_EQ(SesionActual, 4) << "the first row's session";
     EXPECT_EQ(ventanaSolucDe(&m)->InformeActual(), QStringLiteral("sincolocar"));
 
@@ -860,7 +860,7 @@ TEST_F(InformesVentanaTest, CaptionsFollowTheLanguageAndTheTimetablesStructure)
         {"CON", fromCp1252("Conexi\xF3n")},
         {"DIAHORA", fromCp1252("D\xED" "a (Hora)")},
     };
-    EXPECT_EQ(titulos(m, Informe::SinColocar), esperados) << "no flexible connections: no CONFLEX, NIVELCON";
+    EXPECT_EQ(titulos(m, Informe::NoColocadas), esperados) << "no flexible connections: no CONFLEX, NIVELCON";
     EXPECT_EQ(DataMod->TablaSinColocar.fieldByName("PROFR").displayLabel(), QStringLiteral("Prof.~Reasig"));
 
     irAOtros(m, "TabProfDisp");
@@ -903,7 +903,7 @@ TEST_F(InformesVentanaTest, ATitleClickSortsWhereItMayAndMarksItsColumnInEveryWi
 
     // The user clicks the ASIG title of "Sin colocar".
     irA(m, "TabSinColocar");
-    RejillaInforme *sinColocar = m.RejillaDe(Informe::SinColocar);
+    RejillaInforme *sinColocar = m.RejillaDe(Informe::NoColocadas);
     QHeaderView *cabecera = sinColocar->horizontalHeader();
     int asig = -1;
     for (int c = 0; c < sinColocar->modelo().columnCount(); ++c)
@@ -916,7 +916,7 @@ TEST_F(InformesVentanaTest, ATitleClickSortsWhereItMayAndMarksItsColumnInEveryWi
     for (TMarcoSoluc *w : {&m, &otra})
         for (int i = 0; i < NumInformes; ++i)
             for (const char *campo : {"ASIG", "NUM", "L8"}) {
-                const bool rojo = Informe(i) == Informe::SinColocar && QByteArrayView(campo) == "ASIG";
+                const bool rojo = Informe(i) == Informe::NoColocadas && QByteArrayView(campo) == "ASIG";
                 EXPECT_EQ(w->RejillaDe(Informe(i))->colorTitulo(campo), rojo ? QColor(Qt::red) : QColor(Qt::black))
                     << i << " " << campo;
             }
@@ -972,7 +972,7 @@ TEST_F(InformesVentanaTest, AReadOnlyReportTableIsToldOnceAndLeftEmpty)
     QFile::setPermissions(carpeta.filePath(coloc), todos);
     ASSERT_EQ(mensajes.shown().size(), 1u);
     EXPECT_EQ(filas(m, Informe::Colocadas), 0);
-    EXPECT_EQ(filas(m, Informe::SinColocar), 1);
+    EXPECT_EQ(filas(m, Informe::NoColocadas), 1);
     EXPECT_FALSE(DataMod->TablaColocadas.controlsDisabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
