@@ -11,11 +11,17 @@
 //                                   of the school of 1,000 rooms, against
 //                                   appending as many fixed rows to the
 //                                   same table
+//   bench_solucion informes [IN.dat]
+//                                   fills each report tab's table from IN,
+//                                   or from the school of 1,000 groups
+//                                   (20,000 pieces), against appending as
+//                                   many rows of fixed contents to it
 
 #include "EscuelaBench.h"
 
 #include "solution/AulasLibres.h"
 #include "solution/DibujoHorario.h"
+#include "solution/Informes.h"
 #include "solution/Lienzo.h"
 #include "solution/RejillaHorario.h"
 
@@ -191,7 +197,51 @@ void medirAulasLibres(TDataMod &datos)
                 filas, veces ? llenar / veces : 0.0, veces ? anadir / veces : 0.0, anadir > 0 ? llenar / anadir : 0.0);
 }
 
-int aulasLibres(const QString &entrada)
+// The same number of rows as the fill left, every field of fixed contents.
+double anadirFijas(TDataMod &datos, dbase::Table &tabla, int filas)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    tabla.close();
+    datos.VaciarTabla(tabla);
+    tabla.setIndexName(QStringLiteral("NUM"));
+    tabla.open();
+    for (int i = 0; i < filas; ++i) {
+        tabla.append();
+        for (int c = 0; c < tabla.fieldCount(); ++c) {
+            dbase::Field &campo = tabla.field(c);
+            if (campo.type() == dbase::FieldType::Character)
+                campo.setBytes("X");
+            else
+                campo.setInt(i + 1);
+        }
+        tabla.post();
+    }
+    tabla.close();
+    tabla.open();
+    return reloj.nsecsElapsed() / 1e6;
+}
+
+void medirInformes(TDataMod &datos)
+{
+    asignarClaves();
+    for (int i = 0; i < NumInformes; ++i) {
+        const auto informe = Informe(i);
+        dbase::Table &tabla = TablaDeInforme(datos, informe);
+        QElapsedTimer reloj;
+        reloj.start();
+        LlenarInforme(datos, informe);
+        const double llenar = reloj.nsecsElapsed() / 1e6;
+        const int filas = tabla.isActive() ? tabla.recordCount() : 0;
+        const double anadir = anadirFijas(datos, tabla, filas);
+        tabla.close();
+        std::printf("%-10s %6d filas  llenar %9.3f ms  filas fijas %9.3f ms  razon %.2f\n", DatosDe(informe).nombre,
+                    filas, llenar, anadir, anadir > 0 ? llenar / anadir : 0.0);
+    }
+}
+
+// A measure on IN, or on the school of 1,000 groups, teachers and rooms.
+int medirEn(const QString &entrada, void (*medir)(TDataMod &datos))
 {
     QTemporaryDir programa;
     TDataMod datos(programa.path());
@@ -199,13 +249,13 @@ int aulasLibres(const QString &entrada)
     ReiniciarTablas(datos);
     int resultado = 0;
     if (entrada.isEmpty()) {
-        escuela(MaxAulas);
+        escuela(MaxGrupos);
     } else if (!LeerArchivo(entrada)) {
         std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
         resultado = 1;
     }
     if (resultado == 0)
-        medirAulasLibres(datos);
+        medir(datos);
     DataMod = nullptr;
     return resultado;
 }
@@ -232,9 +282,15 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "sin memoria para las tablas\n");
             return 1;
         }
-        resultado = aulasLibres(args.value(1));
+        resultado = medirEn(args.value(1), medirAulasLibres);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("informes")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = medirEn(args.value(1), medirInformes);
     } else {
-        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat]\n");
+        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat] | informes [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

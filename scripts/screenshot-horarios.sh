@@ -4,7 +4,9 @@
 # sessions, the document is opened through "Archivos", "Abrir horario...",
 # the solution window's teacher, group and room tabs are pictured in turn
 # (PREFIX-prof.png, PREFIX-grupo.png, PREFIX-aula.png), then the teacher tab
-# again with a timetable cell clicked (PREFIX-soluc.png).
+# again with a timetable cell clicked (PREFIX-soluc.png), then the report
+# tabs "Sin colocar" (PREFIX-sincolocar.png) and "Otros informes", "Prof.
+# disp" (PREFIX-profdisp.png).
 #
 #   scripts/screenshot-horarios.sh [prefix] [build folder]
 #
@@ -49,3 +51,14 @@ keys mousemove --window "$ZENTOS_WINDOW" 26 107 click 1
 keys mousemove --window "$ZENTOS_WINDOW" 300 300 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-soluc.png"
+# The report tabs, on the solution window's tab row, which stays at the
+# foot of the window when the drag above leaves the panel low.
+read -r tabs_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$ZENTOS_WINDOW" |
+  awk '/Geometry/ { split($2, g, "x"); print g[2] - 143 }')
+keys mousemove --window "$ZENTOS_WINDOW" 397 "$tabs_y" click 1
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-sincolocar.png"
+keys mousemove --window "$ZENTOS_WINDOW" 585 "$tabs_y" click 1
+keys mousemove --window "$ZENTOS_WINDOW" 766 $((tabs_y + 24)) click 1
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-profdisp.png"

@@ -82,6 +82,10 @@ public:
     virtual void CopiarHorariosClip() {}
     // The language just changed: the report tabs take its texts.
     virtual void TraducirInformes() {}
+    // The report the print command lists: "sincolocar", "colocadas",
+    // "fijas", "marcadas", "libres", "noprohib", "nopref", "noalter",
+    // "infoprof", "profdisp" or "aulasdisp"; empty before any was shown.
+    virtual QString InformeActual() const { return {}; }
 };
 
 // Makes the work windows, and the windows of the layers above the shell that

@@ -49,6 +49,13 @@ void CalcularCifras(const std::vector<Entidad> &tabla, int indice, CifrasHorario
 {
     if (indice < 0 || std::size_t(indice) >= tabla.size() || tabla[std::size_t(indice)].ID == Ninguno)
         return;
+    CalcularCifras(tabla, indice, HorasClase(tipoDe(tabla), indice), cifras);
+}
+
+void CalcularCifras(const std::vector<Entidad> &tabla, int indice, int horasClase, CifrasHorario &cifras)
+{
+    if (indice < 0 || std::size_t(indice) >= tabla.size() || tabla[std::size_t(indice)].ID == Ninguno)
+        return;
     cifras = {};
     const Ocupacion *ocupacion = ocupacionDe(tabla, indice);
     const int capas = ocupacion ? ocupacion->capas() : 0;
@@ -80,7 +87,7 @@ void CalcularCifras(const std::vector<Entidad> &tabla, int indice, CifrasHorario
             }
         }
     }
-    cifras.SinPoner = std::max(HorasClase(tipoDe(tabla), indice) - cifras.Puestas, 0);
+    cifras.SinPoner = std::max(horasClase - cifras.Puestas, 0);
 }
 
 SesionesDelTitular RecorrerSesiones(const std::vector<Entidad> &tabla, int indice)

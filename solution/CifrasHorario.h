@@ -21,6 +21,9 @@ struct CifrasHorario
 // blocks lie between its start, each cut hour and its end. An empty record
 // or an index outside the table leaves cifras as they are.
 void CalcularCifras(const std::vector<Entidad> &tabla, int indice, CifrasHorario &cifras);
+// The same with the owner's class time in half-hours given, as
+// HorasClaseDeTodas counts it for a whole table at once.
+void CalcularCifras(const std::vector<Entidad> &tabla, int indice, int horasClase, CifrasHorario &cifras);
 
 // What one scan of the sessions tells about an owner.
 struct SesionesDelTitular

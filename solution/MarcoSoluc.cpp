@@ -6,6 +6,7 @@
 #include "solution/Lienzo.h"
 #include "solution/InfoSesion.h"
 #include "solution/NavegadorTabla.h"
+#include "solution/RejillaInforme.h"
 #include "solution/Soluc2.h"
 
 #include "shell/Fuentes.h"
@@ -13,10 +14,12 @@
 #include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
+#include "database/Error.h"
 #include "database/Protegido.h"
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"
+#include "core/Idioma.h"
 #include "core/ModeloCelda.h"
 #include "core/Regenerar.h"
 #include "core/Tablas.h"
@@ -24,17 +27,21 @@
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/Field.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 std::array<int, MaxEntidadesListadas> EntidadesListadas = [] {
     std::array<int, MaxEntidadesListadas> a;
@@ -45,6 +52,7 @@ int NumEntidadesListadas = 0;
 int DiaPulsado = 0;
 int HoraPulsada = 0;
 int MarcoPulsado = 0;
+QString ClaveOrdenInforme;
 
 namespace {
 
@@ -98,6 +106,62 @@ constexpr Orden OrdenesSol[] = {
     {"MMoverGenerar", "Mover (&Generar)", Qt::CTRL | Qt::Key_G},
     {"MAsistenteMoverGenerar2", "&Asistente (Generar)", Qt::CTRL | Qt::Key_A},
 };
+
+// The page and the grid of each report, in the order of Informe.
+struct PaginaInforme
+{
+    const char *pagina;
+    const char *rejilla;
+};
+constexpr PaginaInforme PaginasInforme[NumInformes] = {
+    {"TabSinColocar", "DBGridSinColocar"}, {"TabColocadas", "DBGridColocadas"}, {"TabFijas", "DBGridFijas"},
+    {"TabMarcadas", "DBGridMarcadas"},     {"TabLibres", "DBGridReasig"},       {"TabNoProhib", "DBGridNoProhib"},
+    {"TabNoPrefer", "DBGridNoPref"},       {"TabNoAlter", "DBGridNoAlter"},     {"TabInfHorProf", "DBGridInfoProf"},
+    {"TabProfDisp", "DBGridProfDisp"},     {"TabAulasDisp", "DBGridAulasDisp"},
+};
+
+// Column widths in characters.
+RejillaInforme::Anchos anchosDe(Informe informe)
+{
+    switch (informe) {
+    case Informe::NoColocadas:
+    case Informe::Colocadas:
+        return {{"NUM", 6},    {"ASIG", 10},  {"ASIGL", 10}, {"PROF", 12},    {"PROFR", 12},
+                {"GRUP", 12},  {"GRUPR", 12}, {"AULA", 12},  {"AULAR", 12},   {"SESION", 6},
+                {"TIPO", 6},   {"CON", 8},    {"CONFLEX", 8}, {"NIVELCON", 8}, {"DIAHORA", 15}};
+    case Informe::InfoProf:
+        return {{"NUM", 5},     {"PROF", 14},     {"NOMPROF", 50},  {"PUESTAS", 8}, {"SINPONER", 9},
+                {"HUECOS", 8},  {"PERMANEN", 13}, {"HDISPEXT", 10}, {"MAXMIN", 14}};
+    case Informe::ProfDisp:
+        return {{"NUM", 4}, {"PROF", 14}, {"NOMPROF", 50}};
+    case Informe::AulasDisp:
+        return {{"NUM", 4}, {"AULA", 14}, {"NOMAULA", 30}};
+    default:
+        return {{"NUM", 5},    {"ASIG", 12},  {"ASIGL", 10}, {"PROF", 12},    {"PROFR", 12},
+                {"GRUP", 12},  {"GRUPR", 12}, {"AULA", 12},  {"AULAR", 12},   {"SESION", 6},
+                {"TIPO", 6},   {"CON", 7},    {"CONFLEX", 7}, {"NIVELCON", 7}, {"DIAHORA", 15}};
+    }
+}
+
+// "profdisp" sorts by the hours 1 to 8 of Monday to Friday only.
+bool ordenableEnProfDisp(const QByteArray &campo)
+{
+    if (!EsCampoDiaHora(campo))
+        return true;
+    return QByteArrayView("LMXJV").contains(campo[0]) && campo.mid(1).toInt() <= 8;
+}
+
+QString textoIdioma(const char *clave, const char *defecto)
+{
+    return fromCp1252(TextoTraducido(clave, defecto));
+}
+
+void ocultarLaterales()
+{
+    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
+        if (*lateral)
+            (*lateral)->hide();
+}
 
 class PageControlColor : public QTabWidget
 {
@@ -227,6 +291,12 @@ TMarcoSoluc::~TMarcoSoluc()
 {
     // The children still to go move the focus: this window no longer hears.
     disconnect(m_foco);
+    for (RejillaInforme *rejilla : m_rejillas)
+        if (rejilla) {
+            rejilla->parentWidget()->removeEventFilter(this);
+            rejilla->removeEventFilter(this);
+        }
+    m_fuentesInforme.clear();
     for (dbase::DataSource *d : {&DataSourceProf, &DataSourceGrup, &DataSourceAula})
         d->onDataChange = nullptr;
     FormDestroy();
@@ -380,6 +450,242 @@ void TMarcoSoluc::crearComponentes()
 
     for (DrawGrid *grid : {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes, DrawGridGrupos, DrawGridAulas})
         grid->setKeyActions(m_ordenes);
+    crearRejillasInforme();
+}
+
+void TMarcoSoluc::crearRejillasInforme()
+{
+    if (!DataMod)
+        return;
+    for (int i = 0; i < NumInformes; ++i) {
+        const auto informe = Informe(i);
+        auto *pagina = findChild<QWidget *>(QLatin1String(PaginasInforme[i].pagina));
+        auto *columna = new QVBoxLayout(pagina);
+        columna->setContentsMargins(0, 0, 0, 0);
+        auto *rejilla = new RejillaInforme(pagina, PaginasInforme[i].rejilla, TablaDeInforme(*DataMod, informe),
+                                           anchosDe(informe));
+        columna->addWidget(rejilla);
+        m_rejillas[std::size_t(i)] = rejilla;
+        rejilla->colorTitulo = [this, informe](const QByteArray &campo) {
+            return DBGridSinColocarCalcTitleAttributes(informe, campo);
+        };
+        connect(rejilla, &RejillaInforme::tituloPulsado, this,
+                [this, informe](const QByteArray &campo) { DBGridSinColocarTitleButtonClick(informe, campo); });
+        // While a timetable grid is set the cells read black, the selected row's too.
+        if (informe != Informe::NoColocadas)
+            rejilla->colorTexto = [this]() -> std::optional<QColor> {
+                return GridActual ? std::optional<QColor>(Qt::black) : std::nullopt;
+            };
+        pagina->installEventFilter(this);
+        if (!DeSesiones(informe))
+            continue;
+        rejilla->installEventFilter(this);
+        auto fuente = std::make_unique<dbase::DataSource>(&rejilla->tabla());
+        fuente->onDataChange = [this](dbase::Field *campo) {
+            if (!campo)
+                DataSourceInformesDataChange();
+        };
+        m_fuentesInforme.push_back(std::move(fuente));
+    }
+}
+
+bool TMarcoSoluc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Show || evento->type() == QEvent::FocusIn)
+        for (int i = 0; i < NumInformes; ++i) {
+            RejillaInforme *rejilla = m_rejillas[std::size_t(i)];
+            if (!rejilla)
+                continue;
+            if (evento->type() == QEvent::Show && objeto == rejilla->parentWidget())
+                MostrarPaginaInforme(Informe(i));
+            else if (evento->type() == QEvent::FocusIn && objeto == rejilla)
+                DBGridInformesEnter();
+        }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TMarcoSoluc::MostrarPaginaInforme(Informe informe)
+{
+    if (!DataMod)
+        return;
+    const bool sesiones = DeSesiones(informe);
+    if (!sesiones || informe == Informe::NoProhib)
+        ocultarLaterales();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    m_informeActual = QString::fromLatin1(DatosDe(informe).nombre);
+    if (sesiones)
+        LlenandoInforme = 1;
+    LlenarInforme(*DataMod, informe);
+    TraducirInformes();
+    if (sesiones) {
+        LlenandoInforme = 0;
+        DataSourceInformesDataChange();
+    }
+}
+
+void TMarcoSoluc::TraducirInformes()
+{
+    if (!DataMod)
+        return;
+    for (const auto &[navegador, clave, defecto] :
+         {std::tuple{"wwDBNavigatorGrup", "SListaGrup", "Lista de grupos"},
+          std::tuple{"wwDBNavigatorProf", "SListaProf", "Lista de profesores"},
+          std::tuple{"wwDBNavigatorAula", "SListaAulas", "Lista de aulas"}})
+        if (auto *n = findChild<NavegadorTabla *>(QLatin1String(navegador)))
+            n->ponerTituloBusqueda(textoIdioma(clave, defecto));
+
+    for (int i = 0; i < NumInformes; ++i)
+        TablaDeInforme(*DataMod, Informe(i)).disableControls();
+    // A caption set on the field, which other views of the table show too,
+    // and on the grid's column; or on the column only.
+    const auto titulo = [this](Informe informe, const char *campo, const QString &texto, bool enCampo = true) {
+        if (dbase::Field *f = enCampo ? TablaDeInforme(*DataMod, informe).findField(campo) : nullptr)
+            f->setDisplayLabel(texto);
+        if (RejillaInforme *rejilla = RejillaDe(informe))
+            rejilla->modelo().ponerTitulo(campo, texto);
+    };
+    const QString prof = textoIdioma("SProf", "Prof.");
+    const QString grup = textoIdioma("SGrup", "Grup");
+    const QString aula = textoIdioma("SAula", "Aula");
+    const QString reasig = textoIdioma("SReasig", "Reasig");
+    const QString conexion = textoIdioma("SConexion", "Conexi\xF3n");
+    const std::pair<const char *, QString> camposSesion[] = {
+        {"ASIG", textoIdioma("SAsig", "Asig.")},
+        {"ASIGL", textoIdioma("SAbrevLarga", "Abrev.larga")},
+        {"PROF", prof},
+        {"PROFR", prof + u'~' + reasig},
+        {"GRUP", grup},
+        {"GRUPR", grup + u'~' + reasig},
+        {"AULA", aula},
+        {"AULAR", aula + u'~' + reasig},
+        {"SESION", textoIdioma("SSesiones", "Sesiones")},
+        {"TIPO", textoIdioma("STipo", "Tipo")},
+        {"CON", conexion},
+        {"CONFLEX", textoIdioma("SConex", "Conex") + u'~' + textoIdioma("SFlexible", "Flexible")},
+        {"NIVELCON", textoIdioma("SNivel", "Nivel") + u'~' + conexion},
+        {"DIAHORA", textoIdioma("SDia", "D\xED" "a") + QStringLiteral(" (") + textoIdioma("SHora", "Hora") + u')'},
+    };
+    const QString num = textoIdioma("SNum", "N\xBA");
+    const QString nombre = textoIdioma("SNombre", "Nombre");
+    for (int i = 0; i < NumInformesSesiones; ++i) {
+        const auto informe = Informe(i);
+        titulo(informe, "NUM", num);
+        for (const auto &[campo, texto] : camposSesion)
+            titulo(informe, campo, texto);
+        // Shown again once the timetable uses flexible connections.
+        for (const char *campo : {"CONFLEX", "NIVELCON"})
+            if (dbase::Field *f = TablaDeInforme(*DataMod, informe).findField(campo))
+                f->setVisible(ConexFlex != 0);
+    }
+    for (const Informe informe : {Informe::InfoProf, Informe::ProfDisp}) {
+        titulo(informe, "NUM", num);
+        titulo(informe, "PROF", prof);
+        titulo(informe, "NOMPROF", nombre);
+    }
+    titulo(Informe::AulasDisp, "NUM", num, false);
+    titulo(Informe::AulasDisp, "AULA", aula, false);
+    titulo(Informe::AulasDisp, "NOMAULA", nombre, false);
+    const std::tuple<const char *, const char *, const char *> cifras[] = {
+        {"PUESTAS", "SPuestas", "Puestas"},
+        {"SINPONER", "SSinPoner", "Sin poner"},
+        {"HUECOS", "SHuecos", "Huecos"},
+        {"PERMANEN", "SPermanencia", "Permanencia"},
+        {"HDISPEXT", "SHDispExt", "H.Disp.Exteriores"},
+        {"MAXMIN", "SMinSesProf", "Cumple Max/Min.Ses.Prof"},
+    };
+    for (const auto &[campo, clave, defecto] : cifras)
+        titulo(Informe::InfoProf, campo, textoIdioma(clave, defecto));
+    // The days and hours of the timetable's structure only.
+    for (const Informe informe : {Informe::ProfDisp, Informe::AulasDisp})
+        for (int d = 0; d < MaxDias; ++d)
+            for (int h = 1; h <= MaxHoras; ++h) {
+                const QByteArray campo = QByteArray(1, "LMXJVSD"[d]) + QByteArray::number(h);
+                if (dbase::Field *f = TablaDeInforme(*DataMod, informe).findField(campo))
+                    f->setVisible(d < NumDias && h <= NumHoras);
+            }
+
+    for (int i = 0; i < NumInformes; ++i) {
+        TablaDeInforme(*DataMod, Informe(i)).enableControls();
+        if (RejillaInforme *rejilla = m_rejillas[std::size_t(i)])
+            rejilla->ponerColumnas();
+    }
+}
+
+void TMarcoSoluc::PonerFuente(const FuenteGuardada &fuente)
+{
+    if (fuente.Nombre[0] == '\0')
+        return;
+    const QFont letra = QFontDe(fuente);
+    for (RejillaInforme *rejilla : m_rejillas)
+        if (rejilla) {
+            rejilla->setFont(letra);
+            rejilla->ponerFuenteTitulos(letra);
+            rejilla->ponerColumnas();
+        }
+}
+
+void TMarcoSoluc::PopupMenuSolPopup()
+{
+    const bool usables = SesionesCreadas && !HayErrores;
+    for (const char *nombre : {"MQuitar", "MPoner", "MEditar", "MFijar", "MFijarTodo", "MFijarHorario", "MMarcar",
+                               "MMarcarTodo", "MPermutar", "MIntercambiar", "MConfigurarcelda", "MMoverGenerar"})
+        if (auto *item = PopupMenuSol->findChild<QAction *>(QLatin1String(nombre)))
+            item->setEnabled(usables && TieneOrden(*item));
+}
+
+void TMarcoSoluc::DBGridSinColocarTitleButtonClick(Informe informe, const QByteArray &campo)
+{
+    if (!DataMod || informe == Informe::AulasDisp)
+        return;
+    if (informe == Informe::ProfDisp && !ordenableEnProfDisp(campo))
+        return;
+    dbase::Table &tabla = TablaDeInforme(*DataMod, informe);
+    // A column without a tag of its own is no order.
+    if (!tabla.isActive() || !tabla.indexNames().contains(QString::fromLatin1(campo), Qt::CaseInsensitive))
+        return;
+    protegido([&] { tabla.setIndexName(QString::fromLatin1(campo)); });
+    ClaveOrdenInforme = QString::fromLatin1(DatosDe(informe).tabla) + QString::fromLatin1(campo);
+    for (int i = 0; i < MaxMarcosSoluc; ++i)
+        if (TMarcoSoluc *m = MarcoSolucEn(i))
+            for (RejillaInforme *rejilla : m->m_rejillas)
+                if (rejilla)
+                    rejilla->horizontalHeader()->viewport()->update();
+}
+
+QColor TMarcoSoluc::DBGridSinColocarCalcTitleAttributes(Informe informe, const QByteArray &campo) const
+{
+    const QString clave = QString::fromLatin1(DatosDe(informe).tabla) + QString::fromLatin1(campo);
+    return clave.compare(ClaveOrdenInforme, Qt::CaseInsensitive) == 0 ? QColor(Qt::red) : QColor(Qt::black);
+}
+
+void TMarcoSoluc::DataSourceInformesDataChange()
+{
+    if (!LlenandoInforme)
+        MostrarSesionInforme();
+}
+
+std::optional<Informe> TMarcoSoluc::informeDeSesionesActivo() const
+{
+    QWidget *pagina = PageControl->currentWidget();
+    if (pagina->objectName() == QLatin1String("TabOtros"))
+        pagina = PageControlOtros->currentWidget();
+    for (int i = 0; i < NumInformesSesiones; ++i)
+        if (pagina->objectName() == QLatin1String(PaginasInforme[i].pagina))
+            return Informe(i);
+    return std::nullopt;
+}
+
+void TMarcoSoluc::MostrarSesionInforme()
+{
+    if (TFormInfoSesion *info = InfoSesionAbierta())
+        info->labHoras->clear();
+    const std::optional<Informe> informe = informeDeSesionesActivo();
+    if (!informe || !DataMod)
+        return;
+    dbase::Table &tabla = TablaDeInforme(*DataMod, *informe);
+    if (tabla.isActive() && !tabla.isEmpty())
+        MostrarInfoSesion(tabla.fieldByName("POSICION").asInt(), -1);
 }
 
 void TMarcoSoluc::crearMenu()
@@ -398,7 +704,10 @@ void TMarcoSoluc::crearMenu()
     }
     QAction *configurar = PopupMenuSol->findChild<QAction *>(QStringLiteral("MConfigurarcelda"));
     configurar->setEnabled(disenadorCelda() != nullptr);
+    if (disenadorCelda())
+        MarcarOrden(*configurar);
     connect(configurar, &QAction::triggered, this, &TMarcoSoluc::ConfigurarCelda);
+    connect(PopupMenuSol, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSolPopup);
 }
 
 void TMarcoSoluc::abrirTablas()
@@ -433,6 +742,7 @@ void TMarcoSoluc::FormCreate()
     GridActual = DrawGridProf;
     SesionAPoner = SesionActual = SesionEditada = -1;
     CargarCamposSesion(-1);
+    TraducirInformes();
     DiaPulsado = HoraPulsada = MarcoPulsado = 0;
     for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosAula, CBVerMarco0Aula, CBVerMarco1Aula,
                                                        LVerMarcosProfe, CBVerMarco0Prof, CBVerMarco1Prof})

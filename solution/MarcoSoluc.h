@@ -5,6 +5,7 @@
 // the comments. Up to ten are open; each keeps its own view and owner.
 
 #include "solution/DrawGrid.h"
+#include "solution/Informes.h"
 #include "solution/RejillaHorario.h"
 
 #include "shell/MarcosTrabajo.h"
@@ -19,12 +20,15 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class RejillaInforme;
 struct ModeloCelda;
 
 // The owners of the all-owners views, row r of the grid showing entry r - 1;
@@ -38,6 +42,10 @@ extern int NumEntidadesListadas;
 extern int DiaPulsado;
 extern int HoraPulsada;
 extern int MarcoPulsado;
+
+// The report table and the field sorted last by a title click in any
+// window ("TablaSinColocarASIG"); its title is red in every window.
+extern QString ClaveOrdenInforme;
 
 // Tabs drawn as rounded blocks in the colour of their page.
 class PestanasColor : public QTabBar
@@ -72,6 +80,12 @@ public:
     // Opens the cell-layout designer for the view's model, then lays the
     // grid out again; nothing while no designer is registered.
     void ConfigurarCelda() override;
+    QString InformeActual() const override { return m_informeActual; }
+    // Every report column's title in the current language; the columns the
+    // timetable does not use hidden.
+    void TraducirInformes() override;
+    // The report grids' cells and titles.
+    void PonerFuente(const FuenteGuardada &fuente) override;
 
     void FormActivate();
     void FormDeactivate();
@@ -93,6 +107,21 @@ public:
     // The session information window for session a and free text t, or
     // hidden where this page has nothing to show in it.
     void MostrarInfoSesion(int a, int t);
+
+    // A report page shown: its table emptied and filled again from the core.
+    void MostrarPaginaInforme(Informe informe);
+    // The grid menu's commands usable once the sessions are built and the
+    // data hold no errors; a command not yet in the program never is.
+    void PopupMenuSolPopup();
+    // Sorts the report by the column clicked, where it can be sorted.
+    void DBGridSinColocarTitleButtonClick(Informe informe, const QByteArray &campo);
+    // Red for the column ClaveOrdenInforme names, black for the others.
+    QColor DBGridSinColocarCalcTitleAttributes(Informe informe, const QByteArray &campo) const;
+    void DataSourceInformesDataChange();
+    void DBGridInformesEnter() { MostrarSesionInforme(); }
+    // The session of the current report row in the information window.
+    void MostrarSesionInforme();
+    RejillaInforme *RejillaDe(Informe informe) const { return m_rejillas[std::size_t(informe)]; }
 
     // Whether the print command applies to the page shown.
     bool Imprimible() const override { return m_imprimible; }
@@ -119,6 +148,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     // TablaProf, TablaGrup or TablaAula by that name, null for another.
@@ -130,6 +160,9 @@ private:
                            const char *tituloBusqueda);
     DrawGrid *crearRejilla(QWidget *pagina, const char *nombre);
     void crearMenu();
+    void crearRejillasInforme();
+    // The session report of the page in view, none on another page.
+    std::optional<Informe> informeDeSesionesActivo() const;
     void FormCreate();
     void FormDestroy();
     void abrirTablas();
@@ -171,6 +204,10 @@ private:
     QWidget *m_cabeceraProf = nullptr, *m_cabeceraGrup = nullptr, *m_cabeceraAula = nullptr;
     std::vector<QAction *> m_ordenes;
     QMetaObject::Connection m_foco;
+    QString m_informeActual;
+    std::array<RejillaInforme *, NumInformes> m_rejillas{};
+    // The session reports' tables followed for the current row.
+    std::vector<std::unique_ptr<dbase::DataSource>> m_fuentesInforme;
 };
 
 // The window of slot i when it is open.

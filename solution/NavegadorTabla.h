@@ -45,6 +45,8 @@ public:
     NavegadorTabla(QWidget *parent, dbase::Table &tabla, dbase::Table *lista, const QByteArray &campoNombre,
                    const char *nombreBusqueda, const QString &tituloBusqueda);
 
+    void ponerTituloBusqueda(const QString &titulo) { m_tituloBusqueda = titulo; }
+
 private:
     void mover(void (*movimiento)(dbase::Table &));
     void buscar();

@@ -3,6 +3,7 @@
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
 #include "solution/NavegadorTabla.h"
+#include "solution/RejillaInforme.h"
 #include "solution/Soluc2.h"
 
 #include "generationwindow/Generar.h"
@@ -10,6 +11,7 @@
 
 #include "shell/Main.h"
 #include "support/DialogoModal.h"
+#include "support/UsuarioCorriente.h"
 
 #include "document/ServiciosDocumento.h"
 #include "document/support/EscuelaDocumento.h"
@@ -24,17 +26,21 @@
 #include "core/Numerar.h"
 #include "core/Regenerar.h"
 #include "core/Estructura.h"
+#include "core/Idioma.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/Sonido.h"
+#include "platform/dbase/Field.h"
 #include "platform/dbase/Table.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -50,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -744,3 +751,236 @@ TEST_F(HorarioVentanaTest, NewDayNamesRepaintEveryOpenTimetable)
         EXPECT_GE(enFlotante.cuantas, 1);
     }
 }
+
+// Report pages -------------------------------------------------------------
+
+namespace {
+
+class InformesVentanaTest : public MarcoSolucTest
+{
+protected:
+    void TearDown() override
+    {
+        FicheroIdioma = nullptr;
+        ClaveOrdenInforme.clear();
+        ConexFlex = 0;
+        MarcoSolucTest::TearDown();
+    }
+
+    static void irAOtros(TMarcoSoluc &m, const char *subpagina)
+    {
+        QWidget *p = m.PageControlOtros->findChild<QWidget *>(QLatin1String(subpagina));
+        ASSERT_NE(p, nullptr) << subpagina;
+        m.PageControlOtros->setCurrentWidget(p);
+        irA(m, "TabOtros");
+    }
+
+    // The titles of a report grid's shown columns, by field name.
+    static std::map<QByteArray, QString> titulos(TMarcoSoluc &m, Informe informe)
+    {
+        std::map<QByteArray, QString> t;
+        RejillaInforme *rejilla = m.RejillaDe(informe);
+        for (int c = 0; c < rejilla->modelo().columnCount(); ++c)
+            if (!rejilla->isColumnHidden(c))
+                t[rejilla->modelo().fieldAt(c).name()] =
+                    rejilla->modelo().headerData(c, Qt::Horizontal).toString();
+        return t;
+    }
+
+    static int filas(TMarcoSoluc &m, Informe informe) { return m.RejillaDe(informe)->modelo().rowCount(); }
+
+    // A language file of the Otros texts given.
+    void idioma(const QByteArray &otros)
+    {
+        QFile archivo(raiz.filePath(QStringLiteral("Prueba.IDI")));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write("[Otros]\n" + otros);
+        archivo.close();
+        ficheroIdioma = std::make_unique<IniFile>(archivo.fileName());
+        FicheroIdioma = ficheroIdioma.get();
+    }
+
+    std::unique_ptr<IniFile> ficheroIdioma;
+};
+
+TEST_F(InformesVentanaTest, TheSessionPagesListTheirSessionsAndFollowThePickedRow)
+{
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    irA(m, "TabSinColocar");
+    // LEN of 1A is the school's one unplaced session.
+    ASSERT_EQ(filas(m, Informe::NoColocadas), 1);
+    EXPECT_EQ(SesionActual, 4) << "the first row's session";
+    EXPECT_EQ(ventanaSolucDe(&m)->InformeActual(), QStringLiteral("sincolocar"));
+
+    irA(m, "TabColocadas");
+    EXPECT_EQ(ventanaSolucDe(&m)->InformeActual(), QStringLiteral("colocadas"));
+    // MAT's two pieces are one row: MAT, LEN of 1B, EF.
+    RejillaInforme *colocadas = m.RejillaDe(Informe::Colocadas);
+    ASSERT_EQ(filas(m, Informe::Colocadas), 3);
+    colocadas->setCurrentIndex(colocadas->modelo().index(2, 2));
+    EXPECT_EQ(SesionActual, 3);
+    ASSERT_NE(InfoSesionAbierta(), nullptr);
+    EXPECT_TRUE(InfoSesionAbierta()->isVisible());
+
+    irAOtros(m, "TabFijas");
+    EXPECT_EQ(filas(m, Informe::Fijas), 1);
+    irAOtros(m, "TabProfDisp");
+    EXPECT_EQ(ventanaSolucDe(&m)->InformeActual(), QStringLiteral("profdisp"));
+    EXPECT_EQ(filas(m, Informe::ProfDisp), 3);
+}
+
+TEST_F(InformesVentanaTest, AnEmptyReportLeavesTheSessionShownAndEmptiesTheFigures)
+{
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    m.DrawGridProf->setFocus();
+    ASSERT_NE(InfoSesionAbierta(), nullptr);
+    SesionActual = 2;
+    InfoSesionAbierta()->labHoras->setText(QStringLiteral("antes"));
+    irAOtros(m, "TabNoAlter");
+    EXPECT_EQ(filas(m, Informe::NoAlter), 0);
+    m.DBGridInformesEnter();
+    EXPECT_EQ(SesionActual, 2);
+    EXPECT_EQ(etiquetaHoras(), QString());
+}
+
+TEST_F(InformesVentanaTest, CaptionsFollowTheLanguageAndTheTimetablesStructure)
+{
+    NumDias = 5;
+    NumHoras = 6;
+    TMarcoSoluc &m = abrirMarco();
+    irA(m, "TabSinColocar");
+    const std::map<QByteArray, QString> esperados = {
+        {"NUM", fromCp1252("N\xBA")},
+        {"ASIG", QStringLiteral("Asig.")},
+        {"ASIGL", QStringLiteral("Abrev.larga")},
+        {"PROF", QStringLiteral("Prof.")},
+        {"PROFR", QStringLiteral("Prof.\nReasig")},
+        {"GRUP", QStringLiteral("Grup")},
+        {"GRUPR", QStringLiteral("Grup\nReasig")},
+        {"AULA", QStringLiteral("Aula")},
+        {"AULAR", QStringLiteral("Aula\nReasig")},
+        {"SESION", QStringLiteral("Sesiones")},
+        {"TIPO", QStringLiteral("Tipo")},
+        {"CON", fromCp1252("Conexi\xF3n")},
+        {"DIAHORA", fromCp1252("D\xED" "a (Hora)")},
+    };
+    EXPECT_EQ(titulos(m, Informe::NoColocadas), esperados) << "no flexible connections: no CONFLEX, NIVELCON";
+    EXPECT_EQ(DataMod->TablaSinColocar.fieldByName("PROFR").displayLabel(), QStringLiteral("Prof.~Reasig"));
+
+    irAOtros(m, "TabProfDisp");
+    const std::map<QByteArray, QString> disp = titulos(m, Informe::ProfDisp);
+    EXPECT_EQ(disp.size(), 3u + 5u * 6u);
+    EXPECT_EQ(disp.at("L1"), QStringLiteral("L\n1"));
+    EXPECT_TRUE(disp.contains("V6"));
+    EXPECT_FALSE(disp.contains("V7") || disp.contains("S1"));
+
+    // A language file gives both connection titles its one text, however long.
+    ConexFlex = 1;
+    const QByteArray largo(200, 'c');
+    idioma("SConexion=" + largo + "\nSNivel=Grado\n");
+    irA(m, "TabColocadas");
+    const std::map<QByteArray, QString> traducidos = titulos(m, Informe::Colocadas);
+    EXPECT_EQ(traducidos.at("CON"), QString::fromLatin1(largo));
+    EXPECT_EQ(traducidos.at("NIVELCON"), QStringLiteral("Grado\n") + QString::fromLatin1(largo));
+    EXPECT_EQ(traducidos.at("CONFLEX"), QStringLiteral("Conex\nFlexible"));
+}
+
+TEST_F(InformesVentanaTest, ATitleClickSortsWhereItMayAndMarksItsColumnInEveryWindow)
+{
+    TMarcoSoluc &m = abrirMarco();
+    TMarcoSoluc &otra = abrirMarco();
+    irAOtros(m, "TabProfDisp");
+    dbase::Table &profDisp = DataMod->TablaProfDisp;
+    for (const char *refusado : {"S3", "L9", "V12"}) {
+        m.DBGridSinColocarTitleButtonClick(Informe::ProfDisp, refusado);
+        EXPECT_EQ(profDisp.indexName(), QStringLiteral("NUM")) << refusado;
+    }
+    EXPECT_TRUE(ClaveOrdenInforme.isEmpty());
+    m.DBGridSinColocarTitleButtonClick(Informe::ProfDisp, "L8");
+    EXPECT_EQ(profDisp.indexName(), QStringLiteral("L8"));
+    EXPECT_EQ(ClaveOrdenInforme, QStringLiteral("TablaProfDispL8"));
+
+    irAOtros(m, "TabAulasDisp");
+    m.DBGridSinColocarTitleButtonClick(Informe::AulasDisp, "AULA");
+    EXPECT_EQ(DataMod->TablaAulasDisp.indexName(), QStringLiteral("NUM"));
+    EXPECT_EQ(ClaveOrdenInforme, QStringLiteral("TablaProfDispL8"));
+
+    // The user clicks the ASIG title of "Sin colocar".
+    irA(m, "TabSinColocar");
+    RejillaInforme *sinColocar = m.RejillaDe(Informe::NoColocadas);
+    QHeaderView *cabecera = sinColocar->horizontalHeader();
+    int asig = -1;
+    for (int c = 0; c < sinColocar->modelo().columnCount(); ++c)
+        if (sinColocar->modelo().fieldAt(c).name() == "ASIG")
+            asig = c;
+    ASSERT_GE(asig, 0);
+    QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {},
+                      QPoint(cabecera->sectionViewportPosition(asig) + 4, cabecera->height() / 2));
+    EXPECT_EQ(DataMod->TablaSinColocar.indexName(), QStringLiteral("ASIG"));
+    for (TMarcoSoluc *w : {&m, &otra})
+        for (int i = 0; i < NumInformes; ++i)
+            for (const char *campo : {"ASIG", "NUM", "L8"}) {
+                const bool rojo = Informe(i) == Informe::NoColocadas && QByteArrayView(campo) == "ASIG";
+                EXPECT_EQ(w->RejillaDe(Informe(i))->colorTitulo(campo), rojo ? QColor(Qt::red) : QColor(Qt::black))
+                    << i << " " << campo;
+            }
+
+    // Shown again: back in NUM order, the mark kept.
+    irA(m, "TabColocadas");
+    irA(m, "TabSinColocar");
+    EXPECT_EQ(DataMod->TablaSinColocar.indexName(), QStringLiteral("NUM"));
+    EXPECT_EQ(sinColocar->colorTitulo("ASIG"), QColor(Qt::red));
+}
+
+TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWithoutErrors)
+{
+    TMarcoSoluc &m = abrirMarco();
+    QAction *fijar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MFijar"));
+    QAction *marcar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MMarcar"));
+    // Fijar stands for a command that has landed; Marcar for one that has not.
+    MarcarOrden(*fijar);
+    struct Caso
+    {
+        int creadas, errores;
+        bool habilitada;
+    };
+    for (const Caso &c : {Caso{1, 0, true}, Caso{0, 0, false}, Caso{1, 1, false}}) {
+        SesionesCreadas = std::uint8_t(c.creadas);
+        HayErrores = c.errores;
+        emit m.PopupMenuSol->aboutToShow();
+        EXPECT_EQ(fijar->isEnabled(), c.habilitada) << c.creadas << c.errores;
+        EXPECT_FALSE(marcar->isEnabled());
+    }
+    HayErrores = 0;
+}
+
+// A report the table layer cannot rewrite: its message once, that grid
+// empty, the others filled.
+TEST_F(InformesVentanaTest, AReadOnlyReportTableIsToldOnceAndLeftEmpty)
+{
+    TMarcoSoluc &m = abrirMarco();
+    const QDir carpeta(DataMod->Database.folder());
+    const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(carpeta.path(), todos | QFile::ExeOwner | QFile::ExeOther));
+    for (const QString &f : carpeta.entryList(QDir::Files))
+        QFile::setPermissions(carpeta.filePath(f), todos);
+    const QString coloc = carpeta.entryList({QStringLiteral("coloc.dbf")}, QDir::Files, QDir::IgnoreCase).value(0);
+    ASSERT_FALSE(coloc.isEmpty());
+    QFile::setPermissions(carpeta.filePath(coloc), QFile::ReadOwner | QFile::ReadOther);
+    mensajes.answer(IDOK);
+    {
+        ComoUsuarioCorriente usuario;
+        irA(m, "TabColocadas");
+        irA(m, "TabSinColocar");
+    }
+    QFile::setPermissions(carpeta.filePath(coloc), todos);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(filas(m, Informe::Colocadas), 0);
+    EXPECT_EQ(filas(m, Informe::NoColocadas), 1);
+    EXPECT_FALSE(DataMod->TablaColocadas.controlsDisabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
