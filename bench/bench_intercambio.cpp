@@ -405,6 +405,8 @@ int asistencia()
                 "asistencia", Profesores, MaxSesiones, exportacion / 1e6, pugi / 1e6, ratio,
                 ratio <= 2 ? "ok" : "EXCEEDED", escrito && iguales ? "" : "  FILES DIFFER");
     return escrito && iguales ? 0 : 1;
+}
+
 // The working tables and the core at their limits, every piece placed.
 void escuelaExportada(TDataMod &datos)
 {
