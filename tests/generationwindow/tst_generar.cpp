@@ -516,9 +516,9 @@ TEST_F(GenerarTest, TheTreeShowsTheSettingsAndAHandCheckedLevelGivesItsImage)
     EXPECT_EQ(estado.nodo(Condicion::Alternancia).marcado, 3);
     EXPECT_EQ(alternancia->child(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(alternancia->data(0, RolImagenCondicion).toInt(), 7);
-    // The change preview is not in the program yet.
+    // The change preview is offered.
     QTreeWidgetItem *cambios = NodoCondicion(*ventana.TreeCondiciones, Condicion::MostrarCambios);
-    EXPECT_TRUE(cambios->isDisabled());
+    EXPECT_FALSE(cambios->isDisabled());
     EXPECT_EQ(estado.nodo(Condicion::MostrarCambios).marcado, 0);
 }
 
