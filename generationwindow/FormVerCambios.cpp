@@ -23,6 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/Sonido.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -348,6 +349,10 @@ void TFormVerCambios::crearControles()
     StringGridCambios->verticalHeader()->hide();
     StringGridCambios->verticalHeader()->setDefaultSectionSize(18);
     StringGridCambios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridCambios->setTextElideMode(Qt::ElideNone);
+    QFont letraRejilla(QStringLiteral("Arial"));
+    letraRejilla.setPointSize(8);
+    StringGridCambios->setFont(letraRejilla);
     const int anchos[] = {30, 63, 60, 59, 53, 25, 26, 25, 92, 87};
     for (int c = 0; c < 10; ++c)
         StringGridCambios->setColumnWidth(c, anchos[c]);
@@ -372,6 +377,8 @@ void TFormVerCambios::crearControles()
     pagina(TabProfes, "TabProfes", ScrollBoxProfes, "ScrollBoxProfes", QStringLiteral("Profesores"));
     pagina(TabGrupos, "TabGrupos", ScrollBoxGrupos, "ScrollBoxGrupos", QStringLiteral("Grupos"));
     pagina(TabAulas, "TabAulas", ScrollBoxAulas, "ScrollBoxAulas", QStringLiteral("Aulas"));
+    // The timetables are laid out again whenever the pages change width.
+    PageControl1->installEventFilter(this);
     DrawGrid1 = componente<QWidget>(Panel2, "DrawGrid1");
     DrawGrid1->hide();
 
@@ -748,10 +755,11 @@ void TFormVerCambios::showEvent(QShowEvent *event)
     FormResize();
 }
 
-void TFormVerCambios::resizeEvent(QResizeEvent *event)
+bool TFormVerCambios::eventFilter(QObject *objeto, QEvent *evento)
 {
-    QDialog::resizeEvent(event);
-    FormResize();
+    if (objeto == PageControl1 && evento->type() == QEvent::Resize)
+        FormResize();
+    return QDialog::eventFilter(objeto, evento);
 }
 
 int VerCambios(int modo)
