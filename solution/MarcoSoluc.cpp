@@ -16,6 +16,7 @@
 #include "database/Protegido.h"
 
 #include "core/Ajustes.h"
+#include "core/Deshacer.h"
 #include "core/Estructura.h"
 #include "core/ModeloCelda.h"
 #include "core/Regenerar.h"
@@ -865,4 +866,9 @@ void TMarcoSoluc::DrawGridKeyUp(DrawGrid &grid)
     info.DiaCelda = dia;
     info.HoraCelda = slot;
     MostrarInfoSesion(sesion, texto);
+}
+
+int TMarcoSoluc::AnotarDeshacer(int sesion, int texto, int origen, int destino)
+{
+    return ::AnotarDeshacer(VistaHorario, sesion, texto, origen, destino);
 }

@@ -94,6 +94,10 @@ public:
     // hidden where this page has nothing to show in it.
     void MostrarInfoSesion(int a, int t);
 
+    // One entry of the undo step being made, seen in this window's view;
+    // answers as the core's AnotarDeshacer (LogDeshacerLleno when full).
+    int AnotarDeshacer(int sesion, int texto, int origen, int destino);
+
     // Whether the print command applies to the page shown.
     bool Imprimible() const { return m_imprimible; }
     std::vector<Entidad> *TablaEntidadActual() const { return TablaEntidad; }

@@ -3,8 +3,10 @@
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
 #include "solution/NavegadorTabla.h"
+#include "solution/PonerSesion.h"
 #include "solution/Soluc2.h"
 
+#include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
@@ -19,6 +21,9 @@
 #include "database/VentanaDatos.h"
 
 #include "core/Ajustes.h"
+#include "core/Anillos.h"
+#include "core/Colocacion.h"
+#include "core/Deshacer.h"
 #include "core/AsignaClav.h"
 #include "core/Preparacion.h"
 #include "core/Numerar.h"
@@ -27,6 +32,7 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
 #include "platform/Sonido.h"
 #include "platform/dbase/Table.h"
@@ -738,3 +744,183 @@ TEST_F(HorarioVentanaTest, NewDayNamesRepaintEveryOpenTimetable)
         EXPECT_GE(enFlotante.cuantas, 1);
     }
 }
+
+namespace {
+
+// What the user holds placed at a cell of the current solution window.
+class PonerSesionTest : public MarcoSolucTest
+{
+protected:
+    void SetUp() override
+    {
+        MarcoSolucTest::SetUp();
+        marco = &abrirMarco();
+        TextoAPoner = {};
+        TextoAPoner.Slot = -1;
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+    }
+    void TearDown() override
+    {
+        setEjecutorDialogo({});
+        SesionAPoner = -1;
+        MarcoSolucTest::TearDown();
+    }
+
+    // PonerSesion after the shared start, holding session s, the preview
+    // answered with the button given (none: it must not show).
+    int poner(int s, int dia, int media, QPushButton *TFormVerCambios::*boton = nullptr)
+    {
+        vistas = 0;
+        setEjecutorDialogo([&](QDialog &d) {
+            auto *vista = qobject_cast<TFormVerCambios *>(&d);
+            if (!vista)
+                return 2;
+            ++vistas;
+            lineasVista.clear();
+            for (int i = 0; i < vista->ListBox->count(); ++i)
+                lineasVista << vista->ListBox->item(i)->text();
+            EXPECT_NE(boton, nullptr) << lineasVista.join(u'|').toStdString();
+            if (boton)
+                (vista->*boton)->click();
+            return vista->result();
+        });
+        EXPECT_TRUE(EmpezarColocacionMano());
+        SesionAPoner = s;
+        const int r = PonerSesion(dia, media);
+        EXPECT_EQ(vistas, boton ? 1 : 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(FormVerCambios, nullptr);
+        return r;
+    }
+    static std::vector<std::int32_t> inicios()
+    {
+        std::vector<std::int32_t> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+    static long entradas()
+    {
+        return std::ranges::count_if(ListaDeshacer, [](const PasoDeshacer &e) { return e.Paso >= 0; });
+    }
+
+    TMarcoSoluc *marco = nullptr;
+    int vistas = 0;
+    QStringList lineasVista;
+};
+
+TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARefusalChangesNothing)
+{
+    // Session 4 (LEN 1A P3) to a free cell, or onto EF of 1A (session 3).
+    struct Caso
+    {
+        const char *nombre;
+        int dia, media;
+        QPushButton *TFormVerCambios::*boton;
+        int resultado;
+        bool colocada;
+        long entradas;
+    };
+    const Caso casos[] = {
+        {"nada que decir", 3, 0, nullptr, 0, true, 1},
+        {"Poner", 2, 2, &TFormVerCambios::BPoner, 200, true, 2},
+        {"No poner", 2, 2, &TFormVerCambios::BNoPoner, 2, false, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        const std::vector<std::int32_t> antes = inicios();
+        EXPECT_EQ(poner(4, c.dia, c.media, c.boton), c.resultado);
+        const int slot = IndiceSlot(c.dia, c.media);
+        EXPECT_EQ(Sesiones[4].Inicio, c.colocada ? slot : -1);
+        EXPECT_EQ(entradas(), c.entradas);
+        EXPECT_EQ(NumPasos, c.colocada ? 1 : 0);
+        if (!c.colocada) {
+            EXPECT_EQ(inicios(), antes);
+        }
+        if (c.boton) {
+            ASSERT_FALSE(lineasVista.isEmpty());
+            EXPECT_TRUE(lineasVista[0].startsWith(QStringLiteral("Para poner LEN")));
+            EXPECT_EQ(Sesiones[3].Inicio, c.colocada ? -1 : antes[3]); // displaced by the change
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PonerSesionTest, AHeldSessionAlreadyPlacedPlacesAnUnplacedTwinOrTellsThereIsNone)
+{
+    mensajes.answer(IDOK);
+    EXPECT_EQ(poner(0, 3, 0), 0);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Todas las sesiones id\u00E9nticas a la editada\n o de la "
+                                                       "misma conexi\u00F3n est\u00E1n colocadas"));
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(NumPasos, 0);
+
+    // Another MAT session of 1A, not placed: holding a placed one places it.
+    escuela::anillo(5, 1, 0, Sesiones[0].Duracion);
+    UltimaSesion = 5;
+    AnotarAnillos();
+    EXPECT_EQ(poner(0, 3, 0), 0);
+    EXPECT_EQ(SesionAPoner, 5);
+    EXPECT_EQ(Sesiones[5].Inicio, IndiceSlot(3, 0));
+}
+
+TEST_F(PonerSesionTest, ACellOutsideTheWeekOrASessionPastTheTableIsRefusedWithNothingChanged)
+{
+    struct Caso
+    {
+        int sesion, dia, media;
+    };
+    for (const Caso c : {Caso{4, -1, 0}, Caso{4, NumDias, 0}, Caso{4, 0, 2 * NumHoras}, Caso{UltimaSesion + 1, 0, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.sesion << ' ' << c.dia << ' ' << c.media);
+        const std::vector<std::int32_t> antes = inicios();
+        EXPECT_EQ(poner(c.sesion, c.dia, c.media), 1);
+        EXPECT_EQ(inicios(), antes);
+        EXPECT_EQ(NumPasos, 0);
+    }
+}
+
+TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotForATeacherAlreadyThere)
+{
+    // The teacher chosen by the check, or kept from an earlier choice.
+    for (const std::int32_t elegido : {Ninguno, 2}) {
+        SCOPED_TRACE(elegido);
+        TearDown();
+        SetUp();
+        // One EF session of two units: one ring of two pieces, its teacher
+        // to be chosen from row 0.
+        QuitarAnillo(3);
+        escuela::anillo(5, 2, 2, Sesiones[3].Duracion);
+        UltimaSesion = 6;
+        for (const int s : {3, 5, 6})
+            Sesiones[std::size_t(s)].FilaAsigProf = 0;
+        Sesiones[5].ProfElegido = Sesiones[6].ProfElegido = elegido;
+        AnotarAnillos();
+        AsigProfs[0].GruposDados[0] = 0;
+        EXPECT_EQ(poner(5, 3, 0), 0);
+        ASSERT_EQ(Sesiones[5].ProfElegido, 2);
+        EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+
+        // Session 3 keeps that teacher, who teaches the group already: no more.
+        ASSERT_EQ(Sesiones[3].ProfElegido, 2);
+        EXPECT_EQ(poner(3, 4, 0), 0);
+        EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PonerSesionTest, TheWindowRecordsItsViewWithEachUndoEntry)
+{
+    irA(*marco, "TabGrupos");
+    ASSERT_EQ(marco->VistaActual(), 5);
+    EXPECT_EQ(marco->AnotarDeshacer(4, -1, -1, 8), 0);
+    EXPECT_EQ(ListaDeshacer[0].Vista, 5);
+    EXPECT_EQ(ListaDeshacer[0].Destino, 8);
+}
+
+} // namespace
