@@ -56,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -780,6 +781,7 @@ protected:
             lineasVista.clear();
             for (int i = 0; i < vista->ListBox->count(); ++i)
                 lineasVista << vista->ListBox->item(i)->text();
+            ponerOfrecido = vista->BPoner->isVisibleTo(vista) || vista->BPonerDesplazadas->isVisibleTo(vista);
             EXPECT_NE(boton, nullptr) << lineasVista.join(u'|').toStdString();
             if (boton)
                 (vista->*boton)->click();
@@ -808,6 +810,7 @@ protected:
     TMarcoSoluc *marco = nullptr;
     int vistas = 0;
     QStringList lineasVista;
+    bool ponerOfrecido = false;
 };
 
 TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARefusalChangesNothing)
@@ -912,6 +915,68 @@ TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotFo
         if (HasFailure())
             return;
     }
+}
+
+TEST_F(PonerSesionTest, AnImpossibleChangeIsShownWithoutPonerAndChangesNothing)
+{
+    Sesiones[0].Flags |= FlagFijada;
+    Sesiones[1].Flags |= FlagFijada;
+    const std::vector<std::int32_t> antes = inicios();
+    EXPECT_EQ(poner(4, 0, 0, &TFormVerCambios::BNoPoner), 2);
+    EXPECT_FALSE(ponerOfrecido);
+    ASSERT_FALSE(lineasVista.isEmpty());
+    EXPECT_EQ(lineasVista.back(), QStringLiteral("\u00A1\u00A1\u00A1Imposible colocar la sesi\u00F3n!!!"));
+    EXPECT_EQ(inicios(), antes);
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(entradas(), 0);
+}
+
+TEST_F(PonerSesionTest, AFreeTextGoesToTheTimetableShownAloneAndAnEmptyOneOrOneTooManyIsNotStored)
+{
+    irA(*marco, "TabGrupo");
+    ASSERT_EQ(marco->TablaEntidadActual(), &Grupos);
+    const int grupo = marco->Titular();
+    const auto enCelda = [](int slot) {
+        return std::ranges::count_if(TextosLibres, [slot](const TextoLibre &t) { return t.Slot == slot; });
+    };
+    const int slot = IndiceSlot(3, 0);
+    TextoAPoner = {};
+    TextoAPoner.Slot = 9;
+    TextoAPoner.Prof = 0;
+    TextoAPoner.Aula = 1;
+    std::strcpy(TextoAPoner.Lineas[1], "Tutoria");
+    EXPECT_EQ(poner(-1, 3, 0), 0);
+    const auto guardado = std::ranges::find_if(TextosLibres, [slot](const TextoLibre &t) { return t.Slot == slot; });
+    ASSERT_NE(guardado, TextosLibres.end());
+    EXPECT_EQ(guardado->Grupo, grupo);
+    EXPECT_EQ(guardado->Prof, Ninguno);
+    EXPECT_EQ(guardado->Aula, Ninguno);
+    EXPECT_STREQ(guardado->Lineas[1], "Tutoria");
+
+    TextoAPoner.Lineas[1][0] = '\0';
+    EXPECT_EQ(poner(-1, 4, 0), 0);
+    EXPECT_EQ(enCelda(IndiceSlot(4, 0)), 0);
+
+    // Every record holds a text: the limit is told and nothing is recorded.
+    for (TextoLibre &t : TextosLibres) {
+        t.Slot = 1;
+        std::strcpy(t.Lineas[0], "x");
+    }
+    std::strcpy(TextoAPoner.Lineas[1], "Tutoria");
+    const int pasos = NumPasos;
+    mensajes.answer(IDOK);
+    EXPECT_EQ(poner(-1, 4, 2), 2);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Se ha alcanzado el l\u00EDmite de textos libres disponible (3000)"));
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(NumPasos, pasos);
+}
+
+TEST_F(PonerSesionTest, APlacementClearsTheSearchsMarkAndKeepsAPiecesOldCells)
+{
+    Sesiones[2].Flags |= FlagMovida | FlagCeldasAntiguas;
+    EXPECT_EQ(poner(4, 3, 0), 0);
+    EXPECT_EQ(Sesiones[2].Flags, FlagFijada | FlagMarcada | FlagCeldasAntiguas);
 }
 
 TEST_F(PonerSesionTest, TheWindowRecordsItsViewWithEachUndoEntry)
