@@ -10,6 +10,8 @@
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
+#include "generation/GenerationRun.h"
+
 #include "shell/Main.h"
 #include "support/DialogoModal.h"
 
@@ -848,6 +850,11 @@ TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARe
             EXPECT_TRUE(lineasVista[0].startsWith(QStringLiteral("Para poner LEN")));
             EXPECT_EQ(Sesiones[3].Inicio, c.colocada ? -1 : antes[3]); // displaced by the change
         }
+        // One Deshacer takes the whole change back.
+        if (c.colocada) {
+            ASSERT_TRUE(DeshacerPaso());
+            EXPECT_EQ(inicios(), antes);
+        }
         if (HasFailure())
             return;
     }
@@ -977,6 +984,25 @@ TEST_F(PonerSesionTest, APlacementClearsTheSearchsMarkAndKeepsAPiecesOldCells)
     Sesiones[2].Flags |= FlagMovida | FlagCeldasAntiguas;
     EXPECT_EQ(poner(4, 3, 0), 0);
     EXPECT_EQ(Sesiones[2].Flags, FlagFijada | FlagMarcada | FlagCeldasAntiguas);
+}
+
+TEST_F(PonerSesionTest, TheSharedStartTakesATeacherDistributionRowEditedSinceTheLastRun)
+{
+    GenerationRun &run = RunGeneracion();
+    ASSERT_TRUE(run.prepararLanzamiento());
+    // The row now offers P2 instead of P3.
+    AsigProfs[0].Prof[0] = 1;
+    setField(AsigProfs[0].PR[0], "P2");
+    QuitarAnillo(3);
+    escuela::anillo(5, 2, 2, Sesiones[3].Duracion);
+    UltimaSesion = 6;
+    for (const int s : {3, 5, 6}) {
+        Sesiones[std::size_t(s)].FilaAsigProf = 0;
+        Sesiones[std::size_t(s)].ProfElegido = Ninguno;
+    }
+    AnotarAnillos();
+    EXPECT_EQ(poner(5, 3, 0), 0);
+    EXPECT_EQ(Sesiones[5].ProfElegido, 1);
 }
 
 TEST_F(PonerSesionTest, TheWindowRecordsItsViewWithEachUndoEntry)
