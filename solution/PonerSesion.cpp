@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,33 @@ void tomarCupoAnillo(int s, const std::set<LineaProfesor> &antes)
     });
 }
 
+// The teachers chosen for sessions and the groups counted for them in the
+// teacher distribution rows, as they were before a check: the check
+// chooses (and counts) a teacher for the held ring, and a change not made
+// gives that choice back.
+class RepartoGuardado
+{
+public:
+    RepartoGuardado()
+    {
+        for (const AsigProf &fila : AsigProfs)
+            m_grupos.push_back(std::to_array(fila.GruposDados));
+        for (int i = 0; i <= UltimaSesion; ++i)
+            m_elegidos.push_back(Sesiones[std::size_t(i)].ProfElegido);
+    }
+    void restaurar() const
+    {
+        for (std::size_t f = 0; f < m_grupos.size(); ++f)
+            std::ranges::copy(m_grupos[f], AsigProfs[f].GruposDados);
+        for (std::size_t i = 0; i < m_elegidos.size(); ++i)
+            Sesiones[i].ProfElegido = m_elegidos[i];
+    }
+
+private:
+    std::vector<std::array<std::uint8_t, sizeof AsigProf::GruposDados>> m_grupos;
+    std::vector<std::int32_t> m_elegidos;
+};
+
 } // namespace
 
 bool EmpezarColocacionMano()
@@ -176,6 +204,7 @@ int PonerSesion(int dia, int media)
     lista.fill(-1);
     std::int32_t abortar = 0, avisar = 0;
     int respuesta = PonerNadaQueHacer;
+    const RepartoGuardado repartoAntes;
     {
         const BusyStatus trabajando(TextoTraducido("STrabajando", " - Trabajando . . ."));
         auto vista = std::make_unique<TFormVerCambios>(marco);
@@ -193,8 +222,10 @@ int PonerSesion(int dia, int media)
         }
         FormVerCambios = nullptr;
     }
-    if (abortar || respuesta == PonerRechazado)
+    if (abortar || respuesta == PonerRechazado) {
+        repartoAntes.restaurar();
         return PonerRechazado;
+    }
 
     const Combinacion &cambio = Combinaciones[RegistroTrabajo];
     for (int i = 0; i < std::min(cambio.NMovimientos, int(std::size(cambio.Movimientos))); ++i)

@@ -797,6 +797,18 @@ protected:
         EXPECT_EQ(FormVerCambios, nullptr);
         return r;
     }
+    // EF of 1A (session 3) taken out and a second EF session of two units
+    // added as sessions 5 and 6, their teacher `elegido`, chosen from row 0.
+    static void anilloEFDeDosUnidades(std::int32_t elegido)
+    {
+        QuitarAnillo(3);
+        escuela::anillo(5, 2, 2, Sesiones[3].Duracion);
+        UltimaSesion = 6;
+        for (const int s : {3, 5, 6})
+            Sesiones[std::size_t(s)].FilaAsigProf = 0;
+        Sesiones[5].ProfElegido = Sesiones[6].ProfElegido = elegido;
+        AnotarAnillos();
+    }
     static std::vector<std::int32_t> inicios()
     {
         std::vector<std::int32_t> v;
@@ -903,13 +915,7 @@ TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotFo
         SetUp();
         // One EF session of two units: one ring of two pieces, its teacher
         // to be chosen from row 0.
-        QuitarAnillo(3);
-        escuela::anillo(5, 2, 2, Sesiones[3].Duracion);
-        UltimaSesion = 6;
-        for (const int s : {3, 5, 6})
-            Sesiones[std::size_t(s)].FilaAsigProf = 0;
-        Sesiones[5].ProfElegido = Sesiones[6].ProfElegido = elegido;
-        AnotarAnillos();
+        anilloEFDeDosUnidades(elegido);
         AsigProfs[0].GruposDados[0] = 0;
         EXPECT_EQ(poner(5, 3, 0), 0);
         ASSERT_EQ(Sesiones[5].ProfElegido, 2);
@@ -919,6 +925,36 @@ TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotFo
         ASSERT_EQ(Sesiones[3].ProfElegido, 2);
         EXPECT_EQ(poner(3, 4, 0), 0);
         EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PonerSesionTest, AChangeNotMadeGivesBackTheTeacherTheCheckChose)
+{
+    // One EF session of two units, its teacher still to be chosen from row
+    // 0, held onto MAT of 1A: refused, or impossible once MAT is fixed.
+    for (const bool imposible : {false, true}) {
+        SCOPED_TRACE(imposible ? "imposible" : "No poner");
+        TearDown();
+        SetUp();
+        anilloEFDeDosUnidades(Ninguno);
+        if (imposible)
+            Sesiones[0].Flags |= FlagFijada;
+        AsigProfs[0].GruposDados[0] = 1;
+        // Every refusal alike: the counter does not creep up move after move.
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(poner(5, 0, 0, &TFormVerCambios::BNoPoner), 2);
+            EXPECT_EQ(ponerOfrecido, !imposible);
+            EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+            EXPECT_EQ(Sesiones[5].ProfElegido, Ninguno);
+            EXPECT_EQ(Sesiones[5].Inicio, -1);
+        }
+        // A change then made counts its teacher once.
+        Sesiones[0].Flags &= ~FlagFijada;
+        EXPECT_EQ(poner(5, 3, 0), 0);
+        EXPECT_EQ(Sesiones[5].ProfElegido, 2);
+        EXPECT_EQ(AsigProfs[0].GruposDados[0], 2);
         if (HasFailure())
             return;
     }
@@ -993,14 +1029,7 @@ TEST_F(PonerSesionTest, TheSharedStartTakesATeacherDistributionRowEditedSinceThe
     // The row now offers P2 instead of P3.
     AsigProfs[0].Prof[0] = 1;
     setField(AsigProfs[0].PR[0], "P2");
-    QuitarAnillo(3);
-    escuela::anillo(5, 2, 2, Sesiones[3].Duracion);
-    UltimaSesion = 6;
-    for (const int s : {3, 5, 6}) {
-        Sesiones[std::size_t(s)].FilaAsigProf = 0;
-        Sesiones[std::size_t(s)].ProfElegido = Ninguno;
-    }
-    AnotarAnillos();
+    anilloEFDeDosUnidades(Ninguno);
     EXPECT_EQ(poner(5, 3, 0), 0);
     EXPECT_EQ(Sesiones[5].ProfElegido, 1);
 }
