@@ -54,6 +54,7 @@
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -785,14 +786,20 @@ protected:
                 lineasVista << vista->ListBox->item(i)->text();
             ponerOfrecido = vista->BPoner->isVisibleTo(vista) || vista->BPonerDesplazadas->isVisibleTo(vista);
             EXPECT_NE(boton, nullptr) << lineasVista.join(u'|').toStdString();
-            if (boton)
+            if (boton) {
+                EXPECT_TRUE((vista->*boton)->isVisibleTo(vista));
                 (vista->*boton)->click();
+            }
             return vista->result();
         });
         EXPECT_TRUE(EmpezarColocacionMano());
         SesionAPoner = s;
         const int r = PonerSesion(dia, media);
         EXPECT_EQ(vistas, boton ? 1 : 0);
+        // Neither the working notice nor the hourglass stays behind.
+        const QLabel *panel0 =
+            ventana().findChild<QStatusBar *>(QStringLiteral("StatusLine"))->findChildren<QLabel *>().value(0);
+        EXPECT_TRUE(panel0 && panel0->text().isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(FormVerCambios, nullptr);
         return r;
@@ -829,7 +836,9 @@ protected:
 
 TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARefusalChangesNothing)
 {
-    // Session 4 (LEN 1A P3) to a free cell, or onto EF of 1A (session 3).
+    // Session 4 (LEN 1A P3) to a free cell or onto EF of 1A (session 3);
+    // or, made a session of two units, onto the second piece of MAT of 1A
+    // (sessions 0 and 1) and EF, moved to follow it.
     struct Caso
     {
         const char *nombre;
@@ -838,16 +847,26 @@ TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARe
         int resultado;
         bool colocada;
         long entradas;
+        int desplazada;
+        bool dosDesplazadas;
     };
     const Caso casos[] = {
-        {"nada que decir", 3, 0, nullptr, 0, true, 1},
-        {"Poner", 2, 2, &TFormVerCambios::BPoner, 200, true, 2},
-        {"No poner", 2, 2, &TFormVerCambios::BNoPoner, 2, false, 0},
+        {"nada que decir", 3, 0, nullptr, 0, true, 1, -1, false},
+        {"Poner", 2, 2, &TFormVerCambios::BPoner, 200, true, 2, 3, false},
+        {"No poner", 2, 2, &TFormVerCambios::BNoPoner, 2, false, 0, 3, false},
+        {"Poner desplazadas", 0, 2, &TFormVerCambios::BPonerDesplazadas, 6, true, 3, 0, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         TearDown();
         SetUp();
+        if (c.dosDesplazadas) {
+            QuitarAnillo(3);
+            ColocarAnillo(3, IndiceSlot(0, 4));
+            escuela::anillo(4, 2, 3, Sesiones[4].Duracion);
+            UltimaSesion = 5;
+            AnotarAnillos();
+        }
         const std::vector<std::int32_t> antes = inicios();
         EXPECT_EQ(poner(4, c.dia, c.media, c.boton), c.resultado);
         const int slot = IndiceSlot(c.dia, c.media);
@@ -860,7 +879,7 @@ TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARe
         if (c.boton) {
             ASSERT_FALSE(lineasVista.isEmpty());
             EXPECT_TRUE(lineasVista[0].startsWith(QStringLiteral("Para poner LEN")));
-            EXPECT_EQ(Sesiones[3].Inicio, c.colocada ? -1 : antes[3]); // displaced by the change
+            EXPECT_EQ(Sesiones[std::size_t(c.desplazada)].Inicio, c.colocada ? -1 : antes[std::size_t(c.desplazada)]);
         }
         // One Deshacer takes the whole change back.
         if (c.colocada) {
