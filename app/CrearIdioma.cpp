@@ -26,6 +26,7 @@
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
 #include "generationwindow/FormSelecAula.h"
+#include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
@@ -119,6 +120,8 @@ int main(int argc, char *argv[])
             anotarVentana(generar);
             TFormSelecAula selecAula(nullptr);
             anotarVentana(selecAula);
+            TFormVerCambios verCambios(nullptr);
+            anotarVentana(verCambios);
             TFormSelecImprimir seleccion(nullptr, 1);
             anotarVentana(seleccion);
             TFormExportarZentoControl zentoControl(nullptr);

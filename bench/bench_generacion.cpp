@@ -25,7 +25,8 @@
 // tables: 20,000 pieces, 1000 rooms), prepares the run once as a hand move
 // does, then times the placement check of every ring's first piece at one
 // slot (the ring taken out for it and put back) and the cell check of every
-// placed piece at its start, printing the mean and worst call of each.
+// placed piece at its start, printing the mean and worst call of each;
+// then what a user waits for before the preview of one hand move shows.
 
 #include "shell/Documento.h"
 
@@ -33,6 +34,7 @@
 
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
+#include "generation/ComprobarCambio.h"
 #include "generation/ComprobarCeldas.h"
 #include "generation/ComprobarColocacion.h"
 #include "generation/Ejecucion.h"
@@ -347,6 +349,27 @@ struct Tiempos
     }
 };
 
+// Calls f with the first piece of each real ring, from the top of the
+// table down, while the ring is taken out; puts it back where it stood
+// after each call, and stops once f answers false.
+template <typename F>
+void cadaAnilloFuera(F &&f)
+{
+    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+        const int primera = PrimeraPiezaAnillo(s);
+        if (primera < 0 || !PiezaReal(Sesiones[std::size_t(primera)]))
+            continue;
+        const Sesion &p = Sesiones[std::size_t(primera)];
+        const int desplazamiento = (p.Desplazamiento + p.Pieza) * PasoSlots();
+        const int inicio = QuitarAnillo(primera);
+        const bool seguir = f(primera);
+        if (inicio >= 0)
+            ColocarAnillo(primera, inicio - desplazamiento);
+        if (!seguir)
+            return;
+    }
+}
+
 int comprobar(const QString &entrada)
 {
     if (entrada.isEmpty())
@@ -369,21 +392,14 @@ int comprobar(const QString &entrada)
     const int destino = IndiceSlot(std::min(1, NumDias - 1), std::min(2, 2 * NumHoras - 2));
     Tiempos colocacion;
     std::array<std::int32_t, MaxMover + 1> lista;
-    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
-        const int primera = PrimeraPiezaAnillo(s);
-        if (primera < 0 || !PiezaReal(Sesiones[std::size_t(primera)]))
-            continue;
-        const Sesion &p = Sesiones[std::size_t(primera)];
-        const int desplazamiento = (p.Desplazamiento + p.Pieza) * PasoSlots();
-        const int inicio = QuitarAnillo(primera);
+    cadaAnilloFuera([&](int primera) {
         lista.fill(-1);
         AulaCualquiera = 1;
         colocacion.empezar();
         ComprobarColocacion(run, primera, destino, ListaMover(lista.data(), MaxMover));
         colocacion.parar();
-        if (inicio >= 0)
-            ColocarAnillo(primera, inicio - desplazamiento);
-    }
+        return true;
+    });
     colocacion.imprimir("comprobar_colocacion");
 
     Tiempos celdas;
@@ -396,8 +412,34 @@ int comprobar(const QString &entrada)
         celdas.parar();
     }
     celdas.imprimir("comprobar_celda_pref");
+
+    // What a user waits for before the preview of a hand move shows: the
+    // run prepared, the statistics of the timetable, the working record
+    // emptied and the change checked, for a ring aimed where others stand.
+    bool preparada = true;
+    cadaAnilloFuera([&](int primera) {
+        const std::int32_t grupo = GrupoEfectivo(Sesiones[std::size_t(primera)]);
+        if (grupo == Ninguno || OcupacionGrupos[std::size_t(grupo)].celda(0, destino) < 0)
+            return true;
+        QElapsedTimer espera;
+        espera.start();
+        CambioComprobado cambio;
+        std::int32_t abortar = 0, avisar = 0;
+        lista.fill(-1);
+        AulaCualquiera = 1;
+        preparada = run.prepararLanzamiento();
+        if (!preparada)
+            return false;
+        EvaluarSolucion(run);
+        LimpiarCombinaciones(run, 1);
+        ComprobarCambio(run, cambio, primera, TextoLibre{.Slot = -1}, destino, abortar, avisar,
+                        ListaMover(lista.data(), MaxMover));
+        std::printf("comprobar_cambio_ms %.3f\n", double(espera.nsecsElapsed()) / 1e6);
+        std::printf("comprobar_cambio_lines %d\n", cambio.NumMensajesCambio);
+        return false;
+    });
     std::fflush(stdout);
-    return 0;
+    return preparada ? 0 : 1;
 }
 
 // The program folder of a run holds only scratch tables, thrown away at

@@ -25,18 +25,27 @@ void ponerBotones()
 // The used entries run from the first one; a free entry ends them. All rings
 // of the step come out before any is placed, so that a step that swapped
 // two sessions finds the cells of each free.
+// Entries stay as the windows wrote them; only a session of the table is
+// moved, and only from and to a slot of the week: a free text's entry names
+// session 20000, and a ring taken out while none of its pieces stood
+// recorded 1000 as where it was, which would read as placed outside the week.
+bool seMueve(const PasoDeshacer &e, int PasoDeshacer::*extremo)
+{
+    return e.Sesion >= 0 && e.Sesion <= UltimaSesion && e.*extremo >= 0 && e.*extremo < SlotsSemana();
+}
+
 void reproducir(int paso, int PasoDeshacer::*desde, int PasoDeshacer::*hasta)
 {
     for (const PasoDeshacer &e : ListaDeshacer) {
         if (e.Paso < 0)
             break;
-        if (e.Paso == paso && e.Sesion >= 0 && e.*desde >= 0)
+        if (e.Paso == paso && seMueve(e, desde))
             QuitarAnillo(e.Sesion);
     }
     for (const PasoDeshacer &e : ListaDeshacer) {
         if (e.Paso < 0)
             break;
-        if (e.Paso == paso && e.Sesion >= 0 && e.*hasta >= 0)
+        if (e.Paso == paso && seMueve(e, hasta))
             ColocarAnillo(e.Sesion, e.*hasta);
     }
 }

@@ -1,6 +1,8 @@
 #include "generation/Ejecucion.h"
 
 #include "generation/Busqueda.h"
+#include "generation/Combinaciones.h"
+#include "generation/ComprobarCambio.h"
 #include "generation/Conflictos.h"
 #include "generation/GenerationRun.h"
 #include "generation/PruebasColocacion.h"
@@ -73,7 +75,16 @@ bool EmpezarPonerTodas(GenerationRun &run)
 
 namespace {
 
-enum class Seleccion { Todas, NoColocadas, AsigMarcadas };
+enum class Seleccion { Todas, NoColocadas, AsigMarcadas, Desplazadas };
+
+// Whether the ring of piece i is among the rings the last hand change took
+// out (the first 200 entries of its list).
+bool desplazada(int i)
+{
+    const auto fin = SesionesDesplazadas.begin() + RegistroTrabajo;
+    return std::any_of(SesionesDesplazadas.begin(), fin,
+                       [i](std::int32_t s) { return s >= 0 && s <= UltimaSesion && MismoAnillo(s, i); });
+}
 
 // The placing walk of the three placing drivers; true when it reached the
 // bottom.
@@ -95,7 +106,8 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
             --run.SesionEnCurso;
             continue;
         }
-        if ((p.Flags & FlagFijada) || p.Inicio >= 0 || repetida) {
+        if ((p.Flags & FlagFijada) || p.Inicio >= 0 || repetida
+            || (seleccion == Seleccion::Desplazadas && !desplazada(run.SesionEnCurso))) {
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
             continue;
         }
@@ -465,9 +477,13 @@ bool PonerDesplazadas(GenerationRun &run)
 {
     run.Colocando = 1;
     run.EstadoGeneracion = EstadoEnMarcha;
-    // No hand change lists the rings it took out yet: the list reads as
-    // empty, and an empty list places nothing and leaves the run waiting.
-    return false;
+    // An empty list places nothing and leaves the run waiting.
+    if (SesionesDesplazadas[0] == -1)
+        return false;
+    if (!caminarColocando(run, Seleccion::Desplazadas))
+        return false;
+    FinGeneracion(run);
+    return true;
 }
 
 bool ReorganizarSolucion(GenerationRun &run)

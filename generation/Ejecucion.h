@@ -36,7 +36,8 @@ bool PonerNoColocadas(GenerationRun &run);
 // The placing walk over the unplaced rings of marked class lines.
 bool PonerAsigMarcadas(GenerationRun &run);
 
-// Places the rings the last hand change took out.
+// Places the rings the last hand change took out (SesionesDesplazadas),
+// walking from SesionEnCurso down; an empty list returns at once.
 bool PonerDesplazadas(GenerationRun &run);
 
 // Takes the ring of sesion out and lets the search place it elsewhere; a

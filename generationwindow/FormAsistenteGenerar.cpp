@@ -104,8 +104,6 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget *owner, Lanzador lanzar)
          {&RBAlta, {"RBAlta", QStringLiteral("Generar a potencia alta y condiciones fuertes.")}}});
     RBMedia1->setChecked(true);
     CBMostrarCambios = componente<QCheckBox>(Panel2, "CBMostrarCambios", QStringLiteral("Mostrar cambios."));
-    // Showing the changes needs the change preview, which the advanced search has not yet.
-    CBMostrarCambios->setEnabled(false);
     columna2->addSpacing(12);
     columna2->addWidget(CBMostrarCambios);
     columna2->addStretch();

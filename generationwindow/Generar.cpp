@@ -3,6 +3,7 @@
 #include "generationwindow/Cuadritos.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
+#include "generationwindow/FormVerCambios.h"
 #include "generationwindow/RelojAnalogico.h"
 #include "generationwindow/VistaArbolCondiciones.h"
 
@@ -486,7 +487,7 @@ void TFormGenerar::AplicarPotenciaAsistente()
         const QSignalBlocker sinClick(CBGenAvanzada);
         CBGenAvanzada->setChecked(ventana.avanzada);
         mostrarAvanzada(ventana.avanzada);
-        cargarArbol(*arbol);
+        ConstruirArbolCondiciones(*TreeCondiciones, *arbol);
     }
     MostrarArbol(*TreeCondiciones, ventana);
     TrackBarPotencia->setValue(ventana.potencia);
@@ -520,22 +521,11 @@ void TFormGenerar::mostrarAvanzada(bool avanzada)
     TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
 }
 
-void TFormGenerar::cargarArbol(const ArbolCondiciones &arbol)
-{
-    ConstruirArbolCondiciones(*TreeCondiciones, arbol);
-    // Until the change preview exists its condition reads No.
-    if (QTreeWidgetItem *nodo = NodoCondicion(*TreeCondiciones, Condicion::MostrarCambios)) {
-        const QSignalBlocker sinAvisos(TreeCondiciones);
-        MarcarNivel(*nodo, 0);
-        nodo->setDisabled(true);
-    }
-}
-
 void TFormGenerar::MostrarCondiciones()
 {
     const bool avanzada = CBGenAvanzada->isChecked();
     mostrarAvanzada(avanzada);
-    cargarArbol(CargarArbolCondiciones(avanzada));
+    ConstruirArbolCondiciones(*TreeCondiciones, CargarArbolCondiciones(avanzada));
     EstadoVentanaGenerar ventana = leerVentana();
     ::MostrarCondiciones(m_run.ajustes, ventana);
     MostrarArbol(*TreeCondiciones, ventana);
@@ -656,7 +646,10 @@ void TFormGenerar::MostrarProgreso(int k)
 
 int TFormGenerar::VerCambios(int modo)
 {
-    return m_vistaCambios ? m_vistaCambios(modo) : 2;
+    if (m_vistaCambios)
+        return m_vistaCambios(modo);
+    FormVerCambios = new TFormVerCambios(this);
+    return ::VerCambios(modo);
 }
 
 void TFormGenerar::InformarFallo(int sesion)

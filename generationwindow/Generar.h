@@ -44,7 +44,7 @@ public:
     ~TFormGenerar() override;
 
     // The change preview of the advanced search: answers as VerCambios.
-    // Until the preview window exists it places nothing (2).
+    // Without one set, the preview window shows the combinations.
     using VistaCambios = std::function<int(int modo)>;
     void setVistaCambios(VistaCambios vista) { m_vistaCambios = std::move(vista); }
 
@@ -100,8 +100,6 @@ private:
     void FormClose();
     // The advanced controls shown while "Generación avanzada" is checked.
     void mostrarAvanzada(bool avanzada);
-    // Shows arbol's conditions, none checked.
-    void cargarArbol(const ArbolCondiciones &arbol);
     void abrirTablaConfGen();
     void mostrarFilaConfGen();
     void moverConfGen(void (dbase::Table::*paso)());

@@ -18,6 +18,7 @@
 #include "database/Protegido.h"
 
 #include "core/Ajustes.h"
+#include "core/Deshacer.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/ModeloCelda.h"
@@ -1194,4 +1195,9 @@ void TMarcoSoluc::DrawGridKeyUp(DrawGrid &grid)
     info.DiaCelda = dia;
     info.HoraCelda = slot;
     MostrarInfoSesion(sesion, texto);
+}
+
+int TMarcoSoluc::AnotarDeshacer(int sesion, int texto, int origen, int destino)
+{
+    return ::AnotarDeshacer(VistaHorario, sesion, texto, origen, destino);
 }

@@ -123,6 +123,10 @@ public:
     void MostrarSesionInforme();
     RejillaInforme *RejillaDe(Informe informe) const { return m_rejillas[std::size_t(informe)]; }
 
+    // One entry of the undo step being made, seen in this window's view;
+    // answers as the core's AnotarDeshacer (LogDeshacerLleno when full).
+    int AnotarDeshacer(int sesion, int texto, int origen, int destino);
+
     // Whether the print command applies to the page shown.
     bool Imprimible() const override { return m_imprimible; }
     QByteArray AbrevActual(int tipo) override;

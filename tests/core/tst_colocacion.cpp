@@ -796,6 +796,35 @@ TEST_F(Deshacer, EntriesWithoutAnEndOrWithoutASession)
     EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, -1);
 }
 
+TEST_F(Deshacer, AFreeTextsEntryAndARingTakenOutFromNowhereMoveNothingOnReplay)
+{
+    const auto inicios = [] {
+        std::vector<std::int32_t> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    };
+    const Estado e0 = Estado::actual();
+    const std::vector<std::int32_t> antes = inicios();
+    // One step as a hand placement writes it: a placed, a free text removed
+    // from slot 4, and b, which stood nowhere, taken out "from 1000".
+    ColocarAnillo(a, 0);
+    AnotarDeshacer(1, a, -1, -1, 0);
+    AnotarDeshacer(1, 20000, -1, 4, -1);
+    AnotarDeshacer(1, b, -1, 1000, -1);
+    ++NumPasos;
+    const Estado e1 = Estado::actual();
+    const std::vector<std::int32_t> despues = inicios();
+
+    ASSERT_TRUE(DeshacerPaso());
+    esperarMismasRejillas(Estado::actual(), e0);
+    EXPECT_EQ(inicios(), antes);
+    ASSERT_TRUE(RehacerPaso());
+    esperarMismasRejillas(Estado::actual(), e1);
+    EXPECT_EQ(inicios(), despues);
+    EXPECT_EQ(ListaDeshacer[2].Origen, 1000); // the entries stay as written
+}
+
 TEST_F(Deshacer, AFullLogCountsTheStepButRecordsNothing)
 {
     ColocarAnillo(a, 4);

@@ -9,11 +9,13 @@
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
 
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Numerar.h"
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 class EscuelaGeneracion : public EscuelaPrueba
 {
@@ -73,6 +75,15 @@ protected:
         ColocarAnillo(i, slot);
         EXPECT_EQ(Sesiones[std::size_t(i)].Inicio, slot);
         return i;
+    }
+
+    // Links one-piece rings into one ring, in the table's way.
+    static void unir(std::initializer_list<int> piezas)
+    {
+        const std::vector<int> v(piezas);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            Sesiones[std::size_t(v[i])].Siguiente = v[i == 0 ? v.size() - 1 : i - 1];
+        AnotarAnillos();
     }
 
     // A class line of a group of its own taught by teacher prof, whose grid

@@ -58,14 +58,6 @@ protected:
     }
 
     static void fijar(int s) { Sesiones[std::size_t(s)].Flags |= FlagFijada; }
-    // Links one-piece rings into one ring, in the table's way.
-    static void unir(std::initializer_list<int> piezas)
-    {
-        const std::vector<int> v(piezas);
-        for (std::size_t i = 0; i < v.size(); ++i)
-            Sesiones[std::size_t(v[i])].Siguiente = v[i == 0 ? v.size() - 1 : i - 1];
-        AnotarAnillos();
-    }
 
     int g = 0, otroGrupo = 0, t = 0, otroProf = 0, a1 = 0, a2 = 0, otraMateria = 0;
     int a = 0, aulaAbierta = 0, ajena = 0;

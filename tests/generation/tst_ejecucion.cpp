@@ -1,6 +1,7 @@
 #include "EscuelaGeneracion.h"
 
 #include "generation/Busqueda.h"
+#include "generation/ComprobarCambio.h"
 #include "generation/Ejecucion.h"
 #include "generation/Lanzamiento.h"
 #include "generation/Temporizador.h"
@@ -265,6 +266,36 @@ TEST_F(ModoTest, EachKeywordRunsItsDriverAfterTheSessionsAreRebuilt)
         if (HasFailure())
             return;
     }
+}
+
+TEST_F(ModoTest, TheRingsAHandChangeTookOutArePlacedAgainAndNothingElseMoves)
+{
+    std::vector<int> fuera;
+    for (int s = UltimaSesion; fuera.size() < 3; s = AnilloAnterior(s))
+        fuera.push_back(s);
+    std::vector<std::int32_t> inicios;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        inicios.push_back(Sesiones[std::size_t(s)].Inicio);
+    run.ModoGeneracion = "PonerDesplazadas";
+
+    // An empty list returns at once.
+    EXPECT_FALSE(PonerDesplazadas(run));
+    EXPECT_TRUE(host.progreso.empty());
+    EXPECT_TRUE(host.finales.empty());
+
+    // The list names a ring by any of its pieces: the lowest of the first.
+    SesionesDesplazadas.fill(-1);
+    SesionesDesplazadas[0] = PrimeraPiezaAnillo(fuera[0]);
+    SesionesDesplazadas[1] = fuera[2];
+    EXPECT_TRUE(PonerDesplazadas(run));
+    SesionesDesplazadas.fill(-1);
+    EXPECT_EQ(host.finales.size(), 1u);
+    EXPECT_GE(Sesiones[std::size_t(fuera[0])].Inicio, 0);
+    EXPECT_GE(Sesiones[std::size_t(fuera[2])].Inicio, 0);
+    EXPECT_EQ(Sesiones[std::size_t(fuera[1])].Inicio, -1);
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (inicios[std::size_t(s)] >= 0)
+            EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, inicios[std::size_t(s)]) << s;
 }
 
 TEST_F(ModoTest, AFreshPlacingRunRebuildsEveryRingAndPlacesThemAll)

@@ -34,14 +34,6 @@ protected:
 
     int lineaEstrella(const char *grup) { return linea({.asig = "MAT", .grup = grup, .prof = "*"}); }
 
-    // Links the given one-piece rings into one ring, in the table's way.
-    static void unir(std::initializer_list<int> piezas)
-    {
-        const std::vector<int> v(piezas);
-        for (std::size_t i = 0; i < v.size(); ++i)
-            Sesiones[std::size_t(v[i])].Siguiente = v[i == 0 ? v.size() - 1 : i - 1];
-    }
-
     int A = 0, B = 0;
     std::array<std::int32_t, MaxMover> lista{};
 };

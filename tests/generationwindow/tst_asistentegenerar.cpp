@@ -85,7 +85,7 @@ TEST_F(AsistenteGenerarTest, WithNothingPlacedItOpensOnTheStrengthsToPlaceEveryt
     EXPECT_TRUE(w.RBPonerTodas->isChecked());
     EXPECT_TRUE(w.RBPrueba->isEnabled());
     EXPECT_TRUE(w.RBMedia1->isChecked());
-    EXPECT_FALSE(w.CBMostrarCambios->isEnabled());
+    EXPECT_TRUE(w.CBMostrarCambios->isEnabled());
     w.RBPrueba->setChecked(true);
 
     w.BSiguiente->click();

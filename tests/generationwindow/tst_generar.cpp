@@ -2,6 +2,7 @@
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
+#include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 #include "generationwindow/RelojAnalogico.h"
@@ -34,6 +35,7 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EjecutorDialogo.h"
 #include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/Sonido.h"
@@ -106,6 +108,26 @@ std::vector<std::int32_t> inicios()
 class GenerarTest : public ::testing::Test
 {
 protected:
+    // A school of two groups placed whole, the first ring of the rebuilt
+    // sessions taken out again as the edited one, to be placed by PonerEditada.
+    static void anilloEditadoFuera(GenerationRun &run)
+    {
+        escuelaGrupos::crear(2);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        ASSERT_TRUE(EmpezarPonerTodas(run));
+        SesionEditada = UltimaSesion;
+        QuitarAnillo(SesionEditada);
+        run.ModoGeneracion = "PonerEditada";
+    }
+    // The advanced search with the change preview on, the window shown.
+    static void conVistaCambios(TFormGenerar &ventana)
+    {
+        ventana.CBGenAvanzada->setChecked(true);
+        NodoCondicion(*ventana.TreeCondiciones, Condicion::MostrarCambios)->child(1)->setCheckState(0, Qt::Checked);
+        ventana.show();
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(carpeta.isValid());
@@ -407,23 +429,11 @@ TEST_F(GenerarTest, SalirBeforeAnyRunKeepsTheSettingsShown)
 
 TEST_F(GenerarTest, AClosingAskedForDuringTheRunWaitsForItToReturn)
 {
-    escuelaGrupos::crear(2);
-    // The edited session: the first ring of the rebuilt sessions.
     GenerationRun &run = RunGeneracion();
-    run.ModoGeneracion = "PonerTodas";
-    ASSERT_TRUE(run.prepararLanzamiento());
-    ASSERT_TRUE(EmpezarPonerTodas(run));
-    SesionEditada = UltimaSesion;
-    QuitarAnillo(SesionEditada);
-
-    run.ModoGeneracion = "PonerEditada";
+    ASSERT_NO_FATAL_FAILURE(anilloEditadoFuera(run));
     TFormGenerar ventana(nullptr, run);
     FormGenerar = &ventana;
-    ventana.CBGenAvanzada->setChecked(true);
-    // The change preview on, as the preview window will let it be.
-    QTreeWidgetItem *cambios = NodoCondicion(*ventana.TreeCondiciones, Condicion::MostrarCambios);
-    cambios->child(1)->setCheckState(0, Qt::Checked);
-    ventana.show();
+    conVistaCambios(ventana);
     // As after a stop: the single ring is placed without rebuilding the sessions.
     run.EstadoGeneracion = EstadoParar;
     bool enCursoAlResponder = false;
@@ -445,6 +455,63 @@ TEST_F(GenerarTest, AClosingAskedForDuringTheRunWaitsForItToReturn)
     EXPECT_FALSE(soluciones.refrescoConRunEnCurso);
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_EQ(run.CopiaSesionEditada, -1);
+}
+
+TEST_F(GenerarTest, TheAdvancedSearchShowsItsCombinationsInThePreviewAndAppliesTheOneChosen)
+{
+    for (const bool poner : {true, false}) {
+        SCOPED_TRACE(poner ? "Siguiente, Poner" : "Alto");
+        TearDown();
+        SetUp();
+        GenerationRun &run = RunGeneracion();
+        ASSERT_NO_FATAL_FAILURE(anilloEditadoFuera(run));
+        TFormGenerar ventana(nullptr, run);
+        FormGenerar = &ventana;
+        conVistaCambios(ventana);
+        run.EstadoGeneracion = EstadoParar;
+
+        int vistos = 0;
+        std::vector<std::array<std::int32_t, 3>> segunda;
+        setEjecutorDialogo([&](QDialog &d) {
+            auto *preview = qobject_cast<TFormVerCambios *>(&d);
+            if (!preview)
+                return 2;
+            ++vistos;
+            EXPECT_GE(run.NumCombinaciones, 2);
+            if (!poner) {
+                preview->BAlto->click();
+                return preview->result();
+            }
+            preview->BSiguiente->click();
+            const Combinacion &c = Combinaciones[1];
+            for (int i = 0; i < c.NMovimientos; ++i)
+                segunda.push_back({c.Movimientos[i][0], c.Movimientos[i][1], c.Movimientos[i][2]});
+            preview->BPoner->click();
+            return preview->result();
+        });
+        sonidos.clear();
+        ventana.BGenerarClick();
+        setEjecutorDialogo({});
+        FormGenerar = nullptr;
+
+        EXPECT_EQ(vistos, 1);
+        EXPECT_EQ(sonidos.count(QStringLiteral("eureka.wav")), 2);
+        if (poner) {
+            ASSERT_FALSE(segunda.empty());
+            for (const auto &m : segunda)
+                if (m[1] >= 0) {
+                    const Sesion &p = Sesiones[std::size_t(m[0])];
+                    EXPECT_EQ(p.Inicio, m[1] + (p.Desplazamiento + p.Pieza) * 2) << m[0];
+                }
+            EXPECT_FALSE(ventana.isVisible());
+        } else {
+            EXPECT_EQ(Sesiones[std::size_t(SesionEditada)].Inicio, -1);
+            EXPECT_EQ(run.EstadoGeneracion, EstadoParar);
+            EXPECT_TRUE(ventana.isVisible());
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(GenerarTest, UncheckingAdvancedGenerationHidesItsControlsAndThePreview)
@@ -516,9 +583,9 @@ TEST_F(GenerarTest, TheTreeShowsTheSettingsAndAHandCheckedLevelGivesItsImage)
     EXPECT_EQ(estado.nodo(Condicion::Alternancia).marcado, 3);
     EXPECT_EQ(alternancia->child(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(alternancia->data(0, RolImagenCondicion).toInt(), 7);
-    // The change preview is not in the program yet.
+    // The change preview is offered.
     QTreeWidgetItem *cambios = NodoCondicion(*ventana.TreeCondiciones, Condicion::MostrarCambios);
-    EXPECT_TRUE(cambios->isDisabled());
+    EXPECT_FALSE(cambios->isDisabled());
     EXPECT_EQ(estado.nodo(Condicion::MostrarCambios).marcado, 0);
 }
 

@@ -36,10 +36,15 @@
 #include "generationwindow/FormConfGenAv2.h"
 #include "generationwindow/FormIncidencias.h"
 #include "generationwindow/FormSelecAula.h"
+#include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 
+#include "generation/Busqueda.h"
+#include "generation/Combinaciones.h"
+#include "generation/ComprobarCambio.h"
 #include "generation/ComprobarColocacion.h"
+#include "generation/Ejecucion.h"
 #include "generation/GenerationRun.h"
 #include "generation/Incidencias.h"
 
@@ -362,6 +367,78 @@ std::unique_ptr<QWidget> generarEnMarcha()
 }
 
 // The incidents list over a few rows, one of them long enough to wrap.
+// The school of two groups placed whole by the program's run, hosted
+// without a window, its last ring taken out again: the ring a change is
+// shown for.
+int escuelaColocada(HeadlessHost &host)
+{
+    GenerationRun &run = RunGeneracion();
+    run.setHost(host);
+    escuelaGrupos::crear(2);
+    Modificado = 0;
+    run.ModoGeneracion = "PonerTodas";
+    run.IniciarAzar(1);
+    if (!run.prepararLanzamiento() || !EmpezarPonerTodas(run))
+        return -1;
+    const int s = UltimaSesion;
+    QuitarAnillo(s);
+    return s;
+}
+
+// A hand change of that ring to the first hour where a ring of its group
+// and another of its teacher stand, a cell its teacher would rather not
+// have.
+std::unique_ptr<QWidget> cambioDeMano()
+{
+    static HeadlessHost host;
+    const int s = escuelaColocada(host);
+    if (s < 0)
+        return nullptr;
+    GenerationRun &run = RunGeneracion();
+    const Sesion &p = Sesiones[std::size_t(s)];
+    int destino = -1;
+    for (int x = 0; x < NumDias * 2 * NumHoras && destino < 0; x += 2) {
+        const int delGrupo = OcupacionGrupos[std::size_t(p.Grupo)].celda(0, x);
+        const int delProfesor = OcupacionProfes[std::size_t(p.Prof)].celda(0, x);
+        if (delGrupo >= 0 && delProfesor >= 0 && !MismoAnillo(delGrupo, delProfesor))
+            destino = x;
+    }
+    if (destino < 0)
+        return nullptr;
+    Profes[std::size_t(p.Prof)].Cuad[destino] = 'p';
+    run.prepararLanzamiento();
+    EvaluarSolucion(run);
+    LimpiarCombinaciones(run, 1);
+    auto form = std::make_unique<TFormVerCambios>(nullptr);
+    std::array<std::int32_t, MaxMover + 1> lista;
+    lista.fill(-1);
+    std::int32_t abortar = 0, avisar = 0;
+    ComprobarCambio(run, form->cambio, s, TextoLibre{.Slot = -1}, destino, abortar, avisar,
+                    ListaMover(lista.data(), MaxMover));
+    form->Preparar(1);
+    return form;
+}
+
+// The advanced search's combinations for that ring, as the preview shows
+// them while the search waits.
+std::unique_ptr<QWidget> combinacionesBusqueda()
+{
+    static HeadlessHost host;
+    const int s = escuelaColocada(host);
+    if (s < 0)
+        return nullptr;
+    GenerationRun &run = RunGeneracion();
+    run.ajustes.GenAvanzada = 1;
+    run.ajustes.MostrarCambios = 1;
+    std::unique_ptr<TFormVerCambios> form;
+    host.alVerCambios = [&] {
+        form = std::make_unique<TFormVerCambios>(nullptr);
+        form->Preparar(2);
+    };
+    BuscarAvanzada(run, s, -1);
+    return form;
+}
+
 std::unique_ptr<QWidget> incidencias()
 {
     CrearIncidenciasSiFalta();
@@ -679,6 +756,14 @@ int main(int argc, char *argv[])
         {QStringLiteral("FormSelecAula2"), [&] {
              programa();
              return selecAula(false);
+         }},
+        {QStringLiteral("FormVerCambios"), [&] {
+             programa();
+             return cambioDeMano();
+         }},
+        {QStringLiteral("FormVerCambios2"), [&] {
+             programa();
+             return combinacionesBusqueda();
          }},
         {QStringLiteral("FormIncidencias"), [&] {
              programa();

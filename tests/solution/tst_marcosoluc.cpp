@@ -4,10 +4,14 @@
 #include "solution/MarcoSoluc.h"
 #include "solution/NavegadorTabla.h"
 #include "solution/RejillaInforme.h"
+#include "solution/PonerSesion.h"
 #include "solution/Soluc2.h"
 
+#include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
+
+#include "generation/GenerationRun.h"
 
 #include "shell/Main.h"
 #include "support/DialogoModal.h"
@@ -21,6 +25,9 @@
 #include "database/VentanaDatos.h"
 
 #include "core/Ajustes.h"
+#include "core/Anillos.h"
+#include "core/Colocacion.h"
+#include "core/Deshacer.h"
 #include "core/AsignaClav.h"
 #include "core/Preparacion.h"
 #include "core/Numerar.h"
@@ -31,6 +38,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
+#include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
 #include "platform/Sonido.h"
 #include "platform/dbase/Field.h"
@@ -52,11 +60,13 @@
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -981,6 +991,317 @@ TEST_F(InformesVentanaTest, AReadOnlyReportTableIsToldOnceAndLeftEmpty)
     EXPECT_EQ(filas(m, Informe::NoColocadas), 1);
     EXPECT_FALSE(DataMod->TablaColocadas.controlsDisabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+namespace {
+
+// What the user holds placed at a cell of the current solution window.
+class PonerSesionTest : public MarcoSolucTest
+{
+protected:
+    void SetUp() override
+    {
+        MarcoSolucTest::SetUp();
+        marco = &abrirMarco();
+        TextoAPoner = {};
+        TextoAPoner.Slot = -1;
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+    }
+    void TearDown() override
+    {
+        setEjecutorDialogo({});
+        SesionAPoner = -1;
+        MarcoSolucTest::TearDown();
+    }
+
+    // PonerSesion after the shared start, holding session s, the preview
+    // answered with the button given (none: it must not show).
+    int poner(int s, int dia, int media, QPushButton *TFormVerCambios::*boton = nullptr)
+    {
+        vistas = 0;
+        setEjecutorDialogo([&](QDialog &d) {
+            auto *vista = qobject_cast<TFormVerCambios *>(&d);
+            if (!vista)
+                return 2;
+            ++vistas;
+            lineasVista.clear();
+            for (int i = 0; i < vista->ListBox->count(); ++i)
+                lineasVista << vista->ListBox->item(i)->text();
+            ponerOfrecido = vista->BPoner->isVisibleTo(vista) || vista->BPonerDesplazadas->isVisibleTo(vista);
+            EXPECT_NE(boton, nullptr) << lineasVista.join(u'|').toStdString();
+            if (boton) {
+                EXPECT_TRUE((vista->*boton)->isVisibleTo(vista));
+                (vista->*boton)->click();
+            }
+            return vista->result();
+        });
+        EXPECT_TRUE(EmpezarColocacionMano());
+        SesionAPoner = s;
+        const int r = PonerSesion(dia, media);
+        EXPECT_EQ(vistas, boton ? 1 : 0);
+        // Neither the working notice nor the hourglass stays behind.
+        const QLabel *panel0 =
+            ventana().findChild<QStatusBar *>(QStringLiteral("StatusLine"))->findChildren<QLabel *>().value(0);
+        EXPECT_TRUE(panel0 && panel0->text().isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(FormVerCambios, nullptr);
+        return r;
+    }
+    // EF of 1A (session 3) taken out and a second EF session of two units
+    // added as sessions 5 and 6, their teacher `elegido`, chosen from row 0.
+    static void anilloEFDeDosUnidades(std::int32_t elegido)
+    {
+        QuitarAnillo(3);
+        escuela::anillo(5, 2, 2, Sesiones[3].Duracion);
+        UltimaSesion = 6;
+        for (const int s : {3, 5, 6})
+            Sesiones[std::size_t(s)].FilaAsigProf = 0;
+        Sesiones[5].ProfElegido = Sesiones[6].ProfElegido = elegido;
+        AnotarAnillos();
+    }
+    static std::vector<std::int32_t> inicios()
+    {
+        std::vector<std::int32_t> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+    static long entradas()
+    {
+        return std::ranges::count_if(ListaDeshacer, [](const PasoDeshacer &e) { return e.Paso >= 0; });
+    }
+
+    TMarcoSoluc *marco = nullptr;
+    int vistas = 0;
+    QStringList lineasVista;
+    bool ponerOfrecido = false;
+};
+
+TEST_F(PonerSesionTest, AChangeWithNothingToTellOrOnlyWarningsIsMadeAsOneStepARefusalChangesNothing)
+{
+    // Session 4 (LEN 1A P3) to a free cell or onto EF of 1A (session 3);
+    // or, made a session of two units, onto the second piece of MAT of 1A
+    // (sessions 0 and 1) and EF, moved to follow it.
+    struct Caso
+    {
+        const char *nombre;
+        int dia, media;
+        QPushButton *TFormVerCambios::*boton;
+        int resultado;
+        bool colocada;
+        long entradas;
+        int desplazada;
+        bool dosDesplazadas;
+    };
+    const Caso casos[] = {
+        {"nada que decir", 3, 0, nullptr, 0, true, 1, -1, false},
+        {"Poner", 2, 2, &TFormVerCambios::BPoner, 200, true, 2, 3, false},
+        {"No poner", 2, 2, &TFormVerCambios::BNoPoner, 2, false, 0, 3, false},
+        {"Poner desplazadas", 0, 2, &TFormVerCambios::BPonerDesplazadas, 6, true, 3, 0, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        if (c.dosDesplazadas) {
+            QuitarAnillo(3);
+            ColocarAnillo(3, IndiceSlot(0, 4));
+            escuela::anillo(4, 2, 3, Sesiones[4].Duracion);
+            UltimaSesion = 5;
+            AnotarAnillos();
+        }
+        const std::vector<std::int32_t> antes = inicios();
+        EXPECT_EQ(poner(4, c.dia, c.media, c.boton), c.resultado);
+        const int slot = IndiceSlot(c.dia, c.media);
+        EXPECT_EQ(Sesiones[4].Inicio, c.colocada ? slot : -1);
+        EXPECT_EQ(entradas(), c.entradas);
+        EXPECT_EQ(NumPasos, c.colocada ? 1 : 0);
+        if (!c.colocada) {
+            EXPECT_EQ(inicios(), antes);
+        }
+        if (c.boton) {
+            ASSERT_FALSE(lineasVista.isEmpty());
+            EXPECT_TRUE(lineasVista[0].startsWith(QStringLiteral("Para poner LEN")));
+            EXPECT_EQ(Sesiones[std::size_t(c.desplazada)].Inicio, c.colocada ? -1 : antes[std::size_t(c.desplazada)]);
+        }
+        // One Deshacer takes the whole change back.
+        if (c.colocada) {
+            ASSERT_TRUE(DeshacerPaso());
+            EXPECT_EQ(inicios(), antes);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PonerSesionTest, AHeldSessionAlreadyPlacedPlacesAnUnplacedTwinOrTellsThereIsNone)
+{
+    mensajes.answer(IDOK);
+    EXPECT_EQ(poner(0, 3, 0), 0);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Todas las sesiones id\u00E9nticas a la editada\n o de la "
+                                                       "misma conexi\u00F3n est\u00E1n colocadas"));
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(NumPasos, 0);
+
+    // Another MAT session of 1A, not placed: holding a placed one places it.
+    escuela::anillo(5, 1, 0, Sesiones[0].Duracion);
+    UltimaSesion = 5;
+    AnotarAnillos();
+    EXPECT_EQ(poner(0, 3, 0), 0);
+    EXPECT_EQ(SesionAPoner, 5);
+    EXPECT_EQ(Sesiones[5].Inicio, IndiceSlot(3, 0));
+}
+
+TEST_F(PonerSesionTest, ACellOutsideTheWeekOrASessionPastTheTableIsRefusedWithNothingChanged)
+{
+    struct Caso
+    {
+        int sesion, dia, media;
+    };
+    for (const Caso c : {Caso{4, -1, 0}, Caso{4, NumDias, 0}, Caso{4, 0, 2 * NumHoras}, Caso{UltimaSesion + 1, 0, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.sesion << ' ' << c.dia << ' ' << c.media);
+        const std::vector<std::int32_t> antes = inicios();
+        EXPECT_EQ(poner(c.sesion, c.dia, c.media), 1);
+        EXPECT_EQ(inicios(), antes);
+        EXPECT_EQ(NumPasos, 0);
+    }
+}
+
+TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotForATeacherAlreadyThere)
+{
+    // The teacher chosen by the check, or kept from an earlier choice.
+    for (const std::int32_t elegido : {Ninguno, 2}) {
+        SCOPED_TRACE(elegido);
+        TearDown();
+        SetUp();
+        // One EF session of two units: one ring of two pieces, its teacher
+        // to be chosen from row 0.
+        anilloEFDeDosUnidades(elegido);
+        AsigProfs[0].GruposDados[0] = 0;
+        EXPECT_EQ(poner(5, 3, 0), 0);
+        ASSERT_EQ(Sesiones[5].ProfElegido, 2);
+        EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+
+        // Session 3 keeps that teacher, who teaches the group already: no more.
+        ASSERT_EQ(Sesiones[3].ProfElegido, 2);
+        EXPECT_EQ(poner(3, 4, 0), 0);
+        EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PonerSesionTest, AChangeNotMadeGivesBackTheTeacherTheCheckChose)
+{
+    // One EF session of two units, its teacher still to be chosen from row
+    // 0, held onto MAT of 1A: refused, or impossible once MAT is fixed.
+    for (const bool imposible : {false, true}) {
+        SCOPED_TRACE(imposible ? "imposible" : "No poner");
+        TearDown();
+        SetUp();
+        anilloEFDeDosUnidades(Ninguno);
+        if (imposible)
+            Sesiones[0].Flags |= FlagFijada;
+        AsigProfs[0].GruposDados[0] = 1;
+        // Every refusal alike: the counter does not creep up move after move.
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(poner(5, 0, 0, &TFormVerCambios::BNoPoner), 2);
+            EXPECT_EQ(ponerOfrecido, !imposible);
+            EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+            EXPECT_EQ(Sesiones[5].ProfElegido, Ninguno);
+            EXPECT_EQ(Sesiones[5].Inicio, -1);
+        }
+        // A change then made counts its teacher once.
+        Sesiones[0].Flags &= ~FlagFijada;
+        EXPECT_EQ(poner(5, 3, 0), 0);
+        EXPECT_EQ(Sesiones[5].ProfElegido, 2);
+        EXPECT_EQ(AsigProfs[0].GruposDados[0], 2);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PonerSesionTest, AnImpossibleChangeIsShownWithoutPonerAndChangesNothing)
+{
+    Sesiones[0].Flags |= FlagFijada;
+    Sesiones[1].Flags |= FlagFijada;
+    const std::vector<std::int32_t> antes = inicios();
+    EXPECT_EQ(poner(4, 0, 0, &TFormVerCambios::BNoPoner), 2);
+    EXPECT_FALSE(ponerOfrecido);
+    ASSERT_FALSE(lineasVista.isEmpty());
+    EXPECT_EQ(lineasVista.back(), QStringLiteral("\u00A1\u00A1\u00A1Imposible colocar la sesi\u00F3n!!!"));
+    EXPECT_EQ(inicios(), antes);
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(entradas(), 0);
+}
+
+TEST_F(PonerSesionTest, AFreeTextGoesToTheTimetableShownAloneAndAnEmptyOneOrOneTooManyIsNotStored)
+{
+    irA(*marco, "TabGrupo");
+    ASSERT_EQ(marco->TablaEntidadActual(), &Grupos);
+    const int grupo = marco->Titular();
+    const auto enCelda = [](int slot) {
+        return std::ranges::count_if(TextosLibres, [slot](const TextoLibre &t) { return t.Slot == slot; });
+    };
+    const int slot = IndiceSlot(3, 0);
+    TextoAPoner = {};
+    TextoAPoner.Slot = 9;
+    TextoAPoner.Prof = 0;
+    TextoAPoner.Aula = 1;
+    std::strcpy(TextoAPoner.Lineas[1], "Tutoria");
+    EXPECT_EQ(poner(-1, 3, 0), 0);
+    const auto guardado = std::ranges::find_if(TextosLibres, [slot](const TextoLibre &t) { return t.Slot == slot; });
+    ASSERT_NE(guardado, TextosLibres.end());
+    EXPECT_EQ(guardado->Grupo, grupo);
+    EXPECT_EQ(guardado->Prof, Ninguno);
+    EXPECT_EQ(guardado->Aula, Ninguno);
+    EXPECT_STREQ(guardado->Lineas[1], "Tutoria");
+
+    TextoAPoner.Lineas[1][0] = '\0';
+    EXPECT_EQ(poner(-1, 4, 0), 0);
+    EXPECT_EQ(enCelda(IndiceSlot(4, 0)), 0);
+
+    // Every record holds a text: the limit is told and nothing is recorded.
+    for (TextoLibre &t : TextosLibres) {
+        t.Slot = 1;
+        std::strcpy(t.Lineas[0], "x");
+    }
+    std::strcpy(TextoAPoner.Lineas[1], "Tutoria");
+    const int pasos = NumPasos;
+    mensajes.answer(IDOK);
+    EXPECT_EQ(poner(-1, 4, 2), 2);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Se ha alcanzado el l\u00EDmite de textos libres disponible (3000)"));
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(NumPasos, pasos);
+}
+
+TEST_F(PonerSesionTest, APlacementClearsTheSearchsMarkAndKeepsAPiecesOldCells)
+{
+    Sesiones[2].Flags |= FlagMovida | FlagCeldasAntiguas;
+    EXPECT_EQ(poner(4, 3, 0), 0);
+    EXPECT_EQ(Sesiones[2].Flags, FlagFijada | FlagMarcada | FlagCeldasAntiguas);
+}
+
+TEST_F(PonerSesionTest, TheSharedStartTakesATeacherDistributionRowEditedSinceTheLastRun)
+{
+    GenerationRun &run = RunGeneracion();
+    ASSERT_TRUE(run.prepararLanzamiento());
+    // The row now offers P2 instead of P3.
+    AsigProfs[0].Prof[0] = 1;
+    setField(AsigProfs[0].PR[0], "P2");
+    anilloEFDeDosUnidades(Ninguno);
+    EXPECT_EQ(poner(5, 3, 0), 0);
+    EXPECT_EQ(Sesiones[5].ProfElegido, 1);
+}
+
+TEST_F(PonerSesionTest, TheWindowRecordsItsViewWithEachUndoEntry)
+{
+    irA(*marco, "TabGrupos");
+    ASSERT_EQ(marco->VistaActual(), 5);
+    EXPECT_EQ(marco->AnotarDeshacer(4, -1, -1, 8), 0);
+    EXPECT_EQ(ListaDeshacer[0].Vista, 5);
+    EXPECT_EQ(ListaDeshacer[0].Destino, 8);
 }
 
 } // namespace
