@@ -3,8 +3,9 @@
 # also run in a second build under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the document reader is fuzzed for a short, bounded time.
 source "$(dirname "$0")/scripts/common.sh"
-# The cloud tests run their own FTP server.
-ZENTOS_PACKAGES+=(python3-pyftpdlib)
+# The cloud tests run their own FTP server; the e-mail tests their own mail
+# server, with certificates made by openssl.
+ZENTOS_PACKAGES+=(python3-pyftpdlib python3-aiosmtpd openssl)
 zentos_install_packages
 export QT_QPA_PLATFORM=offscreen
 

@@ -242,3 +242,134 @@ ResultadoRed ClienteFtp::realizar()
         return {false, {}, textoError(codigo, m_sesion->error)};
     return {true, {}, {}};
 }
+
+bool EsEmailValido(const std::string &texto)
+{
+    const auto letraAscii = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (texto.empty() || !letraAscii(texto[0]))
+        return false;
+    for (const char c : texto)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || std::strchr("<>,;", c) != nullptr)
+            return false;
+    const auto arroba = texto.rfind('@');
+    const auto punto = texto.rfind('.');
+    return arroba != std::string::npos && punto != std::string::npos && arroba < punto && punto + 1 < texto.size();
+}
+
+namespace {
+
+QByteArray &autoridadesDePrueba()
+{
+    static QByteArray archivo;
+    return archivo;
+}
+
+// The subject as one header line: bytes outside ASCII encoded as
+// windows-1252, line breaks dropped.
+QByteArray cabeceraAsunto(QByteArray asunto)
+{
+    asunto.replace('\r', "").replace('\n', "");
+    for (const char c : std::as_const(asunto))
+        if (static_cast<unsigned char>(c) > 127)
+            return "Subject: =?windows-1252?B?" + asunto.toBase64() + "?=";
+    return "Subject: " + asunto;
+}
+
+struct MimeCurl
+{
+    explicit MimeCurl(CURL *curl)
+        : mime(curl_mime_init(curl))
+    {
+    }
+    ~MimeCurl() { curl_mime_free(mime); }
+    MimeCurl(const MimeCurl &) = delete;
+    MimeCurl &operator=(const MimeCurl &) = delete;
+
+    curl_mime *mime;
+};
+
+} // namespace
+
+struct ClienteSmtp::Sesion
+{
+    Easy easy;
+    char error[CURL_ERROR_SIZE];
+};
+
+ClienteSmtp::ClienteSmtp(ServidorRed servidor, LimitesRed limites)
+    : m_servidor(std::move(servidor))
+    , m_limites(limites)
+{
+}
+
+ClienteSmtp::~ClienteSmtp() = default;
+
+void ClienteSmtp::AutoridadesDePrueba(const QString &archivoPem)
+{
+    autoridadesDePrueba() = QFile::encodeName(archivoPem);
+}
+
+ResultadoRed ClienteSmtp::Enviar(const MensajeCorreo &mensaje)
+{
+    if (m_servidor.host.isEmpty())
+        return sinServidor();
+    // libcurl would take a port of 0 for its default.
+    if (m_servidor.puerto <= 0 || m_servidor.puerto > 65535)
+        return {false, {}, QStringLiteral("Invalid port %1").arg(m_servidor.puerto)};
+    for (const QByteArray &direccion : {mensaje.remitente, mensaje.destinatario})
+        if (!EsEmailValido(direccion.toStdString()))
+            return {false, {}, QStringLiteral("Invalid address %1").arg(QString::fromLatin1(direccion))};
+    for (const QString &adjunto : mensaje.adjuntos)
+        if (!QFile::exists(adjunto))
+            return {false, {}, QStringLiteral("Missing attachment %1").arg(adjunto)};
+
+    if (!m_sesion)
+        m_sesion = std::make_unique<Sesion>();
+    CURL *curl = m_sesion->easy.handle;
+    curl_easy_reset(curl);
+    limitar(curl, m_limites, m_sesion->error);
+    const bool tlsImplicito = m_servidor.puerto == 465;
+    curl_easy_setopt(curl, CURLOPT_URL, urlBase(tlsImplicito ? "smtps://" : "smtp://", m_servidor).constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, tlsImplicito ? "smtps" : "smtp");
+    if (!tlsImplicito)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    if (!autoridadesDePrueba().isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, autoridadesDePrueba().constData());
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_limites.segundosConexion);
+    if (!m_servidor.usuario.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_servidor.usuario.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_servidor.clave.constData());
+    }
+
+    const QByteArray desde = '<' + mensaje.remitente + '>';
+    const QByteArray para = '<' + mensaje.destinatario + '>';
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, desde.constData());
+    ListaCurl destinatarios;
+    destinatarios.agregar(para.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, destinatarios.lista);
+    ListaCurl cabeceras;
+    cabeceras.agregar(("From: " + desde).constData());
+    cabeceras.agregar(("To: " + para).constData());
+    cabeceras.agregar(cabeceraAsunto(mensaje.asunto).constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabeceras.lista);
+
+    MimeCurl mime(curl);
+    QByteArray cuerpo;
+    for (const QByteArray &linea : mensaje.lineas)
+        cuerpo += linea + "\r\n";
+    curl_mimepart *texto = curl_mime_addpart(mime.mime);
+    curl_mime_data(texto, cuerpo.constData(), size_t(cuerpo.size()));
+    curl_mime_type(texto, "text/plain; charset=windows-1252");
+    for (const QString &adjunto : mensaje.adjuntos) {
+        curl_mimepart *parte = curl_mime_addpart(mime.mime);
+        curl_mime_filedata(parte, QFile::encodeName(adjunto).constData());
+        curl_mime_type(parte, "application/octet-stream");
+        curl_mime_encoder(parte, "base64");
+    }
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.mime);
+
+    const CURLcode codigo = curl_easy_perform(curl);
+    if (codigo != CURLE_OK)
+        return {false, {}, textoError(codigo, m_sesion->error)};
+    return {true, {}, {}};
+}

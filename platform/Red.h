@@ -1,15 +1,18 @@
 #pragma once
 
-// The program's network on libcurl: HTTP POST requests with an empty body
-// and an FTP client in passive, binary mode over IPv4. Every connection and
-// transfer is bounded in time, so a server that stops answering ends as a
-// failed transfer, never as a hung window.
+// The program's network on libcurl: HTTP POST requests with an empty body,
+// an FTP client in passive, binary mode over IPv4 and an SMTP client. Every
+// connection and transfer is bounded in time, so a server that stops
+// answering ends as a failed transfer, never as a hung window.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <string>
 
 // Host names, user names and passwords are the bytes sent.
 struct ServidorRed
@@ -74,6 +77,50 @@ private:
     void *preparar(QByteArrayView remoto);
     ResultadoRed realizar();
 
+    ServidorRed m_servidor;
+    LimitesRed m_limites;
+    std::unique_ptr<Sesion> m_sesion;
+};
+
+// An e-mail address as the mail programs take it: starts with an ASCII
+// letter, holds an '@' before its last '.', which does not end it; no blank,
+// control character or one of "<>,;" anywhere, so it can neither break a
+// header line nor name a second recipient.
+bool EsEmailValido(const std::string &texto);
+
+// A message from remitente to destinatario alone; the body lines are sent as
+// they are, each ending in CRLF, the attachments are local files, attached in
+// order under their file names.
+struct MensajeCorreo
+{
+    QByteArray remitente;
+    QByteArray destinatario;
+    QByteArray asunto;
+    QByteArrayList lineas;
+    QStringList adjuntos;
+};
+
+// One SMTP session: the first message opens the connection, which carries
+// the later ones until the client goes. Port 465 speaks TLS from the start;
+// on any other port TLS is used whenever the server offers STARTTLS. The
+// server's certificate is checked against the system's authorities; one
+// that fails ends the send, never falls back to clear text. The account
+// logs in when a user is given.
+class ClienteSmtp
+{
+public:
+    ClienteSmtp(ServidorRed servidor, LimitesRed limites);
+    ~ClienteSmtp();
+    ClienteSmtp(const ClienteSmtp &) = delete;
+    ClienteSmtp &operator=(const ClienteSmtp &) = delete;
+
+    ResultadoRed Enviar(const MensajeCorreo &mensaje);
+
+    // Tests trust their own authority (a PEM file) instead of the system's.
+    static void AutoridadesDePrueba(const QString &archivoPem);
+
+private:
+    struct Sesion;
     ServidorRed m_servidor;
     LimitesRed m_limites;
     std::unique_ptr<Sesion> m_sesion;
