@@ -1,5 +1,6 @@
 #include "generation/Reparacion.h"
 
+#include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
 #include "generation/GenerationRun.h"
 #include "generation/Reparto.h"
@@ -91,6 +92,26 @@ private:
         return i != m_tabu.end() && i->second > m_pasos;
     }
 
+    // Rings that can stand in for each other: equal rings, or rings of one
+    // piece of the same teacher, group, subject and length from different
+    // class lines.
+    static bool igual(std::int32_t a, std::int32_t b)
+    {
+        if (AnillosEquivalentes(a, b))
+            return true;
+        const Sesion &p = Sesiones[std::size_t(a)];
+        const Sesion &q = Sesiones[std::size_t(b)];
+        return p.Siguiente == a && q.Siguiente == b && ProfEfectivo(p) == ProfEfectivo(q)
+            && GrupoEfectivo(p) == GrupoEfectivo(q) && p.NomAsg == q.NomAsg && p.Duracion == q.Duracion
+            && p.TIPO == q.TIPO;
+    }
+
+    // True when a ring in the way could stand in for anillo.
+    static bool saleIgual(std::int32_t anillo, ListaMover mover)
+    {
+        return std::ranges::any_of(mover, [&](std::int32_t m) { return m >= 0 && m != anillo && igual(anillo, m); });
+    }
+
     // What taking the rings of mover out costs: their pieces.
     static int coste(ListaMover mover)
     {
@@ -127,6 +148,10 @@ private:
         // The slot to go to, and, for a ring with none, the slot with too
         // many rings in its way to clear one of them from.
         Eleccion destino, bloqueo;
+        // A slot reached only by taking out a ring that could stand in for
+        // this one leaves the timetable as it was, with the other ring out
+        // instead: the last resort.
+        Eleccion igualada;
         for (const std::int32_t t : lista) {
             if (t < 0 || tabu(s, t))
                 continue;
@@ -138,14 +163,16 @@ private:
                 break;
             }
             if (v < SlotImposible)
-                comparar(destino, t, mover);
-            else if (mover[MaxMover / 2 - 1] >= 0)
+                comparar(saleIgual(s, mover) ? igualada : destino, t, mover);
+            else if (mover[MaxMover / 2 - 1] >= 0 && !saleIgual(s, mover))
                 comparar(bloqueo, t, mover);
         }
         if (destino.slot >= 0)
             colocar(s, destino.slot);
         else if (bloqueo.slot >= 0)
             despejar(bloqueo.mover);
+        else if (igualada.slot >= 0)
+            colocar(s, igualada.slot);
         else
             return false;
         return true;

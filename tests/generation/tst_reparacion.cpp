@@ -4,6 +4,7 @@
 #include "generation/Ejecucion.h"
 #include "generation/EscaladaFallos.h"
 #include "generation/Lanzamiento.h"
+#include "generation/Reparacion.h"
 #include "generation/Reparto.h"
 
 #include "core/Anillos.h"
@@ -51,6 +52,31 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
         EXPECT_FALSE(e.intento(a, c.ventana).reparar);
         QuitarAnillo(b);
     }
+}
+
+// Once the run has needed the repair, a ring that fails again from the
+// same timetable skips the strengths between the window's and the highest;
+// its first failure is still tried once more at the window's strength, and
+// a fresh run starts over.
+TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheHighestStrengthThenToTheRepair)
+{
+    const int a = sesion({.asig = linea({.asig = "MAT"}), .grupo = grupo("1A")});
+    EscaladaFallos e;
+    e.reparacionEmpezada();
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, 2);
+    EXPECT_FALSE(e.intento(a, 2).reparar);
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
+    EXPECT_FALSE(e.intento(a, 2).reparar);
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
+    EXPECT_TRUE(e.intento(a, 2).reparar);
+    e.olvidar();
+    e.fallo(a);
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, 3);
+    EXPECT_FALSE(e.intento(a, 2).reparar);
 }
 
 // Small schools on which the walk at a fresh program's strength fails and
@@ -194,6 +220,40 @@ protected:
             }
     }
 };
+
+// Putting a ring in by taking out one that can stand in for it (of its
+// class line, or of another with the same teacher, group and subject) leaves
+// the timetable as it was: the repair takes that way only when there is no
+// other, and does not chase the twin round the same cells.
+TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
+{
+    for (const bool mismaLinea : {true, false})
+        for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+            SCOPED_TRACE(std::to_string(mismaLinea) + " " + std::to_string(semilla));
+            TearDown();
+            SetUp();
+            // Group G meets teacher P once a day, on Monday or Tuesday only;
+            // Tuesday's hour is held by teacher Q's session, which may also
+            // go to Wednesday.
+            const int p = prof("P");
+            const int l = lineaEn(p, {slot(0, 0), slot(0, 2), slot(1, 0)});
+            const int g = Asigs[std::size_t(l)].Grupo;
+            const int gemela = anilloDe(l);
+            ColocarAnillo(gemela, slot(0, 0));
+            const int otraLinea = mismaLinea ? l : lineaEn(p, {slot(0, 0), slot(0, 2), slot(1, 0)});
+            const int fuera = sesion({.asig = otraLinea, .grupo = g, .prof = p});
+            const int q = prof("Q");
+            const int otra = sesion({.asig = lineaEn(q, {slot(1, 0), slot(2, 0)}), .nomAsg = 1, .grupo = g, .prof = q});
+            ColocarAnillo(otra, slot(1, 0));
+            preparar();
+            run.IniciarAzar(semilla);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            EXPECT_EQ(Reparar(run, fuera), 1);
+            EXPECT_EQ(Sesiones[std::size_t(gemela)].Inicio, slot(0, 0));
+            EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, slot(1, 0));
+            EXPECT_EQ(Sesiones[std::size_t(otra)].Inicio, slot(2, 0));
+        }
+}
 
 TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlacedByTheRules)
 {
