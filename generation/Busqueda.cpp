@@ -216,6 +216,8 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
             run.limitarIntento(DesplazamientosIntentoEscalado);
         run.ajustes.Potencia = std::uint8_t(intento.potencia);
         run.Reparando = intento.reparar;
+        if (intento.reparar)
+            run.escalada.reparacionEmpezada();
     }
     const auto terminar = [&](int r) {
         run.relojSesion(false);

@@ -42,7 +42,9 @@ EscaladaFallos::Intento EscaladaFallos::intento(int anillo, int potencia) const
     // random draws; each failure after it goes one level deeper.
     if (anillo != m_anillo || m_fallos < 2 || FirmaHorario() != m_firma)
         return {potencia, false};
-    const int deseada = potencia + m_fallos - 1;
+    // Once the run has needed the repair, the strengths between are
+    // skipped: the highest is tried once, then the repair.
+    const int deseada = m_reparada ? PotenciaMaxima + m_fallos - 2 : potencia + m_fallos - 1;
     if (deseada > PotenciaMaxima)
         return {PotenciaMaxima, true};
     return {deseada, false};

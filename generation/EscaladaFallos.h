@@ -4,7 +4,9 @@
 // place. A failed attempt undoes all it did, so the automatic restart meets
 // the same timetable again: a ring that fails once more from it is tried one
 // strength deeper at each new attempt, up to the highest, and after that by
-// the repair (Reparacion.h).
+// the repair (Reparacion.h). Once a run has needed the repair, a ring that
+// fails once more goes to the highest strength at once, and then to the
+// repair.
 
 #include <cstdint>
 
@@ -24,6 +26,8 @@ public:
     void fallo(int anillo);
     // A fresh run, or a ring placed after all, starts from the window's strength.
     void olvidar() { *this = EscaladaFallos{}; }
+    // The run went to the repair.
+    void reparacionEmpezada() { m_reparada = true; }
 
     // How the next attempt at ring `anillo` goes, given the window's strength.
     struct Intento
@@ -37,4 +41,5 @@ private:
     int m_anillo = -1;
     std::uint64_t m_firma = 0;
     int m_fallos = 0;
+    bool m_reparada = false;
 };

@@ -1,11 +1,13 @@
 #include "generation/Reparacion.h"
 
+#include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
 #include "generation/GenerationRun.h"
 #include "generation/Reparto.h"
 
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
+#include "core/Estructura.h"
 #include "core/Tablas.h"
 
 #include <algorithm>
@@ -41,14 +43,92 @@ int piezaMasAlta(int anillo)
     return alta;
 }
 
+// The start a ring was given in the table piezas, -1 for a ring out.
+int inicioAnillo(const std::vector<Sesion> &piezas, int anillo)
+{
+    int inicio = -1;
+    RecorrerAnillo(anillo, [&](int i, const Sesion &) {
+        const Sesion &p = piezas[std::size_t(i)];
+        if (PiezaReal(p) && p.Inicio >= 0)
+            inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+        return inicio < 0;
+    });
+    return inicio;
+}
+
+bool mismaColocacion(const Sesion &p, const Sesion &q)
+{
+    return p.Inicio == q.Inicio && p.AulaElegida == q.AulaElegida && p.ProfElegido == q.ProfElegido
+        && p.Flags == q.Flags;
+}
+
+// The best timetable a chain reached: the fewest pieces unplaced, the
+// earliest of equals. A copy of the pieces is taken when it is reached,
+// which is seldom, so that a chain cut off goes back to it.
+class MejorEstado
+{
+public:
+    explicit MejorEstado(const std::vector<std::int32_t> &fuera)
+        : m_sinColocar(SinColocar.total()), m_fuera(fuera)
+    {
+        guardar();
+    }
+
+    // After a step: fewer pieces unplaced make the timetable the new best.
+    void despuesDePaso(const std::vector<std::int32_t> &fuera)
+    {
+        if (SinColocar.total() >= m_sinColocar)
+            return;
+        m_sinColocar = SinColocar.total();
+        m_fuera = fuera;
+        guardar();
+    }
+
+    // Puts every ring that changed since the best back as it stood, pieces,
+    // rooms and start; gives the rings out then.
+    const std::vector<std::int32_t> &restaurar()
+    {
+        std::vector<std::int32_t> cambiados;
+        for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+            const int primera = PrimeraPiezaAnillo(s);
+            bool cambiado = false;
+            RecorrerAnillo(primera, [&](int i, const Sesion &p) {
+                cambiado = !mismaColocacion(p, m_piezas[std::size_t(i)]);
+                return !cambiado;
+            });
+            if (!cambiado)
+                continue;
+            cambiados.push_back(primera);
+            if (inicioAnillo(Sesiones, primera) >= 0)
+                QuitarAnillo(primera);
+        }
+        for (const std::int32_t primera : cambiados) {
+            RecorrerAnillo(primera, [&](int i, Sesion &p) {
+                p = m_piezas[std::size_t(i)];
+                p.Inicio = -1;
+                return true;
+            });
+            if (const int inicio = inicioAnillo(m_piezas, primera); inicio >= 0)
+                ColocarAnillo(primera, inicio);
+        }
+        return m_fuera;
+    }
+
+private:
+    void guardar() { m_piezas.assign(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1); }
+
+    int m_sinColocar;
+    std::vector<std::int32_t> m_fuera;
+    std::vector<Sesion> m_piezas; // as they stood at the best
+};
+
 class Cadena
 {
 public:
-    explicit Cadena(GenerationRun &run) : m_run(run) {}
+    Cadena(GenerationRun &run, int sesion) : m_run(run), m_fuera{PrimeraPiezaAnillo(sesion)}, m_mejor(m_fuera) {}
 
-    int reparar(int sesion)
+    int reparar()
     {
-        m_fuera.push_back(PrimeraPiezaAnillo(sesion));
         int sinSitio = 0; // rings in a row that had nowhere to go
         while (!m_fuera.empty() && sinSitio < int(m_fuera.size())) {
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -57,9 +137,13 @@ public:
             // sends the chain round in circles.
             std::swap(m_fuera[std::size_t(m_run.Azar(int(m_fuera.size())))], m_fuera.back());
             sinSitio = colocarUltima() ? 0 : sinSitio + 1;
+            m_mejor.despuesDePaso(m_fuera);
         }
         if (m_fuera.empty())
             return 1;
+        // Cut off: the chain leaves the best timetable it reached.
+        m_fuera = m_mejor.restaurar();
+        m_run.host().RefrescarCuadritos();
         for (const std::int32_t anillo : m_fuera)
             m_run.SesionReanudar = std::max(m_run.SesionReanudar, piezaMasAlta(anillo));
         return 0;
@@ -89,6 +173,26 @@ private:
     {
         const auto i = m_tabu.find(clave(anillo, slot));
         return i != m_tabu.end() && i->second > m_pasos;
+    }
+
+    // Rings that can stand in for each other: equal rings, or rings of one
+    // piece of the same teacher, group, subject and length from different
+    // class lines.
+    static bool igual(std::int32_t a, std::int32_t b)
+    {
+        if (AnillosEquivalentes(a, b))
+            return true;
+        const Sesion &p = Sesiones[std::size_t(a)];
+        const Sesion &q = Sesiones[std::size_t(b)];
+        return p.Siguiente == a && q.Siguiente == b && ProfEfectivo(p) == ProfEfectivo(q)
+            && GrupoEfectivo(p) == GrupoEfectivo(q) && p.NomAsg == q.NomAsg && p.Duracion == q.Duracion
+            && p.TIPO == q.TIPO;
+    }
+
+    // True when a ring in the way could stand in for anillo.
+    static bool saleIgual(std::int32_t anillo, ListaMover mover)
+    {
+        return std::ranges::any_of(mover, [&](std::int32_t m) { return m >= 0 && m != anillo && igual(anillo, m); });
     }
 
     // What taking the rings of mover out costs: their pieces.
@@ -127,6 +231,10 @@ private:
         // The slot to go to, and, for a ring with none, the slot with too
         // many rings in its way to clear one of them from.
         Eleccion destino, bloqueo;
+        // A slot reached only by taking out a ring that could stand in for
+        // this one leaves the timetable as it was, with the other ring out
+        // instead: the last resort.
+        Eleccion igualada;
         for (const std::int32_t t : lista) {
             if (t < 0 || tabu(s, t))
                 continue;
@@ -138,14 +246,16 @@ private:
                 break;
             }
             if (v < SlotImposible)
-                comparar(destino, t, mover);
-            else if (mover[MaxMover / 2 - 1] >= 0)
+                comparar(saleIgual(s, mover) ? igualada : destino, t, mover);
+            else if (mover[MaxMover / 2 - 1] >= 0 && !saleIgual(s, mover))
                 comparar(bloqueo, t, mover);
         }
         if (destino.slot >= 0)
             colocar(s, destino.slot);
         else if (bloqueo.slot >= 0)
             despejar(bloqueo.mover);
+        else if (igualada.slot >= 0)
+            colocar(s, igualada.slot);
         else
             return false;
         return true;
@@ -200,6 +310,7 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
+    MejorEstado m_mejor; // after m_fuera: starts from it
 };
 
 } // namespace
@@ -207,5 +318,5 @@ private:
 int Reparar(GenerationRun &run, int sesion)
 {
     run.empezarIntento();
-    return Cadena(run).reparar(sesion);
+    return Cadena(run, sesion).reparar();
 }

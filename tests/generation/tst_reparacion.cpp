@@ -4,6 +4,7 @@
 #include "generation/Ejecucion.h"
 #include "generation/EscaladaFallos.h"
 #include "generation/Lanzamiento.h"
+#include "generation/Reparacion.h"
 #include "generation/Reparto.h"
 
 #include "core/Anillos.h"
@@ -53,6 +54,31 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
     }
 }
 
+// Once the run has needed the repair, a ring that fails again from the
+// same timetable skips the strengths between the window's and the highest;
+// its first failure is still tried once more at the window's strength, and
+// a fresh run starts over.
+TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheHighestStrengthThenToTheRepair)
+{
+    const int a = sesion({.asig = linea({.asig = "MAT"}), .grupo = grupo("1A")});
+    EscaladaFallos e;
+    e.reparacionEmpezada();
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, 2);
+    EXPECT_FALSE(e.intento(a, 2).reparar);
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
+    EXPECT_FALSE(e.intento(a, 2).reparar);
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
+    EXPECT_TRUE(e.intento(a, 2).reparar);
+    e.olvidar();
+    e.fallo(a);
+    e.fallo(a);
+    EXPECT_EQ(e.intento(a, 2).potencia, 3);
+    EXPECT_FALSE(e.intento(a, 2).reparar);
+}
+
 // Small schools on which the walk at a fresh program's strength fails and
 // its restarts alone would retry the same ring for ever.
 class RepararTest : public EscuelaGeneracion
@@ -92,9 +118,8 @@ protected:
         std::array<std::int32_t, MaxMover> mover;
         for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
             const int primera = PrimeraPiezaAnillo(s);
-            if (!PiezaReal(Sesiones[std::size_t(primera)]))
+            if (!PiezaReal(Sesiones[std::size_t(primera)]) || Sesiones[std::size_t(primera)].Inicio < 0)
                 continue;
-            ASSERT_GE(Sesiones[std::size_t(primera)].Inicio, 0) << primera;
             const int inicio = QuitarAnillo(primera);
             run.NivelMinimoSesiones = 0;
             EXPECT_EQ(SesionesAMover(run, primera, inicio, a.PonderacionMinima, a.AlternanciaMinima,
@@ -194,6 +219,129 @@ protected:
             }
     }
 };
+
+// Putting a ring in by taking out one that can stand in for it (of its
+// class line, or of another with the same teacher, group and subject) leaves
+// the timetable as it was: the repair takes that way only when there is no
+// other, and does not chase the twin round the same cells.
+TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
+{
+    for (const bool mismaLinea : {true, false})
+        for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+            SCOPED_TRACE(std::to_string(mismaLinea) + " " + std::to_string(semilla));
+            TearDown();
+            SetUp();
+            // Group G meets teacher P once a day, on Monday or Tuesday only;
+            // Tuesday's hour is held by teacher Q's session, which may also
+            // go to Wednesday.
+            const int p = prof("P");
+            const int l = lineaEn(p, {slot(0, 0), slot(0, 2), slot(1, 0)});
+            const int g = Asigs[std::size_t(l)].Grupo;
+            const int gemela = anilloDe(l);
+            ColocarAnillo(gemela, slot(0, 0));
+            const int otraLinea = mismaLinea ? l : lineaEn(p, {slot(0, 0), slot(0, 2), slot(1, 0)});
+            const int fuera = sesion({.asig = otraLinea, .grupo = g, .prof = p});
+            const int q = prof("Q");
+            const int otra = sesion({.asig = lineaEn(q, {slot(1, 0), slot(2, 0)}), .nomAsg = 1, .grupo = g, .prof = q});
+            ColocarAnillo(otra, slot(1, 0));
+            preparar();
+            run.IniciarAzar(semilla);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            EXPECT_EQ(Reparar(run, fuera), 1);
+            EXPECT_EQ(Sesiones[std::size_t(gemela)].Inicio, slot(0, 0));
+            EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, slot(1, 0));
+            EXPECT_EQ(Sesiones[std::size_t(otra)].Inicio, slot(2, 0));
+        }
+}
+
+// A chain stopped before it has placed every ring leaves the timetable with
+// the fewest pieces unplaced it reached, the first of equals, as it stood
+// then: the starts and the rooms chosen, and every ring placed by the rules.
+TEST_F(RepararTest, AChainCutOffLeavesTheBestTimetableItReached)
+{
+    struct Caso
+    {
+        int grupos, profes, prohibidas;
+        unsigned semilla;
+        bool conexion, reuniones;
+        int juicios; // of the chain before it is stopped
+    };
+    // Each chain is stopped before it has placed every ring; the third
+    // has just taken out more rings than it put in.
+    const Caso casos[] = {{5, 8, 50, 1, true, false, 40},
+                          {5, 6, 60, 1, false, false, 40},
+                          {5, 6, 60, 1, false, false, 150},
+                          {5, 6, 50, 5, false, true, 600},
+                          {5, 8, 50, 2, true, false, 150}};
+    struct Estado
+    {
+        int sinColocar = 0;
+        std::vector<std::pair<int, int>> piezas; // start, and room when placed
+        bool operator==(const Estado &) const = default;
+    };
+    const auto estado = [] {
+        Estado e{SesionesSinColocar(), {}};
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            e.piezas.emplace_back(p.Inicio, p.Inicio >= 0 ? p.AulaElegida : Ninguno);
+        }
+        return e;
+    };
+    // Cases stopped in another timetable than their best, and with more
+    // pieces unplaced than it.
+    int otroAlPararse = 0, peorAlPararse = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.semilla) + " " + std::to_string(c.juicios));
+        TearDown();
+        SetUp();
+        semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
+        // The walk runs until a ring fails again from the same timetable
+        // and is stopped there: that ring, out, is where a repair starts.
+        int anillo = -1;
+        host.fallos.clear();
+        host.alAtender = [&] {
+            if (host.fallos.size() >= 2 && host.fallos.back() == host.fallos.end()[-2] && anillo < 0) {
+                anillo = host.fallos.back();
+                BPararClick(run);
+            }
+        };
+        run.IniciarAzar(7);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        run.escalada.olvidar();
+        PrepararVentana(run, -1, -1);
+        ScriptedMessages mensajes;
+        ASSERT_TRUE(BGenerarClick(run));
+        for (int reinicio = 0; anillo < 0 && run.temporizador.reanudacionPendiente() && reinicio < 100; ++reinicio) {
+            run.EstadoGeneracion = EstadoParar;
+            BGenerarClick(run);
+        }
+        ASSERT_GE(anillo, 0);
+        ASSERT_LT(Sesiones[std::size_t(anillo)].Inicio, 0);
+
+        // The chain again, watched at every judgement, stopped at the last.
+        Estado mejor = estado(), ahora;
+        int juicios = 0;
+        host.alAtender = [&] {
+            ahora = estado();
+            if (ahora.sinColocar < mejor.sinColocar)
+                mejor = ahora;
+            if (++juicios == c.juicios)
+                BPararClick(run);
+        };
+        run.EstadoGeneracion = EstadoEnMarcha;
+        EXPECT_EQ(Reparar(run, anillo), 0);
+        ASSERT_EQ(juicios, c.juicios);
+        otroAlPararse += !(ahora == mejor);
+        peorAlPararse += ahora.sinColocar > mejor.sinColocar;
+        host.alAtender = nullptr;
+        EXPECT_TRUE(estado() == mejor) << estado().sinColocar << " unplaced, best " << mejor.sinColocar;
+        EXPECT_EQ(SinColocar.total(), SesionesSinColocar());
+        reglasCumplidas();
+    }
+    EXPECT_EQ(otroAlPararse, int(std::size(casos)));
+    EXPECT_GT(peorAlPararse, 0);
+}
 
 TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlacedByTheRules)
 {
