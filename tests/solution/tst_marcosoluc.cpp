@@ -991,6 +991,10 @@ TEST_F(InformesVentanaTest, AReadOnlyReportTableIsToldOnceAndLeftEmpty)
     EXPECT_EQ(filas(m, Informe::NoColocadas), 1);
     EXPECT_FALSE(DataMod->TablaColocadas.controlsDisabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
 namespace {
 
 // What the user holds placed at a cell of the current solution window.
