@@ -136,6 +136,15 @@ void LineaAFila(const Asig &a, int n, dbase::Table &tabla)
 
 void FilaALinea(dbase::Table &tabla, int id, Asig &a)
 {
+    FilaALinea(tabla, id, a, AbreviaturasLinea{});
+}
+
+void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &abreviaturas)
+{
+    const auto sinComodin = [](const IndiceAbreviaturas &indice, QByteArrayView abrev) {
+        const int i = indice.buscar(abrev, -1);
+        return i == Indeterminado ? Ninguno : i;
+    };
     const auto leer = [&tabla](const char *campo) { return tabla.fieldByName(campo).asBytes(); };
     char pref[TamPref];
     char cuad[TamCuad];
@@ -149,11 +158,11 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a)
     a.ID = id;
 
     setField(a.ASIG, leer("ASIG"));
-    a.NomAsg = BuscarNomAsg(texto(a.ASIG), -1);
+    a.NomAsg = abreviaturas.asignaturas.primera(texto(a.ASIG), -1);
     setField(a.GRUP, leer("GRUP"));
-    a.Grupo = exacta(Grupos, texto(a.GRUP));
+    a.Grupo = sinComodin(abreviaturas.grupos, texto(a.GRUP));
     setField(a.PROF, leer("PROF"));
-    a.Prof = texto(a.PROF).startsWith('*') ? Indeterminado : exacta(Profes, texto(a.PROF));
+    a.Prof = texto(a.PROF).startsWith('*') ? Indeterminado : sinComodin(abreviaturas.profes, texto(a.PROF));
 
     // The filled rooms move to the front in their order, the empty ones after them.
     std::vector<QByteArray> aulas;
@@ -170,11 +179,11 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a)
     else if (aulas.size() >= 2 || comodines > 0)
         a.Aula = Indeterminado;
     else
-        a.Aula = exacta(Aulas, aulas.front());
+        a.Aula = sinComodin(abreviaturas.aulas, aulas.front());
     setField(a.CCONCIERTO, leer("CCONCIERTO").left(10));
 
     setField(a.ACTIV, leer("ACTIV"));
-    a.NomAsgActiv = BuscarNomAsg(texto(a.ACTIV), -1);
+    a.NomAsgActiv = abreviaturas.asignaturas.primera(texto(a.ACTIV), -1);
     a.EDIFICIO = primero(leer("EDIFICIO"));
     a.NALUM = std::int16_t(numero(leer("NALUM")).value_or(0));
     setField(a.NHORAS, leer("NHORAS"));

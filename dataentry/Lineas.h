@@ -7,6 +7,8 @@
 #include "database/VentanaDatos.h"
 
 #include "core/Registros.h"
+#include "core/Tablas.h"
+#include "core/Textos.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -42,6 +44,18 @@ void LineaAFila(const Asig &a, int n, dbase::Table &tabla);
 // other field is written again): the abbreviations and their indices, the
 // rooms packed to the front, the numbers with their sentinels. id becomes its ID.
 void FilaALinea(dbase::Table &tabla, int id, Asig &a);
+
+// The abbreviations FilaALinea looks up, hashed once for a walk over many
+// rows: valid while the subject names, groups, teachers and rooms stay as
+// they were.
+struct AbreviaturasLinea
+{
+    IndiceAbreviaturas asignaturas{NomAsgs};
+    IndiceAbreviaturas grupos{Grupos};
+    IndiceAbreviaturas profes{Profes};
+    IndiceAbreviaturas aulas{Aulas};
+};
+void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &abreviaturas);
 
 // What the commit of a row writes back into it: the packed rooms, the sort
 // keys, and the connection numbers in their three-digit form. The row is in

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
@@ -361,6 +362,11 @@ void TMarcoDatos::AsigATabla()
     });
 }
 
+namespace {
+// Set while AsigsAMemoria reads the whole table: its rows share one index.
+const AbreviaturasLinea *abreviaturasDelRecorrido = nullptr;
+} // namespace
+
 void TMarcoDatos::AsigsAMemoria()
 {
     TDataMod &d = dm();
@@ -407,6 +413,9 @@ void TMarcoDatos::AsigsAMemoria()
             const dbase::Field &id = asig.fieldByName("ID");
             filas.emplace_back(asig.bookmark(), id.isNull() ? -1 : id.asInt());
         }
+        const AbreviaturasLinea abreviaturas;
+        abreviaturasDelRecorrido = &abreviaturas;
+        const auto finRecorrido = qScopeGuard([] { abreviaturasDelRecorrido = nullptr; });
         for (const auto &[marca, id] : filas) {
             if (id < 0 || id >= MaxAsigs)
                 continue;
@@ -436,7 +445,10 @@ void TMarcoDatos::AsigAMemoria(int Id)
         return;
     if (AuxAsig *x = ObtenerAuxAsig(Id))
         x->Linea = TablaActual->fieldByName("N").asInt();
-    FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
+    if (abreviaturasDelRecorrido)
+        FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)], *abreviaturasDelRecorrido);
+    else
+        FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
     dm().CargandoTablas = 0;
     if (Id >= NAsigs)
         NAsigs = Id + 1;
