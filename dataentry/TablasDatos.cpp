@@ -252,7 +252,21 @@ bool ActividadUsada(int id)
     return false;
 }
 
-void NomAsgAMemoria(int id)
+namespace {
+
+// The subject names that some class line in use names as its activity, by ID:
+// ActividadUsada for every name at once.
+std::vector<bool> ActividadesUsadas()
+{
+    std::vector<bool> usadas(std::size_t(MaxNomAsgs), false);
+    for (int i = 0; i < NAsigs; ++i)
+        if (const Asig *a = ObtenerAsig(i); a && a->ID != Ninguno && a->NomAsgActiv >= 0 && a->NomAsgActiv < MaxNomAsgs)
+            usadas[std::size_t(a->NomAsgActiv)] = true;
+    return usadas;
+}
+
+// NomAsgAMemoria with the answer of ActividadUsada(id) already known.
+void NomAsgAMemoria(int id, bool actividadUsada)
 {
     if (id < 0 || id >= MaxNomAsgs)
         return;
@@ -266,7 +280,7 @@ void NomAsgAMemoria(int id)
     texto(r.NOMBRE, "NOMBRE");
     texto(r.ABREV8, "ABREV8");
     r.POND = std::uint8_t(t.fieldByName("POND").asInt() & 0xFF);
-    r.ACTIV = ActividadUsada(id) ? 1 : t.fieldByName("ACTIV").asInt();
+    r.ACTIV = actividadUsada ? 1 : t.fieldByName("ACTIV").asInt();
     const auto fondo = numero(t.fieldByName("COLORFONDO"));
     r.COLORFONDO = fondo && *fondo < Blanco ? std::int32_t(*fondo) : ColorDefecto(id);
     const auto estilo = numero(t.fieldByName("ESTILOFOND"));
@@ -276,6 +290,13 @@ void NomAsgAMemoria(int id)
     texto(r.DENIVEL, "DENIVEL");
     texto(r.DECURSO, "DECURSO");
     NNomAsgs = std::max(NNomAsgs, id + 1);
+}
+
+} // namespace
+
+void NomAsgAMemoria(int id)
+{
+    NomAsgAMemoria(id, ActividadUsada(id));
 }
 
 void NomAsgsAMemoria()
@@ -301,8 +322,11 @@ void NomAsgsAMemoria()
             t.enableControls();
         });
         NNomAsgs = 0;
-        for (t.first(); !t.eof(); t.next())
-            NomAsgAMemoria(t.fieldByName("ID").asInt());
+        const std::vector<bool> usadas = ActividadesUsadas();
+        for (t.first(); !t.eof(); t.next()) {
+            const int id = t.fieldByName("ID").asInt();
+            NomAsgAMemoria(id, id >= 0 && id < MaxNomAsgs && usadas[std::size_t(id)]);
+        }
     }
     ComprobarNomAsg();
     ventanaPrincipal().AjustarPaneles();
