@@ -69,9 +69,8 @@ class MejorEstado
 {
 public:
     explicit MejorEstado(const std::vector<std::int32_t> &fuera)
-        : m_sinColocar(SinColocar.total()), m_fuera(fuera)
+        : m_sinColocar(SinColocar.total()), m_fuera(fuera), m_piezas(Sesiones)
     {
-        guardar();
     }
 
     // After a step: fewer pieces unplaced make the timetable the new best.
@@ -81,7 +80,7 @@ public:
             return;
         m_sinColocar = SinColocar.total();
         m_fuera = fuera;
-        guardar();
+        m_piezas = Sesiones;
     }
 
     // Puts every ring that changed since the best back as it stood, pieces,
@@ -115,8 +114,6 @@ public:
     }
 
 private:
-    void guardar() { m_piezas.assign(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1); }
-
     int m_sinColocar;
     std::vector<std::int32_t> m_fuera;
     std::vector<Sesion> m_piezas; // as they stood at the best
