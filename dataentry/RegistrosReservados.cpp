@@ -1,0 +1,49 @@
+#include "dataentry/RegistrosReservados.h"
+
+#include "shell/Traduccion.h"
+
+#include "core/Idioma.h"
+
+#include "platform/Mensaje.h"
+
+ReservaRegistros::ReservaRegistros(int limite, std::function<bool(int)> libre)
+    : m_limite(limite), m_libre(std::move(libre)), m_reservado(std::size_t(limite), false)
+{
+}
+
+bool ReservaRegistros::disponible(int id) const
+{
+    return !m_reservado[std::size_t(id)] && m_libre(id);
+}
+
+int ReservaRegistros::disponibles() const
+{
+    int n = 0;
+    for (int i = 0; i < m_limite; ++i)
+        n += disponible(i);
+    return n;
+}
+
+int ReservaRegistros::tomar()
+{
+    for (int i = 0; i < m_limite; ++i)
+        if (disponible(i)) {
+            m_reservado[std::size_t(i)] = true;
+            return i;
+        }
+    return -1;
+}
+
+void ReservaRegistros::soltar(int id)
+{
+    if (id >= 0 && id < m_limite)
+        m_reservado[std::size_t(id)] = false;
+}
+
+void AvisarSinRegistros(int faltan)
+{
+    QByteArray aviso = TextoTraducido("SSinRegistrosLibres",
+                                      "No hay registros libres para %d filas. No se ha a\xF1" "adido ninguna.");
+    aviso.replace("%d", QByteArray::number(faltan));
+    Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONEXCLAMATION);
+}
