@@ -18,7 +18,6 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableModel.h"
-#include "platform/dbase/WholeTableWrite.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -86,11 +85,14 @@ std::unique_ptr<dbase::Table> lineasDe(const QByteArray &abrev)
     return lineas;
 }
 
-// Line rows deleted as the data module deletes them: their core records are freed.
-void borrarLinea(dbase::Table &lineas)
+// Line rows deleted as the data module deletes them: their core records are
+// freed, and may be given to new lines again.
+void borrarLinea(dbase::Table &lineas, ReservaRegistros &reserva)
 {
+    const int id = idDe(lineas);
     dm().TablaAsigBeforeDelete(lineas);
     lineas.remove();
+    reserva.soltar(id);
 }
 
 } // namespace
@@ -699,7 +701,7 @@ void TFormAnadirGrupo::BorrarGrupo()
             m_grupos.soltar(idDe(g));
             const std::unique_ptr<dbase::Table> lineas = lineasDe(abrev);
             for (lineas->first(); !lineas->eof();)
-                borrarLinea(*lineas);
+                borrarLinea(*lineas, m_asigs);
         }
         // The core lets the group go as the data module lets any group go;
         // the row itself goes from the dialog's own table.
@@ -787,40 +789,45 @@ void TFormAnadirGrupo::escribirCreacion(const QByteArray &abrev, const QByteArra
     }
 
     {
-        dbase::WholeTableWrite escritura(d.Database, QStringLiteral("asig.dbf"));
-        const std::unique_ptr<dbase::Table> delGrupo = lineasDe(abrev);
-        for (delGrupo->first(); !delGrupo->eof();) {
-            const auto it = enLista.find(idDe(*delGrupo));
-            if (it != enLista.end() && !it->second)
-                borrarLinea(*delGrupo);
-            else
-                delGrupo->next();
+        // The group's lines, to delete those no longer listed and rewrite the others in place.
+        std::unique_ptr<dbase::Table> delGrupo;
+        if (!grupoNuevo) {
+            delGrupo = lineasDe(abrev);
+            for (delGrupo->first(); !delGrupo->eof();) {
+                const auto it = enLista.find(idDe(*delGrupo));
+                if (it != enLista.end() && !it->second)
+                    borrarLinea(*delGrupo, m_asigs);
+                else
+                    delGrupo->next();
+            }
         }
-        const auto lineas = tablaPropia("asig.dbf", "ID");
+        // New lines go at the end of the file, in no order that needs keeping.
+        const auto nuevas = tablaPropia("asig.dbf", "");
         std::set<int> reescritas;
         for (lista.first(); !lista.eof(); lista.next()) {
             const int id = idDe(lista);
-            if (!grupoNuevo && enLista.contains(id) && !reescritas.contains(id)
-                && lineas->findKey({dbase::KeyValue(id)})) {
+            dbase::Table *linea = nuevas.get();
+            if (delGrupo && enLista.contains(id) && !reescritas.contains(id)
+                && delGrupo->locate(QStringLiteral("ID"), {dbase::KeyValue(id)})) {
                 reescritas.insert(id);
-                lineas->edit();
+                linea = delGrupo.get();
+                linea->edit();
             } else {
                 const int nuevo = m_asigs.tomar();
-                const int n = lineas->recordCount() + 1;
-                lineas->append();
-                lineas->fieldByName("N").setInt(n);
-                lineas->fieldByName("ID").setInt(nuevo);
+                const int n = nuevas->recordCount() + 1;
+                nuevas->append();
+                nuevas->fieldByName("N").setInt(n);
+                nuevas->fieldByName("ID").setInt(nuevo);
                 lista.edit();
                 lista.fieldByName("ID").setInt(nuevo);
                 lista.post();
             }
-            lineas->fieldByName("ASIG").setBytes(campo(lista, "ASIG"));
-            lineas->fieldByName("GRUP").setBytes(abrev);
+            linea->fieldByName("ASIG").setBytes(campo(lista, "ASIG"));
+            linea->fieldByName("GRUP").setBytes(abrev);
             for (const QByteArray &c : CamposLista)
-                lineas->fieldByName(c).setBytes(campo(lista, c.constData()));
-            lineas->post();
+                linea->fieldByName(c).setBytes(campo(lista, c.constData()));
+            linea->post();
         }
-        escritura.commit();
     }
     // The rows listed now stand for their lines, should the group be created again.
     m_cargadas.clear();

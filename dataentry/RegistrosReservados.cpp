@@ -6,6 +6,8 @@
 
 #include "platform/Mensaje.h"
 
+#include <algorithm>
+
 ReservaRegistros::ReservaRegistros(int limite, std::function<bool(int)> libre)
     : m_limite(limite), m_libre(std::move(libre)), m_reservado(std::size_t(limite), false)
 {
@@ -26,18 +28,20 @@ int ReservaRegistros::disponibles() const
 
 int ReservaRegistros::tomar()
 {
-    for (int i = 0; i < m_limite; ++i)
-        if (disponible(i)) {
-            m_reservado[std::size_t(i)] = true;
-            return i;
+    for (; m_desde < m_limite; ++m_desde)
+        if (disponible(m_desde)) {
+            m_reservado[std::size_t(m_desde)] = true;
+            return m_desde++;
         }
     return -1;
 }
 
 void ReservaRegistros::soltar(int id)
 {
-    if (id >= 0 && id < m_limite)
-        m_reservado[std::size_t(id)] = false;
+    if (id < 0 || id >= m_limite)
+        return;
+    m_reservado[std::size_t(id)] = false;
+    m_desde = std::min(m_desde, id);
 }
 
 void AvisarSinRegistros(int faltan)

@@ -19,7 +19,9 @@ public:
     int disponibles() const;
     // The lowest of them, now given out; -1 when none is left.
     int tomar();
-    // Record id may be given out again.
+    // Record id may be given out again: released, or freed in the core
+    // while the reservation lives (it looks no lower than the last record
+    // given out otherwise).
     void soltar(int id);
 
 private:
@@ -28,6 +30,8 @@ private:
     int m_limite;
     std::function<bool(int)> m_libre;
     std::vector<bool> m_reservado;
+    // No record below this one was available when last looked at.
+    int m_desde = 0;
 };
 
 // A reservation over a core table, whose free records carry the ID Ninguno.
