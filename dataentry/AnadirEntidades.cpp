@@ -166,8 +166,9 @@ void FormAnadirEntidades::anadirParametro(const char *nombreEtiqueta, const char
                          control);
 }
 
-void FormAnadirEntidades::abrir(std::initializer_list<Columna> columnas)
+bool FormAnadirEntidades::abrir(std::initializer_list<Columna> columnas)
 {
+    bool completa = false;
     QWidget *panel = m_parametros->parentWidget();
     m_parametros->addRow(componente<QLabel>(panel, "LAbrevEmpieza", QStringLiteral("Abreviatura empieza con:")),
                          EdAbrevEmpieza);
@@ -200,6 +201,7 @@ void FormAnadirEntidades::abrir(std::initializer_list<Columna> columnas)
             copiarCampos(trabajo, copia, m_clase.campos);
             copia.post();
         }
+        completa = trabajo.eof();
     });
 
     for (int i = 0; i < copia.fieldCount(); ++i)
@@ -231,6 +233,7 @@ void FormAnadirEntidades::abrir(std::initializer_list<Columna> columnas)
     Grid->setMinimumWidth(ancho + 40);
     new CursorDeGrid(*Grid);
     new FilaNuevaDesdeTeclado(*Grid);
+    return completa;
 }
 
 std::unique_ptr<dbase::Table> FormAnadirEntidades::abrirTrabajo() const
@@ -349,8 +352,8 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget *owner)
     EdMaxAlumAula->setValue(40);
     anadirParametro("LMaxAlumAula", "M\xE1ximo de alumnos por aula: ", EdMaxAlumAula);
     Grid->setObjectName(QStringLiteral("DBGridAulas"));
-    abrir({{"ABREV", 10, "Abrev."}, {"NOMBRE", 60, "Nombre"}, {"MAXALUM", 10, "Max~Alumnos"}, {"EDIFICIO", 1, "Edif"}});
-    if (copia().isActive() && copia().recordCount() < MaxAulas)
+    if (abrir({{"ABREV", 10, "Abrev."}, {"NOMBRE", 60, "Nombre"}, {"MAXALUM", 10, "Max~Alumnos"},
+               {"EDIFICIO", 1, "Edif"}}))
         TitulosColumnas();
 }
 

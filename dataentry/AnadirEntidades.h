@@ -81,15 +81,15 @@ protected:
     void anadirParametro(const char *nombreEtiqueta, const char *etiqueta, QWidget *control);
     // Ends the construction once the block parameters stand: the working
     // table's lone nameless row goes, the copy is filled, the grid shows
-    // columnas.
-    void abrir(std::initializer_list<Columna> columnas);
+    // columnas. False when the copy stopped at the limit before the table's end.
+    bool abrir(std::initializer_list<Columna> columnas);
     // The fields of a block row besides ABREV, NOMBRE, CUAD1 and CUAD2.
     virtual void camposDeBloque(dbase::Table &copia) = 0;
 
     dbase::Table &copia() const { return m_clase.copia; }
 
 private:
-    // The abbreviations the working file holds, with the row count.
+    // A table object of the dialog's own on the working file, in ABREV order.
     std::unique_ptr<dbase::Table> abrirTrabajo() const;
     void crearNavegador(QWidget *padre, QLayout *fila);
 

@@ -3,6 +3,7 @@
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/FilaNuevaDesdeTeclado.h"
+#include "dataentry/FiltroTeclas.h"
 
 #include "shell/Componentes.h"
 #include "shell/ErrorAplicacion.h"
@@ -94,6 +95,23 @@ void borrarLinea(dbase::Table &lineas, ReservaRegistros &reserva)
     lineas.remove();
     reserva.soltar(id);
 }
+
+// The cells of the group's list: pickers for the subject and the teacher,
+// and the keys of hours and sessions as the lines grids take them.
+class DelegadoListaGrupo : public DelegadoSelectores
+{
+public:
+    using DelegadoSelectores::DelegadoSelectores;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = DelegadoSelectores::createEditor(parent, option, index);
+        if (qobject_cast<QLineEdit *>(editor))
+            editor->installEventFilter(new FiltroTeclas(campoDe(index), editor));
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -242,7 +260,7 @@ void TFormAnadirGrupo::crearComponentes()
     wwDBLookupComboDlgProfes = new SelectorDatos(QStringLiteral("wwDBLookupComboDlgProfes"),
                                                  QStringLiteral("Profesores"), d.TablaProfList, {abrev, nombre}, this);
     wwDBLookupComboDlgProfes->eligeCampo = true;
-    DBGridAsigGrup->setItemDelegate(new DelegadoSelectores(
+    DBGridAsigGrup->setItemDelegate(new DelegadoListaGrupo(
         [this](const QByteArray &c) -> SelectorDatos * {
             if (c == "ASIG")
                 return wwDBLookupComboDlgNomAsg;

@@ -78,13 +78,13 @@ protected:
     void conDialogo(void (TMarcoDatos::*boton)(), const std::function<int(D &)> &en)
     {
         bool visto = false;
-        const EjecutorDialogo anterior = setEjecutorDialogo([&](QDialog &dialogo) {
+        const EjecutorDialogo previo = setEjecutorDialogo([&](QDialog &dialogo) {
             auto *d = dynamic_cast<D *>(&dialogo);
             visto = d != nullptr;
             return d ? en(*d) : int(QDialog::Rejected);
         });
         (marco().*boton)();
-        setEjecutorDialogo(anterior);
+        setEjecutorDialogo(previo);
         EXPECT_TRUE(visto);
     }
     static int pulsarOK(FormAnadirEntidades &d)
