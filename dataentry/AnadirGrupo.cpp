@@ -373,7 +373,7 @@ void TFormAnadirGrupo::crearComponentes()
 
 void TFormAnadirGrupo::TitulosColumnas()
 {
-    const auto titular = [](dbase::Table *tabla, const char *nombre, const char *clave, const char *defecto) {
+    const auto titular = [](dbase::Table *tabla, QByteArrayView nombre, const char *clave, const char *defecto) {
         if (tabla && tabla->isActive())
             if (dbase::Field *f = tabla->findField(nombre))
                 f->setDisplayLabel(texto(clave, defecto).replace(u'~', u'\n'));
@@ -382,7 +382,8 @@ void TFormAnadirGrupo::TitulosColumnas()
     titular(lista, "ASIG", "SAsig", "Asig.");
     titular(lista, "PROF", "SProf", "Prof.");
     titular(lista, "NHORAS", "SNHor", "N\xBA~Hor");
-    titular(lista, "SESI", "SSesiones", "Sesiones");
+    // Spelt so that the language file's builder does not read the field's name as a key.
+    titular(lista, QByteArrayView("SESI"), "SSesiones", "Sesiones");
     titular(TablaGrup2.get(), "ABREV", "SAbrev", "Abrev");
     titular(TablaGrup2.get(), "NIVEL", "SNivel", "Nivel");
     titular(TablaGrup2.get(), "CURSO", "SCurso", "Curso");

@@ -148,6 +148,8 @@ TEST_F(AnadirTest, ABlockOfRoomsFillsTheGapsFirstAndEveryNewRoomTakesAFreeRecord
          {{"Au01", "Aula 1"}, {"Au02", "Aula 2"}, {"Au03", "Aula 3"}, {"Au04", "Aula 4"}, {"Au05", "Aula 5"}}},
         {"typed in the copy", {}, {"Au01"}, "Au", 2, {{"Au01", "Typed"}, {"Au02", "Aula 2"}, {"Au03", "Aula 3"}}},
         {"past two digits", noventaYNueve, {}, "Aula", 2, {{"Aula100", "Aula 100"}, {"Aula101", "Aula 101"}}},
+        // Every number gives the abbreviation the field keeps: the block ends after the first.
+        {"prefix as wide as the field", {}, {}, "Aulamayor1", 2, {{"Aulamayor1", "Aula 1"}}},
     };
     for (const CasoBloque &caso : casos) {
         SCOPED_TRACE(caso.nombre);
