@@ -6,6 +6,7 @@
 #include "dataentry/RegistrosReservados.h"
 
 #include "shell/Componentes.h"
+#include "shell/GridDatos.h"
 
 #include "core/Estructura.h"
 #include "core/Registros.h"
@@ -62,6 +63,40 @@ void copiarCampos(dbase::Table &de, dbase::Table &a, const QByteArrayList &campo
     for (const QByteArray &campo : campos)
         a.fieldByName(campo).setBytes(de.fieldByName(campo).asBytes());
 }
+
+// The departments, in the order of their table.
+QStringList departamentos()
+{
+    QStringList lista;
+    dbase::Table &depart = dm().TablaDepart;
+    protegido([&] {
+        if (!depart.isActive())
+            depart.open();
+        for (depart.first(); !depart.eof(); depart.next())
+            lista << fromCp1252(depart.fieldByName("DEP").asBytes());
+    });
+    return lista;
+}
+
+// The department cell of the teachers' grid: the departments to choose
+// from, or any text typed.
+class DelegadoDepartamento : public DelegadoDatos
+{
+public:
+    using DelegadoDatos::DelegadoDatos;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const auto *modelo = qobject_cast<const dbase::TableModel *>(index.model());
+        if (!modelo || modelo->fieldAt(index.column()).name() != "DEPART")
+            return DelegadoDatos::createEditor(parent, option, index);
+        auto *lista = componente<QComboBox>(parent, "wwDBLookupDepartProf2");
+        lista->setEditable(true);
+        lista->addItems(departamentos());
+        return lista;
+    }
+};
 
 } // namespace
 
@@ -393,21 +428,16 @@ TFormAnadirProfes::TFormAnadirProfes(QWidget *owner)
 {
     EdAbrevEmpieza->setText(QStringLiteral("Pr"));
     EdNombreEmpieza->setText(texto("SProfe", "Profesor"));
-    dbase::Table &depart = dm().TablaDepart;
     wwDBLookupDepartProf = componente<QComboBox>(this, "wwDBLookupDepartProf");
     wwDBLookupDepartProf->setEditable(true);
     wwDBLookupDepartProf->setMinimumContentsLength(20);
-    protegido([&] {
-        if (!depart.isActive())
-            depart.open();
-        for (depart.first(); !depart.eof(); depart.next())
-            wwDBLookupDepartProf->addItem(fromCp1252(depart.fieldByName("DEP").asBytes()));
-    });
+    wwDBLookupDepartProf->addItems(departamentos());
     wwDBLookupDepartProf->setCurrentIndex(-1);
     wwDBLookupDepartProf->setEditText({});
     connect(wwDBLookupDepartProf, &QComboBox::editTextChanged, this, &TFormAnadirProfes::wwDBLookupDepartProfChange);
     anadirParametro("LDepartamento", "Departamento:", wwDBLookupDepartProf);
     Grid->setObjectName(QStringLiteral("DBGridProfes"));
+    Grid->setItemDelegate(new DelegadoDepartamento(Grid));
     copia().beforePost = [this](dbase::Table &) { DataSourceProfTempUpdateData(); };
     abrir({{"ABREV", 10, "Abrev."}, {"NOMBRE", 60, "Nombre"}, {"DEPART", 40, "Departamento"},
            {"MAXHDIA", 8, "Max~Horas D\xED" "a"}, {"MINHDIA", 8, "Min~Horas D\xED" "a"}});

@@ -14,6 +14,7 @@
 
 #include "platform/EjecutorDialogo.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/TableModel.h"
 
 #include "../support/PlantillaCursos.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 #include <cstring>
@@ -200,6 +202,16 @@ TEST_F(AnadirTest, ADepartmentNamesTheBlockAndNewTeachersAreNumberedAfterTheRows
         EXPECT_EQ(d.EdAbrevEmpieza->text(), QStringLiteral("Ma"));
         EXPECT_EQ(d.EdNombreEmpieza->text(), QStringLiteral("Profesor Matem\u00E1ticas"));
         bloque(d, 2);
+        // The grid's department cell offers the departments there are.
+        auto *modelo = qobject_cast<dbase::TableModel *>(d.Grid->model());
+        int columna = 0;
+        while (modelo->fieldAt(columna).name() != "DEPART")
+            ++columna;
+        const QModelIndex celda = modelo->index(0, columna);
+        std::unique_ptr<QWidget> editor(
+            d.Grid->itemDelegate()->createEditor(d.Grid->viewport(), QStyleOptionViewItem(), celda));
+        auto *lista = qobject_cast<QComboBox *>(editor.get());
+        EXPECT_TRUE(lista && lista->isEditable() && lista->findText(QStringLiteral("Matem\u00E1ticas")) >= 0);
         return pulsarOK(d);
     });
     const Entidad *primero = buscar(Profes, "Ma01");
