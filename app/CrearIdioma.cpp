@@ -17,6 +17,8 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "dataentry/AnadirEntidades.h"
+#include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
@@ -131,6 +133,18 @@ int main(int argc, char *argv[])
             TMainForm principal;
             TMarcoDatos marcoDatos(principal);
             anotarVentana(marcoDatos);
+            {
+                TFormAnadirProfes profes(&marcoDatos);
+                anotarVentana(profes);
+            }
+            {
+                TFormAnadirAulas aulas(&marcoDatos);
+                anotarVentana(aulas);
+            }
+            {
+                TFormAnadirGrupo grupo(&marcoDatos);
+                anotarVentana(grupo);
+            }
             for (dbase::Table *tabla : datos.Tablas())
                 tabla->close();
         }

@@ -3,6 +3,8 @@
 // The working tables live in a folder of their own that goes with the
 // program; the windows that show a school's data get a small one.
 
+#include "dataentry/AnadirEntidades.h"
+#include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
 #include "solution/BuscarSesion.h"
@@ -49,6 +51,7 @@
 #include "generation/Incidencias.h"
 
 #include "support/EscuelaGrupos.h"
+#include "support/PlantillaCursos.h"
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
@@ -82,6 +85,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -257,6 +261,39 @@ void tablaProfes(TDataMod &datos)
         tabla.post();
     }
     tabla.close();
+}
+
+// The departments of the teachers' dialog.
+void tablaDepartamentos(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaDepart;
+    tabla.open();
+    for (const char *dep : {"Ciencias", "Lengua", "Matem\xE1ticas"}) {
+        tabla.append();
+        tabla.fieldByName("DEP").setBytes(dep);
+        tabla.post();
+    }
+}
+
+// A template of two courses of ESO with common and optional subjects.
+void plantillaESO(const QString &carpetaPrograma)
+{
+    EscribirPlantilla(carpetaPrograma, QStringLiteral("general"), {{"ESO", "1"}, {"ESO", "2"}},
+                      {{"ESO1", "MAT", "C", "4", "1111"},
+                       {"ESO1", "LEN", "C", "4", "1111"},
+                       {"ESO1", "ING", "C", "3", "111"},
+                       {"ESO1", "EF", "C", "2", "11"},
+                       {"ESO1", "FRA", "O", "2", "11"},
+                       {"ESO1", "MUS", "O", "2", "11"},
+                       {"ESO1", "REL", "O", "1", "1"},
+                       {"ESO2", "MAT", "C", "4", "1111"}},
+                      {{"MAT", "MATEM", "Matem\xE1ticas", 1},
+                       {"LEN", "LENGUA", "Lengua castellana", 1},
+                       {"ING", "INGLES", "Ingl\xE9s", 1},
+                       {"EF", "EDFIS", "Educaci\xF3n f\xEDsica", 1},
+                       {"FRA", "FRANCES", "Franc\xE9s", 1},
+                       {"MUS", "MUSICA", "M\xFAsica", 1},
+                       {"REL", "RELIG", "Religi\xF3n", 1}});
 }
 
 // The report preview over a timetable-sized page of framed rows; the window
@@ -864,6 +901,33 @@ int main(int argc, char *argv[])
          [&datos] {
              auto dialogo = std::make_unique<TFormBuscarSesion>(datos, nullptr);
              TMainForm::TraducirForm(*dialogo);
+             return dialogo;
+         }},
+        {QStringLiteral("FormAnadirProfes"),
+         [&datos] {
+             tablaProfes(datos);
+             tablaDepartamentos(datos);
+             auto dialogo = std::make_unique<TFormAnadirProfes>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->wwDBLookupDepartProf->setEditText(QStringLiteral("Matem\u00E1ticas"));
+             dialogo->EdNumProf->setValue(3);
+             dialogo->BAnadirBloqueClick();
+             return dialogo;
+         }},
+        {QStringLiteral("FormAnadirAulas"),
+         [] {
+             auto dialogo = std::make_unique<TFormAnadirAulas>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->EdEdificio->setText(QStringLiteral("B"));
+             dialogo->BAnadirBloqueClick();
+             return dialogo;
+         }},
+        {QStringLiteral("FormAnadirGrupo"),
+         [&carpeta] {
+             plantillaESO(carpeta.path());
+             auto dialogo = std::make_unique<TFormAnadirGrupo>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->EdGrupo->setText(QStringLiteral("A"));
              return dialogo;
          }},
         {QStringLiteral("FormColor"),
