@@ -82,8 +82,13 @@ void EnviarPorSmtp(const AjustesEmail &ajustes, const QString &asunto, const QSt
     }
 }
 
-void Enviar(const AjustesEmail &ajustes, const QString &asunto, const QString &texto, const std::vector<Envio> &envios)
+void Enviar(const AjustesEmail &ajustes, const QString &asunto, const QString &texto, const std::vector<Envio> &envios,
+            const EnvioExterno &envioExterno)
 {
+    if (ajustes.entregaProgramaCorreo) {
+        envioExterno();
+        return;
+    }
     if (!envios.empty())
         EnviarPorSmtp(ajustes, asunto, texto, envios);
     QFile::remove(nativePath(kEntrega));
@@ -100,7 +105,8 @@ QByteArray NombreArchivoSeguro(QByteArrayView abrev)
     return nombre;
 }
 
-void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEmail> &marcados)
+void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEmail> &marcados,
+                       const EnvioExterno &envioExterno)
 {
     if (!EscribirConfigEntrega(nativePath(kEntrega), ajustes, "AsuntoProfes", ajustes.asuntoProfes, "TextoProfes",
                                lineasDe(ajustes.textoProfes)))
@@ -130,10 +136,10 @@ void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEm
         if (!escribirEnvio(QStringLiteral("PROF%1").arg(envios.size()), envio))
             return;
     }
-    Enviar(ajustes, ajustes.asuntoProfes, ajustes.textoProfes, envios);
+    Enviar(ajustes, ajustes.asuntoProfes, ajustes.textoProfes, envios, envioExterno);
 }
 
-void EnviarAAdministracion(const AjustesEmail &ajustes)
+void EnviarAAdministracion(const AjustesEmail &ajustes, const EnvioExterno &envioExterno)
 {
     const QByteArray email = toCp1252(ajustes.emailAdmin).trimmed();
     if (!EsEmailValido(email.toStdString()))
@@ -149,5 +155,5 @@ void EnviarAAdministracion(const AjustesEmail &ajustes)
             return;
         envios.push_back(envio);
     }
-    Enviar(ajustes, ajustes.asuntoAdmin, ajustes.textoAdmin, envios);
+    Enviar(ajustes, ajustes.asuntoAdmin, ajustes.textoAdmin, envios, envioExterno);
 }
