@@ -2,7 +2,6 @@
 
 #include "core/Tablas.h"
 #include "platform/Cp1252.h"
-#include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
 #include "platform/Red.h"
@@ -51,12 +50,10 @@ QStringList lineasDe(const QString &texto)
     return lineas;
 }
 
-bool escribirEnvio(const QString &seccion, const Envio &envio)
+QByteArray seccionEnvio(QByteArrayView seccion, const Envio &envio)
 {
-    const QString ruta = nativePath(kEntrega);
-    const QByteArray s = seccion.toLatin1();
-    return writeIniString(ruta, s, "Email", envio.email) && writeIniString(ruta, s, "Archi1", toCp1252(envio.archi1))
-           && writeIniString(ruta, s, "Archi2", toCp1252(envio.archi2));
+    return SeccionEntrega(seccion, {{"Email", envio.email}, {"Archi1", toCp1252(envio.archi1)},
+                                    {"Archi2", toCp1252(envio.archi2)}});
 }
 
 // Every message over one connection; the first error ends the send.
@@ -119,6 +116,7 @@ void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEm
                        fieldBytes(grupo.ABREV, sizeof grupo.ABREV));
     }
     std::vector<Envio> envios;
+    QByteArray secciones;
     for (const ProfesorEmail &profesor : marcados) {
         const QByteArray email = profesor.email.trimmed();
         if (!EsEmailValido(email.toStdString()))
@@ -133,9 +131,10 @@ void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEm
             envio.archi2 = ExportarA(QStringLiteral("C:\\ZTEMP\\Grup\\%1.pdf").arg(fromCp1252(NombreArchivoSeguro(*tutorado))),
                                      2, enLista(*tutorado));
         envios.push_back(envio);
-        if (!escribirEnvio(QStringLiteral("PROF%1").arg(envios.size()), envio))
-            return;
+        secciones += seccionEnvio("PROF" + QByteArray::number(qsizetype(envios.size())), envio);
     }
+    if (!AnadirSeccionesEntrega(nativePath(kEntrega), secciones))
+        return;
     Enviar(ajustes, ajustes.asuntoProfes, ajustes.textoProfes, envios, envioExterno);
 }
 
@@ -151,7 +150,7 @@ void EnviarAAdministracion(const AjustesEmail &ajustes, const EnvioExterno &envi
                       ExportarA(QStringLiteral("C:\\ZTEMP\\Grup.pdf"), 2, {})};
     std::vector<Envio> envios;
     if (!envio.archi1.isEmpty() || !envio.archi2.isEmpty()) {
-        if (!escribirEnvio(QStringLiteral("ADMINISTRACION"), envio))
+        if (!AnadirSeccionesEntrega(nativePath(kEntrega), seccionEnvio("ADMINISTRACION", envio)))
             return;
         envios.push_back(envio);
     }

@@ -207,7 +207,7 @@ void TFormEnviarEmail::TitulosRejilla()
     const auto titulo = [](const char *clave, const char *defecto) {
         return fromCp1252(TextoTraducido(clave, defecto));
     };
-    m_modelo->setTitulos({titulo("SNum", "NUM"), titulo("SMarca", "Marca"), titulo("SAbrev", "Abrev"),
+    m_modelo->setTitulos({titulo("SNum", "N\xBA"), titulo("SMarca", "Marca"), titulo("SAbrev", "Abrev"),
                           titulo("SNombre", "Nombre"), titulo("SDepartamento", "Departamento"),
                           titulo("SEmail", "Email")});
 }

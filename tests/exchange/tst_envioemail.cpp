@@ -362,7 +362,7 @@ TEST_F(DialogoEnviarEmail, TheMenuItemOpensTheDialogWithItsCaptionAndColumnTitle
         d->BCancelarProfes->click();
     });
     orden->trigger();
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Enviar emails"), QStringLiteral("NUM"), QStringLiteral("Marca"),
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Enviar emails"), QStringLiteral("N\u00ba"), QStringLiteral("Marca"),
                                     QStringLiteral("Abrev"), QStringLiteral("Nombre"), QStringLiteral("Departamento"),
                                     QStringLiteral("Email")}));
     EXPECT_TRUE(marcado);
