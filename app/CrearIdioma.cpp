@@ -22,6 +22,7 @@
 #include "dataentry/Datos.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
@@ -128,6 +129,8 @@ int main(int argc, char *argv[])
             anotarVentana(seleccion);
             TFormExportarZentoControl zentoControl(nullptr);
             anotarVentana(zentoControl);
+            TFormEnviarEmail enviarEmail(nullptr);
+            anotarVentana(enviarEmail);
         }
         {
             TMainForm principal;

@@ -24,6 +24,8 @@
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/AjustesEmail.h"
+#include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -730,6 +732,50 @@ int main(int argc, char *argv[])
              for (const int fila : {0, 2, 3})
                  dialogo->gridProfesMouseDown(dialogo->gridProfes->model()->index(fila, TFormExportarZentoControl::ColCheck));
              dialogo->EdCurso->setText(QStringLiteral("2026"));
+             return dialogo;
+         }},
+        // Two of four teachers marked, a school's account set up; on the tab
+        // ZENTOS_PAGINA names (TSEmailProfes, TSEmailAdmin, TSConfigEmail).
+        {QStringLiteral("FormEnviarEmail"),
+         [&datos] {
+             tablaProfes(datos);
+             dbase::Table profes(datos.Database.name(), QStringLiteral("prof.dbf"));
+             profes.open();
+             const char *correos[] = {"ana.ruiz@ies-norte.es", "", "marta.sanz@ies-norte.es"};
+             int fila = 0;
+             for (profes.first(); !profes.eof(); profes.next()) {
+                 profes.edit();
+                 profes.fieldByName("EMAIL").setBytes(correos[fila++]);
+                 profes.post();
+             }
+             profes.append();
+             profes.fieldByName("ABREV").setBytes("PEDRO");
+             profes.fieldByName("NOMBRE").setBytes("Pedro P\xE9rez Le\xF3n");
+             profes.fieldByName("DEPART").setBytes("Matem\xE1ticas");
+             profes.fieldByName("EMAIL").setBytes("pperez@ies-norte.es");
+             profes.post();
+             profes.close();
+             AjustesEmail ajustes;
+             ajustes.asuntoProfes = QStringLiteral("Horario del curso 2026-2027");
+             ajustes.textoProfes = QStringLiteral("Buenos d\u00edas:\r\nos enviamos el horario del curso.\r\n"
+                                                  "Un saludo,\r\nJefatura de estudios\r\n");
+             ajustes.asuntoAdmin = QStringLiteral("Horarios del centro");
+             ajustes.emailAdmin = QStringLiteral("inspeccion@educa.es");
+             ajustes.textoAdmin = QStringLiteral("Adjuntamos los horarios de profesores y grupos.\r\n");
+             ajustes.emailCentro = QStringLiteral("jefatura@ies-norte.es");
+             ajustes.smtp = QStringLiteral("smtp.ies-norte.es");
+             ajustes.puerto = QStringLiteral("587");
+             ajustes.usuario = QStringLiteral("jefatura");
+             ajustes.clave = QStringLiteral("secreta");
+             GuardarAjustesEmail(ajustes, ConfigEmail);
+             auto dialogo = std::make_unique<TFormEnviarEmail>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->FormCreate();
+             for (const int marcada : {1, 3})
+                 dialogo->wwDBGridProfesMouseDown(dialogo->wwDBGridProfes->model()->index(marcada, TFormEnviarEmail::ColCheck));
+             for (QWidget *pagina : {dialogo->TSEmailProfes, dialogo->TSEmailAdmin, dialogo->TSConfigEmail})
+                 if (qEnvironmentVariable("ZENTOS_PAGINA") == pagina->objectName())
+                     dialogo->PageControl->setCurrentWidget(pagina);
              return dialogo;
          }},
         {QStringLiteral("FormPrefAsist"),
