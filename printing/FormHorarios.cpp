@@ -146,8 +146,10 @@ void TFormHorarios::ConstruirInforme()
     LabNombreST.setFont(fuente(FuenteOtrosTextos));
     m_anchoBanda = DetailBand.width();
 
-    AltoNombre = measureText(fuente(FuenteColumna0), QStringLiteral("O")).height() + 2;
-    AltoFila0 = measureText(fuente(FuenteFila0), QStringLiteral("O")).height() + 2;
+    // Whole pixels, as the cells are placed: a name column of a fraction
+    // would lose the first cell of every part to the test for earlier parts.
+    AltoNombre = int(measureText(fuente(FuenteColumna0), QStringLiteral("O")).height()) + 2;
+    AltoFila0 = int(measureText(fuente(FuenteFila0), QStringLiteral("O")).height()) + 2;
     AltoCelda = m_modelo.NumLineas * m_modelo.AltoCelda + 4;
     AnchoCelda = m_modelo.AnchoCelda + 4 == 0 ? 100 : m_modelo.AnchoCelda + 4;
 
@@ -155,7 +157,7 @@ void TFormHorarios::ConstruirInforme()
     const QFont nombres = fuente(FuenteColumna0);
     AnchoNombres = 10;
     for (int i = 0; i < std::min<int>(CuentaDe(m_vista), int(tabla.size())); ++i)
-        AnchoNombres = std::max(AnchoNombres, measureText(nombres, NombreDe(tabla[std::size_t(i)])).width());
+        AnchoNombres = std::max(AnchoNombres, double(int(measureText(nombres, NombreDe(tabla[std::size_t(i)])).width())));
     AnchoNombres += 10;
 
     m_modelo.HoraHasta = std::min(m_modelo.HoraHasta, NumHoras);

@@ -389,6 +389,19 @@ TEST_F(CeldasHorariosTest, ATeachersCellTakesAsManyPiecesAsItHasLines)
     EXPECT_EQ(celda(0, 2).Lineas.size(), 2u);
 }
 
+TEST_F(CeldasHorariosTest, ARingUsingARoomTwicePrintsItsPiecesOnce)
+{
+    setVista(6);
+    pagina(2000);
+    modelo().NumLineas = 4;
+    juntas({lineaDe(mat, g1, p1, a1), lineaDe(mat, g2, p1, a1)}, IndiceSlot(0, 2));
+
+    fila(a1);
+    EXPECT_EQ(textos(0, 2, 0), QStringList({"MAT", "1A"}));
+    EXPECT_EQ(textos(0, 2, 1), QStringList({"MAT", "1B"}));
+    EXPECT_TRUE(textos(0, 2, 2).isEmpty()) << "the room's second use is the same ring";
+}
+
 TEST_F(CeldasHorariosTest, GroupsTaughtTogetherShareOneLineWhenAccumulated)
 {
     modeloCon({{"Gru", {0, 0, 40, 14}}, {"NAI", {42, 0, 56, 14}}});
