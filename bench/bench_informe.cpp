@@ -382,6 +382,8 @@ int horarios(const QString &folder)
     EscuelaImpresion datos;
     escuela(1000);
     SemanaAmplia();
+    ModeloActual[3] = 0;
+    ModeloCeldaDefecto(4, 0, ParteTodo);
     ModeloCelda &modelo = ModeloActualDe(4);
     modelo.NumLineas = 10;
     modelo.AltoCelda = 12;
