@@ -114,22 +114,11 @@ TFormHorario::TFormHorario(ModeloCelda &modelo, const FuentesModelo &fuentes, in
     SubDetailBand.needData = [this](bool &more) { SubDetailBandNeedData(more); };
     SubDetailBand.beforePrint = [this](Band &band, bool &print) { SubDetailBandBeforePrint(band, print); };
 
-    QR.setUnits(Units::Millimetres);
+    PaginaDelModelo(QR, modelo);
     QR.setColumns(std::max(1, modelo.Columnas));
     if (modelo.Columnas > 1)
         QR.setColumnSpacing(5);
-    QR.setPaperSize(PaperSize::Custom);
-    QR.setPageWidth(modelo.AnchoPapel);
-    QR.setPageHeight(modelo.AltoPapel);
-    QR.setTopMargin(modelo.MargenSuperior);
-    QR.setLeftMargin(modelo.MargenIzquierdo);
-    QR.setBottomMargin(modelo.MargenInferior);
-    QR.setRightMargin(modelo.MargenDerecho);
-    for (int n = 0; n < 4; ++n) {
-        const QString logo = ArchivoLogo(n + 1);
-        if (!logo.isEmpty())
-            QRImage[n]->load(logo);
-    }
+    CargarLogos(QRImage);
 }
 
 QFont TFormHorario::fuente(int slot) const

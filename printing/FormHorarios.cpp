@@ -67,18 +67,9 @@ TFormHorarios::TFormHorarios(ModeloCelda &modelo, const FuentesModelo &fuentes, 
     DetailBand.needData = [this](bool &more) { QRNeedData(more); };
     DetailBand.beforePrint = [this](Band &band, bool &print) { DetailBandBeforePrint(band, print); };
 
-    QR.setUnits(Units::Millimetres);
-    QR.setPaperSize(PaperSize::Custom);
-    QR.setPageWidth(modelo.AnchoPapel);
-    QR.setPageHeight(modelo.AltoPapel);
-    QR.setTopMargin(modelo.MargenSuperior);
-    QR.setLeftMargin(modelo.MargenIzquierdo);
-    QR.setBottomMargin(modelo.MargenInferior);
-    QR.setRightMargin(modelo.MargenDerecho);
+    PaginaDelModelo(QR, modelo);
     QR.setColumns(1);
-    for (int n = 0; n < 4; ++n)
-        if (const QString logo = ArchivoLogo(n + 1); !logo.isEmpty())
-            QRImage[std::size_t(n)]->load(logo);
+    CargarLogos(QRImage);
 }
 
 QFont TFormHorarios::fuente(int slot) const

@@ -16,6 +16,8 @@ QString TextoCampo(const char *campo, std::size_t tamano)
     return fromCp1252(QByteArray(campo, int(strnlen(campo, tamano))));
 }
 
+namespace {
+
 QString ArchivoLogo(int n)
 {
     for (const char *extension : {".jpg", ".bmp"}) {
@@ -24,6 +26,27 @@ QString ArchivoLogo(int n)
             return ruta;
     }
     return {};
+}
+
+} // namespace
+
+void PaginaDelModelo(report::Report &informe, const ModeloCelda &modelo)
+{
+    informe.setUnits(report::Units::Millimetres);
+    informe.setPaperSize(report::PaperSize::Custom);
+    informe.setPageWidth(modelo.AnchoPapel);
+    informe.setPageHeight(modelo.AltoPapel);
+    informe.setTopMargin(modelo.MargenSuperior);
+    informe.setLeftMargin(modelo.MargenIzquierdo);
+    informe.setBottomMargin(modelo.MargenInferior);
+    informe.setRightMargin(modelo.MargenDerecho);
+}
+
+void CargarLogos(const std::array<report::Image *, 4> &logos)
+{
+    for (std::size_t n = 0; n < logos.size(); ++n)
+        if (const QString logo = ArchivoLogo(int(n) + 1); !logo.isEmpty())
+            logos[n]->load(logo);
 }
 
 QString TextoFila(const FilaMarco &fila)

@@ -1,11 +1,12 @@
 #pragma once
 
-// What both timetable reports share: fixed-width record fields, the logo
-// files of the program folder, the heading of a period, a free text's lines
-// and the page elements of a layout model.
+// What both timetable reports share: fixed-width record fields, the page
+// and the logos, the heading of a period, a free text's lines and the page
+// elements of a layout model.
 
 #include "core/ModeloCelda.h"
 #include "platform/report/Component.h"
+#include "platform/report/Report.h"
 
 #include <QString>
 
@@ -19,8 +20,13 @@ struct TextoLibre;
 // A record's text field up to its first NUL.
 QString TextoCampo(const char *campo, std::size_t tamano);
 
-// logoN.jpg of the program folder, else logoN.bmp; empty when neither exists.
-QString ArchivoLogo(int n);
+// The page of modelo: custom paper of its width and height with its
+// margins, in millimetres, the report's units after the call.
+void PaginaDelModelo(report::Report &informe, const ModeloCelda &modelo);
+
+// Logo n from logon.jpg of the program folder, else logon.bmp; a logo with
+// neither stays empty.
+void CargarLogos(const std::array<report::Image *, 4> &logos);
 
 // The period's TEXTO; when it has none, its start and end as "hh:mm-hh:mm"
 // (a start that is no time counts as 00:00).
