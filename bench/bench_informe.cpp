@@ -4,13 +4,19 @@
 //   bench_informe componentes [OUT_FOLDER]  a grid of rectangles and labels
 //   bench_informe unoporhoja [OUT_FOLDER]   the one-per-page timetables of all
 //                                           1000 teachers of a full school
+//   bench_informe horarios [OUT_FOLDER]     the several-per-page timetables of
+//                                           the same 1000 teachers over a
+//                                           week of 7 days of 40 half-hours
+//                                           in two time frames
 // Both PDF files are kept in OUT_FOLDER when given, to be looked at.
 #include "EscuelaBench.h"
 
+#include "printing/FormHorarios.h"
 #include "printing/HorarioPorPagina.h"
 #include "support/EscuelaImpresion.h"
 
 #include "core/ModeloCelda.h"
+#include "core/Preparacion.h"
 #include "platform/report/Component.h"
 #include "platform/report/PdfEngine.h"
 #include "platform/report/Report.h"
@@ -23,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <numeric>
 
 using namespace report;
 
@@ -283,6 +290,158 @@ int unoporhoja(const QString &folder)
     return 0;
 }
 
+
+// The full school's rings moved to a week of 7 days of 40 half-hours in two
+// time frames, frame 1 a quarter of an hour behind frame 0: each line's
+// k-th ring on day k % 7, in the morning or from the fifth hour.
+void SemanaAmplia()
+{
+    for (int i = 0; i <= UltimaSesion; i += 2)
+        QuitarAnillo(i);
+    NumDias = 7;
+    NumHoras = 20;
+    MediasHoras = 1;
+    UsarBandas = 1;
+    MarcoEnUso[0] = MarcoEnUso[1] = 1;
+    ReconstruirBloques();
+    for (int v = 0; v < NumMarcos; ++v)
+        for (int s = 0; s < FilasMarco; ++s) {
+            FilaMarco &f = MarcosHorarios[v][s];
+            f.InicioMin = 8 * 60 + 15 * v + 30 * s;
+            f.DuracionMin = 30;
+            setField(f.HORA, QByteArray::number(f.InicioMin / 60) + ':' + QByteArray::number(f.InicioMin % 60).rightJustified(2, '0'));
+            setField(f.DURA, "30");
+        }
+    for (int i = 0; i <= UltimaSesion; i += 2) {
+        const int k = (i / 2) % 10;
+        ColocarAnillo(i, IndiceSlot(k % 7, 8 * (k / 7)));
+    }
+}
+
+// What a row of the report shows, counted over its cells.
+struct Cuenta
+{
+    qint64 recuadros = 0;
+    qint64 textos = 0;
+};
+
+Cuenta ContarFila(TFormHorarios &form)
+{
+    const auto visible = [](const Component *c) { return c && c->isEnabled() && c->isVisible(); };
+    Cuenta cuenta;
+    for (int v = 0; v < NumMarcos; ++v)
+        for (int d = 0; d < NumDias; ++d)
+            for (int s = 0; s < FilasMarco; ++s) {
+                TFormHorarios::Celda *c = form.celda(v, d, s);
+                if (!c)
+                    continue;
+                cuenta.recuadros += visible(c->Marco);
+                for (const TFormHorarios::Linea &l : c->Lineas) {
+                    cuenta.recuadros += visible(l.Fondo);
+                    cuenta.textos += visible(l.Texto) && !l.Texto->caption().isEmpty();
+                    for (const Label *e : l.Elementos)
+                        cuenta.textos += visible(e) && !e->caption().isEmpty();
+                }
+            }
+    return cuenta;
+}
+
+// The same number of rectangles and texts per row as the report printed,
+// drawn by a plain QPainter loop on pages of the same size and rows.
+qint64 timePlainRows(const QString &path, const std::vector<Cuenta> &filas, QSizeF paginaMm, double altoFila,
+                     int filasPorPagina)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(paginaMm, QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.scale(writer.logicalDpiX() / 96.0, writer.logicalDpiY() / 96.0);
+    QFont grid = gridFont();
+    grid.setPointSizeF(grid.pointSizeF() * 96.0 / writer.logicalDpiY());
+    painter.setFont(grid);
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        if (f > 0 && f % std::size_t(filasPorPagina) == 0)
+            writer.newPage();
+        const double y = Margin + HeaderHeight + double(f % std::size_t(filasPorPagina)) * altoFila;
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        for (qint64 r = 0; r < filas[f].recuadros; ++r)
+            painter.drawRect(QRectF(Margin + double(r % 200) * 7, y, 30, altoFila - 4));
+        for (qint64 t = 0; t < filas[f].textos; ++t)
+            painter.drawText(QRectF(Margin + double(t % 200) * 7, y + 2, 30, 12), Qt::AlignLeft | Qt::AlignTop,
+                             QStringLiteral("S%1").arg(t % 100));
+    }
+    painter.end();
+    return timer.nsecsElapsed();
+}
+
+int horarios(const QString &folder)
+{
+    EscuelaImpresion datos;
+    escuela(1000);
+    SemanaAmplia();
+    ModeloActual[3] = 0;
+    ModeloCeldaDefecto(4, 0, ParteTodo);
+    ModeloCelda &modelo = ModeloActualDe(4);
+    modelo.NumLineas = 10;
+    modelo.AltoCelda = 12;
+    modelo.AnchoCelda = 36;
+    modelo.HoraDesde = 1;
+    modelo.HoraHasta = NumHoras;
+    modelo.AnchoPapel = 420;
+    modelo.AltoPapel = 297;
+    const char *codigos[NumElementosCelda] = {"As4", "Pr4", "Gr", "Au4", "As8", "Pr40", "Dep", "Tur", "Niv", "Cur"};
+    for (int e = 0; e < NumElementosCelda; ++e) {
+        setField(modelo.ElementoCelda[e], codigos[e]);
+        modelo.RectCelda[e] = {(e % 2) * 18, 0, (e % 2) * 18 + 17, 11};
+    }
+    const FuentesModelo &fuentes = FuentesModelos[3][std::clamp(ModeloActual[3], 0, ModelosPorVista - 1)];
+    std::vector<int> todos(static_cast<std::size_t>(NProfes));
+    std::iota(todos.begin(), todos.end(), 0);
+
+    // What every row of every part shows, counted before any timing.
+    std::vector<Cuenta> filas;
+    int filasPorPagina = 1;
+    double altoFila = 0;
+    {
+        TFormHorarios form(modelo, fuentes, 4, false);
+        form.Entidades = todos;
+        form.ConstruirInforme();
+        bool imprimir = true;
+        form.QRBeforePrint(imprimir);
+        for (form.ColocarCabecera(); form.ParteActual < form.NumPartes; form.ColocarCabecera()) {
+            for (const int e : todos) {
+                form.LlenarFila(e);
+                filas.push_back(ContarFila(form));
+            }
+            ++form.ParteActual;
+            std::copy(std::begin(form.UltimaColocada), std::end(form.UltimaColocada), std::begin(form.InicioParte));
+        }
+        altoFila = form.DetailBand.height();
+        const std::optional<PageGeometry> pagina = form.QR.pageGeometry();
+        filasPorPagina = std::max(1, int((pagina->bottom - pagina->top - form.HeaderBand.height()) / altoFila));
+        std::printf("%d parts of %d rows, %d rows a page\n", form.NumPartes, NProfes, filasPorPagina);
+    }
+
+    const qint64 plain = timePlainRows(folder + "/plano.pdf", filas, QSizeF(420, 297), altoFila, filasPorPagina);
+    QElapsedTimer timer;
+    timer.start();
+    TFormHorarios form(modelo, fuentes, 4, false);
+    form.Entidades = todos;
+    form.ConstruirInforme();
+    PdfEngine engine;
+    engine.setFileName(folder + "/horarios");
+    if (!exportReport(form.QR, engine))
+        std::fprintf(stderr, "report not written\n");
+    const qint64 informe = timer.nsecsElapsed();
+    print("plain QPainter loop, the same rows", plain);
+    print("several timetables per page, 1000 teachers", informe);
+    std::printf("%-44s %9.2f x (target at most 3)\n", "report / plain", double(informe) / double(plain));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -297,6 +456,8 @@ int main(int argc, char **argv)
         return componentes(folder);
     if (args.size() >= 2 && args[1] == "unoporhoja")
         return unoporhoja(folder);
-    std::fprintf(stderr, "usage: bench_informe paginas|componentes|unoporhoja [OUT_FOLDER]\n");
+    if (args.size() >= 2 && args[1] == "horarios")
+        return horarios(folder);
+    std::fprintf(stderr, "usage: bench_informe paginas|componentes|unoporhoja|horarios [OUT_FOLDER]\n");
     return 2;
 }

@@ -9,6 +9,7 @@
 #include "core/Preparacion.h"
 #include "core/Tablas.h"
 #include "platform/Cp1252.h"
+#include "printing/TextosInforme.h"
 #include "shell/Fuentes.h"
 #include "shell/MarcosTrabajo.h"
 #include "solution/ContenidoCelda.h"
@@ -45,12 +46,6 @@ const NomAsg *MateriaValida(const Sesion &p)
 int FinDelDia()
 {
     return std::min(2 * NumHoras, FilasMarco);
-}
-
-QString LineaTexto(const TextoLibre &texto, int k)
-{
-    // The fifth line's last byte keeps the text's time frame.
-    return fromCp1252(fieldBytes(texto.Lineas[k], k == 4 ? 25 : 26));
 }
 
 } // namespace

@@ -11,10 +11,9 @@
 #include "platform/Cp1252.h"
 #include "platform/report/TextMeasure.h"
 #include "printing/SeleccionImpresion.h"
+#include "printing/TextosInforme.h"
 #include "shell/Fuentes.h"
 
-#include <QFileInfo>
-#include <QTime>
 
 #include <algorithm>
 #include <cstring>
@@ -27,14 +26,9 @@ const QColor Plata(192, 192, 192);
 const QColor Granate(128, 0, 0);
 constexpr int MaxEntradas = 10;
 
-QString Texto(const char *campo, std::size_t tamano)
-{
-    return fromCp1252(QByteArray(campo, int(strnlen(campo, tamano))));
-}
-
 QString CodigoDe(const char (&codigo)[5])
 {
-    return Texto(codigo, sizeof codigo);
+    return TextoCampo(codigo, sizeof codigo);
 }
 
 QByteArray Campo(dbase::Table &tabla, QByteArrayView nombre)
@@ -49,28 +43,6 @@ QString TextoIdiomaDe(QByteArrayView seccion, QByteArrayView clave, QByteArrayVi
 {
     char buf[256] = {};
     return fromCp1252(TextoIdiomaSeccion(seccion, clave, defecto, buf));
-}
-
-QString ArchivoLogo(int n)
-{
-    for (const char *extension : {".jpg", ".bmp"}) {
-        const QString ruta = CarpetaPrograma + QStringLiteral("/logo%1%2").arg(n).arg(QLatin1String(extension));
-        if (QFileInfo::exists(ruta))
-            return ruta;
-    }
-    return {};
-}
-
-QString TextoFila(const FilaMarco &fila)
-{
-    const QString texto = Texto(fila.TEXTO, sizeof fila.TEXTO).trimmed();
-    if (!texto.isEmpty())
-        return texto;
-    QTime inicio = QTime::fromString(Texto(fila.HORA, sizeof fila.HORA).trimmed(), QStringLiteral("h:mm"));
-    if (!inicio.isValid())
-        inicio = QTime(0, 0);
-    const QTime fin = inicio.addSecs(60 * fila.DuracionMin);
-    return inicio.toString(QStringLiteral("hh:mm")) + u'-' + fin.toString(QStringLiteral("hh:mm"));
 }
 
 QString AbrevDe(const std::vector<Entidad> &tabla, int i)
@@ -142,22 +114,11 @@ TFormHorario::TFormHorario(ModeloCelda &modelo, const FuentesModelo &fuentes, in
     SubDetailBand.needData = [this](bool &more) { SubDetailBandNeedData(more); };
     SubDetailBand.beforePrint = [this](Band &band, bool &print) { SubDetailBandBeforePrint(band, print); };
 
-    QR.setUnits(Units::Millimetres);
+    PaginaDelModelo(QR, modelo);
     QR.setColumns(std::max(1, modelo.Columnas));
     if (modelo.Columnas > 1)
         QR.setColumnSpacing(5);
-    QR.setPaperSize(PaperSize::Custom);
-    QR.setPageWidth(modelo.AnchoPapel);
-    QR.setPageHeight(modelo.AltoPapel);
-    QR.setTopMargin(modelo.MargenSuperior);
-    QR.setLeftMargin(modelo.MargenIzquierdo);
-    QR.setBottomMargin(modelo.MargenInferior);
-    QR.setRightMargin(modelo.MargenDerecho);
-    for (int n = 0; n < 4; ++n) {
-        const QString logo = ArchivoLogo(n + 1);
-        if (!logo.isEmpty())
-            QRImage[n]->load(logo);
-    }
+    CargarLogos(QRImage);
 }
 
 QFont TFormHorario::fuente(int slot) const
@@ -249,31 +210,14 @@ void TFormHorario::Cabecera()
 {
     for (Component *control : std::initializer_list<Component *>{&LabTitulo, &QRSysData1, &QRSysData2, &ExprAbrev, &ExprNombre, &ExprTNCG, &LabDepart, &LabTutor, QRImage[0], QRImage[1], QRImage[2], QRImage[3]})
         control->setEnabled(false);
-    const std::pair<const char *, TextComponent *> textos[] = {
-        {"ZWM", &LabZentowin}, {"Cen", &LabCentro}, {"Tit", &LabTitulo}, {"Pag", &QRSysData1}, {"Num", &QRSysData2},
-        {"Abr", &ExprAbrev}, {"Nom", &ExprNombre}, {"TNCG", &ExprTNCG}, {"Dep", &LabDepart}, {"Tut", &LabTutor},
-    };
-    for (int slot = 0; slot < NumElementosPagina; ++slot) {
-        const QString codigo = CodigoDe(m_modelo.ElementoPagina[slot]);
-        const Rectangulo &rect = m_modelo.RectPagina[slot];
-        for (const auto &[nombre, control] : textos) {
-            if (codigo != QLatin1String(nombre))
-                continue;
-            control->setLeft(rect.Izquierda + 5);
-            control->setTop(rect.Arriba);
-            control->setFont(fuente(FuentePagina + slot));
-            control->setEnabled(true);
-        }
-        for (int n = 0; n < 4; ++n) {
-            if (codigo != QStringLiteral("Log%1").arg(n + 1))
-                continue;
-            QRImage[n]->setGeometry(rect.Izquierda + 5, rect.Arriba, rect.Derecha - rect.Izquierda, rect.Abajo - rect.Arriba);
-            QRImage[n]->setEnabled(true);
-        }
-    }
+    ColocarElementosPagina(m_modelo, m_fuentes,
+                           {{"ZWM", &LabZentowin}, {"Cen", &LabCentro}, {"Tit", &LabTitulo}, {"Pag", &QRSysData1},
+                            {"Num", &QRSysData2}, {"Abr", &ExprAbrev}, {"Nom", &ExprNombre}, {"TNCG", &ExprTNCG},
+                            {"Dep", &LabDepart}, {"Tut", &LabTutor}},
+                           QRImage);
     LabCentro.setCaption(fromCp1252(NombreCentro()));
     const char *termino = m_tipo == 1 ? TerminoProfe : m_tipo == 2 ? TerminoGrupo : TerminoAula;
-    LabTitulo.setCaption(Texto(TerminoHorario, sizeof TerminoHorario) + QStringLiteral(" - ") + Texto(termino, 21));
+    LabTitulo.setCaption(TextoCampo(TerminoHorario, sizeof TerminoHorario) + QStringLiteral(" - ") + TextoCampo(termino, 21));
     for (TextComponent *control : {static_cast<TextComponent *>(&QRSysData1), static_cast<TextComponent *>(&ExprTNCG)}) {
         if (control->left() > AnchoUtil)
             control->setWidth(0);
@@ -286,7 +230,7 @@ void TFormHorario::EtiquetasDias()
 {
     const QFont medida = fuente(FuenteOtrosTextos);
     for (int d = 0; d < NumDias; ++d) {
-        QString texto = u' ' + Texto(NombresDias[d], sizeof NombresDias[d]);
+        QString texto = u' ' + TextoCampo(NombresDias[d], sizeof NombresDias[d]);
         while (!texto.isEmpty() && measureText(medida, texto).width() > AnchoDia - 3)
             texto.chop(1);
         Label &dia = DetailBand.add<Label>();

@@ -7,6 +7,7 @@
 #include "printing/FormHorario.h"
 #include "printing/FormSelecImprimir.h"
 #include "printing/HorarioPorPagina.h"
+#include "printing/ImprimirHorarios.h"
 #include "printing/SeleccionImpresion.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -25,6 +26,28 @@ QString TextoDe(const char *clave, const char *defecto)
     return fromCp1252(TextoTraducido(clave, defecto));
 }
 
+// The paper fields as the user typed them, in the current locale: the
+// dialog's OK has refused any that is no number.
+float Numero(const QLineEdit *edit)
+{
+    return QLocale().toFloat(edit->text().trimmed());
+}
+
+void LeerDialogo(const TFormSelecImprimir &dialogo, ModeloCelda &modelo, bool profesores)
+{
+    ImprimirColor = (modelo.Color & ColorAlImprimir) != 0;
+    LeerPapel(dialogo, modelo);
+
+    SeleccionImpresion &sel = SeleccionDe(TipoImpresion::UnoPorPagina);
+    const QByteArray actual = sel.AbrevActual;
+    sel = LeerSeleccion({dialogo.CBHorActual->isChecked(), dialogo.EdDesde->text(), dialogo.EdHasta->text(),
+                         dialogo.EdAbrevHorarios->text(), dialogo.EdDepart->currentText()},
+                        profesores);
+    sel.AbrevActual = actual;
+}
+
+} // namespace
+
 QString PluralDeVista(int vista)
 {
     switch ((vista - 1) % 3) {
@@ -37,16 +60,8 @@ QString PluralDeVista(int vista)
     }
 }
 
-// The paper fields as the user typed them, in the current locale: the
-// dialog's OK has refused any that is no number.
-float Numero(const QLineEdit *edit)
+void LeerPapel(const TFormSelecImprimir &dialogo, ModeloCelda &modelo)
 {
-    return QLocale().toFloat(edit->text().trimmed());
-}
-
-void LeerDialogo(const TFormSelecImprimir &dialogo, ModeloCelda &modelo, bool profesores)
-{
-    ImprimirColor = (modelo.Color & ColorAlImprimir) != 0;
     modelo.Orientacion = dialogo.orientacion();
     modelo.AnchoPapel = Numero(dialogo.EditAncho);
     modelo.AltoPapel = Numero(dialogo.EditAlto);
@@ -55,16 +70,14 @@ void LeerDialogo(const TFormSelecImprimir &dialogo, ModeloCelda &modelo, bool pr
     modelo.MargenSuperior = Numero(dialogo.EditMargenSup);
     modelo.MargenDerecho = Numero(dialogo.EditMargenDer);
     modelo.MargenInferior = Numero(dialogo.EditMargenInf);
-
-    SeleccionImpresion &sel = SeleccionDe(TipoImpresion::UnoPorPagina);
-    const QByteArray actual = sel.AbrevActual;
-    sel = LeerSeleccion({dialogo.CBHorActual->isChecked(), dialogo.EdDesde->text(), dialogo.EdHasta->text(),
-                         dialogo.EdAbrevHorarios->text(), dialogo.EdDepart->currentText()},
-                        profesores);
-    sel.AbrevActual = actual;
 }
 
-} // namespace
+void RotularModelo(TFormSelecImprimir &dialogo, int vista)
+{
+    char buf[64] = {};
+    dialogo.LModeloCelda->setText(fromCp1252(TextoIdiomaSeccion("SelecImprimir", "LModeloCelda", "Modelo de celda", buf))
+                                  + QStringLiteral(": ") + QString::number(ModeloActual[vista - 1] + 1));
+}
 
 int TipoDePagina(const QString &pagina)
 {
@@ -89,9 +102,7 @@ void ImprimirHorario()
         TFormSelecImprimir dialogo(MarcoSoluc->window(), ventana->Vista());
         TMainForm::TraducirForm(dialogo);
         dialogo.setWindowTitle(dialogo.windowTitle() + u' ' + PluralDeVista(ventana->Vista()));
-        char buf[64] = {};
-        dialogo.LModeloCelda->setText(fromCp1252(TextoIdiomaSeccion("SelecImprimir", "LModeloCelda", "Modelo de celda", buf))
-                                      + QStringLiteral(": ") + QString::number(ModeloActual[ventana->Vista() - 1] + 1));
+        RotularModelo(dialogo, ventana->Vista());
         if (dialogo.exec() != QDialog::Accepted)
             return;
         LeerDialogo(dialogo, *ModeloImpresion, tipo == 1);
@@ -104,4 +115,6 @@ void EjecutarInforme(InformeImpresion informe)
 {
     if (informe == InformeImpresion::HorarioPorPagina)
         ImprimirHorario();
+    if (informe == InformeImpresion::HorariosPorPagina)
+        ImprimirHorarios();
 }

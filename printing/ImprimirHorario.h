@@ -4,6 +4,9 @@
 
 #include <QString>
 
+struct ModeloCelda;
+class TFormSelecImprimir;
+
 // The print run of the solution window's page "Prof.", "Grupo" or "Aula":
 // the print settings dialog over the kind's current layout model, then the
 // one-timetable-per-page report in the modal preview. Cancel prints
@@ -14,5 +17,15 @@ void ImprimirHorario();
 // 2 "TabGrupo", 3 "TabAula"; 0 for any other page.
 int TipoDePagina(const QString &pagina);
 
-// The Print command's reports that the program has: one timetable per page.
+// The word of a view kind in the print settings' caption: "Profesores",
+// "Grupos" or "Aulas", translated.
+QString PluralDeVista(int vista);
+// The paper, orientation, columns and margins the user typed, into modelo:
+// the dialog's OK has refused any that is no number.
+void LeerPapel(const TFormSelecImprimir &dialogo, ModeloCelda &modelo);
+// "Modelo de celda: N", N the current model of view kind vista from 1.
+void RotularModelo(TFormSelecImprimir &dialogo, int vista);
+
+// The Print command's reports that the program has: one timetable per page
+// and several timetables per page.
 void EjecutarInforme(InformeImpresion informe);

@@ -6,7 +6,10 @@
 # (PREFIX-prof.png, PREFIX-grupo.png, PREFIX-aula.png), then the teacher tab
 # again with a timetable cell clicked (PREFIX-soluc.png), then the report
 # tabs "Sin colocar" (PREFIX-sincolocar.png) and "Otros informes", "Prof.
-# disp" (PREFIX-profdisp.png).
+# disp" (PREFIX-profdisp.png), and last the tab "Profes." with its
+# timetables several to a page in the preview that "Archivos", "&Imprimir"
+# opens after the print settings' OK (PREFIX-profes.png,
+# PREFIX-imprimir-profes.png).
 #
 #   scripts/screenshot-horarios.sh [prefix] [build folder]
 #
@@ -62,3 +65,12 @@ keys mousemove --window "$ZENTOS_WINDOW" 585 "$tabs_y" click 1
 keys mousemove --window "$ZENTOS_WINDOW" 766 $((tabs_y + 24)) click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-profdisp.png"
+keys mousemove --window "$ZENTOS_WINDOW" 196 "$tabs_y" click 1
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-profes.png"
+# "&Imprimir" shares its key with "Sal&ir": the key picks it, Return runs it.
+keys key --window "$ZENTOS_WINDOW" alt+a i Return
+sleep "$wait_seconds"
+keys key Return
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-imprimir-profes.png"

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QDialog;
 
@@ -57,6 +58,9 @@ public:
     virtual bool Imprimible() const { return true; }
     // The objectName of the page chosen under "Otros informes".
     virtual QString PaginaOtros() const { return {}; }
+    // The teachers, groups or rooms its all-owners view lists, as indexes
+    // of their table in the view's order; empty on any other view.
+    virtual std::vector<int> Listadas() const { return {}; }
 
     // The commands of the main window's solution tool bar. On a timetable
     // page Editar and Copiar act on the grid's cell, on a report page on

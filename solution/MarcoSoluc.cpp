@@ -886,6 +886,13 @@ bool TMarcoSoluc::VerMarco(int tipo, int marco) const
     return !caja || caja->isChecked();
 }
 
+std::vector<int> TMarcoSoluc::Listadas() const
+{
+    if (VistaHorario < 4)
+        return {};
+    return {EntidadesListadas.begin(), EntidadesListadas.begin() + std::clamp(NumEntidadesListadas, 0, MaxEntidadesListadas)};
+}
+
 dbase::Table *TMarcoSoluc::tablaPorNombre(const QString &tabla)
 {
     return tabla == QLatin1String("TablaProf") ? &TablaProf

@@ -158,6 +158,8 @@ public:
     bool Imprimible() const override { return m_imprimible; }
     QByteArray AbrevActual(int tipo) override;
     bool VerMarco(int tipo, int marco) const override;
+    // EntidadesListadas on an all-owners view.
+    std::vector<int> Listadas() const override;
     QString PaginaOtros() const override { return PageControlOtros->currentWidget()->objectName(); }
     std::vector<Entidad> *TablaEntidadActual() const { return TablaEntidad; }
     int Titular() const { return IndiceEntidad; }

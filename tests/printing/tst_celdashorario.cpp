@@ -55,18 +55,6 @@ protected:
         EscuelaHorario::TearDown();
     }
 
-    // One ring of a piece per class line, all at posicion.
-    static int juntas(std::initializer_list<int> lineas, int posicion)
-    {
-        const int primera = UltimaSesion + 1;
-        for (const int l : lineas)
-            sesion(l, -1);
-        for (int i = primera; i <= UltimaSesion; ++i)
-            Sesiones[std::size_t(i)].Siguiente = i < UltimaSesion ? i + 1 : primera;
-        ColocarAnillo(primera, posicion);
-        return primera;
-    }
-
     // Prints the timetable of entity entidad of the current view's kind.
     TFormHorario &imprimir(int entidad, bool color = false)
     {

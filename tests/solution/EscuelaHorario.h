@@ -161,6 +161,19 @@ protected:
         return primera;
     }
 
+    // One ring of a piece per class line, all at posicion; the index of the
+    // first piece.
+    static int juntas(std::initializer_list<int> lineas, int posicion)
+    {
+        const int primera = UltimaSesion + 1;
+        for (const int l : lineas)
+            sesion(l, -1);
+        for (int i = primera; i <= UltimaSesion; ++i)
+            Sesiones[std::size_t(i)].Siguiente = i < UltimaSesion ? i + 1 : primera;
+        ColocarAnillo(primera, posicion);
+        return primera;
+    }
+
     // A free text of teacher p at a cell, in frame marco.
     static int textoLibre(int p, int posicion, std::initializer_list<const char *> lineas, int marco = 0)
     {
