@@ -1,6 +1,7 @@
 #include "solution/DibujoHorario.h"
 #include "solution/FabricaSoluc.h"
 #include "solution/InfoSesion.h"
+#include "solution/OrdenesCelda.h"
 #include "solution/MarcoSoluc.h"
 #include "solution/NavegadorTabla.h"
 #include "solution/RejillaInforme.h"
@@ -15,7 +16,10 @@
 
 #include "shell/Main.h"
 #include "support/DialogoModal.h"
+#include "support/ReferenceImage.h"
 #include "support/UsuarioCorriente.h"
+
+#include "NucleoGuardado.h"
 
 #include "document/ServiciosDocumento.h"
 #include "document/support/EscuelaDocumento.h"
@@ -65,6 +69,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <cstring>
 #include <memory>
@@ -764,6 +769,167 @@ TEST_F(HorarioVentanaTest, NewDayNamesRepaintEveryOpenTimetable)
     }
 }
 
+// Picking a cell with the mouse, fixing and marking ---------------------------
+
+namespace {
+
+constexpr int F = FlagFijada, M = FlagMarcada;
+
+// The group 1A's timetable in a window tall enough for the whole day:
+// MAT (sessions 0 and 1) on Monday's first two hours, EF (session 3) on
+// Wednesday's second hour.
+class FijarVentanaTest : public HorarioVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        HorarioVentanaTest::SetUp();
+        periodos();
+        marco = &abrirMarco();
+        marco->FormActivate();
+        irA(*marco, "TabGrupo");
+        ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray("1A")}));
+        agrandar();
+    }
+
+    DrawGrid &rejilla() const { return *marco->Rejilla(); }
+    // A left click on the middle of cell (col, fila) of the grid in view.
+    void pulsar(int col, int fila) const
+    {
+        const QRect r = rejilla().cellRect(col, fila);
+        ASSERT_FALSE(r.isEmpty()) << col << ' ' << fila;
+        QTest::mouseClick(rejilla().viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // The cell as the grid paints it.
+    QImage celda(int col, int fila) const
+    {
+        return rejilla().viewport()->grab(rejilla().cellRect(col, fila)).toImage();
+    }
+    void elegirConTeclas(int col, int fila) const
+    {
+        rejilla().setFocus();
+        rejilla().setCurrentCell(col, fila);
+        marco->DrawGridKeyUp(rejilla());
+    }
+    QAction *orden(const char *nombre) const { return marco->PopupMenuSol->findChild<QAction *>(QLatin1String(nombre)); }
+
+    TMarcoSoluc *marco = nullptr;
+};
+
+TEST_F(FijarVentanaTest, TheCommandsActOnTheCellLastPressedAndTheGridShowsTheirFrames)
+{
+    // The keys choose MAT, the mouse then EF.
+    elegirConTeclas(1, 1);
+    ASSERT_EQ(HoraPulsada, 0);
+    pulsar(3, 2);
+    EXPECT_EQ(HoraPulsada, 2);
+    EXPECT_EQ(DiaPulsado, 2);
+    EXPECT_EQ(EntidadArrastre, 0);
+    EXPECT_EQ(SesionArrastre, 3);
+    EXPECT_EQ(TextoArrastre, -1);
+    EXPECT_EQ(SesionActual, 3) << "the information window shows the cell pressed";
+
+    // Green and cyan are close in grey: the inner frame's colour is
+    // checked as well as the picture.
+    const auto pixeles = [](const QImage &imagen, const QColor &color) {
+        int n = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                n += imagen.pixelColor(x, y) == color;
+        return n;
+    };
+    struct Paso
+    {
+        Qt::Key tecla;
+        int flagsEF;
+        const char *referencia;
+        QColor marco, otro;
+    };
+    for (const Paso &p : {Paso{Qt::Key_F, F, "celda_fijada.png", colores::Verde, colores::Cian},
+                          Paso{Qt::Key_M, M, "celda_marcada.png", colores::Cian, colores::Verde}}) {
+        SCOPED_TRACE(p.referencia);
+        QTest::keyClick(&rejilla(), p.tecla, Qt::ControlModifier);
+        EXPECT_EQ(FlagsSesiones(), (std::vector<int>{0, 0, F | M, p.flagsEF, 0}));
+        const QImage imagen = celda(3, 2);
+        const QString problema = compareWithReference(imagen, ZENTOS_REFERENCES, QLatin1String(p.referencia));
+        EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
+        EXPECT_GT(pixeles(imagen, p.marco), 0);
+        EXPECT_EQ(pixeles(imagen, p.otro), 0);
+    }
+
+    // A press below the last row picks nothing: EF stays the cell.
+    const QRect ultima = rejilla().cellRect(1, rejilla().rowCount() - 1);
+    ASSERT_LT(ultima.bottom() + 5, rejilla().viewport()->height());
+    QTest::mouseClick(rejilla().viewport(), Qt::LeftButton, {}, QPoint(ultima.center().x(), ultima.bottom() + 5));
+    QTest::keyClick(&rejilla(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(FlagsSesiones(), (std::vector<int>{0, 0, F | M, 0, 0}));
+}
+
+TEST_F(FijarVentanaTest, TheToolButtonsRunTheMenusCommands)
+{
+    Sesiones[0].Flags = Sesiones[1].Flags = M;
+    Sesiones[3].Flags = F;
+    const std::vector<int> antes = FlagsSesiones();
+    pulsar(3, 2);
+    for (const auto &[boton, nombre] : {std::pair{"SpeedButtonFijar", "MFijar"},
+                                        {"SpeedButtonfijartodo", "MFijarTodo"},
+                                        {"SpeedButtonFijarhorario", "MFijarHorario"},
+                                        {"SpeedButtonMarcar", "MMarcar"},
+                                        {"SpeedButtonMarcartodo", "MMarcarTodo"}}) {
+        SCOPED_TRACE(boton);
+        ASSERT_TRUE(orden(nombre)->isEnabled());
+        orden(nombre)->trigger();
+        const std::vector<int> porMenu = FlagsSesiones();
+        EXPECT_NE(porMenu, antes);
+        for (int s = 0; s <= UltimaSesion; ++s)
+            Sesiones[std::size_t(s)].Flags = std::uint8_t(antes[std::size_t(s)]);
+        auto *b = componente<QToolButton>(boton);
+        ASSERT_TRUE(b && b->isEnabled());
+        b->click();
+        EXPECT_EQ(FlagsSesiones(), porMenu);
+        for (int s = 0; s <= UltimaSesion; ++s)
+            Sesiones[std::size_t(s)].Flags = std::uint8_t(antes[std::size_t(s)]);
+    }
+}
+
+TEST_F(FijarVentanaTest, ACommandOnNoCellOfAnOwnerInUseChangesNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *pagina;
+        std::function<void()> antes;
+        int col, fila;
+    };
+    const Caso casos[] = {
+        // The header stands for the first hour, empty on Friday.
+        {"header row", "TabGrupo", [] {}, 5, 0},
+        {"empty cell", "TabGrupo", [] {}, 5, 3},
+        // Another window listed fewer owners last: 1B's row has none now.
+        {"owner row past the listed ones", "TabGrupos", [] { EntidadesListadas[1] = -1; }, 8, 2},
+        {"owner no longer in use", "TabGrupo", [] { Grupos[0].ID = Ninguno; }, 1, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        irA(*marco, c.pagina);
+        // The keys chose MAT first: a press not taken would leave it the cell.
+        if (marco->Vista() == 2)
+            elegirConTeclas(1, 1);
+        c.antes();
+        pulsar(c.col, c.fila);
+        for (const char *nombre : {"MFijar", "MFijarTodo", "MFijarHorario", "MMarcar", "MMarcarTodo"}) {
+            SCOPED_TRACE(nombre);
+            const NucleoGuardado antes = NucleoGuardado::ahora();
+            orden(nombre)->trigger();
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        }
+        Grupos[0].ID = 0;
+        irA(*marco, "TabProfe");
+    }
+}
+
+} // namespace
+
 // Report pages -------------------------------------------------------------
 
 namespace {
@@ -1194,6 +1360,22 @@ TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotFo
         EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
         if (HasFailure())
             return;
+    }
+}
+
+TEST_F(PonerSesionTest, ARemovedStarRingGivesBackTheQuotaItsPlacementTook)
+{
+    // One EF session of two units, its teacher P3 chosen from row 0: the
+    // ring of two pieces counts once however often it comes and goes.
+    anilloEFDeDosUnidades(2);
+    AsigProfs[0].GruposDados[0] = 0;
+    for (int vez = 0; vez < 10; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_EQ(poner(5, 3, 0), 0);
+        ASSERT_EQ(AsigProfs[0].GruposDados[0], 1);
+        QuitarSesion(Grupos, 0, 3, 0, 0, -1);
+        ASSERT_EQ(Sesiones[6].Inicio, -1);
+        ASSERT_EQ(AsigProfs[0].GruposDados[0], 0);
     }
 }
 
