@@ -39,6 +39,7 @@
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Tablas.h"
+#include "core/TextoEditado.h"
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -479,8 +480,10 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
 {
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
-    // The flag commands are in the program; the others not yet.
-    const QStringList habilitadas = {"MFijar", "MFijarTodo", "MFijarHorario", "MMarcar", "MMarcarTodo"};
+    // The copy, the cut and the flag commands are in the program; the
+    // others not yet.
+    const QStringList habilitadas = {"MCopiar", "MQuitar", "MFijar", "MFijarTodo", "MFijarHorario", "MMarcar",
+                                     "MMarcarTodo"};
     for (QAction *a : m.PopupMenuSol->actions())
         EXPECT_EQ(a->isEnabled(), habilitadas.contains(a->objectName())) << a->objectName().toStdString();
     auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
@@ -812,6 +815,15 @@ protected:
         marco->DrawGridKeyUp(rejilla());
     }
     QAction *orden(const char *nombre) const { return marco->PopupMenuSol->findChild<QAction *>(QLatin1String(nombre)); }
+    // A press that names no cell of an owner in use: page, what comes
+    // before it, and the cell pressed (col -1: none).
+    struct SinCelda
+    {
+        const char *nombre;
+        const char *pagina;
+        std::function<void()> antes;
+        int col, fila;
+    };
 
     TMarcoSoluc *marco = nullptr;
 };
@@ -894,14 +906,7 @@ TEST_F(FijarVentanaTest, TheToolButtonsRunTheMenusCommands)
 
 TEST_F(FijarVentanaTest, ACommandOnNoCellOfAnOwnerInUseChangesNothing)
 {
-    struct Caso
-    {
-        const char *nombre;
-        const char *pagina;
-        std::function<void()> antes;
-        int col, fila;
-    };
-    const Caso casos[] = {
+    const SinCelda casos[] = {
         // The header stands for the first hour, empty on Friday.
         {"header row", "TabGrupo", [] {}, 5, 0},
         {"empty cell", "TabGrupo", [] {}, 5, 3},
@@ -909,7 +914,7 @@ TEST_F(FijarVentanaTest, ACommandOnNoCellOfAnOwnerInUseChangesNothing)
         {"owner row past the listed ones", "TabGrupos", [] { EntidadesListadas[1] = -1; }, 8, 2},
         {"owner no longer in use", "TabGrupo", [] { Grupos[0].ID = Ninguno; }, 1, 1},
     };
-    for (const Caso &c : casos) {
+    for (const SinCelda &c : casos) {
         SCOPED_TRACE(c.nombre);
         irA(*marco, c.pagina);
         // The keys chose MAT first: a press not taken would leave it the cell.
@@ -924,6 +929,119 @@ TEST_F(FijarVentanaTest, ACommandOnNoCellOfAnOwnerInUseChangesNothing)
             EXPECT_TRUE(NucleoGuardado::ahora() == antes);
         }
         Grupos[0].ID = 0;
+        irA(*marco, "TabProfe");
+    }
+}
+
+// Copy and cut of a cell, taken back by Deshacer.
+class CortarVentanaTest : public FijarVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        FijarVentanaTest::SetUp();
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+    }
+    // The school again, its grids laid out anew, group g's timetable shown.
+    void escuelaNueva(const escuela::Variante &v, const char *g)
+    {
+        VaciarSolucion(true);
+        escuela::crear(v);
+        irA(*marco, "TabProfe");
+        irA(*marco, "TabGrupo");
+        ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray(g)}));
+    }
+    static std::vector<std::int32_t> inicios()
+    {
+        std::vector<std::int32_t> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+};
+
+TEST_F(CortarVentanaTest, DeshacerPutsARingCutByItsSecondHourBackAtItsStart)
+{
+    for (const bool medias : {false, true}) {
+        SCOPED_TRACE(medias ? "half hours" : "hours");
+        escuelaNueva({.mediasHoras = medias}, "1A");
+        const std::vector<std::int32_t> antes = inicios();
+        // Row 2 shows MAT's second piece in either mode.
+        elegirConTeclas(1, 2);
+        ASSERT_EQ(SesionDeCelda(Grupos, 0, 0, HoraPulsada, 0), 1);
+        QTest::keyClick(&rejilla(), Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(Sesiones[0].Inicio, -1);
+        EXPECT_EQ(Sesiones[1].Inicio, -1);
+        EXPECT_EQ(SesionEditada, 1);
+        EXPECT_EQ(NumPasos, 1);
+        componente<QToolButton>("SpeedButtonUndo")->click();
+        EXPECT_EQ(inicios(), antes);
+    }
+}
+
+TEST_F(CortarVentanaTest, ACutOnAFreeTextHoldsItAndLeavesItWhereItIs)
+{
+    // Group 1B's free text on Monday's slot 8: row 5 in hour mode.
+    TextosLibres[4].Slot = 8;
+    ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray("1B")}));
+    pulsar(1, 5);
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    QTest::keyClick(&rejilla(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+    EXPECT_EQ(TextoEditado, 4);
+    EXPECT_EQ(SesionEditada, -1);
+    EXPECT_EQ(NumPasos, 1);
+    EXPECT_EQ(ListaDeshacer[0].TextoLibre, 4);
+    ASSERT_TRUE(DeshacerPaso());
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "the step moves nothing";
+}
+
+TEST_F(CortarVentanaTest, TheCutTakesTheCellsOwnSessionAndTheShownOneOnlyFromAnEmptyCell)
+{
+    // MAT is not 1A's last session: the copy's refresh shows LEN, unplaced.
+    pulsar(1, 1);
+    auto *copiar = componente<QToolButton>("SpeedButtonCopiar");
+    ASSERT_TRUE(copiar->isEnabled());
+    EXPECT_FALSE(componente<QToolButton>("SpeedButtonEditar")->isEnabled()) << "no session editor yet";
+    copiar->click();
+    EXPECT_EQ(SesionEditada, 0);
+    ASSERT_EQ(SesionActual, 4);
+    componente<QToolButton>("SpeedButtonQuitar")->click();
+    EXPECT_EQ(SesionEditada, 0);
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+
+    // An empty cell cuts the session the information window shows.
+    pulsar(5, 3);
+    SesionActual = 3;
+    QTest::keyClick(&rejilla(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Sesiones[3].Inicio, -1);
+    EXPECT_EQ(SesionEditada, 3);
+    ASSERT_TRUE(DeshacerPaso());
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+}
+
+TEST_F(CortarVentanaTest, CopyAndCutOnNoCellChangeAndHoldNothing)
+{
+    const SinCelda casos[] = {
+        {"owner row past the listed ones", "TabGrupos", [] { EntidadesListadas[1] = -1; }, 8, 2},
+        {"report page", "TabColocadas", [] {}, -1, -1},
+    };
+    for (const SinCelda &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        irA(*marco, c.pagina);
+        c.antes();
+        if (c.col >= 0)
+            pulsar(c.col, c.fila);
+        SesionEditada = TextoEditado = SesionActual = -1;
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        for (const char *nombre : {"MCopiar", "MQuitar"})
+            orden(nombre)->trigger();
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        EXPECT_EQ(SesionEditada, -1);
+        EXPECT_EQ(TextoEditado, -1);
+        EXPECT_EQ(NumPasos, 0);
         irA(*marco, "TabProfe");
     }
 }
