@@ -1,4 +1,5 @@
 #include "core/Tablas.h"
+#include "core/TextoEditado.h"
 
 #include "core/Anillos.h"
 #include "core/Deshacer.h"
@@ -53,6 +54,7 @@ int PasoActual = 0;
 ConfiguracionEmail ConfigEmail = {};
 
 int SesionEditada = -1;
+int TextoEditado = -1;
 int SesionActual = -1;
 int TextoActual = -1;
 int SesionAPoner = -1;
@@ -302,6 +304,7 @@ void VaciarSolucion(bool conTextos)
     }
     VaciarAuxAsigs();
     SesionEditada = -1;
+    TextoEditado = -1;
     SesionActual = -1;
     TextoActual = -1;
     SesionAPoner = -1;

@@ -117,8 +117,14 @@ void TMainForm::BotonesPagina(bool horario, bool editarCopiar, bool imprimible)
         for (const auto &[boton, orden] : ordenDeBoton)
             if (const auto *accion = marco->findChild<QAction *>(QLatin1String(orden)))
                 PanelSBSoluc->findChild<QWidget *>(QLatin1String(boton))->setEnabled(accion->isEnabled());
-    for (const char *nombre : {"SpeedButtonEditar", "SpeedButtonCopiar"})
-        PanelSBSoluc->findChild<QWidget *>(QLatin1String(nombre))->setVisible(editarCopiar);
+    // On a report page they act on its rows instead.
+    for (const auto &[boton, orden] : {std::pair{"SpeedButtonEditar", "MEditar"}, {"SpeedButtonCopiar", "MCopiar"}}) {
+        QWidget *b = PanelSBSoluc->findChild<QWidget *>(QLatin1String(boton));
+        b->setVisible(editarCopiar);
+        const QAction *accion = MarcoSolucActual() ? MarcoSolucActual()->findChild<QAction *>(QLatin1String(orden))
+                                                   : nullptr;
+        b->setEnabled(!horario || !accion || accion->isEnabled());
+    }
     findChild<QWidget *>(QStringLiteral("SpeedButton9"))->setEnabled(imprimible);
     findChild<QAction *>(QStringLiteral("MImprimir"))->setEnabled(imprimible);
 }

@@ -25,6 +25,7 @@
 #include "core/ModeloCelda.h"
 #include "core/Regenerar.h"
 #include "core/Tablas.h"
+#include "core/TextoEditado.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"
@@ -726,7 +727,9 @@ void TMarcoSoluc::crearMenu()
         accion->setEnabled(false);
         m_ordenes.push_back(accion);
     }
-    for (const auto &[nombre, manejador] : {std::pair{"MFijar", &TMarcoSoluc::MFijarClick},
+    for (const auto &[nombre, manejador] : {std::pair{"MCopiar", &TMarcoSoluc::MCopiarClick},
+                                             std::pair{"MQuitar", &TMarcoSoluc::MQuitarClick},
+                                             std::pair{"MFijar", &TMarcoSoluc::MFijarClick},
                                              std::pair{"MFijarTodo", &TMarcoSoluc::MFijartodoClick},
                                              std::pair{"MFijarHorario", &TMarcoSoluc::MFijarhorarioClick},
                                              std::pair{"MMarcar", &TMarcoSoluc::MMarcarClick},
@@ -1277,6 +1280,47 @@ void TMarcoSoluc::ordenCelda(void (*orden)(const std::vector<Entidad> &, int, in
         return;
     orden(*TablaEntidad, titular, dia, slot, MarcoPulsado);
     Refrescar();
+}
+
+void TMarcoSoluc::MCopiarClick()
+{
+    int dia = 0, slot = 0, titular = 0;
+    if (!TablaEntidad || !CeldaActual(dia, slot, titular))
+        return;
+    SesionEditada = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    TextoEditado = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    if (SesionEditada >= 0)
+        CargarCamposSesion(SesionEditada);
+    else if (TextoEditado >= 0)
+        CargarCamposTexto(TextoEditado);
+    Refrescar();
+}
+
+void TMarcoSoluc::MQuitarClick()
+{
+    int dia = 0, slot = 0, titular = 0;
+    if (!TablaEntidad || !CeldaActual(dia, slot, titular))
+        return;
+    const int sesion = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    TextoEditado = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    // SesionActual follows every refresh to the owner's last session: it is
+    // what the user points at only when the cell holds nothing.
+    const bool actual = SesionActual >= 0 && SesionActual <= UltimaSesion;
+    SesionEditada = sesion >= 0 || TextoEditado >= 0 ? sesion : actual ? SesionActual : -1;
+    if (SesionEditada >= 0) {
+        const int origen = QuitarSesion(*TablaEntidad, titular, dia, slot, MarcoPulsado, SesionEditada);
+        CargarCamposSesion(SesionEditada);
+        AnotarDeshacer(SesionEditada, -1, origen, -1);
+        ++NumPasos;
+    } else if (TextoEditado >= 0) {
+        CargarCamposTexto(TextoEditado);
+        AnotarDeshacer(-1, TextoEditado, IndiceSlot(dia, slot), -1);
+        ++NumPasos;
+    }
+    Refrescar();
+    SesionActual = SesionEditada;
+    if (TFormInfoSesion *info = InfoSesionAbierta())
+        info->Actualizar();
 }
 
 void TMarcoSoluc::MFijarClick()

@@ -143,7 +143,15 @@ public:
     void MFijarhorarioClick();
     void MMarcarClick();
     void MMarcartodoClick();
+    // The cell's session, or else its free text, held for pasting.
+    void MCopiarClick();
+    // The cell's session taken out of the timetable and held, as one undo
+    // step; a cell with only a free text holds the text, which stays; an
+    // empty cell cuts the session the information window shows.
+    void MQuitarClick();
     // The main window's buttons run them.
+    void CopiarCelda() override { MCopiarClick(); }
+    void Quitar() override { MQuitarClick(); }
     void Fijar() override { MFijarClick(); }
     void FijarTodo() override { MFijartodoClick(); }
     void FijarHorario() override { MFijarhorarioClick(); }

@@ -126,7 +126,7 @@ void FijarHorario(const std::vector<Entidad> &tabla, int titular, int dia, int s
     }
 }
 
-void QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int slot, int marco, int sesion)
+int QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int slot, int marco, int sesion)
 {
     const int s = sesion == -1 ? SesionDeCelda(tabla, titular, dia, slot, marco) : sesion;
     if (s < 0) {
@@ -135,10 +135,10 @@ void QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int s
             std::memset(&texto, 0, sizeof texto);
             texto.Slot = -1;
         }
-        return;
+        return -1;
     }
     if (!esSesion(s))
-        return;
+        return -1;
     Modificado = 1;
     const std::uint8_t flags = Sesiones[std::size_t(s)].Flags;
     // The quota is given back once for each class line and chosen teacher
@@ -146,9 +146,13 @@ void QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int s
     // count.
     std::set<std::pair<std::int32_t, std::int32_t>> lineas;
     std::vector<int> porLiberar;
+    // Each piece lies at the ring's start plus its own offset.
+    int inicio = -1;
     RecorrerAnillo(s, [&](int i, const Sesion &p) {
         if (lineas.insert({p.Asig, p.ProfElegido}).second)
             porLiberar.push_back(i);
+        if (inicio < 0 && PiezaReal(p) && p.Inicio >= 0)
+            inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
         return true;
     });
     const bool colocada = QuitarAnillo(s) >= 0;
@@ -157,9 +161,11 @@ void QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int s
         p.Flags = flags;
         return true;
     });
-    if (colocada)
-        for (const int i : porLiberar)
-            LiberarGrupoProf(i);
+    if (!colocada)
+        return -1;
+    for (const int i : porLiberar)
+        LiberarGrupoProf(i);
+    return inicio;
 }
 
 std::uint8_t *CupoProfesor(int p)

@@ -36,8 +36,9 @@ void FijarHorario(const std::vector<Entidad> &tabla, int titular, int dia, int s
 // Takes the ring of `sesion` (-1: the cell session) out of the timetable,
 // keeping its fixed and marked state and forgetting its chosen rooms; the
 // teacher quota its placement took is given back. With no session at all
-// the free text of the cell is emptied.
-void QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int slot, int marco, int sesion);
+// the free text of the cell is emptied. Answers the start the ring was
+// placed at (as ColocarAnillo takes it), -1 when it was not placed.
+int QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int slot, int marco, int sesion);
 
 // The group count of the teacher chosen for piece p in its teacher
 // distribution row, when p's teacher is to be chosen ("*") and that teacher

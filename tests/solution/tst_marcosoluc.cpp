@@ -1,6 +1,7 @@
 #include "solution/DibujoHorario.h"
 #include "solution/FabricaSoluc.h"
 #include "solution/InfoSesion.h"
+#include "solution/OrdenesCelda.h"
 #include "solution/MarcoSoluc.h"
 #include "solution/NavegadorTabla.h"
 #include "solution/RejillaInforme.h"
@@ -15,7 +16,10 @@
 
 #include "shell/Main.h"
 #include "support/DialogoModal.h"
+#include "support/ReferenceImage.h"
 #include "support/UsuarioCorriente.h"
+
+#include "NucleoGuardado.h"
 
 #include "document/ServiciosDocumento.h"
 #include "document/support/EscuelaDocumento.h"
@@ -35,6 +39,7 @@
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Tablas.h"
+#include "core/TextoEditado.h"
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -65,6 +70,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <cstring>
 #include <memory>
@@ -474,8 +480,10 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
 {
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
-    // The flag commands are in the program; the others not yet.
-    const QStringList habilitadas = {"MFijar", "MFijarTodo", "MFijarHorario", "MMarcar", "MMarcarTodo"};
+    // The copy, the cut and the flag commands are in the program; the
+    // others not yet.
+    const QStringList habilitadas = {"MCopiar", "MQuitar", "MFijar", "MFijarTodo", "MFijarHorario", "MMarcar",
+                                     "MMarcarTodo"};
     for (QAction *a : m.PopupMenuSol->actions())
         EXPECT_EQ(a->isEnabled(), habilitadas.contains(a->objectName())) << a->objectName().toStdString();
     auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
@@ -763,6 +771,282 @@ TEST_F(HorarioVentanaTest, NewDayNamesRepaintEveryOpenTimetable)
         EXPECT_GE(enFlotante.cuantas, 1);
     }
 }
+
+// Picking a cell with the mouse, fixing and marking ---------------------------
+
+namespace {
+
+constexpr int F = FlagFijada, M = FlagMarcada;
+
+// The group 1A's timetable in a window tall enough for the whole day:
+// MAT (sessions 0 and 1) on Monday's first two hours, EF (session 3) on
+// Wednesday's second hour.
+class FijarVentanaTest : public HorarioVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        HorarioVentanaTest::SetUp();
+        periodos();
+        marco = &abrirMarco();
+        marco->FormActivate();
+        irA(*marco, "TabGrupo");
+        ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray("1A")}));
+        agrandar();
+    }
+
+    DrawGrid &rejilla() const { return *marco->Rejilla(); }
+    // A left click on the middle of cell (col, fila) of the grid in view.
+    void pulsar(int col, int fila) const
+    {
+        const QRect r = rejilla().cellRect(col, fila);
+        ASSERT_FALSE(r.isEmpty()) << col << ' ' << fila;
+        QTest::mouseClick(rejilla().viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // The cell as the grid paints it.
+    QImage celda(int col, int fila) const
+    {
+        return rejilla().viewport()->grab(rejilla().cellRect(col, fila)).toImage();
+    }
+    void elegirConTeclas(int col, int fila) const
+    {
+        rejilla().setFocus();
+        rejilla().setCurrentCell(col, fila);
+        marco->DrawGridKeyUp(rejilla());
+    }
+    QAction *orden(const char *nombre) const { return marco->PopupMenuSol->findChild<QAction *>(QLatin1String(nombre)); }
+    // A press that names no cell of an owner in use: page, what comes
+    // before it, and the cell pressed (col -1: none).
+    struct SinCelda
+    {
+        const char *nombre;
+        const char *pagina;
+        std::function<void()> antes;
+        int col, fila;
+    };
+
+    TMarcoSoluc *marco = nullptr;
+};
+
+TEST_F(FijarVentanaTest, TheCommandsActOnTheCellLastPressedAndTheGridShowsTheirFrames)
+{
+    // The keys choose MAT, the mouse then EF.
+    elegirConTeclas(1, 1);
+    ASSERT_EQ(HoraPulsada, 0);
+    pulsar(3, 2);
+    EXPECT_EQ(HoraPulsada, 2);
+    EXPECT_EQ(DiaPulsado, 2);
+    EXPECT_EQ(EntidadArrastre, 0);
+    EXPECT_EQ(SesionArrastre, 3);
+    EXPECT_EQ(TextoArrastre, -1);
+    EXPECT_EQ(SesionActual, 3) << "the information window shows the cell pressed";
+
+    // Green and cyan are close in grey: the inner frame's colour is
+    // checked as well as the picture.
+    const auto pixeles = [](const QImage &imagen, const QColor &color) {
+        int n = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                n += imagen.pixelColor(x, y) == color;
+        return n;
+    };
+    struct Paso
+    {
+        Qt::Key tecla;
+        int flagsEF;
+        const char *referencia;
+        QColor marco, otro;
+    };
+    for (const Paso &p : {Paso{Qt::Key_F, F, "celda_fijada.png", colores::Verde, colores::Cian},
+                          Paso{Qt::Key_M, M, "celda_marcada.png", colores::Cian, colores::Verde}}) {
+        SCOPED_TRACE(p.referencia);
+        QTest::keyClick(&rejilla(), p.tecla, Qt::ControlModifier);
+        EXPECT_EQ(FlagsSesiones(), (std::vector<int>{0, 0, F | M, p.flagsEF, 0}));
+        const QImage imagen = celda(3, 2);
+        const QString problema = compareWithReference(imagen, ZENTOS_REFERENCES, QLatin1String(p.referencia));
+        EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
+        EXPECT_GT(pixeles(imagen, p.marco), 0);
+        EXPECT_EQ(pixeles(imagen, p.otro), 0);
+    }
+
+    // A press below the last row picks nothing: EF stays the cell.
+    const QRect ultima = rejilla().cellRect(1, rejilla().rowCount() - 1);
+    ASSERT_LT(ultima.bottom() + 5, rejilla().viewport()->height());
+    QTest::mouseClick(rejilla().viewport(), Qt::LeftButton, {}, QPoint(ultima.center().x(), ultima.bottom() + 5));
+    QTest::keyClick(&rejilla(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(FlagsSesiones(), (std::vector<int>{0, 0, F | M, 0, 0}));
+}
+
+TEST_F(FijarVentanaTest, TheToolButtonsRunTheMenusCommands)
+{
+    Sesiones[0].Flags = Sesiones[1].Flags = M;
+    Sesiones[3].Flags = F;
+    const std::vector<int> antes = FlagsSesiones();
+    pulsar(3, 2);
+    for (const auto &[boton, nombre] : {std::pair{"SpeedButtonFijar", "MFijar"},
+                                        {"SpeedButtonfijartodo", "MFijarTodo"},
+                                        {"SpeedButtonFijarhorario", "MFijarHorario"},
+                                        {"SpeedButtonMarcar", "MMarcar"},
+                                        {"SpeedButtonMarcartodo", "MMarcarTodo"}}) {
+        SCOPED_TRACE(boton);
+        ASSERT_TRUE(orden(nombre)->isEnabled());
+        orden(nombre)->trigger();
+        const std::vector<int> porMenu = FlagsSesiones();
+        EXPECT_NE(porMenu, antes);
+        for (int s = 0; s <= UltimaSesion; ++s)
+            Sesiones[std::size_t(s)].Flags = std::uint8_t(antes[std::size_t(s)]);
+        auto *b = componente<QToolButton>(boton);
+        ASSERT_TRUE(b && b->isEnabled());
+        b->click();
+        EXPECT_EQ(FlagsSesiones(), porMenu);
+        for (int s = 0; s <= UltimaSesion; ++s)
+            Sesiones[std::size_t(s)].Flags = std::uint8_t(antes[std::size_t(s)]);
+    }
+}
+
+TEST_F(FijarVentanaTest, ACommandOnNoCellOfAnOwnerInUseChangesNothing)
+{
+    const SinCelda casos[] = {
+        // The header stands for the first hour, empty on Friday.
+        {"header row", "TabGrupo", [] {}, 5, 0},
+        {"empty cell", "TabGrupo", [] {}, 5, 3},
+        // Another window listed fewer owners last: 1B's row has none now.
+        {"owner row past the listed ones", "TabGrupos", [] { EntidadesListadas[1] = -1; }, 8, 2},
+        {"owner no longer in use", "TabGrupo", [] { Grupos[0].ID = Ninguno; }, 1, 1},
+    };
+    for (const SinCelda &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        irA(*marco, c.pagina);
+        // The keys chose MAT first: a press not taken would leave it the cell.
+        if (marco->Vista() == 2)
+            elegirConTeclas(1, 1);
+        c.antes();
+        pulsar(c.col, c.fila);
+        for (const char *nombre : {"MFijar", "MFijarTodo", "MFijarHorario", "MMarcar", "MMarcarTodo"}) {
+            SCOPED_TRACE(nombre);
+            const NucleoGuardado antes = NucleoGuardado::ahora();
+            orden(nombre)->trigger();
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        }
+        Grupos[0].ID = 0;
+        irA(*marco, "TabProfe");
+    }
+}
+
+// Copy and cut of a cell, taken back by Deshacer.
+class CortarVentanaTest : public FijarVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        FijarVentanaTest::SetUp();
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+    }
+    // The school again, its grids laid out anew, group g's timetable shown.
+    void escuelaNueva(const escuela::Variante &v, const char *g)
+    {
+        VaciarSolucion(true);
+        escuela::crear(v);
+        irA(*marco, "TabProfe");
+        irA(*marco, "TabGrupo");
+        ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray(g)}));
+    }
+    static std::vector<std::int32_t> inicios()
+    {
+        std::vector<std::int32_t> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+};
+
+TEST_F(CortarVentanaTest, DeshacerPutsARingCutByItsSecondHourBackAtItsStart)
+{
+    for (const bool medias : {false, true}) {
+        SCOPED_TRACE(medias ? "half hours" : "hours");
+        escuelaNueva({.mediasHoras = medias}, "1A");
+        const std::vector<std::int32_t> antes = inicios();
+        // Row 2 shows MAT's second piece in either mode.
+        elegirConTeclas(1, 2);
+        ASSERT_EQ(SesionDeCelda(Grupos, 0, 0, HoraPulsada, 0), 1);
+        QTest::keyClick(&rejilla(), Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(Sesiones[0].Inicio, -1);
+        EXPECT_EQ(Sesiones[1].Inicio, -1);
+        EXPECT_EQ(SesionEditada, 1);
+        EXPECT_EQ(NumPasos, 1);
+        componente<QToolButton>("SpeedButtonUndo")->click();
+        EXPECT_EQ(inicios(), antes);
+    }
+}
+
+TEST_F(CortarVentanaTest, ACutOnAFreeTextHoldsItAndLeavesItWhereItIs)
+{
+    // Group 1B's free text on Monday's slot 8: row 5 in hour mode.
+    TextosLibres[4].Slot = 8;
+    ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray("1B")}));
+    pulsar(1, 5);
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    QTest::keyClick(&rejilla(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+    EXPECT_EQ(TextoEditado, 4);
+    EXPECT_EQ(SesionEditada, -1);
+    EXPECT_EQ(NumPasos, 1);
+    EXPECT_EQ(ListaDeshacer[0].TextoLibre, 4);
+    ASSERT_TRUE(DeshacerPaso());
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "the step moves nothing";
+}
+
+TEST_F(CortarVentanaTest, TheCutTakesTheCellsOwnSessionAndTheShownOneOnlyFromAnEmptyCell)
+{
+    // MAT is not 1A's last session: the copy's refresh shows LEN, unplaced.
+    pulsar(1, 1);
+    auto *copiar = componente<QToolButton>("SpeedButtonCopiar");
+    ASSERT_TRUE(copiar->isEnabled());
+    EXPECT_FALSE(componente<QToolButton>("SpeedButtonEditar")->isEnabled()) << "no session editor yet";
+    copiar->click();
+    EXPECT_EQ(SesionEditada, 0);
+    ASSERT_EQ(SesionActual, 4);
+    componente<QToolButton>("SpeedButtonQuitar")->click();
+    EXPECT_EQ(SesionEditada, 0);
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+
+    // An empty cell cuts the session the information window shows.
+    pulsar(5, 3);
+    SesionActual = 3;
+    QTest::keyClick(&rejilla(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Sesiones[3].Inicio, -1);
+    EXPECT_EQ(SesionEditada, 3);
+    ASSERT_TRUE(DeshacerPaso());
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+}
+
+TEST_F(CortarVentanaTest, CopyAndCutOnNoCellChangeAndHoldNothing)
+{
+    const SinCelda casos[] = {
+        {"owner row past the listed ones", "TabGrupos", [] { EntidadesListadas[1] = -1; }, 8, 2},
+        {"report page", "TabColocadas", [] {}, -1, -1},
+    };
+    for (const SinCelda &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        irA(*marco, c.pagina);
+        c.antes();
+        if (c.col >= 0)
+            pulsar(c.col, c.fila);
+        SesionEditada = TextoEditado = SesionActual = -1;
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        for (const char *nombre : {"MCopiar", "MQuitar"})
+            orden(nombre)->trigger();
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        EXPECT_EQ(SesionEditada, -1);
+        EXPECT_EQ(TextoEditado, -1);
+        EXPECT_EQ(NumPasos, 0);
+        irA(*marco, "TabProfe");
+    }
+}
+
+} // namespace
 
 // Report pages -------------------------------------------------------------
 
@@ -1194,6 +1478,22 @@ TEST_F(PonerSesionTest, AStarClassLinesQuotaCountsOnceForAFirstPlacementAndNotFo
         EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
         if (HasFailure())
             return;
+    }
+}
+
+TEST_F(PonerSesionTest, ARemovedStarRingGivesBackTheQuotaItsPlacementTook)
+{
+    // One EF session of two units, its teacher P3 chosen from row 0: the
+    // ring of two pieces counts once however often it comes and goes.
+    anilloEFDeDosUnidades(2);
+    AsigProfs[0].GruposDados[0] = 0;
+    for (int vez = 0; vez < 10; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_EQ(poner(5, 3, 0), 0);
+        ASSERT_EQ(AsigProfs[0].GruposDados[0], 1);
+        QuitarSesion(Grupos, 0, 3, 0, 0, -1);
+        ASSERT_EQ(Sesiones[6].Inicio, -1);
+        ASSERT_EQ(AsigProfs[0].GruposDados[0], 0);
     }
 }
 

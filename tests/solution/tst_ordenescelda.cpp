@@ -1,3 +1,5 @@
+#include "NucleoGuardado.h"
+
 #include "solution/OrdenesCelda.h"
 
 #include "document/support/EscuelaDocumento.h"
@@ -16,43 +18,6 @@
 namespace {
 
 using Orden = void (*)(const std::vector<Entidad> &, int, int, int, int);
-
-// The core as the commands may change it, compared byte for byte.
-struct Nucleo
-{
-    std::vector<char> sesiones, textos, repartos;
-    std::vector<std::int32_t> celdas;
-    bool operator==(const Nucleo &) const = default;
-};
-
-template <typename T>
-std::vector<char> bytes(const std::vector<T> &tabla, std::size_t n)
-{
-    const auto *p = reinterpret_cast<const char *>(tabla.data());
-    return {p, p + n * sizeof(T)};
-}
-
-Nucleo nucleo()
-{
-    Nucleo n{bytes(Sesiones, std::size_t(UltimaSesion + 1)), bytes(TextosLibres, TextosLibres.size()),
-             bytes(AsigProfs, AsigProfs.size()), {}};
-    for (const auto &[tabla, cuenta] : {std::pair{&Profes, NProfes}, {&Grupos, NGrupos}, {&Aulas, NAulas}})
-        for (int i = 0; i < cuenta; ++i) {
-            const Ocupacion &o = *OcupacionDe(*tabla, i);
-            for (int capa = 0; capa < o.capas(); ++capa)
-                for (int x = 0; x < SlotsSemana(); ++x)
-                    n.celdas.push_back(o.celda(capa, x));
-        }
-    return n;
-}
-
-std::vector<int> flags()
-{
-    std::vector<int> f;
-    for (int s = 0; s <= UltimaSesion; ++s)
-        f.push_back(Sesiones[std::size_t(s)].Flags);
-    return f;
-}
 
 // The small school in hand (hour mode, 12 slots a day): 0-1 MAT 1A P1 A1,
 // one ring of two units at slot 0; 2 LEN 1B P2 A2 at 14, fixed and marked;
@@ -148,7 +113,7 @@ TEST_F(OrdenesCeldaTest, FlagCommandsSetTheWholeRingsStateAndKeepTheInMemoryBits
         crear();
         c.antes();
         c.orden(*c.tabla, c.titular, c.dia, c.slot, 0);
-        EXPECT_EQ(flags(), c.esperados);
+        EXPECT_EQ(FlagsSesiones(), c.esperados);
     }
 }
 
@@ -157,7 +122,7 @@ TEST_F(OrdenesCeldaTest, FijarAgainTakesAFixedRingBackToNeither)
     Sesiones[0].Flags = Sesiones[1].Flags = M;
     FijarSesion(Profes, 0, 0, 2, 0);
     FijarSesion(Profes, 0, 0, 0, 0);
-    EXPECT_EQ(flags(), (std::vector<int>{0, 0, F | M, 0, 0}));
+    EXPECT_EQ(FlagsSesiones(), (std::vector<int>{0, 0, F | M, 0, 0}));
 }
 
 TEST_F(OrdenesCeldaTest, ARoomSessionIsFoundInTheFrameItWasClickedIn)
@@ -202,14 +167,14 @@ TEST_F(OrdenesCeldaTest, RemovalKeepsTheStateForgetsTheChosenRoomAndEmptiesTheCe
 
 TEST_F(OrdenesCeldaTest, RemovalOnACellWithOnlyAFreeTextEmptiesThatText)
 {
-    const Nucleo antes = nucleo();
+    const NucleoGuardado antes = NucleoGuardado::ahora();
     QuitarSesion(Grupos, 1, 0, 9, 0, -1);
     TextoLibre vacio;
     std::memset(&vacio, 0, sizeof vacio);
     vacio.Slot = -1;
     EXPECT_EQ(std::memcmp(&TextosLibres[4], &vacio, sizeof vacio), 0);
-    EXPECT_EQ(nucleo().sesiones, antes.sesiones);
-    EXPECT_EQ(nucleo().celdas, antes.celdas);
+    EXPECT_EQ(NucleoGuardado::ahora().sesiones, antes.sesiones);
+    EXPECT_EQ(NucleoGuardado::ahora().celdas, antes.celdas);
 }
 
 TEST_F(OrdenesCeldaTest, TheTeacherQuotaIsGivenBackOnceTheTeacherTeachesTheClassLineNoMore)
@@ -259,11 +224,11 @@ TEST_F(OrdenesCeldaTest, ACellOffTheWeekOrWithoutASessionChangesNothing)
     for (const Celda &c : celdas)
         for (const Orden orden : {FijarSesion, FijarTodo, FijarHorario, MarcarSesion, MarcarTodo}) {
             SCOPED_TRACE(c.nombre);
-            const Nucleo antes = nucleo();
+            const NucleoGuardado antes = NucleoGuardado::ahora();
             orden(*c.tabla, c.titular, c.dia, c.slot, c.marco);
-            EXPECT_TRUE(nucleo() == antes);
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes);
             QuitarSesion(*c.tabla, c.titular, c.dia, c.slot, c.marco, -1);
-            EXPECT_TRUE(nucleo() == antes);
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes);
             EXPECT_EQ(Modificado, 0);
         }
 }
