@@ -18,6 +18,7 @@
 #include "shell/Respaldo.h"
 
 #include "dataentry/Datos.h"
+#include "dataentry/FormColorNomAsg.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormExportarZentoControl.h"
@@ -114,6 +115,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormColorNomAsg colorNomAsg(nullptr, {});
+            anotarVentana(colorNomAsg);
             TFormConfGenAv2 confGen(nullptr);
             anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());

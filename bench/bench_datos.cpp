@@ -3,6 +3,7 @@
 //
 //   bench_datos ordenar
 //   bench_datos filas
+//   bench_datos reparto
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -15,6 +16,12 @@
 // lines page, and one line replicated in every teacher, each against
 // appending and posting the same 1,000 rows to asig.dbf through the table
 // layer alone, in the same run.
+//
+// reparto: escuela(1000) with every line's teacher still to be chosen, ten
+// levels of groups: showing "Asig. de prof." (1,000 distribution rows made
+// and written to the table) and the list of 999 connections, each against
+// AsigATabla of the 10,000 lines (ratio at most 1); one teacher named in
+// every distribution row listed on the teachers page, against a tenth of it.
 
 #include "EscuelaBench.h"
 
@@ -30,6 +37,7 @@
 #include "database/DataMod.h"
 
 #include "core/Colocacion.h"
+#include "core/CompletarAsigProf.h"
 
 #include "platform/Mensaje.h"
 
@@ -57,11 +65,11 @@ double segundos(const std::function<void()> &f)
     return double(reloj.nsecsElapsed()) / 1e9;
 }
 
-bool informar(const char *nombre, double medido, const char *base, double referencia)
+bool informar(const char *nombre, double medido, const char *base, double referencia, double limite = 3)
 {
     const double razon = referencia > 0 ? medido / referencia : 0;
     std::printf("%s_seconds %.3f\n%s_seconds %.3f\n%s_ratio %.2f\n", nombre, medido, base, referencia, nombre, razon);
-    return razon <= 3;
+    return razon <= limite;
 }
 
 // escuela(1000) with its last 1,000 lines and their pieces taken out again.
@@ -151,6 +159,49 @@ int filas(TMainForm &principal)
     return pegadas && replicadas ? 0 : 1;
 }
 
+// The teacher distribution and connection pages against the lines' fill.
+int reparto(TMainForm &principal)
+{
+    escuela(1000);
+    ProfIndet = 1;
+    for (int g = 0; g < NGrupos; ++g) {
+        setField(Grupos[std::size_t(g)].DatosGrupo.NIVEL, "N" + QByteArray::number(g / 10 % 10));
+        setField(Grupos[std::size_t(g)].DatosGrupo.CURSO, "A");
+    }
+    for (int i = 0; i < NAsigs; ++i)
+        setField(Asigs[std::size_t(i)].PROF, "*");
+    // Connections 1 .. 999, one line each, as a key assignment leaves them.
+    for (int n = 1; n < MaxConexiones; ++n)
+        MiembrosConex[std::size_t(n)] = {n, -1};
+    principal.CrearMarcoDatos(0);
+    QCoreApplication::processEvents();
+    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    if (!marco)
+        return 2;
+    const double lineas = segundos([&] { marco->AsigATabla(); });
+    const double mostrar = segundos([&] {
+        CompletarAsigProf();
+        marco->MostrarPagina(PaginaMarco::TabAsigProf);
+    });
+    const double conexiones = segundos([&] { marco->ConexATabla(); });
+    if (NAsigProfs != MaxAsigProfs || DataMod->TablaAsigProf.recordCount() != MaxAsigProfs
+        || DataMod->TablaConex.recordCount() != MaxConexiones - 1)
+        return 2;
+    for (int i = 0; i < NAsigProfs; ++i) {
+        setField(AsigProfs[std::size_t(i)].PR[0], "P0");
+        AsigProfs[std::size_t(i)].Prof[0] = 0;
+        AsigProfs[std::size_t(i)].NGR[0] = 1;
+    }
+    marco->MostrarPagina(PaginaMarco::TabProfes);
+    DataMod->TablaProf.first();
+    const double listar = segundos([&] { marco->ListarAsigProfDeProfesor(); });
+    const bool pagina = informar("show_distribution_page", mostrar, "lines_fill", lineas, 1);
+    const bool lista = informar("connections_list_999", conexiones, "lines_fill", lineas, 1);
+    const bool profesor = informar("list_teacher_distribution", listar, "lines_fill", lineas, 0.1);
+    principal.CerrarVentanas();
+    return pagina && lista && profesor ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,8 +210,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || (args[0] != QLatin1String("ordenar") && args[0] != QLatin1String("filas"))) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas\n");
+    const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("reparto")};
+    if (args.isEmpty() || !modos.contains(args[0])) {
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|reparto\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -185,7 +237,9 @@ int main(int argc, char **argv)
         principal.resize(1100, 750);
         principal.show();
         principal.CerrarVentanas();
-        salida = args[0] == QLatin1String("filas") ? filas(principal) : ordenar(principal);
+        salida = args[0] == QLatin1String("filas")     ? filas(principal)
+                 : args[0] == QLatin1String("reparto") ? reparto(principal)
+                                                       : ordenar(principal);
     }
     setFabricaMarcos(nullptr);
     return salida;
