@@ -170,9 +170,9 @@ int reparto(TMainForm &principal)
     }
     for (int i = 0; i < NAsigs; ++i)
         setField(Asigs[std::size_t(i)].PROF, "*");
-    // Connections 1 .. 999, one line each, as a key assignment leaves them.
+    // Connections 1 .. 999, one line each, built by the key assignments of the window.
     for (int n = 1; n < MaxConexiones; ++n)
-        MiembrosConex[std::size_t(n)] = {n, -1};
+        Asigs[std::size_t(n)].NCON = std::int16_t(n);
     principal.CrearMarcoDatos(0);
     QCoreApplication::processEvents();
     auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
@@ -185,8 +185,11 @@ int reparto(TMainForm &principal)
     });
     const double conexiones = segundos([&] { marco->ConexATabla(); });
     if (NAsigProfs != MaxAsigProfs || DataMod->TablaAsigProf.recordCount() != MaxAsigProfs
-        || DataMod->TablaConex.recordCount() != MaxConexiones - 1)
+        || DataMod->TablaConex.recordCount() != MaxConexiones - 1) {
+        std::fprintf(stderr, "bench_datos: %d distribution records, %d rows, %d connections\n", NAsigProfs,
+                     DataMod->TablaAsigProf.recordCount(), DataMod->TablaConex.recordCount());
         return 2;
+    }
     for (int i = 0; i < NAsigProfs; ++i) {
         setField(AsigProfs[std::size_t(i)].PR[0], "P0");
         AsigProfs[std::size_t(i)].Prof[0] = 0;

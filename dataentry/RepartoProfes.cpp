@@ -6,7 +6,8 @@
 #include "database/Comprobar.h"
 #include "database/VentanaPrincipal.h"
 
-#include "core/Medidas.h"
+#include "core/Duraciones.h"
+#include "core/Patrones.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
 
@@ -14,6 +15,8 @@
 #include "platform/dbase/Table.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -33,6 +36,45 @@ bool sinAsignatura(const QByteArray &asig)
 {
     return asig.isEmpty() || asig == "-" || asig == ".";
 }
+
+// DuracionAsigNivelCurso of every subject, level and course at once, the
+// class lines walked once: the half-hours of the first '*' line of the
+// subject in the first group of that level and course.
+class DuracionesAsigNivelCurso
+{
+public:
+    DuracionesAsigNivelCurso()
+    {
+        const int grupos = std::min(NGrupos, int(Grupos.size()));
+        for (int i = 0; i < NAsigs; ++i) {
+            const Asig *a = ObtenerAsig(i);
+            if (!a || a->ID >= Ninguno || a->Grupo < 0 || a->Grupo >= grupos || fieldBytes(a->PROF) != "*")
+                continue;
+            const Entidad &grupo = Grupos[std::size_t(a->Grupo)];
+            if (grupo.ID >= Ninguno)
+                continue;
+            const auto clave = std::tuple(fieldBytes(a->ASIG), fieldBytes(grupo.DatosGrupo.NIVEL),
+                                          fieldBytes(grupo.DatosGrupo.CURSO));
+            const auto [donde, nueva] = m_primeras.try_emplace(clave, Primera{a->Grupo, 0});
+            if (nueva || a->Grupo < donde->second.grupo)
+                donde->second = {a->Grupo, DuracionEnMedias(TextoCampo(a->NHORAS))};
+        }
+    }
+
+    double operator()(const AsigProf &r) const
+    {
+        const auto donde = m_primeras.find(std::tuple(fieldBytes(r.ASIG), fieldBytes(r.NIVEL), fieldBytes(r.CURSO)));
+        return donde == m_primeras.end() ? 0 : donde->second.medias;
+    }
+
+private:
+    struct Primera
+    {
+        int grupo;
+        double medias;
+    };
+    std::map<std::tuple<QByteArray, QByteArray, QByteArray>, Primera> m_primeras;
+};
 
 } // namespace
 
@@ -104,6 +146,7 @@ void AsigProfsAMemoria()
 QStringList RepartoDeProfesor(const QByteArray &abrev)
 {
     QStringList lineas;
+    const DuracionesAsigNivelCurso duraciones;
     for (int i = 0; i < std::min(NAsigProfs, int(AsigProfs.size())); ++i) {
         const AsigProf &r = AsigProfs[std::size_t(i)];
         if (r.ID == Ninguno)
@@ -111,7 +154,7 @@ QStringList RepartoDeProfesor(const QByteArray &abrev)
         for (int k = 0; k < Repartos; ++k) {
             if (fieldBytes(r.PR[k]) != abrev)
                 continue;
-            const double medias = DuracionAsigNivelCurso(fieldBytes(r.ASIG), fieldBytes(r.NIVEL), fieldBytes(r.CURSO));
+            const double medias = duraciones(r);
             lineas << QString::asprintf("%d grups de %s niv %s cur %s (%2.1f h)", r.NGR[k],
                                         fromCp1252(fieldBytes(r.ASIG)).toUtf8().constData(),
                                         fromCp1252(fieldBytes(r.NIVEL)).toUtf8().constData(),
