@@ -20,6 +20,7 @@
 #include "dataentry/AnadirEntidades.h"
 #include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
+#include "dataentry/FormColorNomAsg.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormEnviarEmail.h"
@@ -117,6 +118,8 @@ int main(int argc, char *argv[])
             anotarVentana(plantillas);
             TFormColor color(nullptr);
             anotarVentana(color);
+            TFormColorNomAsg colorNomAsg(nullptr, {});
+            anotarVentana(colorNomAsg);
             TFormConfGenAv2 confGen(nullptr);
             anotarVentana(confGen);
             TFormGenerar generar(nullptr, RunGeneracion());

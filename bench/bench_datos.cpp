@@ -4,6 +4,7 @@
 //   bench_datos ordenar
 //   bench_datos filas
 //   bench_datos anadir
+//   bench_datos reparto
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -22,6 +23,11 @@
 // 1,000 teachers then there (ratio at most 3). Then escuela(996), 9,960 lines:
 // "3 - Crear grupo" of a group of 40 template subjects with the commit after
 // the dialog, against GruposAMemoria plus AsigsAMemoria (ratio at most 2).
+// reparto: escuela(1000) with every line's teacher still to be chosen, ten
+// levels of groups: showing "Asig. de prof." (1,000 distribution rows made
+// and written to the table) and the list of 999 connections, each against
+// AsigATabla of the 10,000 lines (ratio at most 1); one teacher named in
+// every distribution row listed on the teachers page, against a tenth of it.
 
 #include "EscuelaBench.h"
 
@@ -39,6 +45,7 @@
 #include "database/DataMod.h"
 
 #include "core/Colocacion.h"
+#include "core/CompletarAsigProf.h"
 
 #include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
@@ -247,6 +254,52 @@ int anadir(TMainForm &principal)
     return profes && grupo ? 0 : 1;
 }
 
+// The teacher distribution and connection pages against the lines' fill.
+int reparto(TMainForm &principal)
+{
+    escuela(1000);
+    ProfIndet = 1;
+    for (int g = 0; g < NGrupos; ++g) {
+        setField(Grupos[std::size_t(g)].DatosGrupo.NIVEL, "N" + QByteArray::number(g / 10 % 10));
+        setField(Grupos[std::size_t(g)].DatosGrupo.CURSO, "A");
+    }
+    for (int i = 0; i < NAsigs; ++i)
+        setField(Asigs[std::size_t(i)].PROF, "*");
+    // Connections 1 .. 999, one line each, built by the key assignments of the window.
+    for (int n = 1; n < MaxConexiones; ++n)
+        Asigs[std::size_t(n)].NCON = std::int16_t(n);
+    principal.CrearMarcoDatos(0);
+    QCoreApplication::processEvents();
+    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    if (!marco)
+        return 2;
+    const double lineas = segundos([&] { marco->AsigATabla(); });
+    const double mostrar = segundos([&] {
+        CompletarAsigProf();
+        marco->MostrarPagina(PaginaMarco::TabAsigProf);
+    });
+    const double conexiones = segundos([&] { marco->ConexATabla(); });
+    if (NAsigProfs != MaxAsigProfs || DataMod->TablaAsigProf.recordCount() != MaxAsigProfs
+        || DataMod->TablaConex.recordCount() != MaxConexiones - 1) {
+        std::fprintf(stderr, "bench_datos: %d distribution records, %d rows, %d connections\n", NAsigProfs,
+                     DataMod->TablaAsigProf.recordCount(), DataMod->TablaConex.recordCount());
+        return 2;
+    }
+    for (int i = 0; i < NAsigProfs; ++i) {
+        setField(AsigProfs[std::size_t(i)].PR[0], "P0");
+        AsigProfs[std::size_t(i)].Prof[0] = 0;
+        AsigProfs[std::size_t(i)].NGR[0] = 1;
+    }
+    marco->MostrarPagina(PaginaMarco::TabProfes);
+    DataMod->TablaProf.first();
+    const double listar = segundos([&] { marco->ListarAsigProfDeProfesor(); });
+    const bool pagina = informar("show_distribution_page", mostrar, "lines_fill", lineas, 1);
+    const bool lista = informar("connections_list_999", conexiones, "lines_fill", lineas, 1);
+    const bool profesor = informar("list_teacher_distribution", listar, "lines_fill", lineas, 0.1);
+    principal.CerrarVentanas();
+    return pagina && lista && profesor ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -255,9 +308,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir")};
+    const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir"),
+                            QStringLiteral("reparto")};
     if (args.isEmpty() || !modos.contains(args[0])) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir\n");
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -286,6 +340,8 @@ int main(int argc, char **argv)
             salida = filas(principal);
         else if (args[0] == QLatin1String("anadir"))
             salida = anadir(principal);
+        else if (args[0] == QLatin1String("reparto"))
+            salida = reparto(principal);
         else
             salida = ordenar(principal);
     }

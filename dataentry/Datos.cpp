@@ -74,18 +74,6 @@ public:
     Reloj &operator=(const Reloj &) = delete;
 };
 
-// A table ordered by one of its fields: by its index of that name when it has
-// one, else by the field itself.
-void ordenar(dbase::Table &tabla, const QString &campo)
-{
-    if (!tabla.isActive() || campo.isEmpty())
-        return;
-    if (tabla.indexNames().contains(campo, Qt::CaseInsensitive))
-        tabla.setIndexName(campo);
-    else
-        tabla.setIndexFieldNames(campo);
-}
-
 void abrir(dbase::Table &tabla)
 {
     protegido([&] {
@@ -583,6 +571,7 @@ void TMarcoDatos::crearPaginas()
     }
 
     crearPaginaAsig();
+    crearPaginasMenores();
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
@@ -1286,19 +1275,6 @@ void TMarcoDatos::TabPGAShow()
     EntidadesActuales = nullptr;
 }
 
-void TMarcoDatos::TabAsigProfShow()
-{
-    DesactivarEdicion();
-    ponerPagina(DBGridAsigDeProf, &dm().TablaAsigProf, nullptr);
-}
-
-void TMarcoDatos::TabConexShow()
-{
-    OcultarColumnasOpcionales();
-    DesactivarEdicion();
-    ponerPagina(DBGridConex, &dm().TablaAsigEstruct, &dm().TablaConex);
-}
-
 void TMarcoDatos::TabResPrefShow()
 {
     DesactivarEdicion();
@@ -1308,16 +1284,13 @@ void TMarcoDatos::TabResPrefShow()
 
 void TMarcoDatos::TabComentShow()
 {
-    DesactivarEdicion();
     ponerPagina(nullptr, nullptr, nullptr);
-    cargarComentario();
-}
-
-void TMarcoDatos::TabConciertoShow()
-{
     DesactivarEdicion();
-    GridActual = DBGridConcierto;
-    TablaActual = &dm().TablaConcierto;
+    ocultarHerramientas();
+    // Leaving the page shows them again.
+    for (const char *fuente : {"OvcFontComboBox", "OvcComboSizeFontBox"})
+        mostrar(m_principal.findChild<QWidget *>(QLatin1String(fuente)), false);
+    cargarComentario();
 }
 
 void TMarcoDatos::DesactivarEdicion()
@@ -1489,7 +1462,8 @@ void TMarcoDatos::cargarComentario()
 {
     QString texto = fromCp1252(fieldBytes(ComentarioSoluc[1]));
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (texto.endsWith(u'\n'))
+    m_comentarioConSaltoFinal = texto.endsWith(u'\n');
+    if (m_comentarioConSaltoFinal)
         texto.chop(1);
     MemoComent->setPlainText(texto);
 }
@@ -1498,8 +1472,11 @@ void TMarcoDatos::confirmarComentario()
 {
     char *comentario = ComentarioSoluc[1];
     std::fill_n(comentario, TamComentarioSoluc, '\0');
-    // Stored with the line breaks of the document's own texts.
-    const QString texto = MemoComent->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    // Stored with the line breaks of the document's own texts, and the final
+    // one the memo does not show when the comment had it.
+    QString texto = MemoComent->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    if (!texto.isEmpty() && m_comentarioConSaltoFinal)
+        texto += QStringLiteral("\r\n");
     CopiarAnsiN(std::span<char>(comentario, TamComentarioSoluc), texto, 1190);
 }
 

@@ -28,7 +28,10 @@
 #include <vector>
 
 class CriteriosFiltroAsig;
+class NavegadorTabla;
 class QAbstractButton;
+class QLabel;
+class QListWidget;
 class QComboBox;
 class QToolButton;
 class SelectorDatos;
@@ -168,23 +171,29 @@ public:
     virtual void GruposAMemoria();
     virtual void AulasAMemoria();
 
+    // The teacher distribution, connections and concert types between the
+    // core and their working tables (PaginasMenores.cpp).
+    virtual void ConexATabla();
+    void AsigProfATabla() override;
+    virtual void AsigProfsAMemoria();
+    // The current row of TablaAsigProf into core record id.
+    virtual void AsigProfAMemoria(int id);
+    virtual void ConciertoATabla();
+    virtual void ConciertosAMemoria();
     // The transfers, side tools and page reactions that the other pages
     // bring; here they stand for pages that hold nothing yet.
-    virtual void ConexATabla() {}
     virtual void AsigDepartATabla() {}
-    virtual void ConciertoATabla() {}
-    virtual void ConciertosAMemoria() {}
-    virtual void AsigProfsAMemoria() {}
     virtual void AsigDepartsAMemoria() {}
-    // The current row of the teacher-distribution (department) table into
-    // core record id; here the record is only taken for the row, which the
-    // page's commit fills.
-    virtual void AsigProfAMemoria(int id);
+    // The current row of the department table into core record id; here the
+    // record is only taken for the row, which the page's commit fills.
     virtual void AsigDepartAMemoria(int id);
     virtual void MostrarPref() {}
     virtual void MostrarColorNomAsg() {}
-    virtual void MostrarDistriConex() {}
-    virtual void ListarAsigProfDeProfesor() {}
+    // Until the connection tool docks beside the page, only the page's label
+    // LFlex follows the current connection.
+    virtual void MostrarDistriConex();
+    // The distribution of the current teacher into LBAsigProf.
+    virtual void ListarAsigProfDeProfesor();
     // An edited subject-name row into the core, its abbreviation into the
     // rows that use it.
     virtual void DataSourceNomAsgDataChange();
@@ -195,7 +204,20 @@ public:
     void DataSourceProfDataChange();
     void DataSourceGrupDataChange();
     void DataSourceAulaDataChange();
-    virtual void DataSourceConexDataChange() {}
+    // The connections page: the lines of the connection the navigator or
+    // the search moved to, numbered 1, 2, ...
+    virtual void DataSourceConexDataChange();
+    void wwNavButton42Click();
+    QString LFlex() const override;
+    // The teacher-distribution page: an edited row into the core, a "." of
+    // a new row turned into "-" when the cell moves, the teacher picker
+    // retargeted by the column it opens in.
+    void DataSourceAsigProfDataChange();
+    void DBGridAsigDeProfCellChanged();
+    void TabAsigProfEnter();
+    void wwDBLookupComboDlgProfes2Enter();
+    // An edited concert type into its record.
+    void DataSourceConciertoDataChange();
 
     // The texts that translating the window by component names does not
     // reach, and the pages, columns and controls the options show or hide.
@@ -265,6 +287,7 @@ public:
     std::unique_ptr<CriteriosFiltroAsig> wwFilterDialogAsig;
     SelectorDatos *wwDBLookupComboDlgNomAsg = nullptr;
     SelectorDatos *wwDBLookupComboDlgNomAsg2 = nullptr;
+    SelectorDatos *wwDBLookupComboDlgProfes2 = nullptr;
     // The focus is in the lines grid of an entity or connections page.
     bool FocoEnLineas = false;
 
@@ -311,9 +334,14 @@ public:
     QWidget *Panel3 = nullptr;
     QWidget *Panel6 = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    QListWidget *LBAsigProf = nullptr;
+    NavegadorTabla *wwDBNavigatorConex = nullptr;
+    QLabel *DBTextConex = nullptr;
+    // objectName "LFlex": "Flexible" while the current connection is one.
+    QLabel *EtiquetaFlex = nullptr;
 
     dbase::DataSource DataSourceNomAsg, DataSourceProf, DataSourceGrup, DataSourceAula, DataSourceAsig,
-        DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConcierto;
+        DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConcierto, DataSourceConex;
 
 protected:
     void resizeEvent(QResizeEvent *evento) override;
@@ -352,6 +380,12 @@ private:
     // volverA, else to its first row.
     void recorrerSeleccion(const std::function<void()> &fila, dbase::Table::Bookmark volverA);
     void crearPaginaAsig();
+    // The teacher distribution, connections, comments and concert-type
+    // pages' own controls (PaginasMenores.cpp).
+    void crearPaginasMenores();
+    // The four side tools hidden.
+    void ocultarHerramientas();
+    void filtrarConexion();
     void seguirGridLineas(QTableView *grid);
     std::optional<int> lineaEditadaAMemoria(dbase::Table &tabla);
     void cambioDeFilaLineas(dbase::Table &tabla);
@@ -407,6 +441,8 @@ private:
     QByteArrayList m_columnasOcultas;
     // The conditions of the class lines in the deposit, one per deposit row.
     std::vector<CondicionesLinea> m_condicionesDeposito;
+    // The data comment shown in the memo ended with a line break.
+    bool m_comentarioConSaltoFinal = false;
     // The record number of each entity table last met by its row change.
     std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };

@@ -1,13 +1,7 @@
 #include "dataentry/DelegadoNomAsg.h"
 
-#include "dataentry/TablasDatos.h"
+#include "dataentry/SelectorNivCur.h"
 
-#include "shell/ErrorAplicacion.h"
-
-#include "database/DataMod.h"
-
-#include "platform/Cp1252.h"
-#include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
 
 #include <QApplication>
@@ -66,21 +60,8 @@ QWidget *DelegadoNomAsg::createEditor(QWidget *parent, const QStyleOptionViewIte
 {
     if (!esNivCur(index))
         return QStyledItemDelegate::createEditor(parent, option, index);
-    auto *lista = new QComboBox(parent);
-    lista->setObjectName(campo(index) == "DENIVEL" ? QStringLiteral("wwDBLookupComboDlgNivCurNiv")
-                                                   : QStringLiteral("wwDBLookupComboDlgNivCurCur"));
-    dbase::Table &nivcur = DataMod->TablaNivCur;
-    try {
-        if (!nivcur.isActive())
-            CrearNivCur(1);
-        for (nivcur.first(); !nivcur.eof(); nivcur.next())
-            lista->addItem(fromCp1252(nivcur.fieldByName("NIVEL").asBytes()) + QStringLiteral("  ")
-                               + fromCp1252(nivcur.fieldByName("CURSO").asBytes()),
-                           nivcur.position());
-    } catch (const dbase::DatabaseError &error) {
-        MostrarErrorAplicacion(error.message());
-    }
-    return lista;
+    return CrearSelectorNivCur(parent, campo(index) == "DENIVEL" ? QStringLiteral("wwDBLookupComboDlgNivCurNiv")
+                                                                 : QStringLiteral("wwDBLookupComboDlgNivCurCur"));
 }
 
 void DelegadoNomAsg::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -97,18 +78,5 @@ void DelegadoNomAsg::setModelData(QWidget *editor, QAbstractItemModel *model, co
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (lista->currentIndex() < 0)
-        return;
-    dbase::Table &tabla = modelo->table();
-    try {
-        DataMod->TablaNivCur.setPosition(lista->currentData().toInt());
-        tabla.setPosition(index.row());
-        PonerNivCur(tabla, "DENIVEL", "DECURSO");
-        tabla.post();
-    } catch (const dbase::AbortOperation &) {
-        tabla.cancel();
-    } catch (const dbase::DatabaseError &error) {
-        tabla.cancel();
-        MostrarErrorAplicacion(error.message());
-    }
+    PonerNivCurElegido(*lista, *modelo, index.row(), "DENIVEL", "DECURSO");
 }

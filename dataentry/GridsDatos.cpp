@@ -6,6 +6,7 @@
 
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
+#include "dataentry/RepartoProfes.h"
 #include "dataentry/TablasDatos.h"
 
 #include "shell/ErrorAplicacion.h"
@@ -71,6 +72,27 @@ std::vector<std::pair<dbase::Table::Bookmark, int>> filasConId(dbase::Table &tab
         filas.emplace_back(tabla.bookmark(), id.isNull() ? -1 : id.asInt());
     }
     return filas;
+}
+
+// Every row of t in its order into its record again, the count cuenta of the
+// core table rebuilt by the copies; then the page's check.
+void filasAMemoria(dbase::Table &t, int &cuenta, int limite, void (*filaAMemoria)(int id), void (*comprobar)())
+{
+    t.disableControls();
+    const auto reanudar = qScopeGuard([&t] { t.enableControls(); });
+    protegido([&] {
+        const dbase::Table::Bookmark posicion = t.bookmark();
+        cuenta = 0;
+        for (const auto &[marca, id] : filasConId(t)) {
+            if (id < 0 || id >= limite)
+                continue;
+            t.gotoBookmark(marca);
+            filaAMemoria(id);
+        }
+        comprobar();
+        if (t.bookmarkValid(posicion))
+            t.gotoBookmark(posicion);
+    });
 }
 
 // A press in a grid reaches the window once the grid has made the pressed row
@@ -195,22 +217,9 @@ void TMarcoDatos::DBGridTitleButtonClick(const QByteArray &campo)
         if (TablaActual == &d.TablaAsig || TablaActual == &d.TablaAsigEstruct) {
             lineasAMemoriaTrasOrdenar();
         } else if (TablaActual == &d.TablaNomAsg) {
-            dbase::Table &t = d.TablaNomAsg;
-            t.disableControls();
-            const auto reanudar = qScopeGuard([&t] { t.enableControls(); });
-            protegido([&] {
-                const dbase::Table::Bookmark posicion = t.bookmark();
-                NNomAsgs = 0;
-                for (const auto &[marca, id] : filasConId(t)) {
-                    if (id < 0 || id >= MaxNomAsgs)
-                        continue;
-                    t.gotoBookmark(marca);
-                    ::NomAsgAMemoria(id);
-                }
-                ComprobarNomAsg();
-                if (t.bookmarkValid(posicion))
-                    t.gotoBookmark(posicion);
-            });
+            filasAMemoria(d.TablaNomAsg, NNomAsgs, MaxNomAsgs, &::NomAsgAMemoria, &ComprobarNomAsg);
+        } else if (TablaActual == &d.TablaAsigProf) {
+            filasAMemoria(d.TablaAsigProf, NAsigProfs, MaxAsigProfs, &::AsigProfAMemoria, &ComprobarAsigProf);
         }
     }
     SesionesAlDia = 0;

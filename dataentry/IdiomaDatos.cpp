@@ -14,6 +14,7 @@
 
 #include "platform/dbase/TableModel.h"
 
+#include <QListWidget>
 #include <QTableView>
 
 namespace {
@@ -73,7 +74,7 @@ const TituloCampo titulosNomAsg[] = {
 };
 
 const TituloCampo titulosAsigProf[] = {
-    {"N", {"SNum", "N\xBA"}}, {"ASIG", {"SAsig", "Asig."}}, {"NIVEL", {"SNivel", "Nivel"}},
+    {"N", {"SNum", "N\xBA"}}, {"ASIG", {"SAsig", "Asig."}}, {"NIVEL", {"SNivel", "Nivel"}}, {"CURSO", {"SCur", "Cur"}},
 };
 
 const TituloCampo titulosAsigDepart[] = {
@@ -90,6 +91,7 @@ const TituloCampo titulosAsigDepart[] = {
 };
 
 const TituloCampo titulosConcierto[] = {
+    {"N", {"SNum", "N\xBA"}},
     {"CODCONC", {"SCodigo", "C\xF3" "digo"}},
     {"DESCCONC", {"SDescripcion", "Descripci\xF3n"}},
 };
@@ -163,6 +165,10 @@ void TMarcoDatos::textosDeColumnas()
             if (m->fieldAt(c).name() == "N")
                 grid->setColumnWidth(c, 4 * grid->fontMetrics().averageCharWidth() + 12);
     rotular(d.TablaAsigProf, titulosAsigProf);
+    for (int i = 1; i <= 10; ++i) {
+        rotular(d.TablaAsigProf, "PR" + QByteArray::number(i), QStringLiteral("Prof"));
+        rotular(d.TablaAsigProf, "NGR" + QByteArray::number(i), QStringLiteral("NGr"));
+    }
     rotular(d.TablaAsigDepart, titulosAsigDepart);
     for (int i = 1; i <= 10; ++i) {
         rotular(d.TablaAsigDepart, "PR" + QByteArray::number(i), texto("SProf", "Prof."));
@@ -211,6 +217,7 @@ void TMarcoDatos::AplicarIdioma()
 
     PageControl->MostrarPestana(PaginaMarco::TabPGA, VistaPrGrAs != 0);
     PageControl->MostrarPestana(PaginaMarco::TabAsigProf, ProfIndet != 0);
+    LBAsigProf->setVisible(ProfIndet != 0);
     OcultarColumnasOpcionales();
     if (NoNuevosNomasgProfGrupAula) {
         if (auto *teclado = DBGridNomAsg->findChild<FilaNuevaDesdeTeclado *>())

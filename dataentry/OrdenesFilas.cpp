@@ -9,6 +9,7 @@
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/Deposito.h"
 #include "dataentry/RegistrosReservados.h"
+#include "dataentry/TiposConcierto.h"
 
 #include "shell/ErrorAplicacion.h"
 #include "shell/MarcosTrabajo.h"
@@ -119,17 +120,6 @@ bool hayRegistrosPara(const dbase::Table *tabla, int filas)
         return true;
     AvisarSinRegistros(faltan);
     return false;
-}
-
-// The concert-type row the table stands on into record id.
-void conciertoAMemoria(dbase::Table &tabla, int id)
-{
-    Concierto &c = Conciertos[std::size_t(id)];
-    c = Concierto{};
-    c.ID = id;
-    setField(c.CODCONC, tabla.fieldByName("CODCONC").asBytes());
-    setField(c.DESCCONC, tabla.fieldByName("DESCCONC").asBytes());
-    NConciertos = std::max(NConciertos, id + 1);
 }
 
 // Whether subject name id is taught, given as an activity or distributed.
@@ -327,18 +317,13 @@ void TMarcoDatos::desdeDeposito(int n, int id, const CondicionesLinea &condicion
         AsigDepartAMemoria(id);
         break;
     case Nucleo::Concierto:
-        conciertoAMemoria(tabla, id);
+        ConciertoAMemoria(tabla, id);
+        NConciertos = std::max(NConciertos, id + 1);
         break;
     case Nucleo::Ninguno:
         break;
     }
     tabla.post();
-}
-
-void TMarcoDatos::AsigProfAMemoria(int id)
-{
-    AsigProfs[std::size_t(id)].ID = id;
-    NAsigProfs = std::max(NAsigProfs, id + 1);
 }
 
 void TMarcoDatos::AsigDepartAMemoria(int id)

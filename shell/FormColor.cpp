@@ -2,12 +2,17 @@
 
 #include "shell/Componentes.h"
 #include "shell/Fuentes.h"
+#include "shell/Main.h"
 #include "shell/MuestraColor.h"
+
+#include "database/Protegido.h"
 
 #include "core/Idioma.h"
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EjecutorDialogo.h"
+#include "platform/dbase/Table.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -18,6 +23,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -96,15 +102,7 @@ TFormColor::TFormColor(QWidget *owner) : QDialog(owner)
     ComboBoxEstilo = componente<QComboBox>(this, "ComboBoxEstilo");
     Label4 = componente<QLabel>(this, "Label4", QStringLiteral("Muestra"));
     Panel2 = componente<QWidget>(this, "Panel2");
-    LabelMuestra = componente<QLabel>(Panel2, "LabelMuestra", QStringLiteral("Texto"));
-    LabelMuestraSolido = componente<QLabel>(Panel2, "LabelMuestraSolido", QStringLiteral("Texto"));
-    ShapeMuestra = new MuestraColor(Panel2, "ShapeMuestra", LabelMuestra);
-    ShapeMuestraSolido = new MuestraColor(Panel2, "ShapeMuestraSolido", LabelMuestraSolido);
-    auto *muestras = new QHBoxLayout(Panel2);
-    muestras->setContentsMargins(0, 0, 0, 0);
-    muestras->setSpacing(0);
-    muestras->addWidget(ShapeMuestra);
-    muestras->addWidget(ShapeMuestraSolido);
+    CrearMuestras(*Panel2, LabelMuestra, LabelMuestraSolido, ShapeMuestra, ShapeMuestraSolido);
     Panel2->setFixedHeight(40);
     BOK = componente<QPushButton>(this, "BOK", QStringLiteral("OK"));
     BOK->setDefault(true);
@@ -188,4 +186,61 @@ void TFormColor::PonerColorFondo(std::int32_t color)
     ColorFondo = color;
     for (MuestraColor *muestra : {ShapeMuestra, ShapeMuestraSolido})
         muestra->ponerFondo(qcolor(ColorFondo, this));
+}
+
+namespace {
+
+// A stored colour text as a number; nothing when it is empty or none.
+std::optional<std::int32_t> colorDeTexto(const QByteArray &texto)
+{
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<std::int32_t>(valor) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<ColoresFila> ElegirColoresFila(QWidget *owner, dbase::Table &tabla)
+{
+    TFormColor color(owner);
+    FormColor = &color;
+    const auto fin = qScopeGuard([] { FormColor = nullptr; });
+    TMainForm::TraducirForm(color);
+    color.setWindowTitle(fromCp1252(TextoTraducido("SColorAsigHor", "Color de la asignatura en el horario")));
+    color.ColorFondo = colorDeTexto(tabla.fieldByName("COLORFONDO").asBytes()).value_or(color.ColorFondo);
+    color.EstiloFondo = tabla.fieldByName("ESTILOFOND").asInt();
+    color.ColorFuente = colorDeTexto(tabla.fieldByName("COLORFUENT").asBytes()).value_or(color.ColorFuente);
+    if (EjecutarDialogo(color) != QDialog::Accepted)
+        return std::nullopt;
+    const ColoresFila elegidos{color.ColorFondo, color.EstiloFondo, color.ColorFuente};
+    protegido([&] {
+        tabla.edit();
+        tabla.fieldByName("COLORFONDO").setBytes(QByteArray::number(elegidos.fondo));
+        tabla.fieldByName("COLORFUENT").setBytes(QByteArray::number(elegidos.letra));
+        tabla.fieldByName("ESTILOFOND").setInt(elegidos.estilo);
+        tabla.post();
+    });
+    return elegidos;
+}
+
+void PonerMuestras(MuestraColor &conEstilo, MuestraColor &solida, const ColoresFila &colores)
+{
+    for (MuestraColor *muestra : {&conEstilo, &solida}) {
+        muestra->ponerFondo(qcolor(colores.fondo, muestra));
+        muestra->ponerLetra(qcolor(colores.letra, muestra));
+    }
+    conEstilo.ponerEstilo(EstiloPincel(colores.estilo));
+    solida.ponerEstilo(Qt::SolidPattern);
+}
+
+void MuestrasDeFila(MuestraColor &conEstilo, MuestraColor &solida, dbase::Table &tabla)
+{
+    if (const auto fondo = colorDeTexto(tabla.fieldByName("COLORFONDO").asBytes()))
+        for (MuestraColor *muestra : {&conEstilo, &solida})
+            muestra->ponerFondo(qcolor(*fondo, muestra));
+    conEstilo.ponerEstilo(EstiloPincel(tabla.fieldByName("ESTILOFOND").asInt()));
+    solida.ponerEstilo(Qt::SolidPattern);
+    if (const auto letra = colorDeTexto(tabla.fieldByName("COLORFUENT").asBytes()))
+        for (MuestraColor *muestra : {&conEstilo, &solida})
+            muestra->ponerLetra(qcolor(*letra, muestra));
 }

@@ -7,12 +7,16 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 
 class MuestraColor;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+namespace dbase {
+class Table;
+}
 
 class TFormColor : public QDialog
 {
@@ -56,3 +60,25 @@ protected:
 
 // The dialog while one is open.
 extern TFormColor *FormColor;
+
+// The three colour values a subject name or connection row stores.
+struct ColoresFila
+{
+    std::int32_t fondo = 0;
+    std::int32_t estilo = 0;
+    std::int32_t letra = 0;
+};
+
+// The colour dialog over the row tabla stands on (COLORFONDO and COLORFUENT
+// decimal texts, ESTILOFOND a number), made, translated and captioned "Color
+// de la asignatura en el horario": an empty colour text opens black. After
+// OK the row takes the chosen values and is posted, and they are answered;
+// after Cancel the row is left as it was.
+std::optional<ColoresFila> ElegirColoresFila(QWidget *owner, dbase::Table &tabla);
+
+// A colour panel's two samples, the first in the brush style and the second
+// solid, with the letter colour on both labels.
+void PonerMuestras(MuestraColor &conEstilo, MuestraColor &solida, const ColoresFila &colores);
+// The same from the row tabla stands on: a colour text that is empty or no
+// number leaves that colour of the samples as it was.
+void MuestrasDeFila(MuestraColor &conEstilo, MuestraColor &solida, dbase::Table &tabla);

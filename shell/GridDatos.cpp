@@ -1,5 +1,6 @@
 #include "shell/GridDatos.h"
 
+#include <QPainter>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
@@ -30,6 +31,46 @@ void CabeceraDatos::initStyleOptionForIndex(QStyleOptionHeader *option, int logi
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     if (colorTitulo)
         option->palette.setColor(QPalette::ButtonText, colorTitulo(logicalIndex));
+}
+
+void CabeceraDatos::paintSection(QPainter *painter, const QRect &rect, int seccion) const
+{
+    const QString comun = tituloComun ? tituloComun(seccion) : QString();
+    if (comun.isEmpty()) {
+        QHeaderView::paintSection(painter, rect, seccion);
+        return;
+    }
+    const auto delGrupo = [this, &comun](int visual) { return tituloComun(logicalIndex(visual)) == comun; };
+    int primera = visualIndex(seccion);
+    int ultima = primera;
+    while (primera > 0 && delGrupo(primera - 1))
+        --primera;
+    while (ultima + 1 < count() && delGrupo(ultima + 1))
+        ++ultima;
+    const int izquierda = sectionViewportPosition(logicalIndex(primera));
+    const int derecha = sectionViewportPosition(logicalIndex(ultima)) + sectionSize(logicalIndex(ultima));
+    const int mitad = rect.height() / 2;
+    // Each section paints its own part of the band.
+    QStyleOptionHeader banda;
+    initStyleOption(&banda);
+    banda.rect = QRect(izquierda, rect.top(), derecha - izquierda, mitad);
+    banda.text = comun;
+    banda.textAlignment = Qt::AlignCenter;
+    banda.section = seccion;
+    banda.position = QStyleOptionHeader::OnlyOneSection;
+    painter->save();
+    painter->setClipRect(rect.intersected(banda.rect));
+    style()->drawControl(QStyle::CE_Header, &banda, painter, this);
+    painter->restore();
+    QHeaderView::paintSection(painter, rect.adjusted(0, mitad, 0, 0), seccion);
+}
+
+QSize CabeceraDatos::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize tamano = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (tituloComun && !tituloComun(logicalIndex).isEmpty())
+        tamano.setHeight(2 * tamano.height());
+    return tamano;
 }
 
 bool SeleccionFilas::contiene(const dbase::Table::Bookmark &marca) const

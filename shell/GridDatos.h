@@ -31,9 +31,14 @@ public:
     explicit CabeceraDatos(QWidget *parent);
 
     std::function<QColor(int seccion)> colorTitulo;
+    // The common title of a section, empty for none: neighbouring sections
+    // of one title show it once across them, over their own titles.
+    std::function<QString(int seccion)> tituloComun;
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
 // The rows a grid has selected, as bookmarks of its table.

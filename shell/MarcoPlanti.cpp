@@ -217,16 +217,8 @@ TMarcoPlanti::TMarcoPlanti(QWidget *owner)
     auto *panelColor = componente<QWidget>(SplitNomAsgPl, "PanelColor");
     BColorAsig = componente<QPushButton>(panelColor, "BColorAsig", QStringLiteral("Color"));
     auto *muestras = componente<QWidget>(panelColor, "PanelMuestra");
-    LabelMuestra = componente<QLabel>(muestras, "LabelMuestra", QStringLiteral("Texto"));
-    LabelMuestraSolido = componente<QLabel>(muestras, "LabelMuestraSolido", QStringLiteral("Texto"));
-    ShapeMuestra = new MuestraColor(muestras, "ShapeMuestra", LabelMuestra);
-    ShapeMuestraSolido = new MuestraColor(muestras, "ShapeMuestraSolido", LabelMuestraSolido);
+    CrearMuestras(*muestras, LabelMuestra, LabelMuestraSolido, ShapeMuestra, ShapeMuestraSolido);
     ShapeMuestra->ponerEstilo(Qt::DiagCrossPattern);
-    auto *filaMuestras = new QHBoxLayout(muestras);
-    filaMuestras->setContentsMargins(0, 0, 0, 0);
-    filaMuestras->setSpacing(0);
-    filaMuestras->addWidget(ShapeMuestra);
-    filaMuestras->addWidget(ShapeMuestraSolido);
     muestras->setFixedSize(120, 40);
     auto *columnaColor = new QVBoxLayout(panelColor);
     columnaColor->addWidget(BColorAsig);
@@ -601,29 +593,12 @@ bool TMarcoPlanti::eventFilter(QObject *objeto, QEvent *evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TMarcoPlanti::ponerMuestras(std::int32_t fondo, std::int32_t estilo, std::int32_t letra)
-{
-    for (MuestraColor *muestra : {ShapeMuestra, ShapeMuestraSolido}) {
-        muestra->ponerFondo(QColorDe(std::uint32_t(fondo), palette()));
-        muestra->ponerLetra(QColorDe(std::uint32_t(letra), palette()));
-    }
-    ShapeMuestra->ponerEstilo(EstiloPincel(estilo));
-}
-
 void TMarcoPlanti::DataSourceNomAsgPlDataChange()
 {
     dbase::Table &nombres = datos().TablaNomAsgPl;
     if (TablaPlantiActual != &nombres || !nombres.isActive() || nombres.eof())
         return;
-    const QByteArray fondo = nombres.fieldByName("COLORFONDO").asBytes();
-    const QByteArray letra = nombres.fieldByName("COLORFUENT").asBytes();
-    if (!fondo.isEmpty())
-        for (MuestraColor *muestra : {ShapeMuestra, ShapeMuestraSolido})
-            muestra->ponerFondo(QColorDe(std::uint32_t(fondo.toInt()), palette()));
-    ShapeMuestra->ponerEstilo(EstiloPincel(nombres.fieldByName("ESTILOFOND").asInt()));
-    if (!letra.isEmpty())
-        for (MuestraColor *muestra : {ShapeMuestra, ShapeMuestraSolido})
-            muestra->ponerLetra(QColorDe(std::uint32_t(letra.toInt()), palette()));
+    MuestrasDeFila(*ShapeMuestra, *ShapeMuestraSolido, nombres);
 }
 
 void TMarcoPlanti::BColorAsigClick()
@@ -631,28 +606,8 @@ void TMarcoPlanti::BColorAsigClick()
     dbase::Table *tabla = TablaPlantiActual;
     if (!tabla || !tabla->isActive() || tabla->isEmpty())
         return;
-    TFormColor color(this);
-    FormColor = &color;
-    TMainForm::TraducirForm(color);
-    color.setWindowTitle(texto("SColorAsigHor", "Color de la asignatura en el horario"));
-    const QByteArray fondo = tabla->fieldByName("COLORFONDO").asBytes();
-    const QByteArray letra = tabla->fieldByName("COLORFUENT").asBytes();
-    if (!fondo.isEmpty())
-        color.ColorFondo = fondo.toInt();
-    color.EstiloFondo = tabla->fieldByName("ESTILOFOND").asInt();
-    if (!letra.isEmpty())
-        color.ColorFuente = letra.toInt();
-    if (color.exec() == QDialog::Accepted) {
-        ponerMuestras(color.ColorFondo, color.EstiloFondo, color.ColorFuente);
-        protegido([&] {
-            tabla->edit();
-            tabla->fieldByName("COLORFONDO").setBytes(QByteArray::number(color.ColorFondo));
-            tabla->fieldByName("COLORFUENT").setBytes(QByteArray::number(color.ColorFuente));
-            tabla->fieldByName("ESTILOFOND").setInt(color.EstiloFondo);
-            tabla->post();
-        });
-    }
-    FormColor = nullptr;
+    if (const std::optional<ColoresFila> elegidos = ElegirColoresFila(this, *tabla))
+        PonerMuestras(*ShapeMuestra, *ShapeMuestraSolido, *elegidos);
 }
 
 void TMarcoPlanti::TraducirColumnas()

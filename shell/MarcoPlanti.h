@@ -97,7 +97,6 @@ private:
     void cambioDePagina(int pagina);
     void filtrarCurso();
     void mostrarCurso();
-    void ponerMuestras(std::int32_t fondo, std::int32_t estilo, std::int32_t letra);
     QWidget *crearNavegador(QWidget *padre);
 
     std::unique_ptr<dbase::TableModel> m_modeloNomAsg;

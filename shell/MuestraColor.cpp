@@ -1,5 +1,8 @@
 #include "shell/MuestraColor.h"
 
+#include "shell/Componentes.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -55,4 +58,18 @@ void MuestraColor::paintEvent(QPaintEvent *)
     pintor.fillRect(rect(), QBrush(m_fondo, m_estilo));
     pintor.setPen(palette().color(QPalette::Mid));
     pintor.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CrearMuestras(QWidget &panel, QLabel *&LabelMuestra, QLabel *&LabelMuestraSolido, MuestraColor *&ShapeMuestra,
+                   MuestraColor *&ShapeMuestraSolido)
+{
+    LabelMuestra = componente<QLabel>(&panel, "LabelMuestra", QStringLiteral("Texto"));
+    LabelMuestraSolido = componente<QLabel>(&panel, "LabelMuestraSolido", QStringLiteral("Texto"));
+    ShapeMuestra = new MuestraColor(&panel, "ShapeMuestra", LabelMuestra);
+    ShapeMuestraSolido = new MuestraColor(&panel, "ShapeMuestraSolido", LabelMuestraSolido);
+    auto *fila = new QHBoxLayout(&panel);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    fila->addWidget(ShapeMuestra);
+    fila->addWidget(ShapeMuestraSolido);
 }

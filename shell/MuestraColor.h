@@ -34,3 +34,9 @@ private:
     QColor m_fondo = Qt::white;
     Qt::BrushStyle m_estilo = Qt::SolidPattern;
 };
+
+// The two samples of a colour panel side by side, filling panel, each over
+// its label "Texto": ShapeMuestra takes the brush style, ShapeMuestraSolido
+// stays solid.
+void CrearMuestras(QWidget &panel, QLabel *&LabelMuestra, QLabel *&LabelMuestraSolido, MuestraColor *&ShapeMuestra,
+                   MuestraColor *&ShapeMuestraSolido);

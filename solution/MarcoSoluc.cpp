@@ -5,7 +5,7 @@
 #include "solution/DisenadorCelda.h"
 #include "solution/Lienzo.h"
 #include "solution/InfoSesion.h"
-#include "solution/NavegadorTabla.h"
+#include "shell/NavegadorTabla.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/RejillaInforme.h"
 #include "solution/Soluc2.h"

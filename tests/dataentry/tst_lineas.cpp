@@ -1,3 +1,4 @@
+#include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
 #include "dataentry/FiltroLineas.h"
@@ -114,18 +115,7 @@ protected:
         poner(m.NOMBRE, nombre);
         return NNomAsgs++;
     }
-    static Asig &linea(const char *asig, const char *grup, const char *prof)
-    {
-        Asig &a = Asigs[std::size_t(NAsigs)];
-        a = AsigVacia();
-        a.ID = NAsigs++;
-        poner(a.ASIG, asig);
-        poner(a.GRUP, grup);
-        poner(a.PROF, prof);
-        poner(a.NHORAS, "3");
-        poner(a.SESI, "111");
-        return a;
-    }
+    static Asig &linea(const char *asig, const char *grup, const char *prof) { return LineaPrueba(asig, grup, prof); }
 
     TDataMod &d() { return datos(); }
     dbase::Table &asig() { return datos().TablaAsig; }

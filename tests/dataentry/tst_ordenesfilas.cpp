@@ -1,3 +1,4 @@
+#include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
 #include "shell/Traduccion.h"
@@ -60,18 +61,7 @@ protected:
         poner(m.NOMBRE, abrev);
         return NNomAsgs++;
     }
-    static Asig &linea(const char *asig, const char *grup, const char *prof)
-    {
-        Asig &a = Asigs[std::size_t(NAsigs)];
-        a = AsigVacia();
-        a.ID = NAsigs++;
-        poner(a.ASIG, asig);
-        poner(a.GRUP, grup);
-        poner(a.PROF, prof);
-        poner(a.NHORAS, "3");
-        poner(a.SESI, "111");
-        return a;
-    }
+    static Asig &linea(const char *asig, const char *grup, const char *prof) { return LineaPrueba(asig, grup, prof); }
 
     dbase::Table &asig() { return datos().TablaAsig; }
     QTableView *grid() { return marco().GridActual; }
@@ -395,18 +385,7 @@ TEST_F(OrdenesFilasTest, APastedConcertTypeTakesARecordOfItsOwn)
     crear();
     dbase::Table &tabla = datos().TablaConcierto;
     marco().MostrarPagina(PaginaMarco::TabConcierto);
-    if (!tabla.isActive())
-        tabla.open();
-    {
-        datos().CargandoTablas = 1;
-        tabla.append();
-        tabla.fieldByName("N").setInt(1);
-        tabla.fieldByName("ID").setInt(0);
-        tabla.fieldByName("CODCONC").setBytes("C1");
-        tabla.fieldByName("DESCCONC").setBytes("Coro");
-        tabla.post();
-        datos().CargandoTablas = 0;
-    }
+    ASSERT_EQ(tabla.recordCount(), 1) << "the window fills the table from the core";
     // Its grid selects no rows with the mouse: the list is filled as the window would.
     tabla.first();
     marco().Seleccion(grid()).alternar(tabla.bookmark());

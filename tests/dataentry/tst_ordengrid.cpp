@@ -1,6 +1,7 @@
 // The data grids' titles, sorting, selection, colours and optional columns,
 // and the sort buttons of the entity panels.
 
+#include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
 #include "solution/MarcoSoluc.h"
@@ -59,15 +60,7 @@ protected:
     }
     static Asig &linea(const char *asig, const char *grup, const char *prof)
     {
-        Asig &a = Asigs[std::size_t(NAsigs)];
-        a = AsigVacia();
-        a.ID = NAsigs++;
-        poner(a.ASIG, asig);
-        poner(a.GRUP, grup);
-        poner(a.PROF, prof);
-        poner(a.NHORAS, "1");
-        poner(a.SESI, "1");
-        return a;
+        return LineaPrueba(asig, grup, prof, "1", "1");
     }
 
     // Three teachers whose abbreviations and numbers sort the other way round,

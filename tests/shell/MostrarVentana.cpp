@@ -7,6 +7,7 @@
 #include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
+#include "dataentry/FormColorNomAsg.h"
 #include "solution/BuscarSesion.h"
 #include "solution/DGConex.h"
 #include "solution/MarcoSoluc.h"
@@ -17,6 +18,7 @@
 #include "shell/Estados.h"
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
+#include "shell/NavegadorTabla.h"
 
 #include "printing/FormSelecImprimir.h"
 
@@ -60,6 +62,7 @@
 #include "database/Reinicio.h"
 
 #include "core/Ajustes.h"
+#include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Patrones.h"
@@ -95,6 +98,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -879,6 +883,38 @@ int main(int argc, char *argv[])
              Asigs[1].NCON = 1;
              Conexiones[1].COLORFONDO = 0x4080FF;
              Conexiones[1].COLORFUENT = 0xFFFFFF;
+             // A flexible connection of two levels.
+             for (int i : {2, 3}) {
+                 Asigs[std::size_t(i)].NCONFLEX = 2;
+                 Asigs[std::size_t(i)].NIVELCON = std::int16_t(i - 1);
+             }
+             // A line whose teacher is to be chosen, shared by two teachers.
+             Asig &estrella = Asigs[std::size_t(NAsigs)];
+             estrella = Asigs[0];
+             estrella.ID = NAsigs++;
+             setField(estrella.PROF, "*");
+             estrella.Prof = Indeterminado;
+             AsigProf &reparto = AsigProfs[0];
+             reparto = AsigProfVacia();
+             reparto.ID = reparto.NomAsg = 0;
+             setField(reparto.ASIG, "MAT");
+             setField(reparto.NIVEL, "ESO");
+             setField(reparto.CURSO, "1");
+             for (int k : {0, 1}) {
+                 setField(reparto.PR[k], k == 0 ? "BEA" : "CAR");
+                 reparto.Prof[k] = k + 1;
+                 reparto.NGR[k] = std::uint8_t(k + 1);
+             }
+             NAsigProfs = 1;
+             const char *tipos[][2] = {{"ORQ", "Orquesta"}, {"CAM", "M\xFAsica de c\xE1mara"}, {"CORO", "Coro"}};
+             for (const auto &t : tipos) {
+                 Concierto &c = Conciertos[std::size_t(NConciertos)];
+                 c.ID = NConciertos++;
+                 setField(c.CODCONC, t[0]);
+                 setField(c.DESCCONC, t[1]);
+             }
+             setField(ComentarioSoluc[1], "Revisar aulas de m\xFAsica.\r\nHorario provisional del curso.\r\n");
+             AsignaClav();
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
              marco->resize(1200, 760);
@@ -914,6 +950,10 @@ int main(int argc, char *argv[])
              for (int p = 0; datosMarco && p < NumPaginas; ++p)
                  if (qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String(NombrePagina(PaginaMarco(p))))
                      datosMarco->MostrarPagina(PaginaMarco(p));
+             // On the flexible connection.
+             if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabConex)
+                 if (auto *ultima = datosMarco->wwDBNavigatorConex->findChild<QToolButton *>(QStringLiteral("Last")))
+                     ultima->click();
              if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabAsig) {
                  datosMarco->DBGridTitleButtonClick("PROF");
                  dbase::Table &lineas = *datosMarco->TablaActual;
@@ -982,6 +1022,24 @@ int main(int argc, char *argv[])
              color->ColorFondo = 0x80FFFF;
              color->EstiloFondo = 6;
              return color;
+         }},
+        // The subject-name colour panel on its own, showing a subject's colours.
+        {QStringLiteral("FormColorNomAsg"),
+         [&datos] {
+             datos.TablaNomAsg.open();
+             ++datos.CargandoTablas;
+             datos.TablaNomAsg.append();
+             datos.TablaNomAsg.fieldByName("ID").setInt(0);
+             datos.TablaNomAsg.fieldByName("ABREV").setBytes("MAT");
+             datos.TablaNomAsg.fieldByName("COLORFONDO").setBytes(QByteArray::number(0x80FFFF));
+             datos.TablaNomAsg.fieldByName("COLORFUENT").setBytes(QByteArray::number(0x800000));
+             datos.TablaNomAsg.fieldByName("ESTILOFOND").setInt(5);
+             datos.TablaNomAsg.post();
+             --datos.CargandoTablas;
+             auto panel = std::make_unique<TFormColorNomAsg>(nullptr, [&datos] { return &datos.TablaNomAsg; });
+             TMainForm::TraducirForm(*panel);
+             panel->MostrarFila();
+             return panel;
          }},
     };
     const auto it = ventanas.find(nombre);

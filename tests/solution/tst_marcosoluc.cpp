@@ -3,7 +3,7 @@
 #include "solution/InfoSesion.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/MarcoSoluc.h"
-#include "solution/NavegadorTabla.h"
+#include "shell/NavegadorTabla.h"
 #include "solution/RejillaInforme.h"
 #include "solution/PonerSesion.h"
 #include "solution/Soluc2.h"

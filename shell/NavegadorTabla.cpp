@@ -1,4 +1,4 @@
-#include "solution/NavegadorTabla.h"
+#include "shell/NavegadorTabla.h"
 
 #include "shell/Main.h"
 
@@ -78,31 +78,80 @@ void DialogoBuscarTabla::accept()
     QDialog::accept();
 }
 
+namespace {
+
+struct DefBoton
+{
+    NavegadorTabla::Boton boton;
+    const char *nombre;
+    QStyle::StandardPixmap icono;
+    const char *texto; // instead of the icon, when not null
+};
+
+constexpr DefBoton Botones[] = {
+    {NavegadorTabla::Primero, "First", QStyle::SP_MediaSkipBackward, nullptr},
+    {NavegadorTabla::Retroceder10, "Back10", QStyle::SP_MediaSeekBackward, "-10"},
+    {NavegadorTabla::Anterior, "Prior", QStyle::SP_MediaSeekBackward, nullptr},
+    {NavegadorTabla::Siguiente, "Next", QStyle::SP_MediaSeekForward, nullptr},
+    {NavegadorTabla::Avanzar10, "Forward10", QStyle::SP_MediaSeekForward, "+10"},
+    {NavegadorTabla::Ultimo, "Last", QStyle::SP_MediaSkipForward, nullptr},
+    {NavegadorTabla::Marcar, "Mark", QStyle::SP_DialogApplyButton, nullptr},
+    {NavegadorTabla::IrAMarca, "GotoMark", QStyle::SP_ArrowRight, nullptr},
+    {NavegadorTabla::Buscar, "Search", QStyle::SP_FileDialogContentsView, nullptr},
+};
+
+} // namespace
+
 NavegadorTabla::NavegadorTabla(QWidget *parent, dbase::Table &tabla, dbase::Table *lista,
                                const QByteArray &campoNombre, const char *nombreBusqueda,
-                               const QString &tituloBusqueda)
+                               const QString &tituloBusqueda, int botones)
     : QWidget(parent), m_tabla(tabla), m_lista(lista), m_campoNombre(campoNombre), m_nombreBusqueda(nombreBusqueda),
       m_tituloBusqueda(tituloBusqueda)
 {
     auto *fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(0);
-    const auto boton = [&](const char *nombre, QStyle::StandardPixmap icono, auto accion) {
+    for (const DefBoton &def : Botones) {
+        if (!(botones & def.boton))
+            continue;
         auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setIcon(style()->standardIcon(icono));
+        b->setObjectName(QLatin1String(def.nombre));
+        if (def.texto)
+            b->setText(QLatin1String(def.texto));
+        else
+            b->setIcon(style()->standardIcon(def.icono));
         b->setAutoRaise(true);
         fila->addWidget(b);
-        connect(b, &QToolButton::clicked, this, accion);
-    };
-    boton("First", QStyle::SP_MediaSkipBackward, [this] { mover([](dbase::Table &t) { t.first(); }); });
-    boton("Prior", QStyle::SP_MediaSeekBackward, [this] { mover([](dbase::Table &t) { t.prior(); }); });
-    boton("Next", QStyle::SP_MediaSeekForward, [this] { mover([](dbase::Table &t) { t.next(); }); });
-    boton("Last", QStyle::SP_MediaSkipForward, [this] { mover([](dbase::Table &t) { t.last(); }); });
-    boton("Search", QStyle::SP_FileDialogContentsView, [this] { buscar(); });
+        connect(b, &QToolButton::clicked, this, [this, boton = def.boton] {
+            switch (boton) {
+            case Primero: mover([](dbase::Table &t) { t.first(); }); break;
+            case Retroceder10: mover([](dbase::Table &t) { t.moveBy(-10); }); break;
+            case Anterior: mover([](dbase::Table &t) { t.prior(); }); break;
+            case Siguiente: mover([](dbase::Table &t) { t.next(); }); break;
+            case Avanzar10: mover([](dbase::Table &t) { t.moveBy(10); }); break;
+            case Ultimo: mover([](dbase::Table &t) { t.last(); }); break;
+            case Marcar: mover([this](dbase::Table &t) { m_marca = t.bookmark(); }); break;
+            case IrAMarca:
+                mover([this](dbase::Table &t) {
+                    if (!m_marca.isNull() && t.bookmarkValid(m_marca))
+                        t.gotoBookmark(m_marca);
+                });
+                break;
+            case Buscar: buscar(); break;
+            }
+        });
+    }
 }
 
-void NavegadorTabla::mover(void (*movimiento)(dbase::Table &))
+void NavegadorTabla::ponerPista(Boton boton, const QString &pista)
+{
+    for (const DefBoton &def : Botones)
+        if (def.boton == boton)
+            if (auto *b = findChild<QToolButton *>(QLatin1String(def.nombre)))
+                b->setToolTip(pista);
+}
+
+void NavegadorTabla::mover(const std::function<void(dbase::Table &)> &movimiento)
 {
     if (m_tabla.isActive())
         movimiento(m_tabla);
@@ -112,8 +161,11 @@ void NavegadorTabla::buscar()
 {
     if (!m_tabla.isActive() || !m_lista)
         return;
-    DialogoBuscarTabla dialogo(window(), *m_lista, m_tabla, m_campoNombre);
+    // Owned by the navigator, so that its window keeps the focus it had.
+    DialogoBuscarTabla dialogo(this, *m_lista, m_tabla, m_campoNombre);
     dialogo.setObjectName(QLatin1String(m_nombreBusqueda));
     dialogo.setWindowTitle(m_tituloBusqueda);
     TMainForm::DialogoModal(dialogo);
+    if (trasBuscar)
+        trasBuscar();
 }

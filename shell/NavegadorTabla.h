@@ -1,18 +1,19 @@
 #pragma once
 
-// The row buttons over a table and its search dialog: first, previous,
-// next and last row, and a dialog that finds a row of the table's list
-// copy by abbreviation or name and moves the table there.
+// The row buttons over a table and its search dialog: first, ten back,
+// previous, next, ten on and last row, a mark to come back to, and a dialog
+// that finds a row of the table's list copy by abbreviation or name and
+// moves the table there.
+
+#include "platform/dbase/Table.h"
 
 #include <QDialog>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QListWidget;
-
-namespace dbase {
-class Table;
-}
 
 class DialogoBuscarTabla : public QDialog
 {
@@ -40,15 +41,34 @@ class NavegadorTabla : public QWidget
     Q_OBJECT
 
 public:
+    // The buttons a navigator shows, in this order.
+    enum Boton {
+        Primero = 1 << 0,
+        Retroceder10 = 1 << 1,
+        Anterior = 1 << 2,
+        Siguiente = 1 << 3,
+        Avanzar10 = 1 << 4,
+        Ultimo = 1 << 5,
+        Marcar = 1 << 6,
+        IrAMarca = 1 << 7,
+        Buscar = 1 << 8,
+    };
+    static constexpr int BotonesBasicos = Primero | Anterior | Siguiente | Ultimo | Buscar;
+    static constexpr int TodosLosBotones = BotonesBasicos | Retroceder10 | Avanzar10 | Marcar | IrAMarca;
+
     // The search button opens a DialogoBuscarTabla named nombreBusqueda
     // with that caption over lista; without a list it does nothing.
     NavegadorTabla(QWidget *parent, dbase::Table &tabla, dbase::Table *lista, const QByteArray &campoNombre,
-                   const char *nombreBusqueda, const QString &tituloBusqueda);
+                   const char *nombreBusqueda, const QString &tituloBusqueda, int botones = BotonesBasicos);
 
     void ponerTituloBusqueda(const QString &titulo) { m_tituloBusqueda = titulo; }
+    // The hint of a button.
+    void ponerPista(Boton boton, const QString &pista);
+    // After the search dialog closed.
+    std::function<void()> trasBuscar;
 
 private:
-    void mover(void (*movimiento)(dbase::Table &));
+    void mover(const std::function<void(dbase::Table &)> &movimiento);
     void buscar();
 
     dbase::Table &m_tabla;
@@ -56,4 +76,5 @@ private:
     QByteArray m_campoNombre;
     const char *m_nombreBusqueda;
     QString m_tituloBusqueda;
+    dbase::Table::Bookmark m_marca;
 };
