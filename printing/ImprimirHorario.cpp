@@ -7,6 +7,7 @@
 #include "printing/FormHorario.h"
 #include "printing/FormSelecImprimir.h"
 #include "printing/HorarioPorPagina.h"
+#include "printing/ImprimirListas.h"
 #include "printing/SeleccionImpresion.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -104,4 +105,6 @@ void EjecutarInforme(InformeImpresion informe)
 {
     if (informe == InformeImpresion::HorarioPorPagina)
         ImprimirHorario();
+    else
+        ImprimirListado(informe);
 }

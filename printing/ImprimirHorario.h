@@ -14,5 +14,6 @@ void ImprimirHorario();
 // 2 "TabGrupo", 3 "TabAula"; 0 for any other page.
 int TipoDePagina(const QString &pagina);
 
-// The Print command's reports that the program has: one timetable per page.
+// The Print command's reports that the program has: one timetable per page
+// and the list reports.
 void EjecutarInforme(InformeImpresion informe);

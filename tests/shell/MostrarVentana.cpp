@@ -16,6 +16,7 @@
 #include "shell/FormNube.h"
 #include "shell/FormColor.h"
 
+#include "printing/FormConfImp.h"
 #include "printing/FormSelecImprimir.h"
 
 #include "core/ModeloCelda.h"
@@ -859,6 +860,7 @@ int main(int argc, char *argv[])
              QCoreApplication::sendEvent(seleccion->elemento(7), &soltado);
              return seleccion;
          }},
+        {QStringLiteral("FormConfImp"), [] { return std::make_unique<TFormConfImp>(nullptr); }},
         {QStringLiteral("DGConex"), [] { return rejillaConexion(); }},
         {QStringLiteral("FormBuscarSesion"),
          [&datos] {
