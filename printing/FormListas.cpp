@@ -106,13 +106,16 @@ std::optional<QString> TituloDeCampo(const QByteArray &campo)
         {"N", "SNum", "N\xBA"},         {"ABREV", "SAbrev", "Abrev"},  {"ABREV8", "SAbrevLarga", "Abrev.2"},
         {"NOMBRE", "SNombre", "Nombre"}, {"POND", "SPond", "Pond."},     {"ASIG", "SAsig", "Asig."},
         {"GRUP", "SGrupo", "Grupo"},     {"PROF", "SProf", "Prof."},     {"ACTIV", "SActiv", "Activ"},
-        {"NALUM", "SAlum", "Alum"},      {"NHORAS", "SHoras", "Horas"},  {"SESI", "SSesiones", "Sesiones"},
+        {"NALUM", "SAlum", "Alum"},      {"NHORAS", "SHoras", "Horas"},
         {"TIPO", "STipo", "Tipo"},       {"NCON", "SConex", "Conex"},    {"NIVEL", "SNivel", "Nivel"},
         {"EDIFICIO", "SEdif", "Edif"},   {"CURSO", "SCurso", "Curso"},
     };
     for (const auto &t : titulos)
         if (campo == t.campo)
             return Texto(t.clave, t.defecto);
+    // SESI stands apart: in the table its name would pass for a key of the language file.
+    if (campo == "SESI")
+        return Texto("SSesiones", "Sesiones");
     if (campo == "SESICON")
         return Texto("SSesiones", "Sesiones") + Texto("SCon", "Con");
     if (campo == "NCONFLEX")
