@@ -25,6 +25,7 @@
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
+#include "printing/FormConfImp.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
@@ -130,6 +131,8 @@ int main(int argc, char *argv[])
             anotarVentana(verCambios);
             TFormSelecImprimir seleccion(nullptr, 1);
             anotarVentana(seleccion);
+            TFormConfImp confImp(nullptr);
+            anotarVentana(confImp);
             TFormExportarZentoControl zentoControl(nullptr);
             anotarVentana(zentoControl);
             TFormEnviarEmail enviarEmail(nullptr);

@@ -8,12 +8,21 @@
 //                                           the same 1000 teachers over a
 //                                           week of 7 days of 40 half-hours
 //                                           in two time frames
+//   bench_informe listas [OUT_FOLDER]       the generic list of 10,000 class
+//                                           lines and the cross table of 1000
+//                                           teachers by 1000 groups
 // Both PDF files are kept in OUT_FOLDER when given, to be looked at.
 #include "EscuelaBench.h"
 
 #include "printing/FormHorarios.h"
+#include "printing/FormListas.h"
+#include "printing/FormListasc.h"
 #include "printing/HorarioPorPagina.h"
 #include "support/EscuelaImpresion.h"
+
+#include "database/Catalogo.h"
+#include "database/VentanaDatos.h"
+#include "platform/EjecutorDialogo.h"
 
 #include "core/ModeloCelda.h"
 #include "core/Preparacion.h"
@@ -23,6 +32,7 @@
 
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QDialog>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -212,7 +222,10 @@ qint64 timeComponents(const QString &path)
     return timer.nsecsElapsed();
 }
 
-qint64 timePlainComponents(const QString &path)
+// The texts drawn on pages of the grid: the header's and three per cell.
+constexpr int TextsPerGridPage = HeaderLabels + Days * Hours * LabelsPerCell;
+
+qint64 timePlainComponents(const QString &path, int pages = Pages)
 {
     QElapsedTimer timer;
     timer.start();
@@ -226,7 +239,7 @@ qint64 timePlainComponents(const QString &path)
     header.setPointSizeF(header.pointSizeF() * fontFactor);
     grid.setPointSizeF(grid.pointSizeF() * fontFactor);
     const QPointF gridOrigin(Margin, Margin + HeaderHeight);
-    for (int page = 0; page < Pages; ++page) {
+    for (int page = 0; page < pages; ++page) {
         if (page > 0)
             writer.newPage();
         painter.setFont(header);
@@ -289,7 +302,6 @@ int unoporhoja(const QString &folder)
     std::printf("%-44s %9.2f x (target at most 3)\n", "report / plain", double(informe) / double(plain));
     return 0;
 }
-
 
 // The full school's rings moved to a week of 7 days of 40 half-hours in two
 // time frames, frame 1 a quarter of an hour behind frame 0: each line's
@@ -442,6 +454,112 @@ int horarios(const QString &folder)
     return 0;
 }
 
+// The data-entry window on the page the list report reads.
+class VentanaListas : public VentanaDatos
+{
+public:
+    QString pagina;
+    CuadroPGA cuadro;
+    std::vector<int> celdas; // by row, 1000 a row
+
+    QString Pagina() const override { return pagina; }
+    const CuadroPGA &EstadoPGA() const override { return cuadro; }
+    int AsigEnCeldaPGA(int fila, int columna) const override
+    {
+        return celdas[std::size_t(fila - 1) * 1000 + std::size_t(columna - 1)];
+    }
+};
+
+// The texts a pass of informe draws: a pass of its own, counting every
+// band's texts that are not empty as the band is placed.
+int TextsDrawn(InformeLista &informe)
+{
+    int texts = 0;
+    for (Band *band : {&informe.BandaTitulo, &informe.BandaDetalle}) {
+        auto before = band->beforePrint;
+        band->beforePrint = [&texts, before](Band &b, bool &print) {
+            if (before)
+                before(b, print);
+            const DrawContext context{b.report(), {}};
+            for (const auto &c : b.components())
+                if (auto *text = dynamic_cast<const TextComponent *>(c.get()); text && !text->text(context).isEmpty())
+                    ++texts;
+        };
+    }
+    informe.QR.prepare();
+    return texts;
+}
+
+// The report into folder/name.pdf against the plain loop drawing as many
+// texts, in this run.
+void timeList(InformeLista &informe, const QString &folder, const char *name, const char *what)
+{
+    const int texts = TextsDrawn(informe);
+    const qint64 plain = timePlainComponents(folder + "/plano.pdf", (texts + TextsPerGridPage - 1) / TextsPerGridPage);
+    PdfEngine engine;
+    engine.setFileName(folder + "/" + name);
+    QElapsedTimer timer;
+    timer.start();
+    if (!exportReport(informe.QR, engine))
+        std::fprintf(stderr, "%s not written\n", name);
+    const qint64 report = timer.nsecsElapsed();
+    std::printf("%-44s %9.1f ms  %d texts\n", "plain QPainter loop, as many texts", double(plain) / 1e6, texts);
+    std::printf("%-44s %9.1f ms\n", what, double(report) / 1e6);
+    std::printf("%-44s %9.2f x (target at most 2)\n", "report / plain", double(report) / double(plain));
+}
+
+int listas(const QString &folder)
+{
+    EscuelaImpresion datos;
+    escuela(1000);
+    const EjecutorDialogo anterior = setEjecutorDialogo([](QDialog &) { return int(QDialog::Accepted); });
+    VentanaListas ventana;
+    setVentanaDatos(&ventana);
+
+    dbase::Table &lineas = datos.datos.TablaAsig;
+    datos.datos.Database.createTable(lineas.tableName(), ArchivoDeTrabajo(lineas.tableName())->definicion);
+    {
+        dbase::Table tabla(lineas.databaseName(), lineas.tableName());
+        tabla.open();
+        for (int i = 0; i < NAsigs; ++i) {
+            const Asig &a = Asigs[std::size_t(i)];
+            tabla.append();
+            tabla.fieldByName("N").setInt(i + 1);
+            tabla.fieldByName("ASIG").setBytes(fieldBytes(a.ASIG, sizeof a.ASIG));
+            tabla.fieldByName("GRUP").setBytes(fieldBytes(a.GRUP, sizeof a.GRUP));
+            tabla.fieldByName("PROF").setBytes(fieldBytes(a.PROF, sizeof a.PROF));
+            tabla.fieldByName("AULA0").setBytes(fieldBytes(a.AULA[0], sizeof a.AULA[0]));
+            tabla.fieldByName("NHORAS").setBytes(fieldBytes(a.NHORAS, sizeof a.NHORAS));
+            tabla.fieldByName("SESI").setBytes(fieldBytes(a.SESI, sizeof a.SESI));
+            tabla.post();
+        }
+        tabla.close();
+    }
+    lineas.open();
+    ventana.pagina = QStringLiteral("TabAsig");
+    {
+        TFormListas lista;
+        timeList(lista, folder, "lineas", "generic list, 10,000 class lines");
+    }
+    lineas.close();
+
+    ventana.pagina = QStringLiteral("TabPGA");
+    for (int i = 0; i < 1000; ++i) {
+        ventana.cuadro.ProfesPGA.push_back(i);
+        ventana.cuadro.GruposPGA.push_back(i);
+    }
+    ventana.celdas.assign(1000 * 1000, Ninguno);
+    for (int i = 0; i < NAsigs; ++i)
+        ventana.celdas[std::size_t(Asigs[std::size_t(i)].Prof) * 1000 + std::size_t(Asigs[std::size_t(i)].Grupo)] = i;
+    {
+        TFormListasc cuadro;
+        timeList(cuadro, folder, "cuadro", "cross table, 1000 teachers by 1000 groups");
+    }
+    setVentanaDatos(nullptr);
+    setEjecutorDialogo(anterior);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -458,6 +576,8 @@ int main(int argc, char **argv)
         return unoporhoja(folder);
     if (args.size() >= 2 && args[1] == "horarios")
         return horarios(folder);
-    std::fprintf(stderr, "usage: bench_informe paginas|componentes|unoporhoja|horarios [OUT_FOLDER]\n");
+    if (args.size() >= 2 && args[1] == "listas")
+        return listas(folder);
+    std::fprintf(stderr, "usage: bench_informe paginas|componentes|unoporhoja|horarios|listas [OUT_FOLDER]\n");
     return 2;
 }

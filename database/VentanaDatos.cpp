@@ -7,6 +7,7 @@
 
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,6 +36,31 @@ void copiar(char (&campo)[N], dbase::Table &tabla, const char *nombre)
 }
 
 } // namespace
+
+std::span<const std::int32_t> ListaPGA(const CuadroPGA &cuadro, char tipo)
+{
+    const std::vector<std::int32_t> *lista = nullptr;
+    std::size_t capacidad = 0;
+    switch (tipo) {
+    case 'P': lista = &cuadro.ProfesPGA; capacidad = MaxProfes; break;
+    case 'G': lista = &cuadro.GruposPGA; capacidad = MaxGrupos; break;
+    case 'A': lista = &cuadro.NomAsgsPGA; capacidad = MaxNomAsgs; break;
+    default: return {};
+    }
+    const std::span<const std::int32_t> entradas(lista->data(), std::min(lista->size(), capacidad));
+    return entradas.first(std::size_t(std::find(entradas.begin(), entradas.end(), Ninguno) - entradas.begin()));
+}
+
+const CuadroPGA &VentanaDatos::EstadoPGA() const
+{
+    static const CuadroPGA vacio;
+    return vacio;
+}
+
+int VentanaDatos::AsigEnCeldaPGA(int, int) const
+{
+    return Ninguno;
+}
 
 int VentanaDatos::ComprobarTodo()
 {

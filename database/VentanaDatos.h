@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 struct FuenteGuardada;
 
 // The pages of the data-entry window that the row events tell apart.
@@ -12,6 +16,22 @@ struct FiltrosAsig
 {
     QString asig, prof, grup, aula, conex;
 };
+
+// The cross table of the page "Pr/Gr/As": the kind letters of its rows and
+// columns ('P' teachers, 'G' groups, 'A' subject names) and the entities of
+// each kind as core indexes, in the order of their data tables. A list ends
+// at its first Ninguno; a full one has none and ends at its capacity.
+struct CuadroPGA
+{
+    char FilasPGA = 'P';
+    char ColumnasPGA = 'G';
+    std::vector<std::int32_t> ProfesPGA, GruposPGA, NomAsgsPGA;
+};
+
+// The entries of the list of kind tipo up to its first Ninguno and never past
+// the kind's capacity (1000 teachers, 1000 groups, 4000 subject names);
+// nothing for any other letter.
+std::span<const std::int32_t> ListaPGA(const CuadroPGA &cuadro, char tipo);
 
 // What the section checks, the row events, the main window and the
 // generation launcher ask of the data-entry window. The defaults stand for no
@@ -49,6 +69,22 @@ public:
     virtual QString Pagina() const { return {}; }
     // The error list gridErrores has the focus.
     virtual bool ErroresConFoco() const { return false; }
+    // The side tool of the page shown brought up to date: the preference
+    // grid on the pages that have one.
+    virtual void MostrarPref() {}
+
+    // The string grid SGResPref of the page "Resumen de pref." as it shows:
+    // its size, each column's width in screen pixels and each cell's text.
+    virtual int ColumnasResPref() const { return 0; }
+    virtual int FilasResPref() const { return 0; }
+    virtual int AnchoColumnaResPref(int /*columna*/) const { return 0; }
+    virtual QString CeldaResPref(int /*columna*/, int /*fila*/) const { return {}; }
+
+    // The cross table of the page "Pr/Gr/As", as its page last set it.
+    virtual const CuadroPGA &EstadoPGA() const;
+    // The class line shown in a cell of the cross table, row and column
+    // counted from 1; Ninguno when the cell is empty.
+    virtual int AsigEnCeldaPGA(int fila, int columna) const;
 
     // The editing commands the main window's menu and tool bar pass on.
     virtual void Cortar() {}

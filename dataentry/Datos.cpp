@@ -1922,3 +1922,33 @@ bool TMarcoDatos::ErroresConFoco() const
 {
     return gridErrores && gridErrores->hasFocus();
 }
+
+int TMarcoDatos::ColumnasResPref() const
+{
+    return SGResPref->columnCount();
+}
+
+int TMarcoDatos::FilasResPref() const
+{
+    return SGResPref->rowCount();
+}
+
+int TMarcoDatos::AnchoColumnaResPref(int columna) const
+{
+    return SGResPref->isColumnHidden(columna) ? 0 : SGResPref->columnWidth(columna);
+}
+
+QString TMarcoDatos::CeldaResPref(int columna, int fila) const
+{
+    const QTableWidgetItem *celda = SGResPref->item(fila, columna);
+    return celda ? celda->text() : QString();
+}
+
+int TMarcoDatos::AsigEnCeldaPGA(int fila, int columna) const
+{
+    const std::size_t columnas = ListaPGA(PGA, PGA.ColumnasPGA).size();
+    if (fila < 1 || columna < 1 || std::size_t(columna) > columnas)
+        return Ninguno;
+    const std::size_t celda = std::size_t(fila - 1) * columnas + std::size_t(columna - 1);
+    return celda < CeldasPGA.size() ? CeldasPGA[celda] : Ninguno;
+}

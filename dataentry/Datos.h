@@ -130,6 +130,12 @@ public:
     void PonerFuente(const FuenteGuardada &fuente) override;
     QString Pagina() const override;
     bool ErroresConFoco() const override;
+    int ColumnasResPref() const override;
+    int FilasResPref() const override;
+    int AnchoColumnaResPref(int columna) const override;
+    QString CeldaResPref(int columna, int fila) const override;
+    const CuadroPGA &EstadoPGA() const override { return PGA; }
+    int AsigEnCeldaPGA(int fila, int columna) const override;
     bool AsigEstructEnPagina() const override;
     QString IndiceAsig() const override;
     void MostrarPaginaAsigProf() override;
@@ -187,7 +193,7 @@ public:
     // The current row of the department table into core record id; here the
     // record is only taken for the row, which the page's commit fills.
     virtual void AsigDepartAMemoria(int id);
-    virtual void MostrarPref() {}
+    void MostrarPref() override {}
     virtual void MostrarColorNomAsg() {}
     // Until the connection tool docks beside the page, only the page's label
     // LFlex follows the current connection.
@@ -323,6 +329,11 @@ public:
     QTableView *DBGridAsigAula = nullptr;
     QTableView *DBGridAsigDepart = nullptr;
     QTableWidget *OvcTablePGA = nullptr;
+    // What OvcTablePGA shows: its kinds and lists, and the class line of
+    // every cell row by row, as many per row as the column kind's list
+    // holds entries (Ninguno for an empty cell).
+    CuadroPGA PGA;
+    std::vector<int> CeldasPGA;
     QTableView *DBGridAsig = nullptr;
     QTableView *DBGridAsigDeProf = nullptr;
     QTableView *DBGridConex = nullptr;

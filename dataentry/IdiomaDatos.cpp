@@ -47,7 +47,7 @@ const TituloLineas titulosLineas[] = {
     {"NCON", {{"SConex", "Conex"}}},
     {"SESICON", {{"SSesiones", "Sesiones"}, {nullptr, "~"}, {"SConexion", "Conexi\xF3n"}}},
     {"NCONFLEX", {{"SConex", "Conex"}, {nullptr, "~"}, {"SFlex", "Flex"}}},
-    {"NIVELCON", {{"SNivel", "Nivel"}, {nullptr, "~"}, {"SCon", "C"}, {"SFlex", "Flex"}}},
+    {"NIVELCON", {{"SNivel", "Nivel"}, {nullptr, "~"}, {"SCon", "Con"}, {"SFlex", "Flex"}}},
     {"EDIFICIO", {{"SEdif", "Edif"}}},
     {"CCONCIERTO", {{"SCodConcierto", "Cod.~Concierto"}}},
 };

@@ -1,6 +1,7 @@
 #include "generationwindow/FormIncidencias.h"
 
 #include "shell/Componentes.h"
+#include "shell/Main.h"
 
 #include "generation/Incidencias.h"
 
@@ -11,9 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -85,6 +83,8 @@ void TFormIncidencias::AbrirTabla()
 {
     wwTableIncidencias.open();
     wwTableIncidencias.setIndexName(QStringLiteral("NASIG"));
+    // The list printed from here titles its column as the grid does.
+    wwTableIncidencias.fieldByName("TEXTO").setDisplayLabel(wwDBGrid1->horizontalHeaderItem(0)->text());
     wwDBGrid1->setRowCount(0);
     for (wwTableIncidencias.first(); !wwTableIncidencias.eof(); wwTableIncidencias.next()) {
         const int fila = wwDBGrid1->rowCount();
@@ -104,32 +104,6 @@ void TFormIncidencias::CerrarTabla()
 
 void TFormIncidencias::BImprimirClick()
 {
-    QPrintPreviewDialog vista(this);
-    vista.setObjectName(QStringLiteral("VistaIncidencias"));
-    connect(&vista, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *impresora) { ImprimirLista(*impresora); });
-    vista.exec();
-}
-
-void TFormIncidencias::ImprimirLista(QPrinter &impresora) const
-{
-    QPainter p(&impresora);
-    const QRect pagina = impresora.pageLayout().paintRectPixels(impresora.resolution());
-    const QRect area(0, 0, pagina.width(), pagina.height());
-    QFont titulo = p.font();
-    titulo.setBold(true);
-    int y = 0;
-    const auto escribir = [&](const QString &linea, const QFont &fuente) {
-        p.setFont(fuente);
-        const QRect caja = p.boundingRect(QRect(0, 0, area.width(), area.height()), Qt::TextWordWrap, linea);
-        if (y > 0 && y + caja.height() > area.height()) {
-            impresora.newPage();
-            y = 0;
-        }
-        p.drawText(QRect(0, y, area.width(), caja.height()), Qt::TextWordWrap, linea);
-        y += caja.height() + caja.height() / 4;
-    };
-    escribir(windowTitle(), titulo);
-    for (int fila = 0; fila < wwDBGrid1->rowCount(); ++fila)
-        escribir(wwDBGrid1->item(fila, 0)->text(), wwDBGrid1->font());
+    if (MainForm)
+        MainForm->FilePrint();
 }

@@ -8,8 +8,6 @@
 #include <QDialog>
 
 class QLabel;
-class QPainter;
-class QPrinter;
 class QPushButton;
 class QTableWidget;
 
@@ -24,9 +22,9 @@ public:
     void AbrirTabla();
     void CerrarTabla();
 
+    // The main window's Print command, which lists the incidents while this
+    // window is the active one.
     void BImprimirClick();
-    // The rows, one under the other, on as many pages as they take.
-    void ImprimirLista(QPrinter &impresora) const;
 
     QLabel *LTitulo = nullptr;
     QPushButton *BImprimir = nullptr;

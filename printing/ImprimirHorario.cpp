@@ -8,6 +8,7 @@
 #include "printing/FormSelecImprimir.h"
 #include "printing/HorarioPorPagina.h"
 #include "printing/ImprimirHorarios.h"
+#include "printing/ImprimirListas.h"
 #include "printing/SeleccionImpresion.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -115,6 +116,8 @@ void EjecutarInforme(InformeImpresion informe)
 {
     if (informe == InformeImpresion::HorarioPorPagina)
         ImprimirHorario();
-    if (informe == InformeImpresion::HorariosPorPagina)
+    else if (informe == InformeImpresion::HorariosPorPagina)
         ImprimirHorarios();
+    else
+        ImprimirListado(informe);
 }

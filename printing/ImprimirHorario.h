@@ -26,6 +26,6 @@ void LeerPapel(const TFormSelecImprimir &dialogo, ModeloCelda &modelo);
 // "Modelo de celda: N", N the current model of view kind vista from 1.
 void RotularModelo(TFormSelecImprimir &dialogo, int vista);
 
-// The Print command's reports that the program has: one timetable per page
-// and several timetables per page.
+// The Print command's reports that the program has: one timetable per page,
+// several timetables per page and the list reports.
 void EjecutarInforme(InformeImpresion informe);

@@ -47,10 +47,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -738,31 +736,6 @@ TEST_F(GenerarTest, TheClocksTimeFromTheirStartAndKeepTheLastTimeOnceStopped)
             (reloj.*p.accion)();
         EXPECT_EQ(reloj.transcurrido(), p.transcurrido);
     }
-}
-
-TEST_F(GenerarTest, TheIncidentsPrintAsAListOnAsManyPagesAsTheyNeed)
-{
-    CrearIncidenciasSiFalta();
-    const auto paginas = [&](int filas) {
-        for (int i = 0; i < filas; ++i)
-            anotarIncidencia(i, "Compruebe si el profesor de la asignatura S" + QByteArray::number(i) + " es correcto.");
-        TFormIncidencias lista(nullptr);
-        lista.AbrirTabla();
-        const QString pdf = carpeta.filePath(QStringLiteral("incidencias%1.pdf").arg(filas));
-        {
-            QPrinter impresora;
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            lista.ImprimirLista(impresora);
-        }
-        lista.CerrarTabla();
-        DataMod->VaciarTabla(lista.wwTableIncidencias);
-        QFile archivo(pdf);
-        EXPECT_TRUE(archivo.open(QIODevice::ReadOnly));
-        return QString::fromLatin1(archivo.readAll()).count(QRegularExpression(QStringLiteral("/Type /Page\\b(?!s)")));
-    };
-    EXPECT_EQ(paginas(3), 1);
-    EXPECT_GE(paginas(150), 3);
 }
 
 TEST_F(GenerarTest, TheNavigatorChoosesTheWeightSetInForce)

@@ -20,6 +20,7 @@
 #include "shell/FormColor.h"
 #include "shell/NavegadorTabla.h"
 
+#include "printing/FormConfImp.h"
 #include "printing/FormSelecImprimir.h"
 
 #include "core/ModeloCelda.h"
@@ -982,6 +983,7 @@ int main(int argc, char *argv[])
              QCoreApplication::sendEvent(seleccion->elemento(7), &soltado);
              return seleccion;
          }},
+        {QStringLiteral("FormConfImp"), [] { return std::make_unique<TFormConfImp>(nullptr); }},
         {QStringLiteral("DGConex"), [] { return rejillaConexion(); }},
         {QStringLiteral("FormBuscarSesion"),
          [&datos] {
