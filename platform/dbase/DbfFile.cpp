@@ -1,10 +1,14 @@
 #include "platform/dbase/DbfFile.h"
 
+#include "platform/BinaryStream.h"
 #include "platform/Paths.h"
 #include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -136,17 +140,16 @@ void DbfFile::writeCount(int count)
 void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex)
 {
     check(m_file.seek(0), "read");
-    const QByteArray header = m_file.read(m_headerLength);
+    QByteArray header = m_file.read(m_headerLength);
     check(header.size() == m_headerLength, "read");
-    QByteArray bytes = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), productionIndex,
-                                         m_codePage.driver());
-    bytes.reserve(m_headerLength + records.size() + 1);
-    bytes.append(header.constData() + bytes.size(), m_headerLength - bytes.size());
-    bytes.append(records.data(), records.size());
-    m_codePage.recordsToFile(m_layout, bytes.data() + m_headerLength, count, m_path);
-    bytes += EndOfFile;
+    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), productionIndex,
+                                               m_codePage.driver());
+    header.replace(0, start.size(), start);
     SaveFile file(m_path);
-    if (!file.saveWhole(bytes))
+    // A text the page cannot hold throws on the way: the file is then
+    // dropped unfinished and the old one stays.
+    if (!file.openForWriting() || file.write(header) != header.size() || !writeRecords(file, records, count)
+        || !file.putChar(EndOfFile) || !file.commit())
         throw DatabaseError(QStringLiteral("Cannot write the table %1: %2").arg(m_path, file.errorString()));
     // The table is another file now: later changes go to it.
     m_file.close();
@@ -154,6 +157,25 @@ void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex
     check(m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly), "open");
     m_productionIndex = productionIndex;
     m_stamp = FileStamp::of(m_path);
+}
+
+bool DbfFile::writeRecords(QIODevice &file, QByteArrayView records, int count) const
+{
+    if (m_codePage.storesAsHeld())
+        return file.write(records.data(), records.size()) == records.size();
+    // Converted a large write's worth of whole rows at a time.
+    const qsizetype length = m_layout.recordLength();
+    const int rowsAtOnce = int(std::max<qsizetype>(1, BinaryWriter::LargeBuffer / length));
+    QByteArray part(qsizetype(std::min(rowsAtOnce, count)) * length, Qt::Uninitialized);
+    for (int row = 0; row < count; row += rowsAtOnce) {
+        const int rows = std::min(rowsAtOnce, count - row);
+        const qsizetype bytes = rows * length;
+        std::memcpy(part.data(), records.data() + row * length, std::size_t(bytes));
+        m_codePage.recordsToFile(m_layout, part.data(), rows, m_path);
+        if (file.write(part.constData(), bytes) != bytes)
+            return false;
+    }
+    return true;
 }
 
 void DbfFile::setProductionIndex(bool on)

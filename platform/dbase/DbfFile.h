@@ -66,6 +66,8 @@ private:
     static std::uint32_t lastMemoBlock(const Contents &contents);
 
     void check(bool ok, const char *what);
+    // The rows as the file holds them, in large writes.
+    bool writeRecords(QIODevice &file, QByteArrayView records, int count) const;
     void writeCount(int count);
 
     QString m_path;
