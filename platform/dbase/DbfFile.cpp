@@ -16,8 +16,13 @@ namespace dbase {
 
 FileStamp FileStamp::of(const QString &path)
 {
+    return of(QFile::encodeName(path));
+}
+
+FileStamp FileStamp::of(const QByteArray &encodedPath)
+{
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(encodedPath.constData(), &info) != 0)
         return {};
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
@@ -45,6 +50,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
 {
     close();
     m_path = path;
+    m_encodedPath = QFile::encodeName(path);
     m_file.setFileName(path);
     // Unbuffered: the bytes of a failed write must not wait in the device to
     // be written later, wherever the next write goes. A missing table is
@@ -73,7 +79,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
     }
     m_layout = contents.layout;
     m_productionIndex = contents.productionIndex;
-    m_stamp = FileStamp::of(path);
+    m_stamp = FileStamp::of(m_encodedPath);
     return contents;
 }
 
@@ -111,7 +117,7 @@ void DbfFile::writeRecord(int row, QByteArrayView record)
     const QByteArray stored = m_codePage.recordToFile(m_layout, record, m_path);
     const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
     check(m_file.seek(at) && m_file.write(stored) == stored.size() && m_file.flush(), "write");
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 void DbfFile::appendRecord(int row, QByteArrayView record)
@@ -124,7 +130,7 @@ void DbfFile::appendRecord(int row, QByteArrayView record)
     // the header counts: the file still holds this layer's rows, and posting
     // again must not take it for a file replaced behind the layer.
     if (!written)
-        m_stamp = FileStamp::of(m_path);
+        m_stamp = FileStamp::of(m_encodedPath);
     check(written, "write");
     writeCount(row + 1);
 }
@@ -134,7 +140,7 @@ void DbfFile::writeCount(int count)
     const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex,
                                                m_codePage.driver());
     check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex)
@@ -156,7 +162,7 @@ void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex
     m_file.setFileName(m_path);
     check(m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly), "open");
     m_productionIndex = productionIndex;
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 bool DbfFile::writeRecords(QIODevice &file, QByteArrayView records, int count) const
@@ -183,7 +189,7 @@ void DbfFile::setProductionIndex(bool on)
     const char flag = on ? 1 : 0;
     check(m_file.seek(ProductionIndexFlagOffset) && m_file.write(&flag, 1) == 1 && m_file.flush(), "write");
     m_productionIndex = on;
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 void DbfFile::zap()
@@ -197,7 +203,7 @@ void DbfFile::zap()
         MemoFile::create(memoPath(m_path));
         m_memo.open(memoPath(m_path), 0, false);
     }
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 } // namespace dbase
