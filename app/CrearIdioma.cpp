@@ -17,9 +17,12 @@
 #include "shell/ParaGen.h"
 #include "shell/Respaldo.h"
 
+#include "dataentry/AnadirEntidades.h"
+#include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
@@ -126,11 +129,25 @@ int main(int argc, char *argv[])
             anotarVentana(seleccion);
             TFormExportarZentoControl zentoControl(nullptr);
             anotarVentana(zentoControl);
+            TFormEnviarEmail enviarEmail(nullptr);
+            anotarVentana(enviarEmail);
         }
         {
             TMainForm principal;
             TMarcoDatos marcoDatos(principal);
             anotarVentana(marcoDatos);
+            {
+                TFormAnadirProfes profes(&marcoDatos);
+                anotarVentana(profes);
+            }
+            {
+                TFormAnadirAulas aulas(&marcoDatos);
+                anotarVentana(aulas);
+            }
+            {
+                TFormAnadirGrupo grupo(&marcoDatos);
+                anotarVentana(grupo);
+            }
             for (dbase::Table *tabla : datos.Tablas())
                 tabla->close();
         }

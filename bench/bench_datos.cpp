@@ -3,6 +3,7 @@
 //
 //   bench_datos ordenar
 //   bench_datos filas
+//   bench_datos anadir
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -15,9 +16,17 @@
 // lines page, and one line replicated in every teacher, each against
 // appending and posting the same 1,000 rows to asig.dbf through the table
 // layer alone, in the same run.
+//
+// anadir: escuela(100); OK of the teachers' bulk-add dialog after 900
+// teachers added in blocks of 99 (and one of 9) against ProfesAMemoria of the
+// 1,000 teachers then there (ratio at most 3). Then escuela(996), 9,960 lines:
+// "3 - Crear grupo" of a group of 40 template subjects with the commit after
+// the dialog, against GruposAMemoria plus AsigsAMemoria (ratio at most 2).
 
 #include "EscuelaBench.h"
 
+#include "dataentry/AnadirEntidades.h"
+#include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
 
@@ -31,9 +40,15 @@
 
 #include "core/Colocacion.h"
 
+#include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
 
+#include "../tests/support/PlantillaCursos.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -57,11 +72,11 @@ double segundos(const std::function<void()> &f)
     return double(reloj.nsecsElapsed()) / 1e9;
 }
 
-bool informar(const char *nombre, double medido, const char *base, double referencia)
+bool informar(const char *nombre, double medido, const char *base, double referencia, double limite = 3)
 {
     const double razon = referencia > 0 ? medido / referencia : 0;
     std::printf("%s_seconds %.3f\n%s_seconds %.3f\n%s_ratio %.2f\n", nombre, medido, base, referencia, nombre, razon);
-    return razon <= 3;
+    return razon <= limite;
 }
 
 // escuela(1000) with its last 1,000 lines and their pieces taken out again.
@@ -151,6 +166,87 @@ int filas(TMainForm &principal)
     return pegadas && replicadas ? 0 : 1;
 }
 
+// The bulk-add dialog of marco's button worked by en while it is open.
+template <class D>
+void conDialogo(TMarcoDatos &marco, void (TMarcoDatos::*boton)(), const std::function<void(D &)> &en)
+{
+    const EjecutorDialogo anterior = setEjecutorDialogo([&](QDialog &dialogo) {
+        if (auto *d = dynamic_cast<D *>(&dialogo))
+            en(*d);
+        return int(QDialog::Accepted);
+    });
+    (marco.*boton)();
+    setEjecutorDialogo(anterior);
+}
+
+int anadir(TMainForm &principal)
+{
+    escuela(100);
+    TMarcoDatos *marco = paginaLineas(principal);
+    if (!marco)
+        return 2;
+    marco->MostrarPagina(PaginaMarco::TabProfes);
+    double ok = 0;
+    conDialogo<TFormAnadirProfes>(*marco, &TMarcoDatos::BAnadirProfesClick, [&](TFormAnadirProfes &d) {
+        for (int resto = 900; resto > 0; resto -= 99) {
+            d.EdNumProf->setValue(std::min(resto, 99));
+            d.BAnadirBloqueClick();
+        }
+        ok = segundos([&] { d.BOKClick(); });
+    });
+    const double commitProfes = segundos([&] { marco->ProfesAMemoria(); });
+    if (NProfes != 1000)
+        return 2;
+    principal.CerrarVentanas();
+
+    escuela(996);
+    std::vector<QByteArray> abreviaturas;
+    for (int i = 0; i < 40; ++i)
+        abreviaturas.push_back("S" + QByteArray::number(i));
+    EscribirPlantilla(DataMod->Database.folder(), QStringLiteral("general"), {{"ESO", "1"}}, {}, {});
+    {
+        dbase::Database plantilla(QStringLiteral("PlantillaBench"),
+                                  DataMod->Database.folder() + QStringLiteral("/plantillas/general"));
+        dbase::Table t(plantilla.name(), QStringLiteral("AsigCurPl.DBF"));
+        t.open();
+        for (const QByteArray &abrev : abreviaturas) {
+            t.append();
+            t.fieldByName("NIVCUR").setBytes("ESO1");
+            t.fieldByName("ABREV").setBytes(abrev);
+            t.fieldByName("BLOQUE").setBytes("C");
+            t.fieldByName("NHORAS").setBytes("2");
+            t.fieldByName("SESIONES").setBytes("2");
+            t.post();
+        }
+    }
+    marco = paginaLineas(principal);
+    if (!marco)
+        return 2;
+    marco->MostrarPagina(PaginaMarco::TabGrupos);
+    double crear = 0;
+    double abierto = 0;
+    const double todo = segundos([&] {
+        conDialogo<TFormAnadirGrupo>(*marco, &TMarcoDatos::BAnadirGrupoClick, [&](TFormAnadirGrupo &d) {
+            abierto = segundos([&] {
+                d.wwDBLookupComboNivCur->setCurrentText(QStringLiteral("ESO1"));
+                d.EdGrupo->setText(QStringLiteral("Z"));
+                crear = segundos([&] { d.BCrearGrupoClick(); });
+            });
+        });
+    });
+    if (NAsigs != 10000)
+        return 2;
+    const double commit = segundos([&] {
+        marco->GruposAMemoria();
+        marco->AsigsAMemoria();
+    });
+    principal.CerrarVentanas();
+    const bool profes = informar("ok_900_teachers", ok, "teachers_commit", commitProfes);
+    // Creating the group, with the opening and closing of the dialog and the commit after it.
+    const bool grupo = informar("create_group_40_lines", crear + (todo - abierto), "groups_and_lines_commit", commit, 2);
+    return profes && grupo ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,8 +255,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || (args[0] != QLatin1String("ordenar") && args[0] != QLatin1String("filas"))) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas\n");
+    const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir")};
+    if (args.isEmpty() || !modos.contains(args[0])) {
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -185,7 +282,12 @@ int main(int argc, char **argv)
         principal.resize(1100, 750);
         principal.show();
         principal.CerrarVentanas();
-        salida = args[0] == QLatin1String("filas") ? filas(principal) : ordenar(principal);
+        if (args[0] == QLatin1String("filas"))
+            salida = filas(principal);
+        else if (args[0] == QLatin1String("anadir"))
+            salida = anadir(principal);
+        else
+            salida = ordenar(principal);
     }
     setFabricaMarcos(nullptr);
     return salida;

@@ -13,17 +13,27 @@
 //                                  20,000 placed pieces, written without the
 //                                  network, against pugixml writing the same
 //                                  elements from a prepared list
+#include "EscuelaBench.h"
+
 #include "exchange/DialogoParametros.h"
+#include "exchange/EnvioEmail.h"
 #include "exchange/ExportacionZentoControl.h"
 //   bench_intercambio exportar     both writers of the export command at the
 //                                  core's limits (every entity appended, 20,000
 //                                  placed pieces), against a plain copy by the
 //                                  table layer of the rows they write
+//   bench_intercambio email        the teachers' e-mail send of 1,000 marked
+//                                  teachers who each tutor a group (2,000 PDF
+//                                  files and the hand-over file, handed to the
+//                                  outside mail program, so without the
+//                                  network), against the same 2,000 exports of
+//                                  the print run alone
 #include "exchange/Exportadores.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/Importadores.h"
 #include "exchange/OrdenImportar.h"
 #include "dataentry/FabricaDatos.h"
+#include "printing/HorarioPorPagina.h"
 #include "solution/FabricaSoluc.h"
 #include "transfertool/TablasIntercambio.h"
 
@@ -37,7 +47,10 @@
 #include "shell/ParametrosGenerales.h"
 
 #include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "platform/SaveFile.h"
+#include "platform/report/PdfEngine.h"
+#include "support/EscuelaImpresion.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 
@@ -533,6 +546,49 @@ int exportar()
     return 0;
 }
 
+int email()
+{
+    EscuelaImpresion impresion;
+    escuela(1000);
+    qputenv("ZENTOS_ROOT", impresion.dir.filePath(QStringLiteral("raiz")).toLocal8Bit());
+    const QString ztemp = impresion.dir.filePath(QStringLiteral("raiz/C/ZTEMP"));
+    QDir().mkpath(ztemp);
+    std::vector<ProfesorEmail> marcados;
+    for (int i = 0; i < NProfes; ++i) {
+        const QByteArray abrev = fieldBytes(Profes[std::size_t(i)].ABREV);
+        impresion.soloEnTabla(impresion.datos.TablaProf, abrev);
+        impresion.soloEnTabla(impresion.datos.TablaGrup, fieldBytes(Grupos[std::size_t(i)].ABREV));
+        setField(Grupos[std::size_t(i)].DatosGrupo.TUTOR, abrev);
+        marcados.push_back({abrev, abrev.toLower() + "@ies.es"});
+    }
+    AjustesEmail ajustes;
+    ajustes.emailCentro = QStringLiteral("jefatura@ies.es");
+    ajustes.asuntoProfes = QStringLiteral("Su horario");
+    ajustes.textoProfes = QStringLiteral("Estimado profesor:\r\nle adjuntamos su horario.\r\n");
+    ajustes.entregaProgramaCorreo = true;
+
+    QElapsedTimer reloj;
+    reloj.start();
+    int entregados = 0;
+    EnviarAProfesores(ajustes, marcados, [&] {
+        entregados = int(IniFile(ztemp + QStringLiteral("/CorreoGmail.ini")).sectionNames().size()) - 1;
+    });
+    const qint64 envio = reloj.nsecsElapsed();
+
+    reloj.start();
+    for (int i = 0; i < NProfes; ++i) {
+        for (const auto &[tipo, abrev] : {std::pair(1, fieldBytes(Profes[std::size_t(i)].ABREV)),
+                                          std::pair(2, fieldBytes(Grupos[std::size_t(i)].ABREV))}) {
+            gtPDFEngine1().setFileName(ztemp + QStringLiteral("/solo/") + QString::number(tipo) + fromCp1252(abrev));
+            ExportarHorarioPDF(tipo, ',' + abrev + ',');
+        }
+    }
+    const qint64 impresiones = reloj.nsecsElapsed();
+    std::printf("%-12s %6d sections  send %9.1f ms  print run alone %9.1f ms  ratio %.2f\n", "email", entregados,
+                envio / 1e6, impresiones / 1e6, double(envio) / double(impresiones));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -553,6 +609,8 @@ int main(int argc, char **argv)
         return asistencia();
     if (what == "exportar")
         return exportar();
-    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando|asistencia|exportar\n");
+    if (what == "email")
+        return email();
+    std::fprintf(stderr, "usage: bench_intercambio importar|organizador|comando|asistencia|exportar|email\n");
     return 2;
 }

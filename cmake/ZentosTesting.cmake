@@ -11,6 +11,9 @@ function(zentos_add_test name)
   cmake_parse_arguments(ARG "QTEST;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The tests' own code is compiled without optimisation: it halves their
+  # compile time, and the libraries under test keep the build's optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   if(ARG_QTEST)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})

@@ -584,6 +584,7 @@ void TMarcoDatos::crearPaginas()
 
     crearPaginaAsig();
     crearBotonesOrden();
+    crearBotonesAnadir();
     colorearGrids();
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::cambioDePestana);
 }

@@ -216,6 +216,11 @@ public:
     void DBGridCalcCellColors(const QTableView &grid, QStyleOptionViewItem &opcion, const QModelIndex &index) const;
     // The rows selected in grid.
     SeleccionFilas &Seleccion(const QTableView *grid) { return m_seleccion[grid]; }
+    // The bulk-add buttons of the teachers, rooms and groups panels: the
+    // dialog, then the page committed to the core (AnadirDesdePaneles.cpp).
+    void BAnadirProfesClick();
+    void BAnadirAulasClick();
+    void BAnadirGrupoClick();
     // The sort buttons of the teachers, rooms and groups panels, by the button's Tag.
     void BOrdenarProfClick(int tag);
     void BOrdenarAulasClick(int tag);
@@ -382,6 +387,7 @@ private:
     void ponerColumnasLineas(QTableView *grid);
     void colorearGrids();
     void crearBotonesOrden();
+    void crearBotonesAnadir();
     QAbstractButton *botonPrincipal(const char *nombre) const;
 
     TMainForm &m_principal;

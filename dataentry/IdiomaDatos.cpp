@@ -216,7 +216,8 @@ void TMarcoDatos::AplicarIdioma()
         if (auto *teclado = DBGridNomAsg->findChild<FilaNuevaDesdeTeclado *>())
             teclado->setAbreFilas(false);
         DesactivarEdicion();
-        for (const char *nombre : {"wwDBEditAbrevProf", "wwDBEditAbrevGrup", "wwDBEditAbrevAula"})
+        for (const char *nombre : {"wwDBEditAbrevProf", "wwDBEditAbrevGrup", "wwDBEditAbrevAula", "BAnadirProfes",
+                                   "BAnadirAulas", "BAnadirGrupo"})
             if (QWidget *w = findChild<QWidget *>(QLatin1String(nombre)))
                 w->setEnabled(false);
         for (const char *nombre : {"wwDBNavigator1Insert", "wwDBNavigator2Insert", "wwDBNavigator3Insert"})

@@ -8,6 +8,7 @@
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/Deposito.h"
+#include "dataentry/RegistrosReservados.h"
 
 #include "shell/ErrorAplicacion.h"
 #include "shell/MarcosTrabajo.h"
@@ -116,10 +117,7 @@ bool hayRegistrosPara(const dbase::Table *tabla, int filas)
     const int faltan = filas - RegistrosLibres(nucleoDe(tabla)).cuantos();
     if (faltan <= 0)
         return true;
-    QByteArray aviso = TextoTraducido("SSinRegistrosLibres",
-                                      "No hay registros libres para %d filas. No se ha a\xF1" "adido ninguna.");
-    aviso.replace("%d", QByteArray::number(faltan));
-    Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONEXCLAMATION);
+    AvisarSinRegistros(faltan);
     return false;
 }
 

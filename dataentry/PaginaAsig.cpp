@@ -5,6 +5,7 @@
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/FiltroLineas.h"
+#include "dataentry/FiltroTeclas.h"
 #include "dataentry/Lineas.h"
 #include "shell/SelectorDatos.h"
 #include "dataentry/TablasDatos.h"
@@ -55,35 +56,6 @@ bool hayCatalogo()
 {
     return QFileInfo(nativePath(QStringLiteral("\\ZTEMP\\MATIB.DBF"))).isFile();
 }
-
-// Keys that do not fit a column of hours, sessions or numbers never reach its
-// editor; '"' arrives as the half-hour mark.
-class FiltroTeclas : public QObject
-{
-public:
-    FiltroTeclas(QByteArray campo, QObject *parent) : QObject(parent), m_campo(std::move(campo)) {}
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        auto *tecla = static_cast<QKeyEvent *>(evento);
-        if (tecla->text().size() != 1 || tecla->key() == Qt::Key_Backspace || !tecla->text().front().isPrint())
-            return false;
-        const std::optional<QChar> paso = TeclaLinea(m_campo, tecla->text().front());
-        if (!paso)
-            return true;
-        if (*paso == tecla->text().front())
-            return false;
-        if (auto *edit = qobject_cast<QLineEdit *>(objeto))
-            edit->insert(QString(*paso));
-        return true;
-    }
-
-private:
-    QByteArray m_campo;
-};
 
 // The cell editors of the lines grids: pickers, the hour type and the
 // connection level lists, and masked texts with their key filter.

@@ -2,7 +2,6 @@
 
 #include "core/Textos.h"
 #include "platform/Cp1252.h"
-#include "platform/IniFile.h"
 
 #include <QFile>
 
@@ -71,23 +70,35 @@ int PuertoSmtp(const QString &texto)
     return ok ? puerto : 0;
 }
 
+QByteArray SeccionEntrega(QByteArrayView nombre, const std::vector<std::pair<QByteArray, QByteArray>> &valores)
+{
+    QByteArray texto = '[' + nombre.toByteArray() + "]\r\n";
+    for (const auto &[clave, valor] : valores)
+        texto += clave + '=' + valor + "\r\n";
+    return texto;
+}
+
 bool EscribirConfigEntrega(const QString &ruta, const AjustesEmail &ajustes, QByteArrayView claveAsunto,
                            const QString &asunto, QByteArrayView prefijoTexto, const QStringList &lineas)
 {
+    std::vector<std::pair<QByteArray, QByteArray>> valores = {
+        {"EmailCentro", toCp1252(ajustes.emailCentro)}, {"SMTP", toCp1252(ajustes.smtp)},
+        {"Usuario", toCp1252(ajustes.usuario)},         {"Password", toCp1252(ajustes.clave)},
+        {claveAsunto.toByteArray(), toCp1252(asunto)},  {"PuertoSMTP", toCp1252(ajustes.puerto)}};
+    for (int i = 0; i < 20; ++i)
+        valores.emplace_back(prefijoTexto.toByteArray() + QByteArray::number(i), toCp1252(lineas.value(i)));
     QFile::remove(ruta);
-    {
-        // Made empty and private first: it holds the password.
-        QFile archivo(ruta);
-        if (!archivo.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return false;
-    }
-    const auto escribir = [&](QByteArrayView clave, const QString &valor) {
-        return writeIniString(ruta, "CONFIG", clave, toCp1252(valor));
-    };
-    bool ok = escribir("EmailCentro", ajustes.emailCentro) && escribir("SMTP", ajustes.smtp)
-              && escribir("Usuario", ajustes.usuario) && escribir("Password", ajustes.clave)
-              && escribir(claveAsunto, asunto) && escribir("PuertoSMTP", ajustes.puerto);
-    for (int i = 0; ok && i < 20; ++i)
-        ok = escribir(prefijoTexto.toByteArray() + QByteArray::number(i), lineas.value(i));
-    return ok;
+    // Made private from the start: it holds the password.
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const QByteArray texto = SeccionEntrega("CONFIG", valores);
+    return archivo.write(texto) == texto.size() && archivo.flush();
+}
+
+bool AnadirSeccionesEntrega(const QString &ruta, const QByteArray &secciones)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly | QIODevice::Append) && archivo.write(secciones) == secciones.size()
+           && archivo.flush();
 }

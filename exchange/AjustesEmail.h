@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 struct AjustesEmail
 {
     QString textoProfes;
@@ -37,9 +40,16 @@ void GuardarAjustesEmail(const AjustesEmail &ajustes, ConfiguracionEmail &config
 // or the number is out of reach.
 int PuertoSmtp(const QString &texto);
 
+// One section of the hand-over file: "[nombre]" and key=value lines, each
+// ended by CR LF, as the ini writer would put them at the end of the file.
+QByteArray SeccionEntrega(QByteArrayView nombre, const std::vector<std::pair<QByteArray, QByteArray>> &valores);
+
 // The hand-over file's [CONFIG] section of a send: the account, the subject
 // under claveAsunto and the body's first 20 lines under prefijoTexto0 to 19,
 // the missing ones empty. The file is made anew, readable by its owner only.
 // False when it cannot be written.
 bool EscribirConfigEntrega(const QString &ruta, const AjustesEmail &ajustes, QByteArrayView claveAsunto,
                            const QString &asunto, QByteArrayView prefijoTexto, const QStringList &lineas);
+
+// Appends sections to the hand-over file in one write; false when it fails.
+bool AnadirSeccionesEntrega(const QString &ruta, const QByteArray &secciones);

@@ -119,6 +119,13 @@ QString BuscarConvertidor(const QString &programa)
     return QStandardPaths::findExecutable(nombre);
 }
 
+void AvisarNoInicia(const QString &programa)
+{
+    char aviso[TamTextoIdioma];
+    FormatoIdioma(aviso, "SConvertidorNoInicia", "No se puede iniciar %s", toCp1252(programa).constData());
+    Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONSTOP);
+}
+
 Convertidor::Convertidor(QObject *parent)
     : QObject(parent)
 {
@@ -146,9 +153,7 @@ bool Convertidor::Lanzar(const QString &programa, const char *direccion, QWidget
     QDir::setCurrent(anterior);
     if (ejecutable.isEmpty() || !proceso->waitForStarted()) {
         delete proceso;
-        char aviso[TamTextoIdioma];
-        FormatoIdioma(aviso, "SConvertidorNoInicia", "No se puede iniciar %s", toCp1252(programa).constData());
-        Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONSTOP);
+        AvisarNoInicia(programa);
         return false;
     }
     m_proceso = proceso;

@@ -50,6 +50,9 @@ QString HandleParaConvertidor(QWidget &ventana);
 // empty when neither exists.
 QString BuscarConvertidor(const QString &programa);
 
+// "No se puede iniciar <programa>", the stop box of a program that did not start.
+void AvisarNoInicia(const QString &programa);
+
 // The converter of one wizard: at most one process at a time.
 class Convertidor : public QObject
 {

@@ -2,7 +2,6 @@
 
 #include "core/Tablas.h"
 #include "platform/Cp1252.h"
-#include "platform/IniFile.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
 #include "platform/Red.h"
@@ -51,12 +50,10 @@ QStringList lineasDe(const QString &texto)
     return lineas;
 }
 
-bool escribirEnvio(const QString &seccion, const Envio &envio)
+QByteArray seccionEnvio(QByteArrayView seccion, const Envio &envio)
 {
-    const QString ruta = nativePath(kEntrega);
-    const QByteArray s = seccion.toLatin1();
-    return writeIniString(ruta, s, "Email", envio.email) && writeIniString(ruta, s, "Archi1", toCp1252(envio.archi1))
-           && writeIniString(ruta, s, "Archi2", toCp1252(envio.archi2));
+    return SeccionEntrega(seccion, {{"Email", envio.email}, {"Archi1", toCp1252(envio.archi1)},
+                                    {"Archi2", toCp1252(envio.archi2)}});
 }
 
 // Every message over one connection; the first error ends the send.
@@ -82,8 +79,13 @@ void EnviarPorSmtp(const AjustesEmail &ajustes, const QString &asunto, const QSt
     }
 }
 
-void Enviar(const AjustesEmail &ajustes, const QString &asunto, const QString &texto, const std::vector<Envio> &envios)
+void Enviar(const AjustesEmail &ajustes, const QString &asunto, const QString &texto, const std::vector<Envio> &envios,
+            const EnvioExterno &envioExterno)
 {
+    if (ajustes.entregaProgramaCorreo) {
+        envioExterno();
+        return;
+    }
     if (!envios.empty())
         EnviarPorSmtp(ajustes, asunto, texto, envios);
     QFile::remove(nativePath(kEntrega));
@@ -100,7 +102,8 @@ QByteArray NombreArchivoSeguro(QByteArrayView abrev)
     return nombre;
 }
 
-void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEmail> &marcados)
+void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEmail> &marcados,
+                       const EnvioExterno &envioExterno)
 {
     if (!EscribirConfigEntrega(nativePath(kEntrega), ajustes, "AsuntoProfes", ajustes.asuntoProfes, "TextoProfes",
                                lineasDe(ajustes.textoProfes)))
@@ -113,6 +116,7 @@ void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEm
                        fieldBytes(grupo.ABREV, sizeof grupo.ABREV));
     }
     std::vector<Envio> envios;
+    QByteArray secciones;
     for (const ProfesorEmail &profesor : marcados) {
         const QByteArray email = profesor.email.trimmed();
         if (!EsEmailValido(email.toStdString()))
@@ -127,13 +131,14 @@ void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEm
             envio.archi2 = ExportarA(QStringLiteral("C:\\ZTEMP\\Grup\\%1.pdf").arg(fromCp1252(NombreArchivoSeguro(*tutorado))),
                                      2, enLista(*tutorado));
         envios.push_back(envio);
-        if (!escribirEnvio(QStringLiteral("PROF%1").arg(envios.size()), envio))
-            return;
+        secciones += seccionEnvio("PROF" + QByteArray::number(qsizetype(envios.size())), envio);
     }
-    Enviar(ajustes, ajustes.asuntoProfes, ajustes.textoProfes, envios);
+    if (!AnadirSeccionesEntrega(nativePath(kEntrega), secciones))
+        return;
+    Enviar(ajustes, ajustes.asuntoProfes, ajustes.textoProfes, envios, envioExterno);
 }
 
-void EnviarAAdministracion(const AjustesEmail &ajustes)
+void EnviarAAdministracion(const AjustesEmail &ajustes, const EnvioExterno &envioExterno)
 {
     const QByteArray email = toCp1252(ajustes.emailAdmin).trimmed();
     if (!EsEmailValido(email.toStdString()))
@@ -145,9 +150,9 @@ void EnviarAAdministracion(const AjustesEmail &ajustes)
                       ExportarA(QStringLiteral("C:\\ZTEMP\\Grup.pdf"), 2, {})};
     std::vector<Envio> envios;
     if (!envio.archi1.isEmpty() || !envio.archi2.isEmpty()) {
-        if (!escribirEnvio(QStringLiteral("ADMINISTRACION"), envio))
+        if (!AnadirSeccionesEntrega(nativePath(kEntrega), seccionEnvio("ADMINISTRACION", envio)))
             return;
         envios.push_back(envio);
     }
-    Enviar(ajustes, ajustes.asuntoAdmin, ajustes.textoAdmin, envios);
+    Enviar(ajustes, ajustes.asuntoAdmin, ajustes.textoAdmin, envios, envioExterno);
 }

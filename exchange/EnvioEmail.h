@@ -3,13 +3,17 @@
 // The two sends of the e-mail dialog: every marked teacher gets their own
 // timetable and the one of the group they tutor; the administration gets
 // the timetables of all teachers and of all groups. The PDF files are made
-// in the working folder, the hand-over file C:\ZTEMP\CorreoGmail.ini is
-// written, and the messages go by SMTP; any SMTP error ends the send in the
-// "SMTP Error" box.
+// in the working folder and the hand-over file C:\ZTEMP\CorreoGmail.ini is
+// written. When the settings hand the send over to the outside mail program,
+// envioExterno starts it and the file stays for it; otherwise the messages
+// go by SMTP, any SMTP error ending the send in the "SMTP Error" box, and
+// the file is deleted.
 
 #include "exchange/AjustesEmail.h"
 
 #include <QByteArray>
+
+#include <functional>
 
 #include <vector>
 
@@ -24,5 +28,8 @@ struct ProfesorEmail
 // become "_".
 QByteArray NombreArchivoSeguro(QByteArrayView abrev);
 
-void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEmail> &marcados);
-void EnviarAAdministracion(const AjustesEmail &ajustes);
+using EnvioExterno = std::function<void()>;
+
+void EnviarAProfesores(const AjustesEmail &ajustes, const std::vector<ProfesorEmail> &marcados,
+                       const EnvioExterno &envioExterno);
+void EnviarAAdministracion(const AjustesEmail &ajustes, const EnvioExterno &envioExterno);

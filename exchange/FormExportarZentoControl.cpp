@@ -1,6 +1,7 @@
 #include "exchange/FormExportarZentoControl.h"
 
 #include "exchange/ExportacionZentoControl.h"
+#include "exchange/ModeloProfesMarcados.h"
 
 #include "shell/Componentes.h"
 #include "shell/Main.h"
@@ -15,7 +16,6 @@
 #include "platform/Mensaje.h"
 #include "platform/SaveFile.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -26,21 +26,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
 
 namespace {
 
 // Red 255, green 255, blue 245.
 const QColor ColorPanel(255, 255, 245);
-
-struct FilaProfZC
-{
-    int recNo;
-    QString abrev;
-    QString nombre;
-    QString depart;
-};
 
 bool correcto(const ResultadoRed &resultado)
 {
@@ -59,85 +50,6 @@ public:
 };
 
 } // namespace
-
-// The rows of TProfes as the grid shows them, Num and Check worked out from
-// the record number and the marks.
-class ModeloProfesZC : public QAbstractTableModel
-{
-public:
-    ModeloProfesZC(const std::vector<int> &marcas, QObject *padre) : QAbstractTableModel(padre), m_marcas(marcas) {}
-
-    void leer(dbase::Table &profes)
-    {
-        beginResetModel();
-        m_filas.clear();
-        for (profes.first(); !profes.eof(); profes.next())
-            m_filas.push_back({profes.recNo(), fromCp1252(profes.fieldByName("ABREV").asBytes()),
-                               fromCp1252(profes.fieldByName("NOMBRE").asBytes()),
-                               fromCp1252(profes.fieldByName("DEPART").asBytes())});
-        endResetModel();
-    }
-    void marcasCambiadas() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
-    int recNo(int fila) const { return m_filas[std::size_t(fila)].recNo; }
-    int ultimoRecNo() const
-    {
-        int ultimo = 0;
-        for (const FilaProfZC &f : m_filas)
-            ultimo = std::max(ultimo, f.recNo);
-        return ultimo;
-    }
-    void setTitulos(std::array<QString, 5> titulos) { m_titulos = std::move(titulos); }
-
-    int rowCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : int(m_filas.size()); }
-    int columnCount(const QModelIndex &padre = {}) const override { return padre.isValid() ? 0 : 5; }
-    Qt::ItemFlags flags(const QModelIndex &) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
-
-    QVariant data(const QModelIndex &celda, int rol) const override
-    {
-        const FilaProfZC &f = m_filas[std::size_t(celda.row())];
-        if (rol == Qt::ForegroundRole)
-            return QColor(Qt::black);
-        if (rol == Qt::BackgroundRole)
-            return ColorPanel;
-        if (celda.column() == TFormExportarZentoControl::ColCheck && rol == Qt::CheckStateRole)
-            return marcado(f.recNo) ? Qt::Checked : Qt::Unchecked;
-        if (rol != Qt::DisplayRole)
-            return {};
-        switch (celda.column()) {
-        case TFormExportarZentoControl::ColNum:
-            return f.recNo;
-        case TFormExportarZentoControl::ColAbrev:
-            return f.abrev;
-        case TFormExportarZentoControl::ColNombre:
-            return f.nombre;
-        case TFormExportarZentoControl::ColDepart:
-            return f.depart;
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
-    {
-        if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= columnCount())
-            return {};
-        if (rol == Qt::DisplayRole)
-            return m_titulos[std::size_t(seccion)];
-        if (rol == Qt::ForegroundRole)
-            return QColor(Qt::black);
-        return {};
-    }
-
-    bool marcado(int recNo) const
-    {
-        return recNo >= 1 && std::size_t(recNo) <= m_marcas.size() && m_marcas[std::size_t(recNo - 1)] != 0;
-    }
-
-private:
-    const std::vector<int> &m_marcas;
-    std::vector<FilaProfZC> m_filas;
-    std::array<QString, 5> m_titulos;
-};
 
 TFormExportarZentoControl::TFormExportarZentoControl(QWidget *owner, QLocale locale)
     : QDialog(owner)
@@ -172,7 +84,7 @@ TFormExportarZentoControl::TFormExportarZentoControl(QWidget *owner, QLocale loc
     connect(BDesmarcarTodos, &QPushButton::clicked, this, &TFormExportarZentoControl::BDesmarcarTodosClick);
 
     gridProfes = componente<QTableView>(Panel1, "gridProfes");
-    m_modelo = new ModeloProfesZC(MarcasAsistencia, this);
+    m_modelo = new ModeloProfesMarcados({"ABREV", "NOMBRE", "DEPART"}, ColorPanel, this);
     char buf[TamTextoIdioma];
     m_modelo->setTitulos({QStringLiteral("N\u00ba"), fromCp1252(TextoIdioma("SMarca", "Marca", buf)),
                           fromCp1252(TextoIdioma("SAbrev", "Abrev", buf)),
@@ -230,9 +142,6 @@ void TFormExportarZentoControl::FormCreate()
 {
     TProfes.open();
     m_modelo->leer(TProfes);
-    // Every record number has a mark, also past the core's 1000 teachers.
-    MarcasAsistencia.assign(std::size_t(m_modelo->ultimoRecNo()), 1);
-    m_modelo->marcasCambiadas();
     TAsigs.open();
 }
 
@@ -253,29 +162,19 @@ bool TFormExportarZentoControl::Marcado(int recNo) const
     return m_modelo->marcado(recNo);
 }
 
-void TFormExportarZentoControl::marcarTodos(int marca)
-{
-    std::fill(MarcasAsistencia.begin(), MarcasAsistencia.end(), marca);
-    m_modelo->marcasCambiadas();
-}
-
 void TFormExportarZentoControl::BMarcarTodosClick()
 {
-    marcarTodos(1);
+    m_modelo->marcarTodos(1);
 }
 
 void TFormExportarZentoControl::BDesmarcarTodosClick()
 {
-    marcarTodos(0);
+    m_modelo->marcarTodos(0);
 }
 
 void TFormExportarZentoControl::gridProfesMouseDown(const QModelIndex &celda)
 {
-    if (!celda.isValid() || celda.column() != ColCheck)
-        return;
-    int &marca = MarcasAsistencia[std::size_t(m_modelo->recNo(celda.row()) - 1)];
-    marca = marca == 0 ? 1 : 0;
-    emit m_modelo->dataChanged(celda, celda);
+    m_modelo->alternar(celda);
 }
 
 void TFormExportarZentoControl::BExportarClick()

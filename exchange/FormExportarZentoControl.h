@@ -9,15 +9,13 @@
 #include <QDialog>
 #include <QLocale>
 
-#include <vector>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
-class ModeloProfesZC;
+class ModeloProfesMarcados;
 class TMainForm;
 
 class TFormExportarZentoControl : public QDialog
@@ -55,18 +53,13 @@ public:
 
     dbase::Table TProfes;
     dbase::Table TAsigs;
-    // By record number of TProfes less one: 1 marked, 0 not; as many as the
-    // table's highest record number.
-    std::vector<int> MarcasAsistencia;
 
 protected:
     void done(int resultado) override;
 
 private:
-    void marcarTodos(int marca);
-
     QLocale m_locale;
-    ModeloProfesZC *m_modelo;
+    ModeloProfesMarcados *m_modelo;
 };
 
 // The menu command: the dialog over the main window, shown modally.

@@ -1,6 +1,7 @@
 #include "exchange/OrdenImportar.h"
 
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "exchange/Importadores.h"
 #include "exchange/OrdenExportar.h"
@@ -151,6 +152,7 @@ void ConectarOrdenesIntercambio(TMainForm &principal)
         {"MImportardatos0", MImportardatosClick},
         {"MImportardatos", MImportardatosClick},
         {"MExportaraZentoControl", MExportaraZentoControlClick},
+        {"MEnviarEmail", MEnviarEmailClick},
     };
     for (const auto &o : ordenes) {
         auto *accion = principal.findChild<QAction *>(QLatin1String(o.nombre));

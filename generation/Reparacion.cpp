@@ -7,6 +7,7 @@
 
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
+#include "core/Estructura.h"
 #include "core/Tablas.h"
 
 #include <algorithm>
@@ -42,14 +43,92 @@ int piezaMasAlta(int anillo)
     return alta;
 }
 
+// The start a ring was given in the table piezas, -1 for a ring out.
+int inicioAnillo(const std::vector<Sesion> &piezas, int anillo)
+{
+    int inicio = -1;
+    RecorrerAnillo(anillo, [&](int i, const Sesion &) {
+        const Sesion &p = piezas[std::size_t(i)];
+        if (PiezaReal(p) && p.Inicio >= 0)
+            inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+        return inicio < 0;
+    });
+    return inicio;
+}
+
+bool mismaColocacion(const Sesion &p, const Sesion &q)
+{
+    return p.Inicio == q.Inicio && p.AulaElegida == q.AulaElegida && p.ProfElegido == q.ProfElegido
+        && p.Flags == q.Flags;
+}
+
+// The best timetable a chain reached: the fewest pieces unplaced, the
+// earliest of equals. A copy of the pieces is taken when it is reached,
+// which is seldom, so that a chain cut off goes back to it.
+class MejorEstado
+{
+public:
+    explicit MejorEstado(const std::vector<std::int32_t> &fuera)
+        : m_sinColocar(SinColocar.total()), m_fuera(fuera)
+    {
+        guardar();
+    }
+
+    // After a step: fewer pieces unplaced make the timetable the new best.
+    void despuesDePaso(const std::vector<std::int32_t> &fuera)
+    {
+        if (SinColocar.total() >= m_sinColocar)
+            return;
+        m_sinColocar = SinColocar.total();
+        m_fuera = fuera;
+        guardar();
+    }
+
+    // Puts every ring that changed since the best back as it stood, pieces,
+    // rooms and start; gives the rings out then.
+    const std::vector<std::int32_t> &restaurar()
+    {
+        std::vector<std::int32_t> cambiados;
+        for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+            const int primera = PrimeraPiezaAnillo(s);
+            bool cambiado = false;
+            RecorrerAnillo(primera, [&](int i, const Sesion &p) {
+                cambiado = !mismaColocacion(p, m_piezas[std::size_t(i)]);
+                return !cambiado;
+            });
+            if (!cambiado)
+                continue;
+            cambiados.push_back(primera);
+            if (inicioAnillo(Sesiones, primera) >= 0)
+                QuitarAnillo(primera);
+        }
+        for (const std::int32_t primera : cambiados) {
+            RecorrerAnillo(primera, [&](int i, Sesion &p) {
+                p = m_piezas[std::size_t(i)];
+                p.Inicio = -1;
+                return true;
+            });
+            if (const int inicio = inicioAnillo(m_piezas, primera); inicio >= 0)
+                ColocarAnillo(primera, inicio);
+        }
+        return m_fuera;
+    }
+
+private:
+    void guardar() { m_piezas.assign(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1); }
+
+    int m_sinColocar;
+    std::vector<std::int32_t> m_fuera;
+    std::vector<Sesion> m_piezas; // as they stood at the best
+};
+
 class Cadena
 {
 public:
-    explicit Cadena(GenerationRun &run) : m_run(run) {}
+    Cadena(GenerationRun &run, int sesion) : m_run(run), m_fuera{PrimeraPiezaAnillo(sesion)}, m_mejor(m_fuera) {}
 
-    int reparar(int sesion)
+    int reparar()
     {
-        m_fuera.push_back(PrimeraPiezaAnillo(sesion));
         int sinSitio = 0; // rings in a row that had nowhere to go
         while (!m_fuera.empty() && sinSitio < int(m_fuera.size())) {
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -58,9 +137,18 @@ public:
             // sends the chain round in circles.
             std::swap(m_fuera[std::size_t(m_run.Azar(int(m_fuera.size())))], m_fuera.back());
             sinSitio = colocarUltima() ? 0 : sinSitio + 1;
+            m_mejor.despuesDePaso(m_fuera);
         }
         if (m_fuera.empty())
             return 1;
+        // Stopped, by the user or the clock, the run ends here: the chain
+        // leaves the best timetable it reached. A chain with nowhere left to
+        // go, or a ring skipped, leaves the timetable as it stands for the
+        // walk to go on from.
+        if (m_run.EstadoGeneracion == EstadoParar) {
+            m_fuera = m_mejor.restaurar();
+            m_run.host().RefrescarCuadritos();
+        }
         for (const std::int32_t anillo : m_fuera)
             m_run.SesionReanudar = std::max(m_run.SesionReanudar, piezaMasAlta(anillo));
         return 0;
@@ -227,6 +315,7 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
+    MejorEstado m_mejor; // after m_fuera: starts from it
 };
 
 } // namespace
@@ -234,5 +323,5 @@ private:
 int Reparar(GenerationRun &run, int sesion)
 {
     run.empezarIntento();
-    return Cadena(run).reparar(sesion);
+    return Cadena(run, sesion).reparar();
 }

@@ -15,6 +15,8 @@
 class GenerationRun;
 
 // 1 when the ring of sesion and every ring taken out for it are placed; 0
-// when the run was stopped or the ring skipped meanwhile: the rings still
-// out stay out, and the walk's next Generar starts above them.
+// when the run was stopped, the ring skipped or no ring out had anywhere
+// to go: the rings still out stay out, and the walk's next Generar starts
+// above them. A stopped run first goes back to the best timetable the chain
+// reached (the fewest pieces unplaced, the first of equals).
 int Reparar(GenerationRun &run, int sesion);

@@ -1,5 +1,7 @@
 #include "solution/CifrasHorario.h"
 
+#include "solution/OrdenesCelda.h"
+
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Medidas.h"
@@ -14,17 +16,6 @@ namespace {
 bool esCorte(int slot)
 {
     return std::ranges::any_of(Cortes, [slot](std::int32_t h) { return h > 0 && slot == 2 * h; });
-}
-
-const Ocupacion *ocupacionDe(const std::vector<Entidad> &tabla, int indice)
-{
-    const std::vector<Ocupacion> *rejillas = &tabla == &Profes ? &OcupacionProfes
-        : &tabla == &Grupos                                     ? &OcupacionGrupos
-        : &tabla == &Aulas                                      ? &OcupacionAulas
-                                                                : nullptr;
-    if (!rejillas || indice < 0 || std::size_t(indice) >= rejillas->size())
-        return nullptr;
-    return &(*rejillas)[std::size_t(indice)];
 }
 
 // The kind HorasClase counts by: 1 group, 2 teacher, 3 room.
@@ -57,7 +48,7 @@ void CalcularCifras(const std::vector<Entidad> &tabla, int indice, int horasClas
     if (indice < 0 || std::size_t(indice) >= tabla.size() || tabla[std::size_t(indice)].ID == Ninguno)
         return;
     cifras = {};
-    const Ocupacion *ocupacion = ocupacionDe(tabla, indice);
+    const Ocupacion *ocupacion = OcupacionDe(tabla, indice);
     const int capas = ocupacion ? ocupacion->capas() : 0;
     const int slotsDia = 2 * NumHoras;
     for (int d = 0; d < NumDias && capas > 0; ++d) {

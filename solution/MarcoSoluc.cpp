@@ -6,6 +6,7 @@
 #include "solution/Lienzo.h"
 #include "solution/InfoSesion.h"
 #include "solution/NavegadorTabla.h"
+#include "solution/OrdenesCelda.h"
 #include "solution/RejillaInforme.h"
 #include "solution/Soluc2.h"
 
@@ -37,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -53,6 +55,11 @@ int NumEntidadesListadas = 0;
 int DiaPulsado = 0;
 int HoraPulsada = 0;
 int MarcoPulsado = 0;
+int DiaArrastre = 0;
+int HoraArrastre = 0;
+int EntidadArrastre = 0;
+int SesionArrastre = -1;
+int TextoArrastre = -1;
 QString ClaveOrdenInforme;
 
 namespace {
@@ -181,13 +188,25 @@ int cuenta(const std::vector<Entidad> *tabla)
     return tabla == &Profes ? NProfes : tabla == &Grupos ? NGrupos : tabla == &Aulas ? NAulas : 0;
 }
 
-const Ocupacion *ocupacion(const std::vector<Entidad> *tabla, int indice)
+// Where a point of the viewport lies in the grid, for the hit test.
+PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto)
 {
-    const std::vector<Ocupacion> *o = tabla == &Profes ? &OcupacionProfes
-        : tabla == &Grupos                              ? &OcupacionGrupos
-        : tabla == &Aulas                               ? &OcupacionAulas
-                                                        : nullptr;
-    return o && indice >= 0 && std::size_t(indice) < o->size() ? &(*o)[std::size_t(indice)] : nullptr;
+    PuntoRejilla p;
+    int col = -1, fila = -1;
+    if (grid.cellAt(punto, col, fila)) {
+        p.Columna = col;
+        p.Fila = fila;
+    }
+    p.AltoFila0 = grid.rowHeight(0);
+    p.AnchoColumna0 = grid.colWidth(0);
+    p.PrimeraColumna = grid.leftCol();
+    // The last column whose left edge is in sight, even when cut off.
+    p.UltimaColumna = p.PrimeraColumna;
+    for (int c = grid.leftCol(), x = p.AnchoColumna0; c < grid.colCount() && x < grid.viewport()->width(); ++c) {
+        p.UltimaColumna = c;
+        x += grid.colWidth(c);
+    }
+    return p;
 }
 
 QByteArray abreviatura(dbase::Table &tabla)
@@ -345,6 +364,10 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &p) { PopupMenuSol->popup(grid->viewport()->mapToGlobal(p)); });
     connect(grid, &DrawGrid::keyReleased, this, [this, grid] { DrawGridKeyUp(*grid); });
+    connect(grid, &DrawGrid::mousePressed, this, [this, grid](QMouseEvent *e) {
+        if (e->button() == Qt::LeftButton)
+            DrawGridMouseDown(*grid, e->position().toPoint());
+    });
     connect(grid, &DrawGrid::topLeftChanged, this, &TMarcoSoluc::DrawGridsTopLeftChanged);
     return grid;
 }
@@ -702,6 +725,16 @@ void TMarcoSoluc::crearMenu()
         accion->setShortcutContext(Qt::WidgetShortcut);
         accion->setEnabled(false);
         m_ordenes.push_back(accion);
+    }
+    for (const auto &[nombre, manejador] : {std::pair{"MFijar", &TMarcoSoluc::MFijarClick},
+                                             std::pair{"MFijarTodo", &TMarcoSoluc::MFijartodoClick},
+                                             std::pair{"MFijarHorario", &TMarcoSoluc::MFijarhorarioClick},
+                                             std::pair{"MMarcar", &TMarcoSoluc::MMarcarClick},
+                                             std::pair{"MMarcarTodo", &TMarcoSoluc::MMarcartodoClick}}) {
+        QAction *accion = PopupMenuSol->findChild<QAction *>(QLatin1String(nombre));
+        accion->setEnabled(true);
+        MarcarOrden(*accion);
+        connect(accion, &QAction::triggered, this, manejador);
     }
     QAction *configurar = PopupMenuSol->findChild<QAction *>(QStringLiteral("MConfigurarcelda"));
     configurar->setEnabled(disenadorCelda() != nullptr);
@@ -1176,9 +1209,7 @@ void TMarcoSoluc::DrawGridKeyUp(DrawGrid &grid)
     if (titular < 0 || titular >= cuenta(TablaEntidad) || (*TablaEntidad)[std::size_t(titular)].ID == Ninguno
         || dia >= NumDias || slot >= 2 * NumHoras)
         return;
-    const Ocupacion *o = ocupacion(TablaEntidad, titular);
-    const int capa = std::clamp(MarcoPulsado, 0, o && o->capas() > 0 ? o->capas() - 1 : 0);
-    const int sesion = o && o->capas() > 0 ? o->celda(capa, dia * 2 * NumHoras + slot) : -1;
+    const int sesion = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
     // The hit test's fields of the model: frame, owner, day, slot, session.
     Modelo->MarcoSel = MarcoPulsado;
     Modelo->EntidadSel = titular;
@@ -1188,13 +1219,82 @@ void TMarcoSoluc::DrawGridKeyUp(DrawGrid &grid)
     DiaPulsado = dia;
     HoraPulsada = slot;
     Refrescar();
-    const int texto = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    mostrarCelda(dia, slot, titular, sesion, BuscarTextoLibre(dia, slot, *TablaEntidad, titular));
+}
+
+void TMarcoSoluc::mostrarCelda(int dia, int slot, int titular, int sesion, int texto)
+{
     TFormInfoSesion &info = InfoSesion();
     info.TablaEntidad = TablaEntidad;
     info.IndiceEntidad = titular;
     info.DiaCelda = dia;
     info.HoraCelda = slot;
     MostrarInfoSesion(sesion, texto);
+}
+
+void TMarcoSoluc::DrawGridMouseDown(DrawGrid &grid, const QPoint &punto)
+{
+    // The press that follows a double click opened the session editor.
+    if (Arrastrando == -1) {
+        Arrastrando = 0;
+        return;
+    }
+    if (&grid != GridActual || !Modelo || !TablaEntidad)
+        return;
+    EstadoVista v = estadoVista();
+    if (!CeldaDelPunto(v, MarcoElegido(v), puntoRejilla(grid, punto), punto.x(), punto.y())) {
+        Arrastrando = 0;
+        return;
+    }
+    DiaPulsado = Modelo->DiaSel;
+    HoraPulsada = Modelo->SlotSel;
+    MarcoPulsado = Modelo->MarcoSel;
+    if (VistaHorario > 3)
+        IndiceEntidad = v.IndiceEntidad;
+    int dia = 0, slot = 0, titular = 0;
+    if (!CeldaActual(dia, slot, titular))
+        return;
+    DiaArrastre = dia;
+    HoraArrastre = slot;
+    EntidadArrastre = titular;
+    SesionArrastre = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    Refrescar();
+    TextoArrastre = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    mostrarCelda(dia, slot, titular, SesionArrastre, TextoArrastre);
+}
+
+void TMarcoSoluc::ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int))
+{
+    int dia = 0, slot = 0, titular = 0;
+    if (!TablaEntidad || !CeldaActual(dia, slot, titular))
+        return;
+    orden(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    Refrescar();
+}
+
+void TMarcoSoluc::MFijarClick()
+{
+    ordenCelda(::FijarSesion);
+}
+
+void TMarcoSoluc::MFijartodoClick()
+{
+    ordenCelda(::FijarTodo);
+}
+
+void TMarcoSoluc::MFijarhorarioClick()
+{
+    ordenCelda(::FijarHorario);
+}
+
+void TMarcoSoluc::MMarcarClick()
+{
+    ordenCelda(::MarcarSesion);
+}
+
+void TMarcoSoluc::MMarcartodoClick()
+{
+    ordenCelda(::MarcarTodo);
 }
 
 int TMarcoSoluc::AnotarDeshacer(int sesion, int texto, int origen, int destino)

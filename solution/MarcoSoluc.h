@@ -43,6 +43,15 @@ extern int DiaPulsado;
 extern int HoraPulsada;
 extern int MarcoPulsado;
 
+// Where the last press on a timetable grid started: the cell's day, slot
+// and owner as CeldaActual gives them, its session (-1 none) and its free
+// text (-1 none).
+extern int DiaArrastre;
+extern int HoraArrastre;
+extern int EntidadArrastre;
+extern int SesionArrastre;
+extern int TextoArrastre;
+
 // The report table and the field sorted last by a title click in any
 // window ("TablaSinColocarASIG"); its title is red in every window.
 extern QString ClaveOrdenInforme;
@@ -97,6 +106,10 @@ public:
     void DataSourceAulaDataChange() { SeleccionarTitular(TablaAula, Aulas); }
     // The current cell of a timetable grid picked as a mouse press would.
     void DrawGridKeyUp(DrawGrid &grid);
+    // A left press on a timetable grid picks the cell under it, in the time
+    // frames the "Ver Marcos:" boxes show, as the start of a drag; a press
+    // off every cell picks nothing and keeps the last pick.
+    void DrawGridMouseDown(DrawGrid &grid, const QPoint &punto);
     // The cell the current grid's current cell stands for: 1 with its day,
     // slot and owner, 0 on a report page or off the used owners' weeks.
     int CeldaActual(int &dia, int &slot, int &titular) const;
@@ -122,6 +135,20 @@ public:
     // The session of the current report row in the information window.
     void MostrarSesionInforme();
     RejillaInforme *RejillaDe(Informe informe) const { return m_rejillas[std::size_t(informe)]; }
+
+    // The grid menu's flag commands on the cell CeldaActual gives, then
+    // Refrescar; nothing off a cell.
+    void MFijarClick();
+    void MFijartodoClick();
+    void MFijarhorarioClick();
+    void MMarcarClick();
+    void MMarcartodoClick();
+    // The main window's buttons run them.
+    void Fijar() override { MFijarClick(); }
+    void FijarTodo() override { MFijartodoClick(); }
+    void FijarHorario() override { MFijarhorarioClick(); }
+    void Marcar() override { MMarcarClick(); }
+    void MarcarTodo() override { MMarcartodoClick(); }
 
     // One entry of the undo step being made, seen in this window's view;
     // answers as the core's AnotarDeshacer (LogDeshacerLleno when full).
@@ -190,6 +217,11 @@ private:
     // The figures of this window's view and owner into the information
     // window; false where there are none to give.
     void mostrarCifras();
+    // Cell (dia, slot) of owner titular picked: the information window
+    // shows its session and free text.
+    void mostrarCelda(int dia, int slot, int titular, int sesion, int texto);
+    // Runs a flag command on the cell picked, then Refrescar.
+    void ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int));
 
     std::vector<Entidad> *TablaEntidad = nullptr;
     int IndiceEntidad = 0;

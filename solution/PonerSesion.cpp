@@ -1,6 +1,7 @@
 #include "solution/PonerSesion.h"
 
 #include "solution/MarcoSoluc.h"
+#include "solution/OrdenesCelda.h"
 #include "solution/Soluc2.h"
 
 #include "generationwindow/FormVerCambios.h"
@@ -145,26 +146,8 @@ bool EmpezarColocacionMano()
 
 void TomarCupoProfesor(int s)
 {
-    if (s < 0 || s > UltimaSesion)
-        return;
-    const Sesion &sesion = Sesiones[std::size_t(s)];
-    if (sesion.Prof < Indeterminado)
-        return;
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        const Sesion &otra = Sesiones[std::size_t(i)];
-        if (otra.Inicio >= 0 && otra.Asig == sesion.Asig && otra.ProfElegido == sesion.ProfElegido
-            && !MismoAnillo(i, s))
-            return;
-    }
-    if (sesion.FilaAsigProf < 0 || sesion.FilaAsigProf >= MaxAsigProfs
-        || std::size_t(sesion.FilaAsigProf) >= AsigProfs.size())
-        return;
-    AsigProf &fila = AsigProfs[std::size_t(sesion.FilaAsigProf)];
-    for (int k = 0; k < 10; ++k)
-        if (fila.Prof[k] == sesion.ProfElegido) {
-            ++fila.GruposDados[k];
-            return;
-        }
+    if (std::uint8_t *grupos = CupoProfesor(s))
+        ++*grupos;
 }
 
 int PonerSesion(int dia, int media)

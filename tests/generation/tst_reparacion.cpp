@@ -118,9 +118,8 @@ protected:
         std::array<std::int32_t, MaxMover> mover;
         for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
             const int primera = PrimeraPiezaAnillo(s);
-            if (!PiezaReal(Sesiones[std::size_t(primera)]))
+            if (!PiezaReal(Sesiones[std::size_t(primera)]) || Sesiones[std::size_t(primera)].Inicio < 0)
                 continue;
-            ASSERT_GE(Sesiones[std::size_t(primera)].Inicio, 0) << primera;
             const int inicio = QuitarAnillo(primera);
             run.NivelMinimoSesiones = 0;
             EXPECT_EQ(SesionesAMover(run, primera, inicio, a.PonderacionMinima, a.AlternanciaMinima,
@@ -253,6 +252,96 @@ TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
             EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, slot(1, 0));
             EXPECT_EQ(Sesiones[std::size_t(otra)].Inicio, slot(2, 0));
         }
+}
+
+// A run stopped during a chain, before it has placed every ring, ends with
+// the timetable with the fewest pieces unplaced the chain reached, the first
+// of equals, as it stood then: the starts and the rooms chosen, and every
+// ring placed by the rules.
+TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
+{
+    struct Caso
+    {
+        int grupos, profes, prohibidas;
+        unsigned semilla;
+        bool conexion, reuniones;
+        int juicios; // of the chain before it is stopped
+    };
+    // Each chain is stopped before it has placed every ring; the third
+    // has just taken out more rings than it put in.
+    const Caso casos[] = {{5, 8, 50, 1, true, false, 40},
+                          {5, 6, 60, 1, false, false, 40},
+                          {5, 6, 60, 1, false, false, 150},
+                          {5, 6, 50, 5, false, true, 600},
+                          {5, 8, 50, 2, true, false, 150}};
+    struct Estado
+    {
+        int sinColocar = 0;
+        std::vector<std::pair<int, int>> piezas; // start, and room when placed
+        bool operator==(const Estado &) const = default;
+    };
+    const auto estado = [] {
+        Estado e{SesionesSinColocar(), {}};
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            e.piezas.emplace_back(p.Inicio, p.Inicio >= 0 ? p.AulaElegida : Ninguno);
+        }
+        return e;
+    };
+    // Cases stopped in another timetable than their best, and with more
+    // pieces unplaced than it.
+    int otroAlPararse = 0, peorAlPararse = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.semilla) + " " + std::to_string(c.juicios));
+        TearDown();
+        SetUp();
+        semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
+        // The walk runs until a ring fails again from the same timetable
+        // and is stopped there: that ring, out, is where a repair starts.
+        int anillo = -1;
+        host.fallos.clear();
+        host.alAtender = [&] {
+            if (host.fallos.size() >= 2 && host.fallos.back() == host.fallos.end()[-2] && anillo < 0) {
+                anillo = host.fallos.back();
+                BPararClick(run);
+            }
+        };
+        run.IniciarAzar(7);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        run.escalada.olvidar();
+        PrepararVentana(run, -1, -1);
+        ScriptedMessages mensajes;
+        ASSERT_TRUE(BGenerarClick(run));
+        for (int reinicio = 0; anillo < 0 && run.temporizador.reanudacionPendiente() && reinicio < 100; ++reinicio) {
+            run.EstadoGeneracion = EstadoParar;
+            BGenerarClick(run);
+        }
+        ASSERT_GE(anillo, 0);
+        ASSERT_LT(Sesiones[std::size_t(anillo)].Inicio, 0);
+
+        // The chain again, watched at every judgement, stopped at the last.
+        Estado mejor = estado(), ahora;
+        int juicios = 0;
+        host.alAtender = [&] {
+            ahora = estado();
+            if (ahora.sinColocar < mejor.sinColocar)
+                mejor = ahora;
+            if (++juicios == c.juicios)
+                BPararClick(run);
+        };
+        run.EstadoGeneracion = EstadoEnMarcha;
+        EXPECT_EQ(Reparar(run, anillo), 0);
+        ASSERT_EQ(juicios, c.juicios);
+        otroAlPararse += !(ahora == mejor);
+        peorAlPararse += ahora.sinColocar > mejor.sinColocar;
+        host.alAtender = nullptr;
+        EXPECT_TRUE(estado() == mejor) << estado().sinColocar << " unplaced, best " << mejor.sinColocar;
+        EXPECT_EQ(SinColocar.total(), SesionesSinColocar());
+        reglasCumplidas();
+    }
+    EXPECT_EQ(otroAlPararse, int(std::size(casos)));
+    EXPECT_GT(peorAlPararse, 0);
 }
 
 TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlacedByTheRules)

@@ -3,6 +3,8 @@
 // The working tables live in a folder of their own that goes with the
 // program; the windows that show a school's data get a small one.
 
+#include "dataentry/AnadirEntidades.h"
+#include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
 #include "solution/BuscarSesion.h"
@@ -22,6 +24,8 @@
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
+#include "exchange/AjustesEmail.h"
+#include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "shell/FormPref.h"
 #include "shell/FormPrefAsist.h"
@@ -49,6 +53,7 @@
 #include "generation/Incidencias.h"
 
 #include "support/EscuelaGrupos.h"
+#include "support/PlantillaCursos.h"
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
@@ -82,6 +87,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -257,6 +263,39 @@ void tablaProfes(TDataMod &datos)
         tabla.post();
     }
     tabla.close();
+}
+
+// The departments of the teachers' dialog.
+void tablaDepartamentos(TDataMod &datos)
+{
+    dbase::Table &tabla = datos.TablaDepart;
+    tabla.open();
+    for (const char *dep : {"Ciencias", "Lengua", "Matem\xE1ticas"}) {
+        tabla.append();
+        tabla.fieldByName("DEP").setBytes(dep);
+        tabla.post();
+    }
+}
+
+// A template of two courses of ESO with common and optional subjects.
+void plantillaESO(const QString &carpetaPrograma)
+{
+    EscribirPlantilla(carpetaPrograma, QStringLiteral("general"), {{"ESO", "1"}, {"ESO", "2"}},
+                      {{"ESO1", "MAT", "C", "4", "1111"},
+                       {"ESO1", "LEN", "C", "4", "1111"},
+                       {"ESO1", "ING", "C", "3", "111"},
+                       {"ESO1", "EF", "C", "2", "11"},
+                       {"ESO1", "FRA", "O", "2", "11"},
+                       {"ESO1", "MUS", "O", "2", "11"},
+                       {"ESO1", "REL", "O", "1", "1"},
+                       {"ESO2", "MAT", "C", "4", "1111"}},
+                      {{"MAT", "MATEM", "Matem\xE1ticas", 1},
+                       {"LEN", "LENGUA", "Lengua castellana", 1},
+                       {"ING", "INGLES", "Ingl\xE9s", 1},
+                       {"EF", "EDFIS", "Educaci\xF3n f\xEDsica", 1},
+                       {"FRA", "FRANCES", "Franc\xE9s", 1},
+                       {"MUS", "MUSICA", "M\xFAsica", 1},
+                       {"REL", "RELIG", "Religi\xF3n", 1}});
 }
 
 // The report preview over a timetable-sized page of framed rows; the window
@@ -695,6 +734,50 @@ int main(int argc, char *argv[])
              dialogo->EdCurso->setText(QStringLiteral("2026"));
              return dialogo;
          }},
+        // Two of four teachers marked, a school's account set up; on the tab
+        // ZENTOS_PAGINA names (TSEmailProfes, TSEmailAdmin, TSConfigEmail).
+        {QStringLiteral("FormEnviarEmail"),
+         [&datos] {
+             tablaProfes(datos);
+             dbase::Table profes(datos.Database.name(), QStringLiteral("prof.dbf"));
+             profes.open();
+             const char *correos[] = {"ana.ruiz@ies-norte.es", "", "marta.sanz@ies-norte.es"};
+             int fila = 0;
+             for (profes.first(); !profes.eof(); profes.next()) {
+                 profes.edit();
+                 profes.fieldByName("EMAIL").setBytes(correos[fila++]);
+                 profes.post();
+             }
+             profes.append();
+             profes.fieldByName("ABREV").setBytes("PEDRO");
+             profes.fieldByName("NOMBRE").setBytes("Pedro P\xE9rez Le\xF3n");
+             profes.fieldByName("DEPART").setBytes("Matem\xE1ticas");
+             profes.fieldByName("EMAIL").setBytes("pperez@ies-norte.es");
+             profes.post();
+             profes.close();
+             AjustesEmail ajustes;
+             ajustes.asuntoProfes = QStringLiteral("Horario del curso 2026-2027");
+             ajustes.textoProfes = QStringLiteral("Buenos d\u00edas:\r\nos enviamos el horario del curso.\r\n"
+                                                  "Un saludo,\r\nJefatura de estudios\r\n");
+             ajustes.asuntoAdmin = QStringLiteral("Horarios del centro");
+             ajustes.emailAdmin = QStringLiteral("inspeccion@educa.es");
+             ajustes.textoAdmin = QStringLiteral("Adjuntamos los horarios de profesores y grupos.\r\n");
+             ajustes.emailCentro = QStringLiteral("jefatura@ies-norte.es");
+             ajustes.smtp = QStringLiteral("smtp.ies-norte.es");
+             ajustes.puerto = QStringLiteral("587");
+             ajustes.usuario = QStringLiteral("jefatura");
+             ajustes.clave = QStringLiteral("secreta");
+             GuardarAjustesEmail(ajustes, ConfigEmail);
+             auto dialogo = std::make_unique<TFormEnviarEmail>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->FormCreate();
+             for (const int marcada : {1, 3})
+                 dialogo->wwDBGridProfesMouseDown(dialogo->wwDBGridProfes->model()->index(marcada, TFormEnviarEmail::ColCheck));
+             for (QWidget *pagina : {dialogo->TSEmailProfes, dialogo->TSEmailAdmin, dialogo->TSConfigEmail})
+                 if (qEnvironmentVariable("ZENTOS_PAGINA") == pagina->objectName())
+                     dialogo->PageControl->setCurrentWidget(pagina);
+             return dialogo;
+         }},
         {QStringLiteral("FormPrefAsist"),
          [] {
              auto asistente = std::make_unique<TFormPrefAsist>(nullptr);
@@ -864,6 +947,33 @@ int main(int argc, char *argv[])
          [&datos] {
              auto dialogo = std::make_unique<TFormBuscarSesion>(datos, nullptr);
              TMainForm::TraducirForm(*dialogo);
+             return dialogo;
+         }},
+        {QStringLiteral("FormAnadirProfes"),
+         [&datos] {
+             tablaProfes(datos);
+             tablaDepartamentos(datos);
+             auto dialogo = std::make_unique<TFormAnadirProfes>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->wwDBLookupDepartProf->setEditText(QStringLiteral("Matem\u00E1ticas"));
+             dialogo->EdNumProf->setValue(3);
+             dialogo->BAnadirBloqueClick();
+             return dialogo;
+         }},
+        {QStringLiteral("FormAnadirAulas"),
+         [] {
+             auto dialogo = std::make_unique<TFormAnadirAulas>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->EdEdificio->setText(QStringLiteral("B"));
+             dialogo->BAnadirBloqueClick();
+             return dialogo;
+         }},
+        {QStringLiteral("FormAnadirGrupo"),
+         [&carpeta] {
+             plantillaESO(carpeta.path());
+             auto dialogo = std::make_unique<TFormAnadirGrupo>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->EdGrupo->setText(QStringLiteral("A"));
              return dialogo;
          }},
         {QStringLiteral("FormColor"),

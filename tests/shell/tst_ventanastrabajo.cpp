@@ -1064,12 +1064,12 @@ TEST_F(VentanasTrabajo, ElDialogoDeCopiaCambiaNombreEIntervaloSoloConOK)
 TEST_F(VentanasTrabajo, LaAyudaDelDialogoDeCopiaAbreSuTema)
 {
     std::vector<std::pair<QString, int>> abiertas;
-    const HelpOpener anterior = setHelpOpener([&abiertas](const QString &archivo, int contexto) {
+    const HelpOpener ayudaAnterior = setHelpOpener([&abiertas](const QString &archivo, int contexto) {
         abiertas.emplace_back(archivo, contexto);
     });
     TFormRespaldo dialogo(&ventana());
     dialogo.findChild<QAbstractButton *>(QStringLiteral("BAyuda"))->click();
-    setHelpOpener(anterior);
+    setHelpOpener(ayudaAnterior);
     EXPECT_EQ(abiertas, (std::vector<std::pair<QString, int>>{{ArchivoAyuda, 1075}}));
     EXPECT_FALSE(dialogo.result() == QDialog::Accepted) << "help leaves the dialog as it was";
 }

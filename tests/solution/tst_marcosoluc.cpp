@@ -474,8 +474,10 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
 {
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
+    // The flag commands are in the program; the others not yet.
+    const QStringList habilitadas = {"MFijar", "MFijarTodo", "MFijarHorario", "MMarcar", "MMarcarTodo"};
     for (QAction *a : m.PopupMenuSol->actions())
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_EQ(a->isEnabled(), habilitadas.contains(a->objectName())) << a->objectName().toStdString();
     auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
     ASSERT_NE(copiarRejilla, nullptr);
     EXPECT_EQ(copiarRejilla->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -948,9 +950,9 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
 {
     TMarcoSoluc &m = abrirMarco();
     QAction *fijar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MFijar"));
-    QAction *marcar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MMarcar"));
-    // Fijar stands for a command that has landed; Marcar for one that has not.
-    MarcarOrden(*fijar);
+    QAction *permutar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MPermutar"));
+    // Fijar stands for a command that has landed; Permutar for one that has not.
+    ASSERT_TRUE(TieneOrden(*fijar));
     struct Caso
     {
         int creadas, errores;
@@ -961,7 +963,7 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
         HayErrores = c.errores;
         emit m.PopupMenuSol->aboutToShow();
         EXPECT_EQ(fijar->isEnabled(), c.habilitada) << c.creadas << c.errores;
-        EXPECT_FALSE(marcar->isEnabled());
+        EXPECT_FALSE(permutar->isEnabled());
     }
     HayErrores = 0;
 }

@@ -65,9 +65,10 @@ public:
     EscuelaImpresion &operator=(const EscuelaImpresion &) = delete;
 
     // A row of the working table and, unless soloEnTabla, the core's record.
-    void profesor(const QByteArray &abrev, const QByteArray &nombre, const QByteArray &depart = {})
+    void profesor(const QByteArray &abrev, const QByteArray &nombre, const QByteArray &depart = {},
+                  const QByteArray &email = {})
     {
-        fila(datos.TablaProf, {{"ABREV", abrev}, {"NOMBRE", nombre}, {"DEPART", depart}});
+        fila(datos.TablaProf, {{"ABREV", abrev}, {"NOMBRE", nombre}, {"DEPART", depart}, {"EMAIL", email}});
         entidad(Profes, NProfes, abrev, nombre);
     }
     void grupo(const QByteArray &abrev, const QByteArray &descrip, const QByteArray &tutor = {})
