@@ -3,15 +3,17 @@
 //   bench_dbase mdx      production indexes: the working soluc table at the limit of session
 //                        pieces, rebuilt on close, and a tag of another program walked
 //   bench_dbase append [N]  N rows (20,000 unless given) appended one by one to a table without
-//                        index or filter, each posted to disk, against a copy of the table
+//                        index or filter, each posted to disk, against a copy of the table:
+//                        a plain one, and one written, synced and renamed as the table is
 //   bench_dbase whole [N]   the same rows appended as an import fills a table: written whole,
-//                        once, against a copy of the table
+//                        once, against the same two copies
 #include "database/Catalogo.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbfFile.h"
 #include "platform/dbase/ProductionIndex.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/WholeTableWrite.h"
+#include "platform/SaveFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 using namespace dbase;
 
@@ -197,7 +200,15 @@ int benchMdx()
     return physical == inOrder ? 0 : 1;
 }
 
-int benchAppend(int rows, bool whole)
+// One run of append or whole: the times in ms.
+struct AppendRun
+{
+    double filled = 0, written = 0, copied = 0, copiedDurably = 0;
+    qint64 bytes = 0;
+    bool ok = false;
+};
+
+AppendRun appendOnce(int rows, bool whole)
 {
     QTemporaryDir dir;
     Database db(QStringLiteral("Bench"), dir.path());
@@ -205,6 +216,7 @@ int benchAppend(int rows, bool whole)
                                                FieldDef::numeric("HORA", 2), FieldDef::text("AULA", 10)}});
     Table table(QStringLiteral("Bench"), QStringLiteral("sesion"));
     table.open();
+    AppendRun run;
     QElapsedTimer timer;
     timer.start();
     std::optional<WholeTableWrite> batch;
@@ -218,21 +230,54 @@ int benchAppend(int rows, bool whole)
         table.fieldByName("AULA").setBytes("A" + QByteArray::number(i % 40));
         table.post();
     }
+    run.filled = double(timer.nsecsElapsed()) / 1e6;
     if (batch)
         batch->commit();
-    const double written = double(timer.nsecsElapsed()) / 1e6;
+    run.written = double(timer.nsecsElapsed()) / 1e6 - run.filled;
     table.close();
     const QString path = db.filePath(QStringLiteral("sesion"));
-    const QString copy = dir.filePath(QStringLiteral("copia.dbf"));
     timer.restart();
-    const bool copied = QFile::copy(path, copy);
-    const double copying = double(timer.nsecsElapsed()) / 1e6;
-    // The table written held against a plain copy of its bytes.
-    std::printf("%d rows  %lld bytes  %s, no index %.2f ms  copy %.2f ms  write/copy %.1f\n", rows,
-                QFile(path).size(), whole ? "appended and written whole" : "append + post", written, copying,
-                written / copying);
+    const bool copied = QFile::copy(path, dir.filePath(QStringLiteral("copia.dbf")));
+    run.copied = double(timer.nsecsElapsed()) / 1e6;
+    // The same bytes the way the table reaches the disk: written, synced,
+    // then renamed in place.
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    timer.restart();
+    const bool saved = SaveFile(dir.filePath(QStringLiteral("segura.dbf"))).saveWhole(bytes);
+    run.copiedDurably = double(timer.nsecsElapsed()) / 1e6;
+    run.bytes = bytes.size();
     table.open();
-    return copied && table.recordCount() == rows ? 0 : 1;
+    run.ok = copied && saved && table.recordCount() == rows;
+    return run;
+}
+
+double median(std::vector<AppendRun> &runs, double AppendRun::*figure)
+{
+    std::ranges::sort(runs, {}, figure);
+    return runs[runs.size() / 2].*figure;
+}
+
+// The table written held against a plain copy of its bytes and against the
+// same bytes written, synced and renamed as the table is: medians of runs.
+int benchAppend(int rows, bool whole)
+{
+    constexpr int Runs = 7;
+    std::vector<AppendRun> runs;
+    for (int i = 0; i < Runs; ++i)
+        runs.push_back(appendOnce(rows, whole));
+    const bool ok = std::ranges::all_of(runs, &AppendRun::ok);
+    std::vector<AppendRun> totals = runs;
+    for (AppendRun &run : totals)
+        run.written += run.filled;
+    const double total = median(totals, &AppendRun::written);
+    const double copy = median(runs, &AppendRun::copied), durable = median(runs, &AppendRun::copiedDurably);
+    std::printf("%d rows  %lld bytes  %s, no index, medians of %d: %.2f ms (rows %.2f + write %.2f)  "
+                "copy %.2f ms  write/copy %.1f  copy written, synced and renamed %.2f ms  write/that copy %.1f\n",
+                rows, runs.front().bytes, whole ? "appended and written whole" : "append + post", Runs, total,
+                median(runs, &AppendRun::filled), median(runs, &AppendRun::written), copy, total / copy, durable,
+                total / durable);
+    return ok ? 0 : 1;
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
+#include "platform/SaveFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -52,19 +53,35 @@ double medir(F &&f)
     return double(reloj.nsecsElapsed()) / 1e6;
 }
 
-double copiar(const QString &desde, const QString &hasta)
+// A plain copy of a file, and the same bytes written, synced and renamed in
+// place as a document is saved.
+struct Copias
+{
+    double simple = 0, segura = 0;
+};
+
+Copias copiar(const QString &desde, const QString &hasta)
 {
     QFile::remove(hasta);
-    return medir([&] { QFile::copy(desde, hasta); });
+    Copias copias;
+    copias.simple = medir([&] { QFile::copy(desde, hasta); });
+    QFile::remove(hasta);
+    QFile origen(desde);
+    const QByteArray bytes = origen.open(QIODevice::ReadOnly) ? origen.readAll() : QByteArray();
+    copias.segura = medir([&] { SaveFile(hasta).saveWhole(bytes); });
+    QFile::remove(hasta);
+    return copias;
 }
 
-// Reading and writing held against a copy of the same bytes in the same
-// run, on one line.
-void informar(const QString &documento, double lectura, double escritura, double copia)
+// Reading and writing held against both copies of the same bytes in the
+// same run, on one line.
+void informar(const QString &documento, double lectura, double escritura, const Copias &copia)
 {
     std::printf("documento %lld bytes  lectura %.2f ms  escritura %.2f ms  copia %.2f ms  "
-                "(lectura+escritura)/copia %.2f\n",
-                QFile(documento).size(), lectura, escritura, copia, (lectura + escritura) / copia);
+                "(lectura+escritura)/copia %.2f  copia escrita, sincronizada y renombrada %.2f ms  "
+                "(lectura+escritura)/esa copia %.2f\n",
+                QFile(documento).size(), lectura, escritura, copia.simple, (lectura + escritura) / copia.simple,
+                copia.segura, (lectura + escritura) / copia.segura);
 }
 
 int idaYVuelta(const QString &entrada, const QString &salida)
@@ -81,8 +98,7 @@ int idaYVuelta(const QString &entrada, const QString &salida)
         std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
         return 1;
     }
-    const double copia = copiar(entrada, salida + QStringLiteral(".copia"));
-    QFile::remove(salida + QStringLiteral(".copia"));
+    const Copias copia = copiar(entrada, salida + QStringLiteral(".copia"));
     informar(entrada, lectura, escritura, copia);
     return 0;
 }
@@ -210,7 +226,7 @@ int alLimite()
         std::fprintf(stderr, "el documento al limite no se pudo escribir o leer\n");
         return 1;
     }
-    const double copia = copiar(documento, dir.filePath(QStringLiteral("COPIA.DAT")));
+    const Copias copia = copiar(documento, dir.filePath(QStringLiteral("COPIA.DAT")));
     informar(documento, lectura, escritura, copia);
     std::printf("colocadas %d  releidas %d\n", antes, colocadas());
     return 0;

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 std::array<std::int32_t, MaxNomAsgs> NumFilaNomAsg{};
 std::array<std::int32_t, MaxGrupos> NumFilaGrup{};
@@ -27,10 +29,55 @@ std::array<std::int32_t, MaxAsigProfs> NumFilaAsigProf{};
 
 namespace {
 
-void ComprobarLineaNomAsg(int i)
+// The subject names' abbreviations counted by what they hold now, while the
+// lines are cut one by one as they are checked: BuscarNomAsg's answer
+// without a walk of every line for each.
+class AbreviaturasNomAsg
+{
+public:
+    AbreviaturasNomAsg() : m_n(std::min(NNomAsgs, int(NomAsgs.size())))
+    {
+        for (int i = 0; i < m_n; ++i)
+            ++m_cuenta[de(i)];
+    }
+
+    // Line i held antes before it was cut.
+    void cortada(int i, const std::string &antes)
+    {
+        std::string ahora = de(i);
+        if (ahora == antes)
+            return;
+        --m_cuenta[antes];
+        ++m_cuenta[std::move(ahora)];
+    }
+
+    // A line other than saltar holds abrev.
+    bool repetida(const std::string &abrev, int saltar) const
+    {
+        if (abrev.empty())
+            return false;
+        const auto c = m_cuenta.find(abrev);
+        const int otras = c == m_cuenta.end() ? 0 : c->second;
+        return otras > (saltar >= 0 && saltar < m_n && de(saltar) == abrev ? 1 : 0);
+    }
+
+    static std::string de(int i)
+    {
+        const QByteArrayView abrev(NomAsgs[std::size_t(i)].ABREV);
+        return std::string(abrev.data(), std::size_t(abrev.size()));
+    }
+
+private:
+    int m_n;
+    std::unordered_map<std::string, int> m_cuenta;
+};
+
+void ComprobarLineaNomAsg(int i, AbreviaturasNomAsg &abreviaturas)
 {
     NomAsg &n = NomAsgs[std::size_t(i)];
+    const std::string antes = AbreviaturasNomAsg::de(i);
     QuitarBlancosDer(n.ABREV);
+    abreviaturas.cortada(i, antes);
     QuitarBlancosDer(n.NOMBRE);
     const int linea = NumFilaNomAsg[std::size_t(i)] - 1;
     char texto[TamTextoIdioma];
@@ -39,7 +86,7 @@ void ComprobarLineaNomAsg(int i)
         FormatoIdioma(texto, "SErrSinNomAsig", "Sin abreviatura en l\xEDnea n\xBA %d", linea + 1);
         AnotarError(texto, "NOMASG", linea, 0);
     }
-    if (BuscarNomAsg(QByteArrayView(n.ABREV), n.ID) != Ninguno) {
+    if (abreviaturas.repetida(AbreviaturasNomAsg::de(i), n.ID)) {
         FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
         AnotarError(texto, "NOMASG", linea, 0);
     }
@@ -158,9 +205,10 @@ void ComprobarNomAsg()
     SeccionEnCurso seccion;
     NumerarFilas(DataMod->TablaNomAsg, NumFilaNomAsg);
     seccion.Encabezar(TextoTraducido("SErrNomAsig", "EN NOMBRES DE ASIGNATURAS"), "NOMASG");
+    AbreviaturasNomAsg abreviaturas;
     for (int i = 0; i < NNomAsgs; ++i)
         if (NomAsgs[std::size_t(i)].ID != Ninguno)
-            ComprobarLineaNomAsg(i);
+            ComprobarLineaNomAsg(i, abreviaturas);
 }
 
 void ComprobarConciertos()

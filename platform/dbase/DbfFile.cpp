@@ -1,10 +1,14 @@
 #include "platform/dbase/DbfFile.h"
 
+#include "platform/BinaryStream.h"
 #include "platform/Paths.h"
 #include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -12,8 +16,13 @@ namespace dbase {
 
 FileStamp FileStamp::of(const QString &path)
 {
+    return of(QFile::encodeName(path));
+}
+
+FileStamp FileStamp::of(const QByteArray &encodedPath)
+{
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(encodedPath.constData(), &info) != 0)
         return {};
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
@@ -41,6 +50,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
 {
     close();
     m_path = path;
+    m_encodedPath = QFile::encodeName(path);
     m_file.setFileName(path);
     // Unbuffered: the bytes of a failed write must not wait in the device to
     // be written later, wherever the next write goes. A missing table is
@@ -69,7 +79,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
     }
     m_layout = contents.layout;
     m_productionIndex = contents.productionIndex;
-    m_stamp = FileStamp::of(path);
+    m_stamp = FileStamp::of(m_encodedPath);
     return contents;
 }
 
@@ -107,7 +117,7 @@ void DbfFile::writeRecord(int row, QByteArrayView record)
     const QByteArray stored = m_codePage.recordToFile(m_layout, record, m_path);
     const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
     check(m_file.seek(at) && m_file.write(stored) == stored.size() && m_file.flush(), "write");
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 void DbfFile::appendRecord(int row, QByteArrayView record)
@@ -120,7 +130,7 @@ void DbfFile::appendRecord(int row, QByteArrayView record)
     // the header counts: the file still holds this layer's rows, and posting
     // again must not take it for a file replaced behind the layer.
     if (!written)
-        m_stamp = FileStamp::of(m_path);
+        m_stamp = FileStamp::of(m_encodedPath);
     check(written, "write");
     writeCount(row + 1);
 }
@@ -130,30 +140,48 @@ void DbfFile::writeCount(int count)
     const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex,
                                                m_codePage.driver());
     check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex)
 {
     check(m_file.seek(0), "read");
-    const QByteArray header = m_file.read(m_headerLength);
+    QByteArray header = m_file.read(m_headerLength);
     check(header.size() == m_headerLength, "read");
-    QByteArray bytes = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), productionIndex,
-                                         m_codePage.driver());
-    bytes.reserve(m_headerLength + records.size() + 1);
-    bytes.append(header.constData() + bytes.size(), m_headerLength - bytes.size());
-    bytes.append(records.data(), records.size());
-    m_codePage.recordsToFile(m_layout, bytes.data() + m_headerLength, count, m_path);
-    bytes += EndOfFile;
+    const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), productionIndex,
+                                               m_codePage.driver());
+    header.replace(0, start.size(), start);
     SaveFile file(m_path);
-    if (!file.saveWhole(bytes))
+    // A text the page cannot hold throws on the way: the file is then
+    // dropped unfinished and the old one stays.
+    if (!file.openForWriting() || file.write(header) != header.size() || !writeRecords(file, records, count)
+        || !file.putChar(EndOfFile) || !file.commit())
         throw DatabaseError(QStringLiteral("Cannot write the table %1: %2").arg(m_path, file.errorString()));
     // The table is another file now: later changes go to it.
     m_file.close();
     m_file.setFileName(m_path);
     check(m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly), "open");
     m_productionIndex = productionIndex;
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
+}
+
+bool DbfFile::writeRecords(QIODevice &file, QByteArrayView records, int count) const
+{
+    if (m_codePage.storesAsHeld())
+        return file.write(records.data(), records.size()) == records.size();
+    // Converted a large write's worth of whole rows at a time.
+    const qsizetype length = m_layout.recordLength();
+    const int rowsAtOnce = int(std::max<qsizetype>(1, BinaryWriter::LargeBuffer / length));
+    QByteArray part(qsizetype(std::min(rowsAtOnce, count)) * length, Qt::Uninitialized);
+    for (int row = 0; row < count; row += rowsAtOnce) {
+        const int rows = std::min(rowsAtOnce, count - row);
+        const qsizetype bytes = rows * length;
+        std::memcpy(part.data(), records.data() + row * length, std::size_t(bytes));
+        m_codePage.recordsToFile(m_layout, part.data(), rows, m_path);
+        if (file.write(part.constData(), bytes) != bytes)
+            return false;
+    }
+    return true;
 }
 
 void DbfFile::setProductionIndex(bool on)
@@ -161,7 +189,7 @@ void DbfFile::setProductionIndex(bool on)
     const char flag = on ? 1 : 0;
     check(m_file.seek(ProductionIndexFlagOffset) && m_file.write(&flag, 1) == 1 && m_file.flush(), "write");
     m_productionIndex = on;
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 void DbfFile::zap()
@@ -175,7 +203,7 @@ void DbfFile::zap()
         MemoFile::create(memoPath(m_path));
         m_memo.open(memoPath(m_path), 0, false);
     }
-    m_stamp = FileStamp::of(m_path);
+    m_stamp = FileStamp::of(m_encodedPath);
 }
 
 } // namespace dbase

@@ -18,6 +18,8 @@ struct FileStamp
     qint64 size = -1, modifiedNs = 0;
     bool operator==(const FileStamp &) const = default;
     static FileStamp of(const QString &path);
+    // The path as the system names it, for many looks at one file.
+    static FileStamp of(const QByteArray &encodedPath);
 };
 
 // One dBase III file on disk. Every change reaches the disk before the call
@@ -58,7 +60,7 @@ public:
 
     MemoFile &memo() { return m_memo; }
     const StoredCodePage &codePage() const { return m_codePage; }
-    bool changedOnDisk() const { return FileStamp::of(m_path) != m_stamp; }
+    bool changedOnDisk() const { return FileStamp::of(m_encodedPath) != m_stamp; }
     const QString &path() const { return m_path; }
 
 private:
@@ -66,9 +68,12 @@ private:
     static std::uint32_t lastMemoBlock(const Contents &contents);
 
     void check(bool ok, const char *what);
+    // The rows as the file holds them, in large writes.
+    bool writeRecords(QIODevice &file, QByteArrayView records, int count) const;
     void writeCount(int count);
 
     QString m_path;
+    QByteArray m_encodedPath;
     QFile m_file;
     MemoFile m_memo;
     DbfLayout m_layout;

@@ -22,6 +22,8 @@ public:
     std::uint8_t driver() const { return m_driver; }
     // Texts must be looked at as they are read: a page not converted.
     bool checksOnRead() const { return m_kind == Kind::Unconverted; }
+    // The file holds the texts as the layer does: nothing to convert or check.
+    bool storesAsHeld() const { return m_kind == Kind::Cp1252; }
 
     // The text fields of count records as the layer holds them.
     void recordsToCp1252(const DbfLayout &layout, QByteArray &records, int count, const QString &file) const;

@@ -255,6 +255,11 @@ TableDef Table::tableDef() const
 
 Field *Table::findField(QByteArrayView name)
 {
+    // Names are mostly asked as they were defined: compared byte for byte
+    // first, then as a stored name is.
+    for (auto &f : m_fields)
+        if (f->name() == name)
+            return f.get();
     for (auto &f : m_fields)
         if (sameFieldName(f->name(), name))
             return f.get();

@@ -34,6 +34,46 @@ TEST_F(Comprobar, SubjectNamesAreCheckedInTheirGridRows)
     EXPECT_EQ(HayErrores, 1);
 }
 
+// Each line's blanks are cut as it is checked: a later line still holding
+// them does not repeat it, an earlier one already cut does. Lines not in use
+// are never cut but still repeat another.
+TEST_F(Comprobar, RepeatedSubjectNamesAsTheLinesAreCutInTurn)
+{
+    const struct
+    {
+        std::vector<const char *> abrevs;
+        int sinUso;
+        std::vector<int> repetidas;
+    } casos[] = {
+        {{"MAT", "MAT  "}, -1, {1}},
+        {{"MAT  ", "MAT"}, -1, {0, 1}},
+        {{"MAT", "LEN", "MAT ", "MAT"}, -1, {0, 2, 3}},
+        {{"MAT", "MAT"}, 1, {0}},
+        {{"MAT", "MAT "}, 1, {}},
+        {{"MAT", "MAT ", "MAT"}, 0, {1, 2}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.abrevs.size() * 10 + std::size_t(c.sinUso + 1));
+        ASSERT_TRUE(ReiniciarNucleo());
+        datos.TablaNomAsg.first();
+        while (!datos.TablaNomAsg.eof())
+            datos.TablaNomAsg.remove();
+        VaciarErrores();
+        for (const char *abrev : c.abrevs)
+            materia(abrev);
+        if (c.sinUso >= 0)
+            NomAsgs[std::size_t(c.sinUso)].ID = Ninguno;
+
+        ComprobarNomAsg();
+
+        std::vector<int> repetidas;
+        for (const FilaError &f : errores())
+            if (f.texto.startsWith("Abreviatura repetida"))
+                repetidas.push_back(f.linea);
+        EXPECT_EQ(repetidas, c.repetidas);
+    }
+}
+
 TEST_F(Comprobar, RowsAreNumberedInTheOrderAndFilterTheGridShows)
 {
     profesor("ZOE");

@@ -66,6 +66,16 @@ const Change Changes[] = {
          t.append();
          setRow(t, "In\xE9s", 1);
      }},
+    // The rows go out converted a large write at a time: the last ones lie
+    // past the first.
+    {"FilledPastOneLargeWrite",
+     [](Database &db, Table &t) {
+         db.emptyTable(QStringLiteral("alum"));
+         for (int i = 0; i < BinaryWriter::LargeBuffer / 16 + 50; ++i) {
+             t.append();
+             setRow(t, "\xD1u\xF1o " + QByteArray::number(i), i % 1000);
+         }
+     }},
 };
 
 class WholeTableWriteTest : public ::testing::TestWithParam<Change>
@@ -195,4 +205,44 @@ TEST(WholeTableWriteFailure, LeftWithoutCommitDropsTheChanges)
     t.close();
     fresh.open();
     EXPECT_EQ(fresh.recordCount(), 1);
+}
+
+// A table in a code page this layer does not convert, filled past the first
+// large write with a text it cannot hold near the end: the commit throws
+// naming the page, the old table keeps every byte and no temporary file is
+// left.
+TEST(WholeTableWriteFailure, ATextThePageCannotHoldLeavesTheOldTableWhole)
+{
+    QTemporaryDir dir;
+    Database db(QStringLiteral("Pagina"), dir.path());
+    const QString path = db.filePath(QStringLiteral("alum"));
+    const QByteArray earlier = writePlain(0x03, 0x26, {{"NOMBRE", 'C', 12, 0}, {"HORAS", 'N', 3, 0}},
+                                          {" Ana           4"});
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(earlier), earlier.size());
+    }
+    Table t(db.name(), QStringLiteral("alum"));
+    t.open();
+    const int rows = BinaryWriter::LargeBuffer / 16 + 50;
+    QString reason;
+    {
+        WholeTableWrite write(db, QStringLiteral("alum"));
+        for (int i = 0; i < rows; ++i) {
+            t.append();
+            setRow(t, i == rows - 10 ? "Jos\xE9" : "Ana " + QByteArray::number(i), 1);
+        }
+        try {
+            write.commit();
+        } catch (const DatabaseError &e) {
+            reason = e.message();
+        }
+    }
+    EXPECT_TRUE(reason.contains(QLatin1String("language driver 0x26"))) << "written: " << reason.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier) << "the old table was not kept whole";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    EXPECT_EQ(t.recordCount(), 1);
 }
