@@ -7,7 +7,6 @@
 #include "database/DataMod.h"
 #include "database/VentanaDatos.h"
 #include "platform/Cp1252.h"
-#include "platform/dbase/DbError.h"
 
 #include <QApplication>
 
@@ -212,20 +211,11 @@ TFormListas::TFormListas() : InformeLista(99, 493), Fuente(FuenteDeLista()), Tab
         TextoDetalle<DatabaseText>(x, ancho).setField(*TablaListada, columna.campo);
         x += std::floor(ancho);
     }
-    TablaListada->disableControls();
-    if (TablaListada->isActive())
-        PosicionGuardada = TablaListada->bookmark();
+    PosicionGuardada = SujetarTabla(*TablaListada);
 }
 
 TFormListas::~TFormListas()
 {
-    if (!TablaListada)
-        return;
-    try {
-        if (TablaListada->isActive() && !PosicionGuardada.isNull())
-            TablaListada->gotoBookmark(PosicionGuardada);
-    } catch (const dbase::DatabaseError &) {
-        // The report has shown what went wrong with the table already.
-    }
-    TablaListada->enableControls();
+    if (TablaListada)
+        SoltarTabla(*TablaListada, PosicionGuardada);
 }

@@ -5,6 +5,7 @@
 #include "core/Centro.h"
 #include "core/Programa.h"
 #include "platform/Cp1252.h"
+#include "platform/dbase/DbError.h"
 #include "platform/EjecutorDialogo.h"
 #include "platform/report/TextMeasure.h"
 #include "shell/Config.h"
@@ -17,19 +18,11 @@ using namespace report;
 
 namespace {
 
-QFont Arial8(bool negrita = false)
-{
-    SustituirFuentesAusentes();
-    QFont arial(QStringLiteral("Arial"), 8);
-    arial.setBold(negrita);
-    return arial;
-}
-
 template <class T>
 T &Cabecera(Band &banda, double x, double y, bool negrita = false)
 {
     T &texto = banda.add<T>();
-    texto.setFont(Arial8(negrita));
+    texto.setFont(FuenteArial(8, negrita));
     texto.setAutoSize(true);
     texto.setGeometry(x, y, 0, 14);
     return texto;
@@ -104,6 +97,30 @@ void InformeLista::fijar(TextComponent &texto, double x, double y, double ancho)
     texto.setAutoSize(false);
     texto.setWordWrap(false);
     texto.setGeometry(x, y, ancho, hO);
+}
+
+QFont FuenteArial(int puntos, bool negrita)
+{
+    SustituirFuentesAusentes();
+    QFont arial(QStringLiteral("Arial"), puntos);
+    arial.setBold(negrita);
+    return arial;
+}
+
+dbase::Table::Bookmark SujetarTabla(dbase::Table &tabla)
+{
+    tabla.disableControls();
+    return tabla.isActive() ? tabla.bookmark() : dbase::Table::Bookmark{};
+}
+
+void SoltarTabla(dbase::Table &tabla, const dbase::Table::Bookmark &posicion)
+{
+    try {
+        if (tabla.isActive() && !posicion.isNull())
+            tabla.gotoBookmark(posicion);
+    } catch (const dbase::DatabaseError &) {
+    }
+    tabla.enableControls();
 }
 
 QString TituloEnUnaLinea(const QString &titulo)

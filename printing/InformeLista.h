@@ -7,9 +7,11 @@
 // report is built whole when it is made; its caller previews QR when Tag is
 // 1 and frees it in any case.
 
+#include "platform/dbase/Table.h"
 #include "platform/report/Component.h"
 #include "platform/report/Report.h"
 
+#include <QFont>
 #include <QString>
 
 class InformeLista
@@ -61,6 +63,17 @@ protected:
 private:
     void fijar(report::TextComponent &texto, double x, double y, double ancho) const;
 };
+
+// Arial of that many points, drawn by its stand-in where it is missing.
+QFont FuenteArial(int puntos, bool negrita = false);
+
+// A list report runs through a table that windows show: its attached
+// controls are held still meanwhile (SujetarTabla gives the record it stood
+// on), and afterwards the table goes back to that record and its controls
+// follow it again (SoltarTabla; an error of the table then has been told
+// by the report already).
+dbase::Table::Bookmark SujetarTabla(dbase::Table &tabla);
+void SoltarTabla(dbase::Table &tabla, const dbase::Table::Bookmark &posicion);
 
 // "~" in a grid's title breaks it into two lines, which the grids here keep
 // as a line break: the title with the first of either taken out.
