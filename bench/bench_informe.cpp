@@ -9,19 +9,25 @@
 //                                           week of 7 days of 40 half-hours
 //                                           in two time frames
 //   bench_informe listas [OUT_FOLDER]       the generic list of 10,000 class
-//                                           lines and the cross table of 1000
-//                                           teachers by 1000 groups
+//                                           lines, the cross table of 1000
+//                                           teachers by 1000 groups, the list of
+//                                           20,000 placed sessions and the free
+//                                           hours of 1000 teachers over 7 days
+//                                           of 20 hours
 // Both PDF files are kept in OUT_FOLDER when given, to be looked at.
 #include "EscuelaBench.h"
 
 #include "printing/FormHorarios.h"
 #include "printing/FormListas.h"
+#include "printing/FormListasE.h"
 #include "printing/FormListasc.h"
+#include "printing/FormListasd.h"
 #include "printing/HorarioPorPagina.h"
 #include "support/EscuelaImpresion.h"
 
 #include "database/Catalogo.h"
 #include "database/VentanaDatos.h"
+#include "shell/MarcosTrabajo.h"
 #include "platform/EjecutorDialogo.h"
 
 #include "core/ModeloCelda.h"
@@ -470,6 +476,31 @@ public:
     }
 };
 
+// The solution window on the report the list reports read.
+class SolucListas : public QWidget, public VentanaSoluc
+{
+public:
+    QString informe, otros;
+
+    void Refrescar() override {}
+    int Vista() const override { return 0; }
+    QString InformeActual() const override { return informe; }
+    QString PaginaOtros() const override { return otros; }
+};
+
+// filas rows of the module's table tabla, made anew, each filled by llenar.
+void LlenarTabla(TDataMod &datos, dbase::Table &tabla, int filas, const std::function<void(dbase::Table &, int)> &llenar)
+{
+    datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    dbase::Table escritura(tabla.databaseName(), tabla.tableName());
+    escritura.open();
+    for (int i = 0; i < filas; ++i) {
+        escritura.append();
+        llenar(escritura, i);
+        escritura.post();
+    }
+}
+
 // The texts a pass of informe draws: a pass of its own, counting every
 // band's texts that are not empty as the band is placed.
 int TextsDrawn(InformeLista &informe)
@@ -556,6 +587,50 @@ int listas(const QString &folder)
         timeList(cuadro, folder, "cuadro", "cross table, 1000 teachers by 1000 groups");
     }
     setVentanaDatos(nullptr);
+
+    SolucListas soluc;
+    MarcoSoluc = &soluc;
+    LlenarTabla(datos.datos, datos.datos.TablaColocadas, 20000, [](dbase::Table &t, int i) {
+        const Asig &a = Asigs[std::size_t(i % NAsigs)];
+        t.fieldByName("NUM").setInt(i + 1);
+        t.fieldByName("ASIG").setBytes(fieldBytes(a.ASIG, sizeof a.ASIG));
+        t.fieldByName("PROF").setBytes(fieldBytes(a.PROF, sizeof a.PROF));
+        t.fieldByName("GRUP").setBytes(fieldBytes(a.GRUP, sizeof a.GRUP));
+        t.fieldByName("AULA").setBytes(fieldBytes(a.AULA[0], sizeof a.AULA[0]));
+        t.fieldByName("SESION").setBytes("1");
+        t.fieldByName("TIPO").setBytes("N");
+        t.fieldByName("DIAHORA").setBytes("Lunes (" + QByteArray::number(i % 20 + 1) + ")");
+    });
+    datos.datos.TablaColocadas.open();
+    soluc.informe = QStringLiteral("colocadas");
+    {
+        TFormListasd sesiones;
+        timeList(sesiones, folder, "colocadas", "placed sessions, 20,000 rows");
+    }
+    datos.datos.TablaColocadas.close();
+
+    NumDias = 7;
+    NumHoras = 20;
+    dbase::Table &libres = datos.datos.TablaProfDisp;
+    LlenarTabla(datos.datos, libres, 1000, [](dbase::Table &t, int i) {
+        t.fieldByName("NUM").setInt(i + 1);
+        t.fieldByName("PROF").setBytes("P" + QByteArray::number(i));
+        t.fieldByName("NOMPROF").setBytes("Profesor " + QByteArray::number(i));
+        for (int j = 3 + i % 2; j < t.fieldCount(); j += 2)
+            t.field(j).setBytes("D");
+    });
+    libres.open();
+    for (int j = 3; j < libres.fieldCount(); ++j) {
+        const QByteArray campo = libres.field(j).name();
+        libres.field(j).setDisplayLabel(QString::fromLatin1(campo.left(1) + '~' + campo.mid(1)));
+    }
+    soluc.otros = QStringLiteral("TabProfDisp");
+    {
+        TFormListasE disponibles;
+        timeList(disponibles, folder, "profdisp", "teachers' free hours, 1000 x 7 days x 20 hours");
+    }
+    libres.close();
+    MarcoSoluc = nullptr;
     setEjecutorDialogo(anterior);
     return 0;
 }
