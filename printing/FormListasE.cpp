@@ -2,7 +2,6 @@
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"
-#include "core/Idioma.h"
 #include "database/DataMod.h"
 #include "platform/Cp1252.h"
 #include "platform/report/TextMeasure.h"
@@ -16,11 +15,6 @@
 using namespace report;
 
 namespace {
-
-QString Texto(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 struct PestanaInforme
 {
@@ -96,7 +90,7 @@ TFormListasE::TFormListasE() : InformeLista(100, 493)
         QR.setFont(FuenteArial(8));
     }
     TablaListada = &TablaDeInforme(*DataMod, elegida->informe);
-    LabelTitulo.setCaption(Texto(elegida->clave, elegida->defecto));
+    LabelTitulo.setCaption(TextoInforme(elegida->clave, elegida->defecto));
     BandaDetalle.setTable(TablaListada);
 
     // Fields show only once the table is open.
@@ -125,7 +119,7 @@ TFormListasE::TFormListasE() : InformeLista(100, 493)
                          : diaHora      ? dh.titulo(rotulo)
                                         : DiaHora::TextoTrasTilde(rotulo);
         if (campo.name() == "NOMPROF" || campo.name() == "NOMAULA")
-            titulo = Texto("SNombre", "Nombre");
+            titulo = TextoInforme("SNombre", "Nombre");
         Label &etiqueta = TituloColumna(x, n * wO, titulo);
         if (diaHora) {
             etiqueta.setFont(fuenteHora);

@@ -1,8 +1,6 @@
 #include "printing/FormListasd.h"
 
-#include "core/Idioma.h"
 #include "database/DataMod.h"
-#include "platform/Cp1252.h"
 #include "shell/MarcosTrabajo.h"
 #include "solution/Informes.h"
 
@@ -12,11 +10,6 @@
 using namespace report;
 
 namespace {
-
-QString Texto(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 struct TituloInforme
 {
@@ -65,29 +58,29 @@ const ColumnaSesion ColumnasSesiones[] = {
 
 QString TituloSesiones(const QByteArray &campo)
 {
-    const QString reasig = u' ' + Texto("SReasig", "Reasig");
+    const QString reasig = u' ' + TextoInforme("SReasig", "Reasig");
     if (campo == "NUM")
-        return Texto("SNum", "N\xBA");
+        return TextoInforme("SNum", "N\xBA");
     if (campo == "ASIG")
-        return Texto("SAsig", "Asig.");
+        return TextoInforme("SAsig", "Asig.");
     if (campo == "PROF" || campo == "PROFR")
-        return Texto("SProf", "Prof.") + (campo == "PROFR" ? reasig : QString());
+        return TextoInforme("SProf", "Prof.") + (campo == "PROFR" ? reasig : QString());
     if (campo == "GRUP" || campo == "GRUPR")
-        return Texto("SGrup", "Grup") + (campo == "GRUPR" ? reasig : QString());
+        return TextoInforme("SGrup", "Grup") + (campo == "GRUPR" ? reasig : QString());
     if (campo == "AULA" || campo == "AULAR")
-        return Texto("SAula", "Aula") + (campo == "AULAR" ? reasig : QString());
+        return TextoInforme("SAula", "Aula") + (campo == "AULAR" ? reasig : QString());
     if (campo == "SESION")
-        return Texto("SSesiones", "Sesiones");
+        return TextoInforme("SSesiones", "Sesiones");
     if (campo == "TIPO")
-        return Texto("STipo", "Tipo");
+        return TextoInforme("STipo", "Tipo");
     if (campo == "CON")
-        return Texto("SConexion", "Conexi\xF3n");
+        return TextoInforme("SConexion", "Conexi\xF3n");
     if (campo == "CONFLEX")
-        return Texto("SCon", "Con") + Texto("SFlex", "Flex");
+        return TextoInforme("SCon", "Con") + TextoInforme("SFlex", "Flex");
     if (campo == "NIVELCON")
-        return Texto("SNivel", "Nivel");
+        return TextoInforme("SNivel", "Nivel");
     if (campo == "DIAHORA")
-        return Texto("SDia", "D\xED" "a") + QStringLiteral(" (") + Texto("SHora", "Hora") + u')';
+        return TextoInforme("SDia", "D\xED" "a") + QStringLiteral(" (") + TextoInforme("SHora", "Hora") + u')';
     return {};
 }
 
@@ -105,7 +98,7 @@ TFormListasd::TFormListasd() : InformeLista(114, 493)
         return;
     ConfigurarInforme();
     TablaInforme = &TablaDeInforme(*DataMod, titulo->informe);
-    LabelTitulo.setCaption(Texto(titulo->clave, titulo->defecto));
+    LabelTitulo.setCaption(TextoInforme(titulo->clave, titulo->defecto));
 
     PosicionGuardada = SujetarTabla(*TablaInforme);
     BandaDetalle.setTable(TablaInforme);

@@ -3,6 +3,7 @@
 #include "printing/FormConfImp.h"
 
 #include "core/Centro.h"
+#include "core/Idioma.h"
 #include "core/Programa.h"
 #include "platform/Cp1252.h"
 #include "platform/dbase/DbError.h"
@@ -97,6 +98,11 @@ void InformeLista::fijar(TextComponent &texto, double x, double y, double ancho)
     texto.setAutoSize(false);
     texto.setWordWrap(false);
     texto.setGeometry(x, y, ancho, hO);
+}
+
+QString TextoInforme(const char *clave, const char *defecto)
+{
+    return fromCp1252(TextoTraducido(clave, defecto));
 }
 
 QFont FuenteArial(int puntos, bool negrita)

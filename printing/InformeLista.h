@@ -64,6 +64,9 @@ private:
     void fijar(report::TextComponent &texto, double x, double y, double ancho) const;
 };
 
+// The text of key clave in the language file, defecto where it has none.
+QString TextoInforme(const char *clave, const char *defecto);
+
 // Arial of that many points, drawn by its stand-in where it is missing.
 QFont FuenteArial(int puntos, bool negrita = false);
 

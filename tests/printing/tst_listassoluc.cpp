@@ -391,6 +391,34 @@ TEST_F(SolucListasTest, TheTeachersFiguresJoinTwoLineTitlesAndPrintTheFiguresEig
     EXPECT_EQ(impreso[0].last(), QStringLiteral("Si / No"));
 }
 
+TEST_F(SolucListasTest, AnEmptyOrTildeLabelPrintsAnEmptyTitle)
+{
+    rotular(escuela.datos.TablaAulasDisp);
+    const struct
+    {
+        const char *pestana;
+        dbase::Table &tabla;
+        const char *campo, *rotulo;
+    } casos[] = {
+        {"TabInfHorProf", escuela.datos.TablaInfoProf, "MAXMIN", "~"},
+        {"TabInfHorProf", escuela.datos.TablaInfoProf, "HUECOS", ""},
+        {"TabAulasDisp", escuela.datos.TablaAulasDisp, "AULA", "~"},
+        {"TabAulasDisp", escuela.datos.TablaAulasDisp, "NUM", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        c.tabla.open();
+        c.tabla.fieldByName(c.campo).setDisplayLabel(QLatin1String(c.rotulo));
+        ventana.otros = QLatin1String(c.pestana);
+        TFormListasE lista;
+        const std::vector<const Label *> titulos = Titulos(lista);
+        const int j = c.tabla.fieldByName(c.campo).index();
+        ASSERT_GT(int(titulos.size()), j);
+        EXPECT_EQ(titulos[std::size_t(j)]->caption(), QString());
+        c.tabla.fieldByName(c.campo).setDisplayLabel(QLatin1String(c.campo));
+    }
+}
+
 TEST_F(SolucListasTest, AfterTheReportTheTabsTableIsBackOnItsRecord)
 {
     rotular(escuela.datos.TablaProfDisp);
