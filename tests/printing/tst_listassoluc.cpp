@@ -458,9 +458,7 @@ TEST_F(SolucListasTest, AfterTheReportTheTabsTableIsBackOnItsRecord)
         EjecutarInforme(c.orden);
         EXPECT_EQ(previews.previews().size() - vistas, c.cortar ? 0u : 1u);
         EXPECT_EQ(mensajes.shown().size() - mostrados, c.cortar ? 1u : 0u);
-        if (!c.cortar) {
-            EXPECT_EQ(tabla.recNo(), 2);
-        }
+        EXPECT_EQ(tabla.recNo(), 2);
         EXPECT_FALSE(tabla.controlsDisabled());
         EXPECT_LE(movidas, 1);
         rehacer(tabla);
