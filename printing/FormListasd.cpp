@@ -54,8 +54,7 @@ const ColumnaSesion ColumnasSesiones[] = {
     {"DIAHORA", 654, 71, 657},
 };
 
-} // namespace
-
+// The column title over a printed field, as the current language gives it.
 QString TituloSesiones(const QByteArray &campo)
 {
     const QString reasig = u' ' + TextoInforme("SReasig", "Reasig");
@@ -83,6 +82,8 @@ QString TituloSesiones(const QByteArray &campo)
         return TextoInforme("SDia", "D\xED" "a") + QStringLiteral(" (") + TextoInforme("SHora", "Hora") + u')';
     return {};
 }
+
+} // namespace
 
 TFormListasd::TFormListasd() : InformeLista(114, 493)
 {

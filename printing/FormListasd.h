@@ -7,8 +7,6 @@
 
 #include "printing/InformeLista.h"
 
-#include <QString>
-
 class TFormListasd : public InformeLista
 {
 public:
@@ -23,7 +21,3 @@ public:
     dbase::Table *TablaInforme = nullptr;
     dbase::Table::Bookmark PosicionGuardada;
 };
-
-// The column titles over the printed fields, by field name, as the current
-// language gives them.
-QString TituloSesiones(const QByteArray &campo);
