@@ -20,11 +20,6 @@ using namespace report;
 
 namespace {
 
-QString Texto(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
-
 // A field of a column selection: its width in characters and its title.
 struct CampoSeleccion
 {
@@ -112,16 +107,16 @@ std::optional<QString> TituloDeCampo(const QByteArray &campo)
     };
     for (const auto &t : titulos)
         if (campo == t.campo)
-            return Texto(t.clave, t.defecto);
+            return TextoLista(t.clave, t.defecto);
     // SESI stands apart: in the table its name would pass for a key of the language file.
     if (campo == "SESI")
-        return Texto("SSesiones", "Sesiones");
+        return TextoLista("SSesiones", "Sesiones");
     if (campo == "SESICON")
-        return Texto("SSesiones", "Sesiones") + Texto("SCon", "Con");
+        return TextoLista("SSesiones", "Sesiones") + TextoLista("SCon", "Con");
     if (campo == "NCONFLEX")
-        return Texto("SConex", "Conex") + Texto("SFlex", "Flex");
+        return TextoLista("SConex", "Conex") + TextoLista("SFlex", "Flex");
     if (campo.size() == 5 && campo.startsWith("AULA") && campo[4] >= '0' && campo[4] <= '4')
-        return Texto("SAula", "Aula") + QChar(u'1' + (campo[4] - '0'));
+        return TextoLista("SAula", "Aula") + QChar(u'1' + (campo[4] - '0'));
     return std::nullopt;
 }
 
@@ -203,7 +198,7 @@ TFormListas::TFormListas() : InformeLista(99, 493), Fuente(FuenteDeLista()), Tab
     CargarLogo();
     ConfigurarInforme();
     const Listado &listado = ListadoDe(Fuente);
-    LabelTitulo.setCaption(Texto(listado.clave, listado.defecto));
+    LabelTitulo.setCaption(TextoLista(listado.clave, listado.defecto));
     BandaDetalle.setTable(TablaListada);
     double x = 5;
     for (const ColumnaLista &columna : ColumnasLista(*TablaListada, Fuente)) {

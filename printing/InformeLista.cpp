@@ -3,6 +3,7 @@
 #include "printing/FormConfImp.h"
 
 #include "core/Centro.h"
+#include "core/Idioma.h"
 #include "core/Programa.h"
 #include "platform/Cp1252.h"
 #include "platform/EjecutorDialogo.h"
@@ -17,19 +18,11 @@ using namespace report;
 
 namespace {
 
-QFont Arial8(bool negrita = false)
-{
-    SustituirFuentesAusentes();
-    QFont arial(QStringLiteral("Arial"), 8);
-    arial.setBold(negrita);
-    return arial;
-}
-
 template <class T>
 T &Cabecera(Band &banda, double x, double y, bool negrita = false)
 {
     T &texto = banda.add<T>();
-    texto.setFont(Arial8(negrita));
+    texto.setFont(Arial(8, negrita));
     texto.setAutoSize(true);
     texto.setGeometry(x, y, 0, 14);
     return texto;
@@ -63,26 +56,23 @@ InformeLista::InformeLista(double altoTitulo, double xMarca)
 
 void InformeLista::CargarLogo()
 {
-    for (const char *extension : {"jpg", "bmp"}) {
-        const QString ruta = CarpetaPrograma + QStringLiteral("/logozw.") + QLatin1String(extension);
-        if (QFileInfo::exists(ruta)) {
-            QRImage1.load(ruta);
-            return;
-        }
-    }
+    CargarLogoZW(QRImage1);
+}
+
+void InformeLista::ElegirPapel()
+{
+    TFormConfImp dialogo(nullptr);
+    TMainForm::TraducirForm(dialogo);
+    dialogo.setOrientacion(0);
+    dialogo.setPapel(0);
+    Tag = EjecutarDialogo(dialogo) == QDialog::Accepted ? 1 : 0;
+    QR.setOrientation(dialogo.orientacion() == 1 ? Orientation::Landscape : Orientation::Portrait);
+    QR.setPaperSize(dialogo.papel() == 1 ? PaperSize::A3 : PaperSize::A4);
 }
 
 void InformeLista::ConfigurarInforme()
 {
-    {
-        TFormConfImp dialogo(nullptr);
-        TMainForm::TraducirForm(dialogo);
-        dialogo.setOrientacion(0);
-        dialogo.setPapel(0);
-        Tag = EjecutarDialogo(dialogo) == QDialog::Accepted ? 1 : 0;
-        QR.setOrientation(dialogo.orientacion() == 1 ? Orientation::Landscape : Orientation::Portrait);
-        QR.setPaperSize(dialogo.papel() == 1 ? PaperSize::A3 : PaperSize::A4);
-    }
+    ElegirPapel();
     QR.setUnits(Units::Pixels);
     QR.setFont(QFontDe(FuenteGeneral));
     const QSizeF o = measureText(QR.font(), QStringLiteral("O"));
@@ -104,6 +94,30 @@ void InformeLista::fijar(TextComponent &texto, double x, double y, double ancho)
     texto.setAutoSize(false);
     texto.setWordWrap(false);
     texto.setGeometry(x, y, ancho, hO);
+}
+
+void CargarLogoZW(Image &logo)
+{
+    for (const char *extension : {"jpg", "bmp"}) {
+        const QString ruta = CarpetaPrograma + QStringLiteral("/logozw.") + QLatin1String(extension);
+        if (QFileInfo::exists(ruta)) {
+            logo.load(ruta);
+            return;
+        }
+    }
+}
+
+QString TextoLista(const char *clave, const char *defecto)
+{
+    return fromCp1252(TextoTraducido(clave, defecto));
+}
+
+QFont Arial(int puntos, bool negrita)
+{
+    SustituirFuentesAusentes();
+    QFont arial(QStringLiteral("Arial"), puntos);
+    arial.setBold(negrita);
+    return arial;
 }
 
 QString TituloEnUnaLinea(const QString &titulo)

@@ -10,6 +10,7 @@
 #include "platform/report/Component.h"
 #include "platform/report/Report.h"
 
+#include <QFont>
 #include <QString>
 
 class InformeLista
@@ -43,7 +44,9 @@ protected:
     // that is missing or no picture leaves the image empty.
     void CargarLogo();
     // The set-up dialog (portrait A4 offered) and the page it chose, kept
-    // whatever the answer; pixels and the general font; hO and wO; the
+    // whatever the answer; Tag 1 when confirmed.
+    void ElegirPapel();
+    // ElegirPapel; then pixels and the general font; hO and wO; the
     // school's name.
     void ConfigurarInforme();
 
@@ -61,6 +64,16 @@ protected:
 private:
     void fijar(report::TextComponent &texto, double x, double y, double ancho) const;
 };
+
+// logozw.jpg of the program folder, else logozw.bmp; a file that is
+// missing or no picture leaves the image empty.
+void CargarLogoZW(report::Image &logo);
+
+// The translated text of clave, defecto when the language file has none.
+QString TextoLista(const char *clave, const char *defecto);
+
+// The designed reports' font.
+QFont Arial(int puntos, bool negrita = false);
 
 // "~" in a grid's title breaks it into two lines, which the grids here keep
 // as a line break: the title with the first of either taken out.

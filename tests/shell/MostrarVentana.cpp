@@ -21,6 +21,8 @@
 #include "shell/NavegadorTabla.h"
 
 #include "printing/FormConfImp.h"
+#include "printing/FormSelecAsig.h"
+#include "shell/SelectorDatos.h"
 #include "printing/FormSelecImprimir.h"
 
 #include "core/ModeloCelda.h"
@@ -984,6 +986,32 @@ int main(int argc, char *argv[])
              return seleccion;
          }},
         {QStringLiteral("FormConfImp"), [] { return std::make_unique<TFormConfImp>(nullptr); }},
+        // The subject chooser with its list of subject names open below it.
+        {QStringLiteral("FormSelecAsig"),
+         [&datos] {
+             datos.TablaNomAsg.open();
+             ++datos.CargandoTablas;
+             const std::pair<const char *, const char *> nombres[] = {
+                 {"MAT", "Matem\xE1ticas"}, {"LEN", "Lengua castellana y literatura"}, {"ING", "Ingl\xE9s"}};
+             for (const auto &[abrev, nombre] : nombres) {
+                 datos.TablaNomAsg.append();
+                 datos.TablaNomAsg.fieldByName("ABREV").setBytes(abrev);
+                 datos.TablaNomAsg.fieldByName("NOMBRE").setBytes(nombre);
+                 datos.TablaNomAsg.post();
+             }
+             --datos.CargandoTablas;
+             auto dialogo = std::make_unique<TFormSelecAsig>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->wwDBLookupComboDlgNomAsg->setText(QStringLiteral("LEN"));
+             QTimer::singleShot(300, dialogo.get(), [d = dialogo.get()] {
+                 auto *lista = new DialogoSelector(*d->ListaNomAsg, d);
+                 lista->mostrarLista();
+                 lista->buscar(d->wwDBLookupComboDlgNomAsg->text());
+                 lista->move(d->mapToGlobal(QPoint(0, d->height())));
+                 lista->show();
+             });
+             return dialogo;
+         }},
         {QStringLiteral("DGConex"), [] { return rejillaConexion(); }},
         {QStringLiteral("FormBuscarSesion"),
          [&datos] {

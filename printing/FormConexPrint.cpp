@@ -1,0 +1,90 @@
+#include "printing/FormConexPrint.h"
+
+#include "core/Tablas.h"
+#include "platform/Cp1252.h"
+
+using namespace report;
+
+namespace {
+
+// The line's fields and their titles: title left (and right edge when
+// right-aligned), field left and width, all at the designed tops.
+struct ColumnaConex
+{
+    double titulo, derecha;
+    QString texto;
+    const char *campo;
+    double x, ancho;
+};
+
+// Whether the connection named by abrev is flexible: only a number from 1 to
+// 999 names a connection; any other text names none and counts as ordinary.
+bool EsFlexible(const QByteArray &abrev)
+{
+    bool numero = false;
+    const int n = abrev.trimmed().toInt(&numero);
+    return numero && n >= 1 && n < MaxConexiones && std::size_t(n) < Conexiones.size() &&
+           Conexiones[std::size_t(n)].Tipo != 0;
+}
+
+} // namespace
+
+TFormConexPrint::TFormConexPrint()
+    : ListaConLineas(76, 606), QRLabel2(BandaDetalle.add<Label>())
+{
+    Table1.setTableName(QStringLiteral("conex.dbf"));
+    QRImage1.setGeometry(0, 0, 65, 73);
+    LabelTitulo.setLeft(87);
+    QRSysData1.setLeft(341);
+    LabelCentro.setLeft(86);
+    LabelCentro.setTop(29);
+    BandaDetalle.setHeight(55);
+    BandaDetalle.setLines({false, false, true, false});
+    QRSubDetail1.setHeight(25);
+    Table2.setIndexName(QStringLiteral("NCON"));
+
+    DatabaseText &numero = BandaDetalle.add<DatabaseText>();
+    numero.setField(Table1, "ABREV");
+    for (auto [cabecera, x] : {std::pair<TextComponent *, double>{&QRLabel2, 6}, {&numero, 148}}) {
+        cabecera->setFont(Arial(9, true));
+        cabecera->setAutoSize(true);
+        cabecera->setGeometry(x, 11, 0, AltoTexto);
+    }
+    BandaDetalle.beforePrint = [this](Band &, bool &) { QRBand1BeforePrint(); };
+
+    ElegirPapel();
+    LabelTitulo.setCaption(TextoLista("SConexiones", "Conexi\xF3nes"));
+    const QString sesiones = TextoLista("SSesiones", "Sesiones");
+    const QString con = TextoLista("SCon", "Con");
+    const ColumnaConex columnas[] = {
+        {3, 33, TextoLista("SNum", "N\xBA"), "N", 1, 32},
+        {38, 0, TextoLista("SAsig", "Asig."), "ASIG", 38, 85},
+        {122, 0, TextoLista("SGrup", "Grup"), "GRUP", 122, 85},
+        {204, 0, TextoLista("SProf", "Prof."), "PROF", 207, 85},
+        {293, 0, TextoLista("SAula", "Aula"), "AULA0", 292, 85},
+        {378, 0, QStringLiteral("NALUM"), "NALUM", 377, 29},
+        {407, 0, QStringLiteral("N\u00BAH"), "NHORAS", 408, 22},
+        {430, 0, sesiones, "SESI", 432, 77},
+        {507, 0, QStringLiteral("TIPO"), "TIPO", 504, 14},
+        {518, 0, con, "NCON", 517, 33},
+        {549, 0, con + TextoLista("SFlex", "Flex"), "NCONFLEX", 550, 33},
+        {593, 0, TextoLista("SNiv", "Niv") + con, "NIVELCON", 593, 33},
+        {640, 0, sesiones, "SESICON", 638, 76},
+    };
+    for (const ColumnaConex &c : columnas) {
+        TituloEn(c.titulo, 35, c.texto, c.derecha);
+        DatabaseText &campo = CampoDeLinea(c.x, 4, c.ancho, c.campo);
+        if (c.derecha > 0)
+            campo.setAlignment(Qt::AlignRight);
+    }
+    CargarLogo();
+    QR.setUnits(Units::Millimetres);
+}
+
+void TFormConexPrint::QRBand1BeforePrint()
+{
+    const bool flexible = EsFlexible(Table1.fieldByName("ABREV").asBytes());
+    QRLabel2.setCaption(flexible ? TextoLista("SConexionFlex", "Conexi\xF3n flexible") + QStringLiteral(" n\u00BA:")
+                                 : TextoLista("SConexion", "Conexi\xF3n") + QStringLiteral(" n\u00BA:"));
+    Table2.setIndexName(flexible ? QStringLiteral("NCONFLEX") : QStringLiteral("NCON"));
+}
