@@ -39,8 +39,10 @@ dbase::TableDef DefinicionHorarioAsig()
     def.fields = {dbase::FieldDef::numeric("N", 6), dbase::FieldDef::text("Hora", 30)};
     for (int dia = 0; dia < DiasTabla; ++dia)
         def.fields.append(dbase::FieldDef::memo(CampoDia(dia)));
+    // A numeric key has no place in the production index the layer writes
+    // for other programs: the index serves this program alone, and an older
+    // table's production index goes with the older table.
     def.indexes = {{"N", "N"}};
-    def.productionIndex = true;
     return def;
 }
 
