@@ -13,8 +13,10 @@
 
 #include "support/EscuelaImpresion.h"
 #include "support/QtPrinting.h"
+#include "support/ReferenceImage.h"
 
 #include <QFile>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,19 @@ struct Bloque
     bool operator==(const Bloque &) const = default;
 };
 
+// The first page of informe as it prints, against the reference picture nombre.
+QString PaginaComoReferencia(InformeLista &informe, const QString &carpeta, const QString &nombre)
+{
+    informe.QR.setClock([] { return QDateTime(QDate(2026, 9, 14), QTime(9, 30)); });
+    const QString pdf = carpeta + u'/' + nombre + QStringLiteral(".pdf");
+    {
+        QPdfWriter escritor(pdf);
+        if (!informe.QR.print(escritor))
+            return QStringLiteral("nothing printed");
+    }
+    return compareWithReference(pdfPageInGrey(pdf, 1, 48), ZENTOS_REFERENCES, nombre + QStringLiteral(".png"));
+}
+
 void PrintTo(const Bloque &b, std::ostream *os)
 {
     *os << b.cabecera.toStdString() << " {" << b.lineas.join(u'|').toStdString() << '}';
@@ -63,6 +78,7 @@ protected:
         anterior = setEjecutorDialogo([this](QDialog &dialogo) {
             EXPECT_TRUE(dynamic_cast<TFormConfImp *>(&dialogo)) << dialogo.objectName().toStdString();
             ++dialogos;
+            static_cast<TFormConfImp &>(dialogo).setOrientacion(respuestaPapel);
             return int(aceptar ? QDialog::Accepted : QDialog::Rejected);
         });
     }
@@ -109,6 +125,7 @@ protected:
     ScriptedPreviews previews;
     ScriptedMessages mensajes;
     bool aceptar = true;
+    int respuestaPapel = 0; // the orientation chosen
     int dialogos = 0;
     EjecutorDialogo anterior;
 };
@@ -156,6 +173,14 @@ TEST_F(ConexionesTest, EachConnectionListsTheLinesThatCarryItsNumberTheWayItIsKe
         {QString::fromUtf8("Conexión nº: 1500"), {}},
     };
     EXPECT_EQ(impreso, esperado);
+}
+
+TEST_F(ConexionesTest, ThePageAsItPrints)
+{
+    TFormConexPrint conexiones;
+    conexiones.AbrirTablas();
+    const QString problema = PaginaComoReferencia(conexiones, escuela.dir.path(), QStringLiteral("lista_conexiones"));
+    EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
 }
 
 TEST_F(ConexionesTest, TheTitleReadsConexionesUnlessTranslated)
@@ -286,6 +311,15 @@ TEST_F(ListadoPaginaTest, EachEntityOfThePageListsTheClassLinesThatNameIt)
         EXPECT_EQ(listado.LabelTitulo.caption(), QLatin1String(c.titulo));
         EXPECT_EQ(imprimir(listado), c.esperado);
     }
+}
+
+TEST_F(ListadoPaginaTest, ThePageAsItPrints)
+{
+    ventana.pagina = QStringLiteral("TabGrupos");
+    respuestaPapel = 1; // landscape: the last columns need it
+    TFormEstructPr listado;
+    const QString problema = PaginaComoReferencia(listado, escuela.dir.path(), QStringLiteral("listado_grupos"));
+    EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
 }
 
 TEST_F(ListadoPaginaTest, TheLevelTitleHeadsTheLevelInTheConnection)
