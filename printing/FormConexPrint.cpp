@@ -30,7 +30,7 @@ bool EsFlexible(const QByteArray &abrev)
 } // namespace
 
 TFormConexPrint::TFormConexPrint()
-    : ListaConLineas(76, 606), QRLabel2(BandaDetalle.add<Label>())
+    : ListaConLineas(76, 606), QRLabel2(TextoAjustado<Label>(BandaDetalle, 6, 11, Arial(9, true)))
 {
     Table1.setTableName(QStringLiteral("conex.dbf"));
     QRImage1.setGeometry(0, 0, 65, 73);
@@ -43,13 +43,7 @@ TFormConexPrint::TFormConexPrint()
     QRSubDetail1.setHeight(25);
     Table2.setIndexName(QStringLiteral("NCON"));
 
-    DatabaseText &numero = BandaDetalle.add<DatabaseText>();
-    numero.setField(Table1, "ABREV");
-    for (auto [cabecera, x] : {std::pair<TextComponent *, double>{&QRLabel2, 6}, {&numero, 148}}) {
-        cabecera->setFont(Arial(9, true));
-        cabecera->setAutoSize(true);
-        cabecera->setGeometry(x, 11, 0, AltoTexto);
-    }
+    TextoAjustado<DatabaseText>(BandaDetalle, 148, 11, Arial(9, true)).setField(Table1, "ABREV");
     BandaDetalle.beforePrint = [this](Band &, bool &) { QRBand1BeforePrint(); };
 
     ElegirPapel();

@@ -44,27 +44,20 @@ struct ColumnaLinea
 
 ExpressionText &Cabecera(Band &banda, double x, double top)
 {
-    ExpressionText &texto = banda.add<ExpressionText>();
-    texto.setFont(Arial(9, true));
-    texto.setAutoSize(true);
-    texto.setGeometry(x, top, 0, 16);
-    return texto;
+    return TextoAjustado<ExpressionText>(banda, x, top, Arial(9, true), 16);
 }
 
 } // namespace
 
 TFormEstructPr::TFormEstructPr()
     : ListaConLineas(59, 606), QRExprAbrev(Cabecera(BandaDetalle, 8, 8)), QRExprNombre(Cabecera(BandaDetalle, 128, 6)),
-      QRSysDataHora(BandaTitulo.add<SystemData>())
+      QRSysDataHora(TextoAjustado<SystemData>(BandaTitulo, 418, 2, Arial(8)))
 {
     BandaTitulo.setLines({});
     QRImage1.setGeometry(0, 2, 54, 55);
     LabelTitulo.setLeft(76);
     QRSysData1.setLeft(341);
     QRSysDataHora.setKind(SystemData::Time);
-    QRSysDataHora.setFont(Arial(8));
-    QRSysDataHora.setAutoSize(true);
-    QRSysDataHora.setGeometry(418, 2, 0, AltoTexto);
     LabelCentro.setLeft(77);
     LabelCentro.setTop(29);
     BandaDetalle.setHeight(45);

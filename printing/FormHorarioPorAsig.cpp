@@ -24,11 +24,7 @@ Report &Apaisado(Report &informe)
 template <class T>
 T &TextoCabecera(Band &banda, double x, double y, bool negrita = false)
 {
-    T &texto = banda.add<T>();
-    texto.setFont(Arial(10, negrita));
-    texto.setAutoSize(true);
-    texto.setGeometry(x, y, 0, 16);
-    return texto;
+    return TextoAjustado<T>(banda, x, y, Arial(10, negrita), 16);
 }
 
 double IzquierdaDia(int dia)

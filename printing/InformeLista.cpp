@@ -18,16 +18,6 @@ using namespace report;
 
 namespace {
 
-template <class T>
-T &Cabecera(Band &banda, double x, double y, bool negrita = false)
-{
-    T &texto = banda.add<T>();
-    texto.setFont(Arial(8, negrita));
-    texto.setAutoSize(true);
-    texto.setGeometry(x, y, 0, 14);
-    return texto;
-}
-
 // The report measured in pixels from the start: the header is laid out so.
 Report &EnPixeles(Report &informe)
 {
@@ -41,10 +31,10 @@ InformeLista::InformeLista(double altoTitulo, double xMarca)
     : BandaTitulo(EnPixeles(QR).band(BandKind::PageHeader)),
       BandaDetalle(QR.band(BandKind::Detail)),
       QRImage1(BandaTitulo.add<Image>()),
-      LabelTitulo(Cabecera<Label>(BandaTitulo, 79, 0, true)),
-      LabelCentro(Cabecera<Label>(BandaTitulo, 80, 25)),
-      QRSysData1(Cabecera<SystemData>(BandaTitulo, 378, 2)),
-      QRLabel7(Cabecera<Label>(BandaTitulo, xMarca, 1))
+      LabelTitulo(TextoAjustado<Label>(BandaTitulo, 79, 0, Arial(8, true))),
+      LabelCentro(TextoAjustado<Label>(BandaTitulo, 80, 25, Arial(8))),
+      QRSysData1(TextoAjustado<SystemData>(BandaTitulo, 378, 2, Arial(8))),
+      QRLabel7(TextoAjustado<Label>(BandaTitulo, xMarca, 1, Arial(8)))
 {
     BandaTitulo.setHeight(altoTitulo);
     BandaTitulo.setLines({false, false, true, false});

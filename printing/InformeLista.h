@@ -75,6 +75,17 @@ QString TextoLista(const char *clave, const char *defecto);
 // The designed reports' font.
 QFont Arial(int puntos, bool negrita = false);
 
+// A text of banda at (x, y) in fuente, as wide as what it prints.
+template <class T>
+T &TextoAjustado(report::Band &banda, double x, double y, const QFont &fuente, double alto = 14)
+{
+    T &texto = banda.add<T>();
+    texto.setFont(fuente);
+    texto.setAutoSize(true);
+    texto.setGeometry(x, y, 0, alto);
+    return texto;
+}
+
 // "~" in a grid's title breaks it into two lines, which the grids here keep
 // as a line break: the title with the first of either taken out.
 QString TituloEnUnaLinea(const QString &titulo);

@@ -35,14 +35,12 @@ void ListaConLineas::CerrarTablas()
 
 Label &ListaConLineas::TituloEn(double x, double top, const QString &titulo, double derecha)
 {
-    Label &etiqueta = BandaDetalle.add<Label>();
+    Label &etiqueta = TextoAjustado<Label>(BandaDetalle, x, top, QR.font(), AltoTexto);
     etiqueta.setCaption(titulo);
     if (derecha > x) {
-        etiqueta.setGeometry(x, top, derecha - x, AltoTexto);
+        etiqueta.setAutoSize(false);
+        etiqueta.setWidth(derecha - x);
         etiqueta.setAlignment(Qt::AlignRight);
-    } else {
-        etiqueta.setAutoSize(true);
-        etiqueta.setGeometry(x, top, 0, AltoTexto);
     }
     return etiqueta;
 }
