@@ -5,8 +5,10 @@
 class QWidget;
 
 // The list reports of the Print command: the generic list, the preference
-// count, the cross tables, and a solution window's session lists, timetable
-// figures and availability. The report is built with its set-up dialog,
+// count, the cross tables, the connections list, the listing of the
+// teachers, groups or rooms page when the user asks for the subjects, and a
+// solution window's session lists, timetable figures and availability. The
+// report is built with its set-up dialog,
 // previewed when the user confirmed it, and freed; an error of the table or
 // report layer ends it in the application's error box, without a preview.
 // After the incidents or the error list the data page's side tool is

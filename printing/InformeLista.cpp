@@ -19,16 +19,6 @@ using namespace report;
 
 namespace {
 
-template <class T>
-T &Cabecera(Band &banda, double x, double y, bool negrita = false)
-{
-    T &texto = banda.add<T>();
-    texto.setFont(FuenteArial(8, negrita));
-    texto.setAutoSize(true);
-    texto.setGeometry(x, y, 0, 14);
-    return texto;
-}
-
 // The report measured in pixels from the start: the header is laid out so.
 Report &EnPixeles(Report &informe)
 {
@@ -42,10 +32,10 @@ InformeLista::InformeLista(double altoTitulo, double xMarca)
     : BandaTitulo(EnPixeles(QR).band(BandKind::PageHeader)),
       BandaDetalle(QR.band(BandKind::Detail)),
       QRImage1(BandaTitulo.add<Image>()),
-      LabelTitulo(Cabecera<Label>(BandaTitulo, 79, 0, true)),
-      LabelCentro(Cabecera<Label>(BandaTitulo, 80, 25)),
-      QRSysData1(Cabecera<SystemData>(BandaTitulo, 378, 2)),
-      QRLabel7(Cabecera<Label>(BandaTitulo, xMarca, 1))
+      LabelTitulo(TextoAjustado<Label>(BandaTitulo, 79, 0, FuenteArial(8, true))),
+      LabelCentro(TextoAjustado<Label>(BandaTitulo, 80, 25, FuenteArial(8))),
+      QRSysData1(TextoAjustado<SystemData>(BandaTitulo, 378, 2, FuenteArial(8))),
+      QRLabel7(TextoAjustado<Label>(BandaTitulo, xMarca, 1, FuenteArial(8)))
 {
     BandaTitulo.setHeight(altoTitulo);
     BandaTitulo.setLines({false, false, true, false});
@@ -57,26 +47,23 @@ InformeLista::InformeLista(double altoTitulo, double xMarca)
 
 void InformeLista::CargarLogo()
 {
-    for (const char *extension : {"jpg", "bmp"}) {
-        const QString ruta = CarpetaPrograma + QStringLiteral("/logozw.") + QLatin1String(extension);
-        if (QFileInfo::exists(ruta)) {
-            QRImage1.load(ruta);
-            return;
-        }
-    }
+    CargarLogoZW(QRImage1);
+}
+
+void InformeLista::ElegirPapel()
+{
+    TFormConfImp dialogo(nullptr);
+    TMainForm::TraducirForm(dialogo);
+    dialogo.setOrientacion(0);
+    dialogo.setPapel(0);
+    Tag = EjecutarDialogo(dialogo) == QDialog::Accepted ? 1 : 0;
+    QR.setOrientation(dialogo.orientacion() == 1 ? Orientation::Landscape : Orientation::Portrait);
+    QR.setPaperSize(dialogo.papel() == 1 ? PaperSize::A3 : PaperSize::A4);
 }
 
 void InformeLista::ConfigurarInforme()
 {
-    {
-        TFormConfImp dialogo(nullptr);
-        TMainForm::TraducirForm(dialogo);
-        dialogo.setOrientacion(0);
-        dialogo.setPapel(0);
-        Tag = EjecutarDialogo(dialogo) == QDialog::Accepted ? 1 : 0;
-        QR.setOrientation(dialogo.orientacion() == 1 ? Orientation::Landscape : Orientation::Portrait);
-        QR.setPaperSize(dialogo.papel() == 1 ? PaperSize::A3 : PaperSize::A4);
-    }
+    ElegirPapel();
     QR.setUnits(Units::Pixels);
     QR.setFont(QFontDe(FuenteGeneral));
     const QSizeF o = measureText(QR.font(), QStringLiteral("O"));
@@ -98,6 +85,17 @@ void InformeLista::fijar(TextComponent &texto, double x, double y, double ancho)
     texto.setAutoSize(false);
     texto.setWordWrap(false);
     texto.setGeometry(x, y, ancho, hO);
+}
+
+void CargarLogoZW(Image &logo)
+{
+    for (const char *extension : {"jpg", "bmp"}) {
+        const QString ruta = CarpetaPrograma + QStringLiteral("/logozw.") + QLatin1String(extension);
+        if (QFileInfo::exists(ruta)) {
+            logo.load(ruta);
+            return;
+        }
+    }
 }
 
 QString TextoInforme(const char *clave, const char *defecto)

@@ -45,7 +45,9 @@ protected:
     // that is missing or no picture leaves the image empty.
     void CargarLogo();
     // The set-up dialog (portrait A4 offered) and the page it chose, kept
-    // whatever the answer; pixels and the general font; hO and wO; the
+    // whatever the answer; Tag 1 when confirmed.
+    void ElegirPapel();
+    // ElegirPapel; then pixels and the general font; hO and wO; the
     // school's name.
     void ConfigurarInforme();
 
@@ -63,6 +65,21 @@ protected:
 private:
     void fijar(report::TextComponent &texto, double x, double y, double ancho) const;
 };
+
+// logozw.jpg of the program folder, else logozw.bmp; a file that is
+// missing or no picture leaves the image empty.
+void CargarLogoZW(report::Image &logo);
+
+// A text of banda at (x, y) in fuente, as wide as what it prints.
+template <class T>
+T &TextoAjustado(report::Band &banda, double x, double y, const QFont &fuente, double alto = 14)
+{
+    T &texto = banda.add<T>();
+    texto.setFont(fuente);
+    texto.setAutoSize(true);
+    texto.setGeometry(x, y, 0, alto);
+    return texto;
+}
 
 // The text of key clave in the language file, defecto where it has none.
 QString TextoInforme(const char *clave, const char *defecto);
