@@ -661,7 +661,7 @@ int listas(const QString &folder)
     soluc.informe = QStringLiteral("colocadas");
     {
         TFormListasd sesiones;
-        timeList(sesiones, folder, "colocadas", "placed sessions, 20,000 rows");
+        timeList(sesiones.QR, folder, "colocadas", "placed sessions, 20,000 rows");
     }
     datos.datos.TablaColocadas.close();
 
@@ -683,7 +683,7 @@ int listas(const QString &folder)
     soluc.otros = QStringLiteral("TabProfDisp");
     {
         TFormListasE disponibles;
-        timeList(disponibles, folder, "profdisp", "teachers' free hours, 1000 x 7 days x 20 hours");
+        timeList(disponibles.QR, folder, "profdisp", "teachers' free hours, 1000 x 7 days x 20 hours");
     }
     libres.close();
     MarcoSoluc = nullptr;
