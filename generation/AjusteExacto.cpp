@@ -52,16 +52,11 @@ int JuzgarEnReparacion(GenerationRun &run, int s, int slot, ListaMover mover)
 
 namespace {
 
-std::int32_t titularDe(const Sesion &p, bool prof)
-{
-    return prof ? ProfEfectivo(p) : GrupoEfectivo(p);
-}
-
-bool deTitular(int anillo, TitularJusto t)
+bool deProfe(int anillo, std::int32_t prof)
 {
     bool es = false;
     RecorrerAnillo(anillo, [&](int, const Sesion &p) {
-        es = PiezaReal(p) && titularDe(p, t.prof) == t.indice;
+        es = PiezaReal(p) && ProfEfectivo(p) == prof;
         return !es;
     });
     return es;
@@ -104,11 +99,11 @@ struct AnilloGuardado
 class Ajuste
 {
 public:
-    Ajuste(GenerationRun &run, TitularJusto titular, int limiteJuicios) : m_run(run), m_juicios(limiteJuicios)
+    Ajuste(GenerationRun &run, std::int32_t prof, int limiteJuicios) : m_run(run), m_juicios(limiteJuicios)
     {
         for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
             const int primera = PrimeraPiezaAnillo(s);
-            if (deTitular(primera, titular) && !fijo(primera))
+            if (deProfe(primera, prof) && !fijo(primera))
                 m_anillos.push_back(primera);
         }
         for (const std::int32_t a : m_anillos)
@@ -252,35 +247,31 @@ private:
 
 } // namespace
 
-std::vector<TitularJusto> TitularesJustos(GenerationRun &run, int sesion)
+std::vector<std::int32_t> ProfesJustos(GenerationRun &run, int sesion)
 {
-    std::vector<TitularJusto> candidatos;
+    std::vector<std::int32_t> profes;
     RecorrerAnillo(sesion, [&](int, const Sesion &p) {
-        if (!PiezaReal(p))
-            return true;
-        for (const TitularJusto t : {TitularJusto{true, ProfEfectivo(p)}, TitularJusto{false, GrupoEfectivo(p)}})
-            if (t.indice != Ninguno && std::ranges::find(candidatos, t) == candidatos.end())
-                candidatos.push_back(t);
+        if (const std::int32_t t = ProfEfectivo(p);
+            PiezaReal(p) && t != Ninguno && std::ranges::find(profes, t) == profes.end())
+            profes.push_back(t);
         return true;
     });
-    std::vector<TitularJusto> justos;
-    for (const TitularJusto t : candidatos) {
+    std::erase_if(profes, [&](std::int32_t t) {
         int medias = 0;
         for (int s = 0; s <= UltimaSesion; ++s) {
             const Sesion &p = Sesiones[std::size_t(s)];
-            if (PiezaReal(p) && titularDe(p, t.prof) == t.indice)
+            if (PiezaReal(p) && ProfEfectivo(p) == t)
                 medias += p.Duracion;
         }
-        const RejillaCuad *cuad = t.prof ? run.cache.cuadProf(t.indice) : run.cache.cuadGrupo(t.indice);
+        const RejillaCuad *cuad = run.cache.cuadProf(t);
         const int usables = cuad ? int(std::count_if(cuad->c, cuad->c + SlotsSemana(), [](char x) { return x <= 'w'; }))
                                  : SlotsSemana();
-        if (medias > 0 && medias >= usables)
-            justos.push_back(t);
-    }
-    return justos;
+        return medias == 0 || medias < usables;
+    });
+    return profes;
 }
 
-bool AjustarTitular(GenerationRun &run, TitularJusto titular, int limiteJuicios, std::vector<AnilloSacado> &sacados)
+bool AjustarProfe(GenerationRun &run, std::int32_t prof, int limiteJuicios, std::vector<AnilloSacado> &sacados)
 {
-    return Ajuste(run, titular, limiteJuicios).ajustar(sacados);
+    return Ajuste(run, prof, limiteJuicios).ajustar(sacados);
 }

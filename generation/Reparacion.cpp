@@ -92,8 +92,8 @@ private:
     std::vector<Sesion> m_piezas; // as they stood at the best
 };
 
-// The slots one exact search of a tight owner may judge, and the chain
-// steps before that owner is tried again.
+// The slots one exact search of a tight teacher may judge, and the chain
+// steps before that teacher is tried again.
 constexpr int JuiciosAjuste = 20000;
 constexpr std::int64_t PasosEntreAjustes = 500;
 
@@ -237,22 +237,22 @@ private:
         return true;
     }
 
-    // A ring with no free slot whose teacher or group is tight has all that
-    // owner's rings placed together by the exact search; the rings of other
-    // owners taken out for them wait for the chain. Each owner is tried
+    // A ring with no free slot whose teacher is tight has all that teacher's
+    // rings placed together by the exact search; the rings of other
+    // teachers taken out for them wait for the chain. Each teacher is tried
     // again only after a number of steps.
     bool ajustarJusto(std::int32_t s)
     {
         auto justos = m_justos.find(s);
         if (justos == m_justos.end())
-            justos = m_justos.emplace(s, TitularesJustos(m_run, s)).first;
-        for (const TitularJusto t : justos->second) {
-            std::int64_t &proximo = m_proximoAjuste[std::int64_t(t.indice) * 2 + t.prof];
+            justos = m_justos.emplace(s, ProfesJustos(m_run, s)).first;
+        for (const std::int32_t t : justos->second) {
+            std::int64_t &proximo = m_proximoAjuste[t];
             if (m_pasos < proximo)
                 continue;
             proximo = m_pasos + PasosEntreAjustes;
             std::vector<AnilloSacado> sacados;
-            if (!AjustarTitular(m_run, t, JuiciosAjuste, sacados))
+            if (!AjustarProfe(m_run, t, JuiciosAjuste, sacados))
                 continue;
             std::erase_if(m_fuera, [](std::int32_t a) { return InicioAnillo(Sesiones, a) >= 0; });
             for (const AnilloSacado &a : sacados) {
@@ -321,8 +321,8 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
-    std::unordered_map<std::int32_t, std::vector<TitularJusto>> m_justos; // by ring
-    std::unordered_map<std::int64_t, std::int64_t> m_proximoAjuste;      // by owner: the step it may be tried again
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers
+    std::unordered_map<std::int32_t, std::int64_t> m_proximoAjuste;       // by teacher: the step it may be tried again
     MejorEstado m_mejor; // after m_fuera: starts from it
 };
 

@@ -414,7 +414,7 @@ protected:
     int p = -1, a = -1, b = -1, c = -1, d = -1;
 };
 
-TEST_F(AjusteExactoTest, AnOwnerIsTightWhenItsPiecesNeedEveryCellItMayUse)
+TEST_F(AjusteExactoTest, ATeacherIsTightWhenItsPiecesNeedEveryCellItMayUse)
 {
     struct Caso
     {
@@ -427,11 +427,9 @@ TEST_F(AjusteExactoTest, AnOwnerIsTightWhenItsPiecesNeedEveryCellItMayUse)
         TearDown();
         SetUp();
         semana(k.horasProf, {slot(0, 0), slot(1, 0)});
-        // The groups, each with a week to spare, never are.
-        const std::vector<TitularJusto> esperados =
-            k.justo ? std::vector<TitularJusto>{{true, p}} : std::vector<TitularJusto>{};
-        EXPECT_EQ(TitularesJustos(run, b), esperados);
-        EXPECT_EQ(TitularesJustos(run, d), std::vector<TitularJusto>{});
+        EXPECT_EQ(ProfesJustos(run, b), k.justo ? std::vector<std::int32_t>{p} : std::vector<std::int32_t>{});
+        // Q, with a week to spare, never is.
+        EXPECT_EQ(ProfesJustos(run, d), std::vector<std::int32_t>{});
     }
 }
 
@@ -439,7 +437,7 @@ TEST_F(AjusteExactoTest, ATightTeachersRingsArePlacedTogetherTakingOutOnlyWhatSt
 {
     semana({slot(0, 0), slot(1, 0), slot(2, 0)}, {slot(0, 0), slot(1, 0)});
     std::vector<AnilloSacado> sacados;
-    ASSERT_TRUE(AjustarTitular(run, {true, p}, 1000, sacados));
+    ASSERT_TRUE(AjustarProfe(run, p, 1000, sacados));
     EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, slot(0, 0));
     EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, slot(1, 0));
     EXPECT_EQ(Sesiones[std::size_t(c)].Inicio, slot(2, 0));
@@ -460,7 +458,7 @@ TEST_F(AjusteExactoTest, ATightOwnerWithNoFitLeavesTheTimetableAsItWas)
         semana({slot(0, 0), slot(1, 0), slot(2, 0)}, {slot(0, 0)});
         const std::vector<Sesion> antes(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1);
         std::vector<AnilloSacado> sacados;
-        EXPECT_FALSE(AjustarTitular(run, {true, p}, limite, sacados));
+        EXPECT_FALSE(AjustarProfe(run, p, limite, sacados));
         EXPECT_TRUE(sacados.empty());
         for (int s = 0; s <= UltimaSesion; ++s)
             EXPECT_EQ(std::memcmp(&Sesiones[std::size_t(s)], &antes[std::size_t(s)], sizeof(Sesion)), 0) << s;
