@@ -1,5 +1,6 @@
 #include "generation/Reparacion.h"
 
+#include "generation/AjusteExacto.h"
 #include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
 #include "generation/GenerationRun.h"
@@ -18,42 +19,11 @@
 
 namespace {
 
-// A ring is judged with its rooms to be chosen afresh, as the search starts
-// every attempt; its teacher stays the one its class line was given.
-void olvidarAulas(int anillo)
-{
-    RecorrerAnillo(anillo, [](int, Sesion &p) {
-        if (PiezaReal(p))
-            p.AulaElegida = Ninguno;
-        return true;
-    });
-}
-
-int piezasReales(int anillo)
-{
-    int n = 0;
-    RecorrerAnillo(anillo, [&](int, const Sesion &p) { return n += PiezaReal(p), true; });
-    return n;
-}
-
 int piezaMasAlta(int anillo)
 {
     int alta = anillo;
     RecorrerAnillo(anillo, [&](int i, const Sesion &) { return alta = std::max(alta, i), true; });
     return alta;
-}
-
-// The start a ring was given in the table piezas, -1 for a ring out.
-int inicioAnillo(const std::vector<Sesion> &piezas, int anillo)
-{
-    int inicio = -1;
-    RecorrerAnillo(anillo, [&](int i, const Sesion &) {
-        const Sesion &p = piezas[std::size_t(i)];
-        if (PiezaReal(p) && p.Inicio >= 0)
-            inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
-        return inicio < 0;
-    });
-    return inicio;
 }
 
 bool mismaColocacion(const Sesion &p, const Sesion &q)
@@ -99,7 +69,7 @@ public:
             if (!cambiado)
                 continue;
             cambiados.push_back(primera);
-            if (inicioAnillo(Sesiones, primera) >= 0)
+            if (InicioAnillo(Sesiones, primera) >= 0)
                 QuitarAnillo(primera);
         }
         for (const std::int32_t primera : cambiados) {
@@ -108,7 +78,7 @@ public:
                 p.Inicio = -1;
                 return true;
             });
-            if (const int inicio = inicioAnillo(m_piezas, primera); inicio >= 0)
+            if (const int inicio = InicioAnillo(m_piezas, primera); inicio >= 0)
                 ColocarAnillo(primera, inicio);
         }
         return m_fuera;
@@ -121,6 +91,11 @@ private:
     std::vector<std::int32_t> m_fuera;
     std::vector<Sesion> m_piezas; // as they stood at the best
 };
+
+// The slots one exact search of a tight teacher may judge, and the chain
+// steps before that teacher is tried again.
+constexpr int JuiciosAjuste = 20000;
+constexpr std::int64_t PasosEntreAjustes = 500;
 
 class Cadena
 {
@@ -163,15 +138,7 @@ private:
         std::array<std::int32_t, MaxMover> mover{};
     };
 
-    int juzgar(int s, int slot, ListaMover mover)
-    {
-        const AjustesGeneracion &a = m_run.ajustes;
-        const bool avanzada = a.GenAvanzada != 0;
-        olvidarAulas(s);
-        m_run.NivelMinimoSesiones = 0;
-        return SesionesAMover(m_run, s, slot, avanzada ? 0 : a.PonderacionMinima, avanzada ? 0 : a.AlternanciaMinima,
-                              avanzada ? 0 : a.ContiguidadMinima, avanzada ? 0 : a.PreferenciasMinima, mover);
-    }
+    int juzgar(int s, int slot, ListaMover mover) { return JuzgarEnReparacion(m_run, s, slot, mover); }
 
     static std::int64_t clave(std::int32_t anillo, std::int32_t slot) { return std::int64_t(anillo) * MaxSlots + slot; }
     bool tabu(std::int32_t anillo, std::int32_t slot) const
@@ -206,7 +173,7 @@ private:
         int c = 0;
         for (const std::int32_t m : mover)
             if (m >= 0)
-                c += piezasReales(m);
+                c += PiezasReales(m);
         return c;
     }
 
@@ -240,6 +207,7 @@ private:
         // this one leaves the timetable as it was, with the other ring out
         // instead: the last resort.
         Eleccion igualada;
+        bool libre = false;
         for (const std::int32_t t : lista) {
             if (t < 0 || tabu(s, t))
                 continue;
@@ -248,6 +216,7 @@ private:
                 return true;
             if (v == 0) {
                 destino.slot = t;
+                libre = true;
                 break;
             }
             if (v < SlotImposible)
@@ -255,6 +224,8 @@ private:
             else if (mover[MaxMover / 2 - 1] >= 0 && !saleIgual(s, mover))
                 comparar(bloqueo, t, mover);
         }
+        if ((!libre && ajustarJusto(s)) || m_run.EstadoGeneracion != EstadoEnMarcha)
+            return true;
         if (destino.slot >= 0)
             colocar(s, destino.slot);
         else if (bloqueo.slot >= 0)
@@ -266,13 +237,48 @@ private:
         return true;
     }
 
+    // A ring with no free slot whose teacher is tight has all that teacher's
+    // rings placed together by the exact search; the rings of other
+    // teachers taken out for them wait for the chain. Each teacher is tried
+    // again only after a number of steps.
+    bool ajustarJusto(std::int32_t s)
+    {
+        auto justos = m_justos.find(s);
+        if (justos == m_justos.end())
+            justos = m_justos.emplace(s, ProfesJustos(m_run, s)).first;
+        for (const std::int32_t t : justos->second) {
+            std::int64_t &proximo = m_proximoAjuste[t];
+            if (m_pasos < proximo)
+                continue;
+            proximo = m_pasos + PasosEntreAjustes;
+            std::vector<AnilloSacado> sacados;
+            if (!AjustarProfe(m_run, t, JuiciosAjuste, sacados))
+                continue;
+            std::erase_if(m_fuera, [](std::int32_t a) { return InicioAnillo(Sesiones, a) >= 0; });
+            for (const AnilloSacado &a : sacados) {
+                m_fuera.push_back(a.anillo);
+                vetar(a.anillo, a.inicio);
+            }
+            ++m_pasos;
+            m_run.host().RefrescarCuadritos();
+            return true;
+        }
+        return false;
+    }
+
     // Takes a ring out; it may not go back where it stood for a while,
     // the longer the more rings are out.
     void sacar(std::int32_t anillo)
     {
         const int antes = QuitarAnillo(anillo);
-        olvidarAulas(anillo);
+        OlvidarAulas(anillo);
         m_fuera.push_back(anillo);
+        vetar(anillo, antes);
+    }
+
+    // The ring out may not go back to where it stood for a while.
+    void vetar(std::int32_t anillo, int antes)
+    {
         if (antes >= 0)
             m_tabu[clave(anillo, antes)] = m_pasos + int(m_fuera.size()) * 6 / 10 + m_run.Azar(10) + 1;
     }
@@ -315,6 +321,8 @@ private:
     std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers
+    std::unordered_map<std::int32_t, std::int64_t> m_proximoAjuste;       // by teacher: the step it may be tried again
     MejorEstado m_mejor; // after m_fuera: starts from it
 };
 

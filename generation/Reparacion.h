@@ -8,7 +8,9 @@
 // may not go back to the slot it left for a while (a tabu memory, the
 // longer the more rings are out), so that the chain does not undo its own
 // moves; a ring with no slot at all has one of the rings in its way moved
-// first. Every slot is judged by the search's own conflict analysis
+// first. A ring with no free slot whose teacher is tight has all that
+// teacher's rings placed together by an exact search (AjusteExacto.h).
+// Every slot is judged by the search's own conflict analysis
 // at the lowest levels the settings allow, so nothing it places breaks a
 // condition the search keeps.
 

@@ -1,5 +1,6 @@
 #include "EscuelaGeneracion.h"
 
+#include "generation/AjusteExacto.h"
 #include "generation/Busqueda.h"
 #include "generation/Ejecucion.h"
 #include "generation/EscaladaFallos.h"
@@ -376,6 +377,95 @@ TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlace
             if (HasFailure())
                 return;
         }
+    }
+}
+
+
+// Teacher P may teach only the first hour of Monday, Tuesday and Wednesday,
+// and has three one-hour rings for them: A may go on Monday or Tuesday, B
+// on Monday only, C on any of the three, where on Wednesday ring D of
+// teacher Q and C's group stands in the way (D may also go on Thursday).
+class AjusteExactoTest : public EscuelaGeneracion
+{
+protected:
+    void semana(std::initializer_list<int> horasProf, std::initializer_list<int> horasA)
+    {
+        p = prof("P");
+        Entidad &e = Profes[std::size_t(p)];
+        std::memset(e.Cuad, 'z', TamCuad);
+        for (const int x : horasProf)
+            e.Cuad[x] = e.Cuad[x + 1] = '.';
+        a = anilloDe(lineaEn(p, horasA));
+        b = anilloDe(lineaEn(p, {slot(0, 0)}));
+        const int lc = lineaEn(p, {slot(0, 0), slot(1, 0), slot(2, 0)});
+        c = anilloDe(lc);
+        const int q = prof("Q");
+        const int ld = lineaEn(q, {slot(2, 0), slot(3, 0)});
+        Asigs[std::size_t(ld)].Grupo = Asigs[std::size_t(lc)].Grupo;
+        d = anilloDe(ld);
+        ColocarAnillo(a, slot(0, 0));
+        ColocarAnillo(c, slot(1, 0));
+        ColocarAnillo(d, slot(2, 0));
+        preparar();
+        run.IniciarAzar(1);
+        run.EstadoGeneracion = EstadoEnMarcha;
+    }
+
+    int p = -1, a = -1, b = -1, c = -1, d = -1;
+};
+
+TEST_F(AjusteExactoTest, ATeacherIsTightWhenItsPiecesNeedEveryCellItMayUse)
+{
+    struct Caso
+    {
+        std::initializer_list<int> horasProf;
+        bool justo;
+    };
+    for (const Caso &k : {Caso{{slot(0, 0), slot(1, 0), slot(2, 0)}, true},
+                          Caso{{slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)}, false}}) {
+        SCOPED_TRACE(k.justo);
+        TearDown();
+        SetUp();
+        semana(k.horasProf, {slot(0, 0), slot(1, 0)});
+        EXPECT_EQ(ProfesJustos(run, b), k.justo ? std::vector<std::int32_t>{p} : std::vector<std::int32_t>{});
+        // Q, with a week to spare, never is.
+        EXPECT_EQ(ProfesJustos(run, d), std::vector<std::int32_t>{});
+    }
+}
+
+TEST_F(AjusteExactoTest, ATightTeachersRingsArePlacedTogetherTakingOutOnlyWhatStandsInTheWay)
+{
+    semana({slot(0, 0), slot(1, 0), slot(2, 0)}, {slot(0, 0), slot(1, 0)});
+    std::vector<AnilloSacado> sacados;
+    ASSERT_TRUE(AjustarProfe(run, p, 1000, sacados));
+    EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, slot(0, 0));
+    EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, slot(1, 0));
+    EXPECT_EQ(Sesiones[std::size_t(c)].Inicio, slot(2, 0));
+    EXPECT_EQ(Sesiones[std::size_t(d)].Inicio, -1);
+    ASSERT_EQ(sacados.size(), 1u);
+    EXPECT_EQ(sacados[0].anillo, d);
+    EXPECT_EQ(sacados[0].inicio, slot(2, 0));
+}
+
+// With A and B both on Monday only no fit exists, and a search cut short
+// finds none either: the timetable is left exactly as it was.
+TEST_F(AjusteExactoTest, ATightOwnerWithNoFitLeavesTheTimetableAsItWas)
+{
+    for (const int limite : {1000, 2}) {
+        SCOPED_TRACE(limite);
+        TearDown();
+        SetUp();
+        semana({slot(0, 0), slot(1, 0), slot(2, 0)}, {slot(0, 0)});
+        const std::vector<Sesion> antes(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1);
+        std::vector<AnilloSacado> sacados;
+        EXPECT_FALSE(AjustarProfe(run, p, limite, sacados));
+        EXPECT_TRUE(sacados.empty());
+        for (int s = 0; s <= UltimaSesion; ++s)
+            EXPECT_EQ(std::memcmp(&Sesiones[std::size_t(s)], &antes[std::size_t(s)], sizeof(Sesion)), 0) << s;
+        EXPECT_EQ(OcupacionProfes[std::size_t(p)].celda(0, slot(0, 0)), a);
+        EXPECT_EQ(OcupacionProfes[std::size_t(p)].celda(0, slot(1, 0)), c);
+        EXPECT_EQ(OcupacionProfes[std::size_t(p)].celda(0, slot(2, 0)), -1);
+        EXPECT_EQ(OcupacionGrupos[std::size_t(GrupoEfectivo(Sesiones[std::size_t(c)]))].celda(0, slot(2, 0)), d);
     }
 }
 
