@@ -9,14 +9,12 @@
 
 #include "platform/Cp1252.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -33,21 +31,6 @@ QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto)
     auto *label = new QLabel(texto, padre);
     label->setObjectName(QString::fromLatin1(nombre));
     return label;
-}
-
-// A typed abbreviation whose "..." opens the list and takes the row chosen.
-QLineEdit *combo(QWidget *padre, const char *nombre, SelectorDatos *selector)
-{
-    auto *edit = new QLineEdit(padre);
-    edit->setObjectName(QString::fromLatin1(nombre));
-    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    abrir->setText(QStringLiteral("..."));
-    abrir->setObjectName(QStringLiteral("Desplegar"));
-    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
-        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
-            edit->setText(*valor);
-    });
-    return edit;
 }
 
 } // namespace
@@ -87,10 +70,10 @@ TFormBuscarSesion::TFormBuscarSesion(TDataMod &datos, QWidget *owner)
     LAula = etiqueta(this, "LAula", QStringLiteral("Aula:"));
     LSesion = etiqueta(this, "LSesion", QStringLiteral("Sesi\u00F3n:"));
     LTipo = etiqueta(this, "LTipo", QStringLiteral("Tipo:"));
-    wwDBLookupComboDlgNomAsg = combo(this, "wwDBLookupComboDlgNomAsg", ListaNomAsg);
-    wwDBLookupComboDlgProfes = combo(this, "wwDBLookupComboDlgProfes", ListaProfes);
-    wwDBLookupComboDlgGrupos = combo(this, "wwDBLookupComboDlgGrupos", ListaGrupos);
-    wwDBLookupComboDlgAulas = combo(this, "wwDBLookupComboDlgAulas", ListaAulas);
+    wwDBLookupComboDlgNomAsg = CampoConLista(this, "wwDBLookupComboDlgNomAsg", ListaNomAsg);
+    wwDBLookupComboDlgProfes = CampoConLista(this, "wwDBLookupComboDlgProfes", ListaProfes);
+    wwDBLookupComboDlgGrupos = CampoConLista(this, "wwDBLookupComboDlgGrupos", ListaGrupos);
+    wwDBLookupComboDlgAulas = CampoConLista(this, "wwDBLookupComboDlgAulas", ListaAulas);
     EdSesion = new QLineEdit(this);
     EdSesion->setObjectName(QStringLiteral("EdSesion"));
     wwDBComboBoxTipo = new QComboBox(this);

@@ -481,7 +481,8 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
     // The copy, the cut and the flag commands are in the program; the
-    // others not yet.
+    // others not yet, or offered only on built sessions (Permutar,
+    // Intercambiar).
     const QStringList habilitadas = {"MCopiar", "MQuitar", "MFijar", "MFijarTodo", "MFijarHorario", "MMarcar",
                                      "MMarcarTodo"};
     for (QAction *a : m.PopupMenuSol->actions())
@@ -1235,8 +1236,10 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
     TMarcoSoluc &m = abrirMarco();
     QAction *fijar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MFijar"));
     QAction *permutar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MPermutar"));
-    // Fijar stands for a command that has landed; Permutar for one that has not.
+    QAction *mover = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MMoverGenerar"));
+    // Fijar and Permutar stand for commands that have landed; Mover for one that has not.
     ASSERT_TRUE(TieneOrden(*fijar));
+    ASSERT_TRUE(TieneOrden(*permutar));
     struct Caso
     {
         int creadas, errores;
@@ -1247,7 +1250,8 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
         HayErrores = c.errores;
         emit m.PopupMenuSol->aboutToShow();
         EXPECT_EQ(fijar->isEnabled(), c.habilitada) << c.creadas << c.errores;
-        EXPECT_FALSE(permutar->isEnabled());
+        EXPECT_EQ(permutar->isEnabled(), c.habilitada) << c.creadas << c.errores;
+        EXPECT_FALSE(mover->isEnabled());
     }
     HayErrores = 0;
 }
