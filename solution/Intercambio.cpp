@@ -24,7 +24,6 @@
 
 #include <cstring>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -70,9 +69,8 @@ void recorrerCandidatas(Lado &&lado, Visita &&visita)
     }
 }
 
-// Both sides listed, each ring once (by the first of its pieces found), in
-// lists of the counted size; nothing after telling the user that memory ran
-// out. destino gives a listed piece's ring its start.
+// Both sides listed in lists of the counted size; nothing after telling the
+// user that memory ran out. destino gives a listed piece's ring its start.
 template <typename Lado, typename Destino>
 bool listarLados(Lado &&lado, Destino &&destino, Lados &lados)
 {
@@ -86,16 +84,8 @@ bool listarLados(Lado &&lado, Destino &&destino, Lados &lados)
             return false;
         }
     }
-    std::unordered_set<int> listadas;
-    recorrerCandidatas(lado, [&](int i, int l) {
-        if (listadas.contains(i))
-            return;
-        RecorrerAnillo(i, [&](int j, const Sesion &) {
-            listadas.insert(j);
-            return true;
-        });
-        lados[std::size_t(l - 1)].push_back({i, destino(Sesiones[std::size_t(i)], l)});
-    });
+    recorrerCandidatas(lado,
+                       [&](int i, int l) { lados[std::size_t(l - 1)].push_back({i, destino(Sesiones[std::size_t(i)], l)}); });
     return true;
 }
 

@@ -1927,14 +1927,21 @@ TEST_F(IntercambioTest, CellsDaysAndHoursExchangeWhatPassesTheFilters)
         {"the same cell", [] {}, celdas(1, 1, 1, 1), quietas},
         {"teacher P2 only", [] {}, celdas(-1, 1, -1, 2, "P2"), {0, 2, 16, 26, -1}},
         {"a second hour whose ring would start the day before", [] {}, celdas(3, 0, 0, 1), {36, 38, 14, 26, -1}},
+        // Both of MAT's pieces are candidates: the ring placed for the first
+        // gives way to the second, which keeps it where it stands.
+        {"a ring across both hours", [] {}, celdas(0, 0, 0, 1), quietas},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         deNuevo();
         c.antes();
+        const NucleoGuardado antes = NucleoGuardado::ahora();
         botonVista = &TFormVerCambios::BPoner;
         horas(c.peticion);
         EXPECT_EQ(inicios(), c.inicios);
+        if (c.inicios == quietas) {
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "no cell left behind";
+        }
         EXPECT_EQ(NumPasos, 0);
         if (HasFailure())
             return;
