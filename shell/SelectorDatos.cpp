@@ -66,20 +66,6 @@ std::optional<QString> SelectorDatos::elegir(QWidget *padre, const QString &actu
     return dialogo.elegido();
 }
 
-QLineEdit *CampoConLista(QWidget *padre, const char *nombre, SelectorDatos *selector)
-{
-    auto *edit = new QLineEdit(padre);
-    edit->setObjectName(QString::fromLatin1(nombre));
-    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    abrir->setText(QStringLiteral("..."));
-    abrir->setObjectName(QStringLiteral("Desplegar"));
-    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
-        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
-            edit->setText(*valor);
-    });
-    return edit;
-}
-
 void SelectorDatos::repintar()
 {
     if (m_dialogo)
@@ -245,6 +231,20 @@ QWidget *DelegadoSelectores::createEditor(QWidget *parent, const QStyleOptionVie
             emit delegado->commitData(edit);
             emit delegado->closeEditor(edit);
         }
+    });
+    return edit;
+}
+
+QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector)
+{
+    auto *edit = new QLineEdit(padre);
+    edit->setObjectName(QString::fromLatin1(nombre));
+    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    abrir->setText(QStringLiteral("..."));
+    abrir->setObjectName(QStringLiteral("Desplegar"));
+    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
+        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
+            edit->setText(*valor);
     });
     return edit;
 }

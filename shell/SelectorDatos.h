@@ -71,9 +71,9 @@ private:
     class DialogoSelector *m_dialogo = nullptr;
 };
 
-// A typed abbreviation whose "..." opens the picker's list and takes the row
-// chosen.
-QLineEdit *CampoConLista(QWidget *padre, const char *nombre, SelectorDatos *selector);
+// A typed abbreviation whose "..." opens the list of selector and takes the
+// row chosen.
+QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector);
 
 struct TextosBusqueda
 {

@@ -9,12 +9,14 @@
 
 #include "platform/Cp1252.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -70,10 +72,10 @@ TFormBuscarSesion::TFormBuscarSesion(TDataMod &datos, QWidget *owner)
     LAula = etiqueta(this, "LAula", QStringLiteral("Aula:"));
     LSesion = etiqueta(this, "LSesion", QStringLiteral("Sesi\u00F3n:"));
     LTipo = etiqueta(this, "LTipo", QStringLiteral("Tipo:"));
-    wwDBLookupComboDlgNomAsg = CampoConLista(this, "wwDBLookupComboDlgNomAsg", ListaNomAsg);
-    wwDBLookupComboDlgProfes = CampoConLista(this, "wwDBLookupComboDlgProfes", ListaProfes);
-    wwDBLookupComboDlgGrupos = CampoConLista(this, "wwDBLookupComboDlgGrupos", ListaGrupos);
-    wwDBLookupComboDlgAulas = CampoConLista(this, "wwDBLookupComboDlgAulas", ListaAulas);
+    wwDBLookupComboDlgNomAsg = EditConSelector(this, "wwDBLookupComboDlgNomAsg", ListaNomAsg);
+    wwDBLookupComboDlgProfes = EditConSelector(this, "wwDBLookupComboDlgProfes", ListaProfes);
+    wwDBLookupComboDlgGrupos = EditConSelector(this, "wwDBLookupComboDlgGrupos", ListaGrupos);
+    wwDBLookupComboDlgAulas = EditConSelector(this, "wwDBLookupComboDlgAulas", ListaAulas);
     EdSesion = new QLineEdit(this);
     EdSesion->setObjectName(QStringLiteral("EdSesion"));
     wwDBComboBoxTipo = new QComboBox(this);

@@ -106,9 +106,9 @@ TFormIntercambiar::TFormIntercambiar(TDataMod &datos, QWidget *owner) : QDialog(
     EdHora1 = numero(TabDiasHoras, "EdHora1", MaxHoras);
     EdDia2 = numero(TabDiasHoras, "EdDia2", MaxDias);
     EdHora2 = numero(TabDiasHoras, "EdHora2", MaxHoras);
-    wwDBLookupComboDlgProfes = CampoConLista(TabDiasHoras, "wwDBLookupComboDlgProfes", ListaProfes);
-    wwDBLookupComboDlgGrupos = CampoConLista(TabDiasHoras, "wwDBLookupComboDlgGrupos", ListaGrupos);
-    wwDBLookupComboDlgAulas = CampoConLista(TabDiasHoras, "wwDBLookupComboDlgAulas", ListaAulas);
+    wwDBLookupComboDlgProfes = EditConSelector(TabDiasHoras, "wwDBLookupComboDlgProfes", ListaProfes);
+    wwDBLookupComboDlgGrupos = EditConSelector(TabDiasHoras, "wwDBLookupComboDlgGrupos", ListaGrupos);
+    wwDBLookupComboDlgAulas = EditConSelector(TabDiasHoras, "wwDBLookupComboDlgAulas", ListaAulas);
     BOKdh = boton(this, TabDiasHoras, "BOKdh", QStringLiteral("&OK"), DiasHoras);
     BCancelardh = boton(this, TabDiasHoras, "BCancelardh", QStringLiteral("&Cancelar"), Cancelar);
     auto *dh = new QGridLayout(TabDiasHoras);
@@ -138,12 +138,12 @@ TFormIntercambiar::TFormIntercambiar(TDataMod &datos, QWidget *owner) : QDialog(
     dh->addLayout(botonesDh, 3, 0, 1, 9);
 
     // Teachers.
-    wwDBLookupComboDlgNomAsg1 = CampoConLista(TabTextoLibre, "wwDBLookupComboDlgNomAsg1", ListaNomAsg);
-    wwDBLookupComboDlgGrupos1 = CampoConLista(TabTextoLibre, "wwDBLookupComboDlgGrupos1", ListaGrupos);
-    wwDBLookupComboDlgProfes1 = CampoConLista(TabTextoLibre, "wwDBLookupComboDlgProfes1", ListaProfes);
-    wwDBLookupComboDlgNomAsg2 = CampoConLista(TabTextoLibre, "wwDBLookupComboDlgNomAsg2", ListaNomAsg);
-    wwDBLookupComboDlgGrupos2 = CampoConLista(TabTextoLibre, "wwDBLookupComboDlgGrupos2", ListaGrupos);
-    wwDBLookupComboDlgProfes2 = CampoConLista(TabTextoLibre, "wwDBLookupComboDlgProfes2", ListaProfes);
+    wwDBLookupComboDlgNomAsg1 = EditConSelector(TabTextoLibre, "wwDBLookupComboDlgNomAsg1", ListaNomAsg);
+    wwDBLookupComboDlgGrupos1 = EditConSelector(TabTextoLibre, "wwDBLookupComboDlgGrupos1", ListaGrupos);
+    wwDBLookupComboDlgProfes1 = EditConSelector(TabTextoLibre, "wwDBLookupComboDlgProfes1", ListaProfes);
+    wwDBLookupComboDlgNomAsg2 = EditConSelector(TabTextoLibre, "wwDBLookupComboDlgNomAsg2", ListaNomAsg);
+    wwDBLookupComboDlgGrupos2 = EditConSelector(TabTextoLibre, "wwDBLookupComboDlgGrupos2", ListaGrupos);
+    wwDBLookupComboDlgProfes2 = EditConSelector(TabTextoLibre, "wwDBLookupComboDlgProfes2", ListaProfes);
     BOKProfes = boton(this, TabTextoLibre, "BOKProfes", QStringLiteral("&OK"), Profesores);
     BCancelarProfes = boton(this, TabTextoLibre, "BCancelarProfes", QStringLiteral("&Cancelar"), Cancelar);
     auto *pr = new QGridLayout(TabTextoLibre);
