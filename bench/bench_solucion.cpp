@@ -16,12 +16,19 @@
 //                                   or from the school of 1,000 groups
 //                                   (20,000 pieces), against appending as
 //                                   many rows of fixed contents to it
+//   bench_solucion intercambiar [IN.dat]
+//                                   exchanges hours 2 and 3 of every day
+//                                   (every teacher, group and room), the
+//                                   preview refused, on IN or on the
+//                                   schools of 100 and 1,000 groups
 
 #include "EscuelaBench.h"
 
 #include "solution/AulasLibres.h"
 #include "solution/DibujoHorario.h"
 #include "solution/Informes.h"
+#include "solution/Intercambio.h"
+#include "solution/PonerSesion.h"
 #include "solution/Lienzo.h"
 #include "solution/RejillaHorario.h"
 
@@ -32,13 +39,18 @@
 #include "platform/dbase/Table.h"
 #include "database/Reinicio.h"
 
+#include "generationwindow/FormVerCambios.h"
+
+#include "platform/EjecutorDialogo.h"
+
 #include "core/AsignaClav.h"
 #include "core/ModeloCelda.h"
 #include "core/Nucleo.h"
 #include "core/Preparacion.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -240,6 +252,72 @@ void medirInformes(TDataMod &datos)
     }
 }
 
+// Hours 2 and 3 of every day exchanged, the preview refused: the
+// timetable comes back as it was, so the exchange runs again and again.
+void medirIntercambio(const char *nombre)
+{
+    asignarClaves();
+    int vistas = 0;
+    const EjecutorDialogo antes = setEjecutorDialogo([&vistas](QDialog &d) {
+        if (auto *vista = qobject_cast<TFormVerCambios *>(&d)) {
+            ++vistas;
+            vista->BNoPoner->click();
+            return vista->result();
+        }
+        return 2;
+    });
+    PeticionIntercambio peticion;
+    peticion.Hora1 = 1;
+    peticion.Hora2 = 2;
+    constexpr int Veces = 5;
+    double total = 0, peor = 0;
+    for (int i = 0; i < Veces; ++i) {
+        if (!EmpezarColocacionMano())
+            break;
+        QElapsedTimer reloj;
+        reloj.start();
+        IntercambiarHoras(peticion);
+        const double ms = reloj.nsecsElapsed() / 1e6;
+        total += ms;
+        peor = std::max(peor, ms);
+    }
+    setEjecutorDialogo(antes);
+    std::printf("%-12s %6d piezas  %d intercambios  media %9.3f ms  peor %9.3f ms  vistas %d\n", nombre,
+                UltimaSesion + 1, Veces, total / Veces, peor, vistas);
+}
+
+int intercambiar(const QString &entrada)
+{
+    QTemporaryDir programa;
+    TDataMod datos(programa.path());
+    DataMod = &datos;
+    ReiniciarTablas(datos);
+    int resultado = 0;
+    if (!entrada.isEmpty()) {
+        if (LeerArchivo(entrada))
+            medirIntercambio("documento");
+        else {
+            std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+            resultado = 1;
+        }
+    } else {
+        for (const int n : {100, MaxGrupos}) {
+            if (!ReiniciarNucleo()) {
+                resultado = 1;
+                break;
+            }
+            escuela(n);
+            // A cut after the second hour: every ring the exchange moves
+            // crosses it, so the preview shows and is refused.
+            Cortes[0] = 2;
+            ReconstruirBloques();
+            medirIntercambio(n == 100 ? "100 grupos" : "al limite");
+        }
+    }
+    DataMod = nullptr;
+    return resultado;
+}
+
 // A measure on IN, or on the school of 1,000 groups, teachers and rooms.
 int medirEn(const QString &entrada, void (*medir)(TDataMod &datos))
 {
@@ -266,7 +344,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     int resultado = 2;
     if (args.isEmpty() || (args.size() == 1 && args[0] == QLatin1String("dibujar"))) {
@@ -289,8 +367,15 @@ int main(int argc, char **argv)
             return 1;
         }
         resultado = medirEn(args.value(1), medirInformes);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("intercambiar")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = intercambiar(args.value(1));
     } else {
-        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat] | informes [IN.dat]\n");
+        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat] | informes [IN.dat] | "
+                             "intercambiar [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

@@ -4,7 +4,9 @@
 # sessions, the document is opened through "Archivos", "Abrir horario...",
 # the solution window's teacher, group and room tabs are pictured in turn
 # (PREFIX-prof.png, PREFIX-grupo.png, PREFIX-aula.png), then the teacher tab
-# again with a timetable cell clicked (PREFIX-soluc.png), then the report
+# again with a timetable cell clicked (PREFIX-soluc.png), with three sessions
+# marked for permuting under the permute and the exchange dialogs
+# (PREFIX-permutar.png, PREFIX-intercambiar.png), then the report
 # tabs "Sin colocar" (PREFIX-sincolocar.png) and "Otros informes", "Prof.
 # disp" (PREFIX-profdisp.png), and last the tab "Profes." with its
 # timetables several to a page in the preview that "Archivos", "&Imprimir"
@@ -54,6 +56,27 @@ keys mousemove --window "$ZENTOS_WINDOW" 26 107 click 1
 keys mousemove --window "$ZENTOS_WINDOW" 300 300 click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-soluc.png"
+# Three of the teacher's sessions marked for permuting: the grid's menu shown
+# once (it offers Permutar on built sessions), then per cell a click,
+# Ctrl+U and "&Marcar". The permute dialog again over their digits
+# (PREFIX-permutar.png), closed; the exchange dialog (PREFIX-intercambiar.png),
+# cancelled.
+keys mousemove --window "$ZENTOS_WINDOW" 300 300 click 3
+keys key Escape
+for cell in "300 300" "300 250" "400 300"; do
+  read -r cell_x cell_y <<<"$cell"
+  keys mousemove --window "$ZENTOS_WINDOW" "$cell_x" "$cell_y" click 1
+  keys key --window "$ZENTOS_WINDOW" ctrl+u
+  keys key alt+m
+done
+keys key --window "$ZENTOS_WINDOW" ctrl+u
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-permutar.png"
+keys key alt+c
+keys key --window "$ZENTOS_WINDOW" ctrl+i
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-intercambiar.png"
+keys key Escape
 # The report tabs, on the solution window's tab row, which stays at the
 # foot of the window when the drag above leaves the panel low.
 read -r tabs_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$ZENTOS_WINDOW" |

@@ -4,7 +4,12 @@
 #include "solution/DibujoHorario.h"
 #include "solution/DisenadorCelda.h"
 #include "solution/Lienzo.h"
+#include "solution/FormIntercambiar.h"
+#include "solution/FormPermutar.h"
 #include "solution/InfoSesion.h"
+#include "solution/Intercambio.h"
+#include "solution/Permutar.h"
+#include "solution/PonerSesion.h"
 #include "shell/NavegadorTabla.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/RejillaInforme.h"
@@ -45,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 std::array<int, MaxEntidadesListadas> EntidadesListadas = [] {
@@ -748,6 +754,13 @@ void TMarcoSoluc::crearMenu()
         MarcarOrden(*accion);
         connect(accion, &QAction::triggered, this, manejador);
     }
+    // Offered once the sessions are built and the data hold no errors.
+    for (const auto &[nombre, manejador] : {std::pair{"MPermutar", &TMarcoSoluc::MPermutarClick},
+                                             std::pair{"MIntercambiar", &TMarcoSoluc::MIntercambiarClick}}) {
+        QAction *accion = PopupMenuSol->findChild<QAction *>(QLatin1String(nombre));
+        MarcarOrden(*accion);
+        connect(accion, &QAction::triggered, this, manejador);
+    }
     QAction *configurar = PopupMenuSol->findChild<QAction *>(QStringLiteral("MConfigurarcelda"));
     configurar->setEnabled(disenadorCelda() != nullptr);
     if (disenadorCelda())
@@ -788,6 +801,7 @@ void TMarcoSoluc::FormCreate()
     GridActual = DrawGridProf;
     SesionAPoner = SesionActual = SesionEditada = -1;
     CargarCamposSesion(-1);
+    LimpiarPermutar();
     TraducirInformes();
     DiaPulsado = HoraPulsada = MarcoPulsado = 0;
     for (QWidget *w : std::initializer_list<QWidget *>{LVerMarcosAula, CBVerMarco0Aula, CBVerMarco1Aula,
@@ -984,6 +998,7 @@ void TMarcoSoluc::DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor)
     const EstadoVista v = estadoVista();
     LienzoPintor lienzo(pintor);
     PintorHorario horario(v, palette(), visible);
+    horario.Permutar = SesionesPermutar();
     PintarHorario(lienzo, horario, NumColumnas, grid.topRow(), [&grid](int c, int f) { return grid.cellRect(c, f); });
 }
 
@@ -1355,6 +1370,71 @@ void TMarcoSoluc::MMarcarClick()
 void TMarcoSoluc::MMarcartodoClick()
 {
     ordenCelda(::MarcarTodo);
+}
+
+void TMarcoSoluc::MPermutarClick()
+{
+    int dia = 0, slot = 0, titular = 0;
+    if (!TablaEntidad || !CeldaActual(dia, slot, titular) || !EmpezarColocacionMano())
+        return;
+    int s = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    const CamposSesionEdicion &c = CamposSesion;
+    if (s < 0 && (c.Asig[0] || c.Grup[0] || c.Prof[0] || c.Aula[0]))
+        s = BuscarSesionCampos(0);
+    if (s < 0)
+        return;
+    auto dialogo = std::make_unique<TFormPermutar>(this);
+    FormPermutar = dialogo.get();
+    const int respuesta = TMainForm::DialogoModal(*dialogo);
+    dialogo.reset();
+    switch (respuesta) {
+    case TFormPermutar::Limpiar:
+        LimpiarPermutar();
+        Refrescar();
+        break;
+    case TFormPermutar::Marcar:
+        MarcarPermutar(s, IndiceSlot(dia, slot));
+        break;
+    case TFormPermutar::Permutar:
+        PermutarSesiones(this);
+        DepurarTextosLibres();
+        Refrescar();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMarcoSoluc::MIntercambiarClick()
+{
+    int dia = 0, slot = 0, titular = 0;
+    if (!DataMod || !TablaEntidad || !CeldaActual(dia, slot, titular) || !EmpezarColocacionMano())
+        return;
+    auto dialogo = std::make_unique<TFormIntercambiar>(*DataMod, this);
+    FormIntercambiar = dialogo.get();
+    dialogo->TablaEntidad = TablaEntidad;
+    dialogo->IndiceEntidad = IndiceEntidad;
+    dialogo->FormActivate();
+    const int respuesta = TMainForm::DialogoModal(*dialogo);
+    const PeticionIntercambio peticion = dialogo->Peticion();
+    dialogo.reset();
+    if (respuesta == TFormIntercambiar::DiasHoras) {
+        IntercambiarHoras(peticion);
+    } else if (respuesta == TFormIntercambiar::Profesores) {
+        const char *campos[] = {peticion.Asig1, peticion.Grup1, peticion.Prof1,
+                                peticion.Asig2, peticion.Grup2, peticion.Prof2};
+        if (std::ranges::any_of(campos, [](const char *campo) { return campo[0] == '\0'; })) {
+            Mensaje(TextoTraducido("SDatosImcompl", "Datos incompletos"), TituloAtencion, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        if (std::strcmp(peticion.Prof1, peticion.Prof2) == 0) {
+            Mensaje(TextoTraducido("SMismoProf", "El profesor es el mismo."), TituloAtencion, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        IntercambiarProfes(peticion);
+    }
+    DepurarTextosLibres();
+    Refrescar();
 }
 
 int TMarcoSoluc::AnotarDeshacer(int sesion, int texto, int origen, int destino)

@@ -149,7 +149,14 @@ public:
     // step; a cell with only a free text holds the text, which stays; an
     // empty cell cuts the session the information window shows.
     void MQuitarClick();
+    // The permute dialog on the cell's session, or on the one the session
+    // fields find from an empty cell; nothing off a cell.
+    void MPermutarClick();
+    // The exchange dialog and the exchange it asks for; nothing off a cell.
+    void MIntercambiarClick();
     // The main window's buttons run them.
+    void Permutar() override { MPermutarClick(); }
+    void Intercambiar() override { MIntercambiarClick(); }
     void CopiarCelda() override { MCopiarClick(); }
     void Quitar() override { MQuitarClick(); }
     void Fijar() override { MFijarClick(); }

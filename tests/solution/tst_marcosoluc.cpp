@@ -1,5 +1,10 @@
 #include "solution/DibujoHorario.h"
 #include "solution/FabricaSoluc.h"
+#include "shell/SelectorDatos.h"
+#include "solution/FormIntercambiar.h"
+#include "solution/FormPermutar.h"
+#include "solution/Intercambio.h"
+#include "solution/Permutar.h"
 #include "solution/InfoSesion.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/MarcoSoluc.h"
@@ -20,6 +25,7 @@
 #include "support/UsuarioCorriente.h"
 
 #include "NucleoGuardado.h"
+#include "core/FalloMemoria.h"
 
 #include "document/ServiciosDocumento.h"
 #include "document/support/EscuelaDocumento.h"
@@ -56,6 +62,8 @@
 #include <QHeaderView>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -481,7 +489,8 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
     // The copy, the cut and the flag commands are in the program; the
-    // others not yet.
+    // others not yet, or offered only on built sessions (Permutar,
+    // Intercambiar).
     const QStringList habilitadas = {"MCopiar", "MQuitar", "MFijar", "MFijarTodo", "MFijarHorario", "MMarcar",
                                      "MMarcarTodo"};
     for (QAction *a : m.PopupMenuSol->actions())
@@ -1241,8 +1250,10 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
     TMarcoSoluc &m = abrirMarco();
     QAction *fijar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MFijar"));
     QAction *permutar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MPermutar"));
-    // Fijar stands for a command that has landed; Permutar for one that has not.
+    QAction *mover = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MMoverGenerar"));
+    // Fijar and Permutar stand for commands that have landed; Mover for one that has not.
     ASSERT_TRUE(TieneOrden(*fijar));
+    ASSERT_TRUE(TieneOrden(*permutar));
     struct Caso
     {
         int creadas, errores;
@@ -1253,7 +1264,8 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
         HayErrores = c.errores;
         emit m.PopupMenuSol->aboutToShow();
         EXPECT_EQ(fijar->isEnabled(), c.habilitada) << c.creadas << c.errores;
-        EXPECT_FALSE(permutar->isEnabled());
+        EXPECT_EQ(permutar->isEnabled(), c.habilitada) << c.creadas << c.errores;
+        EXPECT_FALSE(mover->isEnabled());
     }
     HayErrores = 0;
 }
@@ -1614,6 +1626,520 @@ TEST_F(PonerSesionTest, TheWindowRecordsItsViewWithEachUndoEntry)
     EXPECT_EQ(marco->AnotarDeshacer(4, -1, -1, 8), 0);
     EXPECT_EQ(ListaDeshacer[0].Vista, 5);
     EXPECT_EQ(ListaDeshacer[0].Destino, 8);
+}
+
+} // namespace
+
+// Permuting and exchanging -----------------------------------------------------
+
+namespace {
+
+// The group 1A's timetable; every dialog answered as the test says, every
+// launch of the generation recorded.
+class PermutarVentanaTest : public FijarVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        FijarVentanaTest::SetUp();
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+        LimpiarPermutar();
+        setLanzadorGeneracion([this](const QByteArray &modo) { lanzados << modo; });
+        setEjecutorDialogo([this](QDialog &d) { return responder(d); });
+    }
+    void TearDown() override
+    {
+        setEjecutorDialogo({});
+        setLanzadorGeneracion({});
+        LimpiarPermutar();
+        fallarTras = -1;
+        FijarVentanaTest::TearDown();
+    }
+
+    int responder(QDialog &d)
+    {
+        if (auto *p = qobject_cast<TFormPermutar *>(&d)) {
+            (p->*botonPermutar)->click();
+            return p->result();
+        }
+        if (auto *f = qobject_cast<TFormIntercambiar *>(&d)) {
+            rellenar(*f);
+            return f->result();
+        }
+        if (auto *v = qobject_cast<TFormVerCambios *>(&d)) {
+            ++vistas;
+            EXPECT_NE(botonVista, nullptr) << "the preview was not expected";
+            if (!botonVista)
+                return 2;
+            EXPECT_TRUE((v->*botonVista)->isVisibleTo(v));
+            (v->*botonVista)->click();
+            return v->result();
+        }
+        ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
+        return 2;
+    }
+
+    // The grid's menu item on cell (col, fila), the permute dialog answered with boton.
+    void permutar(int col, int fila, QPushButton *TFormPermutar::*boton)
+    {
+        pulsar(col, fila);
+        botonPermutar = boton;
+        ordenMenu("MPermutar");
+    }
+    // An item of the grid's menu as the user picks it: the menu shown first.
+    void ordenMenu(const char *nombre)
+    {
+        SesionesCreadas = 1;
+        HayErrores = 0;
+        emit marco->PopupMenuSol->aboutToShow();
+        ASSERT_TRUE(orden(nombre)->isEnabled()) << nombre;
+        orden(nombre)->trigger();
+    }
+    // A cell as the grid paints it while another cell is picked.
+    QImage vista(int col, int fila)
+    {
+        pulsar(5, 6);
+        return celda(col, fila);
+    }
+    static std::vector<std::int32_t> inicios()
+    {
+        std::vector<std::int32_t> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+    // The school again, before each case of a table.
+    void deNuevo()
+    {
+        TearDown();
+        SetUp();
+        vistas = 0;
+        lanzados.clear();
+    }
+
+    QPushButton *TFormPermutar::*botonPermutar = &TFormPermutar::BCerrar;
+    QPushButton *TFormVerCambios::*botonVista = nullptr;
+    std::function<void(TFormIntercambiar &)> rellenar = [](TFormIntercambiar &f) { f.BCancelardh->click(); };
+    int vistas = 0;
+    QList<QByteArray> lanzados;
+};
+
+std::array<int, MaxPermutar> listadas(std::initializer_list<int> sesiones)
+{
+    std::array<int, MaxPermutar> a;
+    a.fill(-1);
+    std::ranges::copy(sesiones, a.begin() + 1);
+    return a;
+}
+
+TEST_F(PermutarVentanaTest, MarksComeAndGoThroughTheDialogAndTheGridShowsThem)
+{
+    const QImage matSinMarca = vista(1, 1);
+    const QImage efSinMarca = vista(3, 2);
+    permutar(1, 2, &TFormPermutar::BMarcar); // MAT by its second hour
+    permutar(3, 2, &TFormPermutar::BMarcar); // EF
+    // An empty cell marks the session the fields name: LEN of 1B.
+    pulsar(5, 4);
+    setField(CamposSesion.Asig, "LEN");
+    setField(CamposSesion.Grup, "1B");
+    botonPermutar = &TFormPermutar::BMarcar;
+    ordenMenu("MPermutar");
+    EXPECT_EQ(SesionesPermutar(), listadas({1, 3, 2}));
+    EXPECT_EQ(ListaPermutar[1].Posicion, IndiceSlot(0, 2));
+    EXPECT_EQ(ListaPermutar[3].Posicion, IndiceSlot(4, 6));
+    EXPECT_NE(vista(1, 1), matSinMarca) << "the digit on MAT's block";
+    EXPECT_NE(vista(3, 2), efSinMarca);
+
+    // MAT again, by its first hour, leaves the list; the later entries move up.
+    CamposSesion = {};
+    permutar(1, 1, &TFormPermutar::BMarcar);
+    EXPECT_EQ(SesionesPermutar(), listadas({3, 2}));
+    EXPECT_EQ(vista(1, 1), matSinMarca);
+    permutar(1, 1, &TFormPermutar::BCerrar);
+    EXPECT_EQ(SesionesPermutar(), listadas({3, 2}));
+    permutar(1, 1, &TFormPermutar::BLimpiar);
+    EXPECT_EQ(SesionesPermutar(), listadas({}));
+    EXPECT_EQ(vista(3, 2), efSinMarca);
+}
+
+TEST_F(PermutarVentanaTest, NineSessionsAtMostAreMarked)
+{
+    // Single sessions 5 to 13, unplaced.
+    for (int s = 5; s < 14; ++s)
+        escuela::anillo(s, 1, 1, 2);
+    UltimaSesion = 13;
+    AnotarAnillos();
+    for (int s = 5; s < 15; ++s)
+        MarcarPermutar(s == 14 ? 0 : s, s);
+    EXPECT_EQ(SesionesPermutar(), listadas({5, 6, 7, 8, 9, 10, 11, 12, 13}));
+}
+
+TEST_F(PermutarVentanaTest, MarkedSessionsRotateThroughTheirCellsAndOneAloneStays)
+{
+    MarcarPermutar(0, 0); // MAT, Monday's first hour
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    permutar(3, 2, &TFormPermutar::BPermutar);
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+    EXPECT_EQ(SesionesPermutar(), listadas({0}));
+
+    MarcarPermutar(2, 14); // LEN of 1B, Tuesday's second hour
+    MarcarPermutar(3, 26); // EF, Wednesday's second hour
+    permutar(3, 2, &TFormPermutar::BPermutar);
+    EXPECT_EQ(vistas, 0);
+    EXPECT_EQ(inicios(), (std::vector<std::int32_t>{14, 16, 26, 0, -1}));
+    EXPECT_EQ(SesionesPermutar(), listadas({}));
+    EXPECT_EQ(NumPasos, 0) << "no undo step";
+    EXPECT_TRUE(lanzados.isEmpty());
+}
+
+TEST_F(PermutarVentanaTest, ARefusedOrImpossiblePermutationPutsEveryRingBackAtItsStart)
+{
+    // EF to Monday's second hour, where MAT was marked by its second piece;
+    // MAT to EF's cell, where its second hour meets LEN of 1A at Wednesday's
+    // third hour.
+    struct Caso
+    {
+        const char *nombre;
+        bool fija;
+        QPushButton *TFormVerCambios::*boton;
+        bool hecha;
+    };
+    const Caso casos[] = {
+        {"No poner", false, &TFormVerCambios::BNoPoner, false},
+        {"imposible", true, &TFormVerCambios::BNoPoner, false},
+        {"Poner desplazadas", false, &TFormVerCambios::BPonerDesplazadas, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        deNuevo();
+        ColocarAnillo(4, IndiceSlot(2, 4));
+        Sesiones[4].Flags = c.fija ? FlagFijada : 0;
+        MarcarPermutar(3, IndiceSlot(2, 2));
+        MarcarPermutar(1, IndiceSlot(0, 2));
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        botonVista = c.boton;
+        permutar(3, 2, &TFormPermutar::BPermutar);
+        EXPECT_EQ(vistas, 1);
+        if (c.hecha) {
+            EXPECT_EQ(inicios(), (std::vector<std::int32_t>{26, 28, 14, 2, -1}));
+            EXPECT_EQ(lanzados, QList<QByteArray>{"PonerDesplazadas"});
+            EXPECT_EQ(SesionesPermutar(), listadas({}));
+        } else {
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "every cell as before";
+            EXPECT_TRUE(lanzados.isEmpty());
+            EXPECT_EQ(SesionesPermutar(), listadas({3, 1}));
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+PeticionIntercambio celdas(int dia1, int hora1, int dia2, int hora2, const char *prof = "*")
+{
+    PeticionIntercambio p;
+    p.Dia1 = dia1;
+    p.Hora1 = hora1;
+    p.Dia2 = dia2;
+    p.Hora2 = hora2;
+    setField(p.FiltroProf, prof);
+    return p;
+}
+
+PeticionIntercambio lineas(std::array<const char *, 3> a, std::array<const char *, 3> b)
+{
+    PeticionIntercambio p;
+    setField(p.Asig1, a[0]);
+    setField(p.Grup1, a[1]);
+    setField(p.Prof1, a[2]);
+    setField(p.Asig2, b[0]);
+    setField(p.Grup2, b[1]);
+    setField(p.Prof2, b[2]);
+    return p;
+}
+
+class IntercambioTest : public PermutarVentanaTest
+{
+protected:
+    int horas(const PeticionIntercambio &p)
+    {
+        EXPECT_TRUE(EmpezarColocacionMano());
+        return IntercambiarHoras(p);
+    }
+    int profes(const PeticionIntercambio &p)
+    {
+        EXPECT_TRUE(EmpezarColocacionMano());
+        return IntercambiarProfes(p);
+    }
+    static std::vector<char> lineasAsig() { return NucleoGuardado::bytes(Asigs, std::size_t(NAsigs)); }
+    // The messages shown since mensajes held desde.
+    std::vector<ShownMessage> mensajesDesde(std::size_t desde) const
+    {
+        return {mensajes.shown().begin() + std::ptrdiff_t(desde), mensajes.shown().end()};
+    }
+
+    NucleoGuardado antes;
+
+    // A teacher P4, a group 1C and a connection at Thursday's first hour
+    // of three lines: MAT of 1C with P4 (session 5), EF of 1A with P2 (6),
+    // LEN of 1B with P3 (7); and an unplaced MAT session of 1A with P1 (8).
+    static void conConexion()
+    {
+        escuela::entidad(Profes, 3, "P4");
+        NProfes = 4;
+        escuela::entidad(Grupos, 2, "1C");
+        NGrupos = 3;
+        escuela::linea(4, "MAT", "1C", "P4", "", 0, 2, 3, Ninguno);
+        escuela::linea(5, "EF", "1A", "P2", "", 2, 0, 1, Ninguno);
+        escuela::linea(6, "LEN", "1B", "P3", "", 1, 1, 2, Ninguno);
+        NAsigs = 7;
+        for (int l = 4; l < 7; ++l) {
+            Asigs[std::size_t(l)].NCON = 2;
+            escuela::anillo(l + 1, 1, l, 2);
+        }
+        Sesiones[5].Siguiente = 7;
+        Sesiones[6].Siguiente = 5;
+        Sesiones[7].Siguiente = 6;
+        escuela::anillo(8, 1, 0, 2);
+        UltimaSesion = 8;
+        AnotarAnillos();
+        ColocarAnillo(5, IndiceSlot(3, 0));
+    }
+};
+
+TEST_F(IntercambioTest, CellsDaysAndHoursExchangeWhatPassesTheFilters)
+{
+    // Before: MAT of 1A at Monday's hours 1-2 (slots 0-3), LEN of 1B at
+    // Tuesday's second hour (14), EF of 1A at Wednesday's (26), LEN of 1A
+    // unplaced. Days and hours from 0, -1 the whole band.
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> antes;
+        PeticionIntercambio peticion;
+        std::vector<std::int32_t> inicios;
+    };
+    const std::vector<std::int32_t> quietas = {0, 2, 14, 26, -1};
+    const Caso casos[] = {
+        {"both halves of Tuesday's third hour to Thursday's fifth",
+         [] {
+             QuitarAnillo(2);
+             ColocarAnillo(2, 16);
+             ColocarAnillo(4, 17);
+         },
+         celdas(1, 2, 3, 4), {0, 2, 44, 26, 44}},
+        {"hours 2 and 3 of every day", [] {}, celdas(-1, 1, -1, 2), {2, 4, 16, 28, -1}},
+        {"every day on one side only", [] {}, celdas(-1, 1, 1, 2), quietas},
+        {"the same cell", [] {}, celdas(1, 1, 1, 1), quietas},
+        {"teacher P2 only", [] {}, celdas(-1, 1, -1, 2, "P2"), {0, 2, 16, 26, -1}},
+        {"a second hour whose ring would start the day before", [] {}, celdas(3, 0, 0, 1), {36, 38, 14, 26, -1}},
+        // Both of MAT's pieces are candidates: the ring placed for the first
+        // gives way to the second, which keeps it where it stands.
+        {"a ring across both hours", [] {}, celdas(0, 0, 0, 1), quietas},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        deNuevo();
+        c.antes();
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        botonVista = &TFormVerCambios::BPoner;
+        horas(c.peticion);
+        EXPECT_EQ(inicios(), c.inicios);
+        if (c.inicios == quietas) {
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "no cell left behind";
+        }
+        EXPECT_EQ(NumPasos, 0);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(IntercambioTest, ARefusedOrImpossibleExchangePutsARingListedByItsSecondHourBackAtItsStart)
+{
+    // Monday in 1A: MAT at hours 2-3, EF at 4, LEN at 5. Hour 3 with hour 5
+    // lists MAT by its second piece and takes it to hours 4-5, onto EF.
+    struct Caso
+    {
+        const char *nombre;
+        bool fija;
+        QPushButton *TFormVerCambios::*boton;
+    };
+    for (const Caso &c : {Caso{"No poner", false, &TFormVerCambios::BNoPoner},
+                          Caso{"imposible", true, &TFormVerCambios::BNoPoner},
+                          Caso{"Poner desplazadas", false, &TFormVerCambios::BPonerDesplazadas}}) {
+        SCOPED_TRACE(c.nombre);
+        deNuevo();
+        QuitarAnillo(0);
+        ColocarAnillo(0, 2);
+        QuitarAnillo(3);
+        ColocarAnillo(3, 6);
+        Sesiones[3].Flags = c.fija ? FlagFijada : 0;
+        ColocarAnillo(4, 8);
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        botonVista = c.boton;
+        const int r = horas(celdas(0, 2, 0, 4));
+        EXPECT_EQ(vistas, 1);
+        if (c.boton == &TFormVerCambios::BPonerDesplazadas) {
+            EXPECT_EQ(r, 6);
+            EXPECT_EQ(inicios(), (std::vector<std::int32_t>{6, 8, 14, -1, 4}));
+            EXPECT_EQ(lanzados, QList<QByteArray>{"PonerDesplazadas"});
+        } else {
+            EXPECT_EQ(r, 2);
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "every cell as before";
+            EXPECT_TRUE(lanzados.isEmpty());
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(IntercambioTest, ATeacherExchangeChangesOnlyItsTwoLinesAndARefusalGivesEveryTeacherBack)
+{
+    // EF of 1A with P2 (in the connection) and MAT of 1A with P1 (the
+    // two-hour ring on Monday and the unplaced session 8).
+    const PeticionIntercambio peticion = lineas({"EF", "1A", "P2"}, {"MAT", "1A", "P1"});
+    for (const bool refusada : {true, false}) {
+        SCOPED_TRACE(refusada ? "refused" : "made");
+        deNuevo();
+        conConexion();
+        if (refusada) {
+            // LEN of 1B with P2, fixed at Monday's first hour: MAT cannot take P2 there.
+            QuitarAnillo(2);
+            ColocarAnillo(2, 0);
+            Sesiones[2].Flags = FlagFijada;
+        }
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const std::vector<char> lineasAntes = lineasAsig();
+        botonVista = refusada ? &TFormVerCambios::BNoPoner : &TFormVerCambios::BPoner;
+        profes(peticion);
+        if (refusada) {
+            EXPECT_EQ(vistas, 1);
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "cells and teachers as before";
+            EXPECT_EQ(lineasAsig(), lineasAntes);
+            continue;
+        }
+        EXPECT_EQ(inicios(), (std::vector<std::int32_t>{0, 2, 14, 26, -1, 36, 36, 36, -1}));
+        for (const int s : {0, 1, 8})
+            EXPECT_EQ(Sesiones[std::size_t(s)].Prof, 1) << s;
+        EXPECT_EQ(Sesiones[6].Prof, 0);
+        EXPECT_EQ(Sesiones[5].Prof, 3) << "the connection's other lines keep their teachers";
+        EXPECT_EQ(Sesiones[7].Prof, 2);
+        EXPECT_EQ(Asigs[0].Prof, 1);
+        EXPECT_STREQ(Asigs[0].PROF, "P2");
+        EXPECT_EQ(Asigs[5].Prof, 0);
+        EXPECT_STREQ(Asigs[5].PROF, "P1");
+        EXPECT_STREQ(Asigs[4].PROF, "P4");
+        EXPECT_STREQ(Asigs[6].PROF, "P3");
+        EXPECT_EQ(ArchivoModificado, 1);
+    }
+}
+
+TEST_F(IntercambioTest, InputThatNamesNothingChangesNothingAndSaysAtMostItsOwnMessage)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> hacer;
+        const char *mensaje; // nullptr: none
+    };
+    const Caso casos[] = {
+        {"an hour past the week", [this] { horas(celdas(0, 6, 1, 1)); }, nullptr},
+        {"a teacher filter naming no teacher", [this] { horas(celdas(-1, 1, -1, 2, "PX")); },
+         nullptr},
+        {"an unknown subject", [this] { profes(lineas({"XYZ", "1A", "P1"}, {"LEN", "1B", "P2"})); },
+         "Asignatura desconocida."},
+        {"a teacher pattern", [this] { profes(lineas({"MAT", "1A", "P*"}, {"LEN", "1B", "P2"})); },
+         "La primera asignatura, no existe o no tiene profesor fijo"},
+        {"a second line without sessions",
+         [this] { profes(lineas({"MAT", "1A", "P1"}, {"EF", "1B", "P2"})); },
+         "La primera asignatura, no existe o no tiene profesor fijo"},
+        {"a filter outside Windows-1252",
+         [this] {
+             TFormIntercambiar f(*DataMod, marco);
+             f.FormActivate();
+             f.EdHora1->setValue(2);
+             f.EdHora2->setValue(3);
+             f.wwDBLookupComboDlgGrupos->setText(QStringLiteral("1\u4E2D"));
+             const PeticionIntercambio p = f.Peticion();
+             EXPECT_STREQ(p.FiltroGrup, "1?");
+             horas(p);
+         },
+         nullptr},
+        {"memory running out for the second list",
+         [this] {
+             ColocarAnillo(4, 16);
+             antes = NucleoGuardado::ahora();
+             ASSERT_TRUE(EmpezarColocacionMano());
+             fallarTras = 1;
+             IntercambiarHoras(celdas(-1, 1, -1, 2));
+             fallarTras = -1;
+         },
+         "MEMORIA INSUFICIENTE EN INTERCAMBIA 2"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        deNuevo();
+        const std::size_t desde = mensajes.shown().size();
+        if (c.mensaje)
+            mensajes.answer(IDOK);
+        antes = NucleoGuardado::ahora();
+        const std::vector<char> lineasAntes = lineasAsig();
+        c.hacer();
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        EXPECT_EQ(lineasAsig(), lineasAntes);
+        EXPECT_EQ(NumPasos, 0);
+        EXPECT_EQ(vistas, 0);
+        const std::vector<ShownMessage> dichos = mensajesDesde(desde);
+        ASSERT_EQ(dichos.size(), c.mensaje ? 1u : 0u);
+        if (c.mensaje) {
+            EXPECT_EQ(dichos[0].text, QString::fromUtf8(c.mensaje));
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(IntercambioTest, TheDialogFiltersByTheOwnerShownAndChecksTheTeacherTabFirst)
+{
+    // Hours 2 and 3 of every day, the group filter showing 1A: LEN of 1B stays.
+    rellenar = [](TFormIntercambiar &f) {
+        EXPECT_EQ(f.wwDBLookupComboDlgGrupos->text(), QStringLiteral("1A"));
+        EXPECT_EQ(f.wwDBLookupComboDlgProfes->text(), QStringLiteral("*"));
+        EXPECT_EQ(f.EdDia1->maximum(), 5);
+        EXPECT_EQ(f.ListaProfes->titulo(), QStringLiteral("Lista de profesores"));
+        f.EdHora1->setValue(2);
+        f.EdHora2->setValue(3);
+        f.BOKdh->click();
+    };
+    pulsar(1, 1);
+    ordenMenu("MIntercambiar");
+    EXPECT_EQ(inicios(), (std::vector<std::int32_t>{2, 4, 14, 28, -1}));
+
+    struct Caso
+    {
+        std::array<const char *, 6> campos;
+        const char *mensaje;
+    };
+    for (const Caso &c : {Caso{{"MAT", "1A", "P1", "LEN", "", "P2"}, "Datos incompletos"},
+                          Caso{{"MAT", "1A", "P1", "LEN", "1B", "P1"}, "El profesor es el mismo."}}) {
+        SCOPED_TRACE(c.mensaje);
+        const std::size_t desde = mensajes.shown().size();
+        mensajes.answer(IDOK);
+        rellenar = [&c](TFormIntercambiar &f) {
+            QLineEdit *campos[] = {f.wwDBLookupComboDlgNomAsg1, f.wwDBLookupComboDlgGrupos1, f.wwDBLookupComboDlgProfes1,
+                                   f.wwDBLookupComboDlgNomAsg2, f.wwDBLookupComboDlgGrupos2, f.wwDBLookupComboDlgProfes2};
+            for (int i = 0; i < 6; ++i)
+                campos[i]->setText(QString::fromLatin1(c.campos[std::size_t(i)]));
+            f.BOKProfes->click();
+        };
+        antes = NucleoGuardado::ahora();
+        ordenMenu("MIntercambiar");
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        const std::vector<ShownMessage> dichos = mensajesDesde(desde);
+        ASSERT_EQ(dichos.size(), 1u);
+        EXPECT_EQ(dichos[0].text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(dichos[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    }
 }
 
 } // namespace
