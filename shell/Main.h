@@ -52,6 +52,8 @@ extern QString NombreArchivo;
 // it, and the Generar menu's items launch their keyword through it.
 using LanzadorGeneracion = std::function<void(const QByteArray &modo)>;
 void setLanzadorGeneracion(LanzadorGeneracion lanzador);
+// A run of modo through the launcher installed; nothing without one.
+void LanzarGeneracionInstalada(const QByteArray &modo);
 
 // The generation wizard, which lives above the shell too: the program
 // installs it, and the wizard items of the Generar menu open it over the main

@@ -39,6 +39,12 @@ void setLanzadorGeneracion(LanzadorGeneracion lanzador)
     lanzadorInstalado = std::move(lanzador);
 }
 
+void LanzarGeneracionInstalada(const QByteArray &modo)
+{
+    if (lanzadorInstalado)
+        lanzadorInstalado(modo);
+}
+
 void setAsistenteGeneracion(AsistenteGeneracion asistente)
 {
     asistenteInstalado = std::move(asistente);
@@ -54,10 +60,7 @@ void TMainForm::conectarOrdenesGenerar()
         if (orden.siempre)
             accion->setEnabled(true);
         MarcarOrden(*accion);
-        connect(accion, &QAction::triggered, this, [modo] {
-            if (lanzadorInstalado)
-                lanzadorInstalado(modo);
-        });
+        connect(accion, &QAction::triggered, this, [modo] { LanzarGeneracionInstalada(modo); });
     }
 }
 
@@ -72,9 +75,6 @@ void TMainForm::MAsistenteGenerarClick(QObject *sender)
     else if (nombre == QLatin1String("MAsistenteMoverGenerar") || nombre == QLatin1String("MAsistenteMoverGenerar2"))
         tag = 3;
     AsistenteGenerarActivo = 1;
-    asistenteInstalado(*this, tag, [](const QByteArray &modo) {
-        if (lanzadorInstalado)
-            lanzadorInstalado(modo);
-    });
+    asistenteInstalado(*this, tag, LanzarGeneracionInstalada);
     AsistenteGenerarActivo = 0;
 }

@@ -3,10 +3,12 @@
 #include "solution/CifrasHorario.h"
 #include "solution/DibujoHorario.h"
 #include "solution/DisenadorCelda.h"
+#include "solution/EditorSesion.h"
 #include "solution/Lienzo.h"
 #include "solution/InfoSesion.h"
 #include "shell/NavegadorTabla.h"
 #include "solution/OrdenesCelda.h"
+#include "solution/PonerSesion.h"
 #include "solution/RejillaInforme.h"
 #include "solution/Soluc2.h"
 
@@ -729,6 +731,7 @@ void TMarcoSoluc::crearMenu()
     }
     for (const auto &[nombre, manejador] : {std::pair{"MCopiar", &TMarcoSoluc::MCopiarClick},
                                              std::pair{"MQuitar", &TMarcoSoluc::MQuitarClick},
+                                             std::pair{"MPoner", &TMarcoSoluc::MPonerClick},
                                              std::pair{"MFijar", &TMarcoSoluc::MFijarClick},
                                              std::pair{"MFijarTodo", &TMarcoSoluc::MFijartodoClick},
                                              std::pair{"MFijarHorario", &TMarcoSoluc::MFijarhorarioClick},
@@ -744,6 +747,11 @@ void TMarcoSoluc::crearMenu()
     if (disenadorCelda())
         MarcarOrden(*configurar);
     connect(configurar, &QAction::triggered, this, &TMarcoSoluc::ConfigurarCelda);
+    QAction *editar = PopupMenuSol->findChild<QAction *>(QStringLiteral("MEditar"));
+    editar->setEnabled(editorSesion() != nullptr);
+    if (editorSesion())
+        MarcarOrden(*editar);
+    connect(editar, &QAction::triggered, this, &TMarcoSoluc::MEditarClick);
     connect(PopupMenuSol, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSolPopup);
 }
 
@@ -1321,6 +1329,51 @@ void TMarcoSoluc::MQuitarClick()
     SesionActual = SesionEditada;
     if (TFormInfoSesion *info = InfoSesionAbierta())
         info->Actualizar();
+}
+
+void TMarcoSoluc::MPonerClick()
+{
+    if (Modelo)
+        HoraPulsada = Modelo->SlotSel;
+    int dia = 0, slot = 0, titular = 0;
+    if (!TablaEntidad || !CeldaActual(dia, slot, titular))
+        return;
+    if (SesionEditada >= 0 || TextoEditado >= 0) {
+        if (!EmpezarColocacionMano())
+            return;
+        SesionAPoner = SesionEditada;
+        // A record freed since it was held is copied empty: nothing to put.
+        if (TextoEditado >= 0 && TextoEditado < int(TextosLibres.size()))
+            TextoAPoner = TextosLibres[std::size_t(TextoEditado)];
+        const int r = PonerSesion(dia, InicioAnilloEnDia(SesionEditada, slot));
+        if (r == PonerRechazado)
+            return;
+        if (r == PonerConDesplazadas)
+            LanzarGeneracionInstalada("PonerDesplazadas");
+    }
+    Refrescar();
+    SesionActual = SesionEditada;
+    if (TFormInfoSesion *info = InfoSesionAbierta())
+        info->Actualizar();
+}
+
+void TMarcoSoluc::MEditarClick()
+{
+    EditorSesion *editor = editorSesion();
+    int dia = 0, slot = 0, titular = 0;
+    if (!editor || !TablaEntidad || !GridActual || !CeldaActual(dia, slot, titular))
+        return;
+    int sesion = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    const bool editadaSinColocar = SesionEditada >= 0 && SesionEditada <= UltimaSesion
+                                   && Sesiones[std::size_t(SesionEditada)].Inicio == -1;
+    if (sesion < 0 && editadaSinColocar)
+        sesion = SesionEditada;
+    SesionEditada = sesion;
+    TextoEditado = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    GridActual->setEnabled(false);
+    editor->Editar(this, TablaEntidad, titular, dia, slot);
+    GridActual->setEnabled(true);
+    Refrescar();
 }
 
 void TMarcoSoluc::MFijarClick()

@@ -149,9 +149,17 @@ public:
     // step; a cell with only a free text holds the text, which stays; an
     // empty cell cuts the session the information window shows.
     void MQuitarClick();
+    // What copy or cut holds put at the cell, checked and previewed, as one
+    // undo step; a session moved back so that its held piece lands there.
+    void MPonerClick();
+    // The session editor on the cell: its own session, or else the
+    // unplaced session held; the grid disabled while it is open.
+    void MEditarClick();
     // The main window's buttons run them.
     void CopiarCelda() override { MCopiarClick(); }
     void Quitar() override { MQuitarClick(); }
+    void Poner() override { MPonerClick(); }
+    void EditarCelda() override { MEditarClick(); }
     void Fijar() override { MFijarClick(); }
     void FijarTodo() override { MFijartodoClick(); }
     void FijarHorario() override { MFijarhorarioClick(); }
