@@ -371,6 +371,11 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
         if (e->button() == Qt::LeftButton)
             DrawGridMouseDown(*grid, e->position().toPoint());
     });
+    connect(grid, &DrawGrid::mouseReleased, this, [this, grid](QMouseEvent *e) {
+        if (e->button() == Qt::LeftButton)
+            DrawGridMouseUp(*grid, e->position().toPoint());
+    });
+    connect(grid, &DrawGrid::doubleClicked, this, &TMarcoSoluc::DrawGridDblClick);
     connect(grid, &DrawGrid::topLeftChanged, this, &TMarcoSoluc::DrawGridsTopLeftChanged);
     return grid;
 }
@@ -1257,18 +1262,10 @@ void TMarcoSoluc::DrawGridMouseDown(DrawGrid &grid, const QPoint &punto)
         Arrastrando = 0;
         return;
     }
-    if (&grid != GridActual || !Modelo || !TablaEntidad)
-        return;
-    EstadoVista v = estadoVista();
-    if (!CeldaDelPunto(v, MarcoElegido(v), puntoRejilla(grid, punto), punto.x(), punto.y())) {
+    if (!PulsarPunto(grid, punto, std::nullopt)) {
         Arrastrando = 0;
         return;
     }
-    DiaPulsado = Modelo->DiaSel;
-    HoraPulsada = Modelo->SlotSel;
-    MarcoPulsado = Modelo->MarcoSel;
-    if (VistaHorario > 3)
-        IndiceEntidad = v.IndiceEntidad;
     int dia = 0, slot = 0, titular = 0;
     if (!CeldaActual(dia, slot, titular))
         return;
@@ -1278,7 +1275,24 @@ void TMarcoSoluc::DrawGridMouseDown(DrawGrid &grid, const QPoint &punto)
     SesionArrastre = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
     Refrescar();
     TextoArrastre = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    PonerCursorArrastre(true);
+    Arrastrando = 1;
     mostrarCelda(dia, slot, titular, SesionArrastre, TextoArrastre);
+}
+
+bool TMarcoSoluc::PulsarPunto(DrawGrid &grid, const QPoint &punto, std::optional<int> marco)
+{
+    if (&grid != GridActual || !Modelo || !TablaEntidad)
+        return false;
+    EstadoVista v = estadoVista();
+    if (!CeldaDelPunto(v, marco.value_or(MarcoElegido(v)), puntoRejilla(grid, punto), punto.x(), punto.y()))
+        return false;
+    DiaPulsado = Modelo->DiaSel;
+    HoraPulsada = Modelo->SlotSel;
+    MarcoPulsado = Modelo->MarcoSel;
+    if (VistaHorario > 3)
+        IndiceEntidad = v.IndiceEntidad;
+    return true;
 }
 
 void TMarcoSoluc::ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int))

@@ -110,6 +110,17 @@ public:
     // frames the "Ver Marcos:" boxes show, as the start of a drag; a press
     // off every cell picks nothing and keeps the last pick.
     void DrawGridMouseDown(DrawGrid &grid, const QPoint &punto);
+    // The release of a press on a cell holding a session or free text:
+    // what was pressed moved to the cell released on (in the press's time
+    // frame), checked and previewed as one undo step; a refused move puts
+    // it back as it was, chosen rooms included.
+    void DrawGridMouseUp(DrawGrid &grid, const QPoint &punto);
+    // Opens the session editor on the cell; the second press of the double
+    // click starts no drag.
+    void DrawGridDblClick();
+    // 0 idle, 1 a press on a cell waits for its release, -1 the next press
+    // is ignored.
+    int EstadoArrastre() const { return Arrastrando; }
     // The cell the current grid's current cell stands for: 1 with its day,
     // slot and owner, 0 on a report page or off the used owners' weeks.
     int CeldaActual(int &dia, int &slot, int &titular) const;
@@ -238,6 +249,12 @@ private:
     // Cell (dia, slot) of owner titular picked: the information window
     // shows its session and free text.
     void mostrarCelda(int dia, int slot, int titular, int sesion, int texto);
+    // The hit test of a press or release at punto of the current grid, in
+    // time frame marco (none: as the "Ver Marcos:" boxes choose); the
+    // picked day, slot and frame, and the owner of an all-owners view, set.
+    bool PulsarPunto(DrawGrid &grid, const QPoint &punto, std::optional<int> marco);
+    // The drag cursor over every widget, or gone.
+    static void PonerCursorArrastre(bool arrastrando);
     // Runs a flag command on the cell picked, then Refrescar.
     void ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int));
 

@@ -1360,6 +1360,171 @@ TEST_F(PegarVentanaTest, APasteWithNothingLeftToHoldChangesNothing)
     }
 }
 
+
+// Dragging with the mouse, and the double click.
+class ArrastrarVentanaTest : public EditarVentanaTest
+{
+protected:
+    QPoint centro(int col, int fila) const
+    {
+        const QRect r = rejilla().cellRect(col, fila);
+        EXPECT_FALSE(r.isEmpty()) << col << ' ' << fila;
+        return r.center();
+    }
+    // A press on p and its release on q, without moves in between.
+    void arrastrar(const QPoint &p, const QPoint &q) const
+    {
+        QTest::mousePress(rejilla().viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(rejilla().viewport(), Qt::LeftButton, {}, q);
+    }
+    void arrastrar(int col, int fila, int aCol, int aFila) const { arrastrar(centro(col, fila), centro(aCol, aFila)); }
+    // The events Qt gives a widget for a double click: press, release,
+    // double click, release.
+    void dobleClic(const QPoint &p) const
+    {
+        QWidget *w = rejilla().viewport();
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+        QMouseEvent doble(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &doble);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+    }
+    static std::vector<std::int32_t> celdas() { return NucleoGuardado::ahora().celdas; }
+};
+
+TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWithItsChosenRoom)
+{
+    // EF's room is chosen among the line's: A2.
+    Sesiones[3].Aula = Indeterminado;
+    Sesiones[3].AulaElegida = 1;
+    const std::vector<std::int32_t> inicio = celdas();
+
+    // Onto MAT, refused.
+    responderVista(&TFormVerCambios::BNoPoner);
+    arrastrar(3, 2, 1, 1);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(celdas() == inicio);
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+    EXPECT_EQ(Sesiones[3].AulaElegida, 1);
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // To Friday's first hour, in the line's room; back in one Deshacer.
+    Sesiones[3].Aula = 1;
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(3, 2, 5, 1);
+    EXPECT_EQ(Sesiones[3].Inicio, IndiceSlot(4, 0));
+    EXPECT_EQ(NumPasos, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    componente<QToolButton>("SpeedButtonUndo")->click();
+    EXPECT_TRUE(celdas() == inicio);
+}
+
+TEST_F(ArrastrarVentanaTest, ARingPressedByItsSecondHourComesBackAtItsStart)
+{
+    const std::vector<std::int32_t> inicio = celdas();
+    // MAT pressed on its second hour, dropped on EF: refused.
+    responderVista(&TFormVerCambios::BNoPoner);
+    arrastrar(1, 2, 3, 2);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(celdas() == inicio);
+    // Dropped on Friday's second hour: the ring starts at Friday's first.
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(1, 2, 5, 2);
+    EXPECT_EQ(Sesiones[0].Inicio, IndiceSlot(4, 0));
+    EXPECT_EQ(Sesiones[1].Inicio, IndiceSlot(4, 2));
+    componente<QToolButton>("SpeedButtonUndo")->click();
+    EXPECT_TRUE(celdas() == inicio);
+}
+
+TEST_F(ArrastrarVentanaTest, AFreeTextDraggedMovesAndARefusedOneGoesBackToItsCell)
+{
+    // 1B: its free text on Monday's fifth hour, another on Friday's first.
+    escuelaNueva({}, "1B");
+    TextosLibres[4].Slot = 8;
+    TextosLibres[5] = TextosLibres[4];
+    TextosLibres[5].Slot = std::int16_t(IndiceSlot(4, 0));
+    setField(TextosLibres[5].Lineas[0], "Guardia");
+    const auto textoEn = [](int slot) {
+        return std::ranges::find_if(TextosLibres, [slot](const TextoLibre &t) {
+                   return t.Slot == slot && t.Grupo == 1 && std::string_view(t.Lineas[0]) == "Recreo";
+               }) != TextosLibres.end();
+    };
+    // Onto the other text, refused.
+    responderVista(&TFormVerCambios::BNoPoner);
+    arrastrar(1, 5, 5, 1);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(textoEn(8));
+    EXPECT_FALSE(textoEn(IndiceSlot(4, 0)));
+    EXPECT_EQ(NumPasos, 0);
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(1, 5, 5, 2);
+    EXPECT_FALSE(textoEn(8));
+    EXPECT_TRUE(textoEn(IndiceSlot(4, 2)));
+}
+
+TEST_F(ArrastrarVentanaTest, TheDoubleClickOpensTheEditorOnceAndItsSecondPressStartsNoDrag)
+{
+    dobleClic(centro(3, 2));
+    EXPECT_EQ(editor.aperturas.size(), 1u);
+    EXPECT_EQ(marco->EstadoArrastre(), 0) << "the second press spent the double click's mark";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+    // The next press is a drag again.
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(3, 2, 5, 1);
+    EXPECT_EQ(Sesiones[3].Inicio, IndiceSlot(4, 0));
+}
+
+TEST_F(ArrastrarVentanaTest, AReleaseOnNoCellOrWithoutAPressChangesNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *pagina;
+        std::function<QPoint()> desde, hasta; // desde none: no press
+    };
+    const auto debajo = [this] {
+        const QRect r = rejilla().cellRect(1, rejilla().rowCount() - 1);
+        return QPoint(r.center().x(), r.bottom() + 5);
+    };
+    const auto aLaDerecha = [this] {
+        const QRect r = rejilla().cellRect(rejilla().colCount() - 1, 1);
+        return QPoint(r.right() + 5, r.center().y());
+    };
+    const Caso casos[] = {
+        {"below the last row", "TabGrupo", [this] { return centro(3, 2); }, debajo},
+        {"left of the grid", "TabGrupo", [this] { return centro(3, 2); }, [] { return QPoint(-5, 60); }},
+        {"past the last column", "TabGrupo", [this] { return centro(3, 2); }, aLaDerecha},
+        {"empty cell pressed", "TabGrupo", [this] { return centro(5, 3); }, [this] { return centro(4, 1); }},
+        {"the cell pressed", "TabGrupo", [this] { return centro(3, 2); }, [this] { return centro(3, 2); }},
+        {"no press", "TabGrupo", {}, [this] { return centro(5, 1); }},
+        {"row 0 of all groups", "TabGrupos", [this] { return centro(1, 1); }, [this] { return centro(3, 0); }},
+        {"owner row past the listed ones", "TabGrupos",
+         [this] {
+             EntidadesListadas[1] = -1;
+             return centro(1, 1);
+         },
+         [this] { return centro(3, 2); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        irA(*marco, c.pagina);
+        QCoreApplication::processEvents();
+        responderVista(nullptr);
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        if (c.desde)
+            QTest::mousePress(rejilla().viewport(), Qt::LeftButton, {}, c.desde());
+        QTest::mouseRelease(rejilla().viewport(), Qt::LeftButton, {}, c.hasta());
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        EXPECT_EQ(NumPasos, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(marco->EstadoArrastre(), 0);
+        escuelaNueva({}, "1A");
+    }
+}
+
 } // namespace
 
 // Report pages -------------------------------------------------------------
