@@ -1395,9 +1395,10 @@ protected:
 
 TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWithItsChosenRoom)
 {
-    // EF's room is chosen among the line's: A2.
+    // EF's room is chosen among the line's: A2; its teacher P3 counted once.
     Sesiones[3].Aula = Indeterminado;
     Sesiones[3].AulaElegida = 1;
+    AsigProfs[0].GruposDados[0] = 1;
     const std::vector<std::int32_t> inicio = celdas();
 
     // Onto MAT, refused.
@@ -1407,6 +1408,7 @@ TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWit
     EXPECT_TRUE(celdas() == inicio);
     EXPECT_EQ(Sesiones[3].Inicio, 26);
     EXPECT_EQ(Sesiones[3].AulaElegida, 1);
+    EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
     EXPECT_EQ(NumPasos, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
