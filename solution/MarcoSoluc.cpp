@@ -191,27 +191,6 @@ int cuenta(const std::vector<Entidad> *tabla)
     return tabla == &Profes ? NProfes : tabla == &Grupos ? NGrupos : tabla == &Aulas ? NAulas : 0;
 }
 
-// Where a point of the viewport lies in the grid, for the hit test.
-PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto)
-{
-    PuntoRejilla p;
-    int col = -1, fila = -1;
-    if (grid.cellAt(punto, col, fila)) {
-        p.Columna = col;
-        p.Fila = fila;
-    }
-    p.AltoFila0 = grid.rowHeight(0);
-    p.AnchoColumna0 = grid.colWidth(0);
-    p.PrimeraColumna = grid.leftCol();
-    // The last column whose left edge is in sight, even when cut off.
-    p.UltimaColumna = p.PrimeraColumna;
-    for (int c = grid.leftCol(), x = p.AnchoColumna0; c < grid.colCount() && x < grid.viewport()->width(); ++c) {
-        p.UltimaColumna = c;
-        x += grid.colWidth(c);
-    }
-    return p;
-}
-
 QByteArray abreviatura(dbase::Table &tabla)
 {
     if (!tabla.isActive() || tabla.isEmpty())
@@ -263,6 +242,26 @@ void PestanasColor::paintEvent(QPaintEvent * /*event*/)
         pintor.setPen(Qt::black);
         pintor.drawText(r, Qt::AlignCenter, tabText(i));
     }
+}
+
+PuntoRejilla TMarcoSoluc::puntoRejilla(const DrawGrid &grid, const QPoint &punto)
+{
+    PuntoRejilla p;
+    int col = -1, fila = -1;
+    if (grid.cellAt(punto, col, fila)) {
+        p.Columna = col;
+        p.Fila = fila;
+    }
+    p.AltoFila0 = grid.rowHeight(0);
+    p.AnchoColumna0 = grid.colWidth(0);
+    p.PrimeraColumna = grid.leftCol();
+    // The last column whose left edge is in sight, even when cut off.
+    p.UltimaColumna = p.PrimeraColumna;
+    for (int c = grid.leftCol(), x = p.AnchoColumna0; c < grid.colCount() && x < grid.viewport()->width(); ++c) {
+        p.UltimaColumna = c;
+        x += grid.colWidth(c);
+    }
+    return p;
 }
 
 TMarcoSoluc *MarcoSolucEn(int i)
@@ -376,6 +375,10 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
             DrawGridMouseUp(*grid, e->position().toPoint());
     });
     connect(grid, &DrawGrid::doubleClicked, this, &TMarcoSoluc::DrawGridDblClick);
+    // The marker follows the pointer, pressed or not.
+    grid->viewport()->setMouseTracking(true);
+    connect(grid, &DrawGrid::mouseMoved, this,
+            [this, grid](QMouseEvent *e) { DrawGridMouseMove(*grid, e->position().toPoint()); });
     connect(grid, &DrawGrid::topLeftChanged, this, &TMarcoSoluc::DrawGridsTopLeftChanged);
     return grid;
 }
@@ -989,6 +992,7 @@ void TMarcoSoluc::DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor)
     LienzoPintor lienzo(pintor);
     PintorHorario horario(v, palette(), visible);
     PintarHorario(lienzo, horario, NumColumnas, grid.topRow(), [&grid](int c, int f) { return grid.cellRect(c, f); });
+    DibujarMarca(pintor);
 }
 
 void TMarcoSoluc::DrawGridsTopLeftChanged()

@@ -118,6 +118,11 @@ public:
     // Opens the session editor on the cell; the second press of the double
     // click starts no drag.
     void DrawGridDblClick();
+    // The marker of the half-hour under the pointer in a single-owner
+    // grid, drawn over the cells; none over a cell of the other time frame.
+    void DrawGridMouseMove(DrawGrid &grid, const QPoint &punto);
+    // The marker's rectangle (one pixel around the one drawn) while shown.
+    std::optional<QRect> Marca() const { return MarcaDibujada ? std::optional(RectMarca) : std::nullopt; }
     // 0 idle, 1 a press on a cell waits for its release, -1 the next press
     // is ignored.
     int EstadoArrastre() const { return Arrastrando; }
@@ -253,6 +258,9 @@ private:
     // time frame marco (none: as the "Ver Marcos:" boxes choose); the
     // picked day, slot and frame, and the owner of an all-owners view, set.
     bool PulsarPunto(DrawGrid &grid, const QPoint &punto, std::optional<int> marco);
+    void DibujarMarca(QPainter &pintor) const;
+    // Where a point of the viewport lies in the grid, for the hit test.
+    static PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto);
     // The drag cursor over every widget, or gone.
     static void PonerCursorArrastre(bool arrastrando);
     // Runs a flag command on the cell picked, then Refrescar.
@@ -268,6 +276,8 @@ private:
     int NumFilas = 0;
     int AltoLetra = 0;
     int Arrastrando = 0;
+    QRect RectMarca;
+    int MarcaDibujada = 0;
 
     bool m_imprimible = true;
     bool m_seleccionando = false;

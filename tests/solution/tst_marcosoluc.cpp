@@ -1391,6 +1391,8 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, {}, p);
     }
     static std::vector<std::int32_t> celdas() { return NucleoGuardado::ahora().celdas; }
+    // The group view's cell model.
+    static const ModeloCelda *Modelo() { return &ModelosCelda[1][std::clamp(ModeloActual[1], 0, ModelosPorVista - 1)]; }
 };
 
 TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWithItsChosenRoom)
@@ -1525,6 +1527,34 @@ TEST_F(ArrastrarVentanaTest, AReleaseOnNoCellOrWithoutAPressChangesNothing)
         EXPECT_EQ(marco->EstadoArrastre(), 0);
         escuelaNueva({}, "1A");
     }
+}
+
+
+TEST_F(ArrastrarVentanaTest, TheMarkerShowsTheHalfHourUnderThePointerAndLeavesNoTrace)
+{
+    const auto negro = [this](const QPoint &p) {
+        return rejilla().viewport()->grab().toImage().pixelColor(p) == QColor(Qt::black);
+    };
+    const auto esperada = [this](int dia, int slot) {
+        const int top = rejilla().rowHeight(0) + PosFranja[0][slot] - DesplazamientoVista + 5;
+        const int left = rejilla().colWidth(0) + (dia + 1 - rejilla().leftCol()) * (Modelo()->AnchoCelda + 20) + 6;
+        return QRect(QPoint(left, top), QPoint(left + 3, top + 6));
+    };
+    // Friday's second hour, empty, then EF on Wednesday's.
+    QTest::mouseMove(rejilla().viewport(), centro(5, 2));
+    ASSERT_TRUE(marco->Marca().has_value());
+    const QRect primera = esperada(4, 2);
+    EXPECT_EQ(*marco->Marca(), primera.adjusted(-1, -1, 1, 1));
+    EXPECT_TRUE(negro(primera.center()));
+    QTest::mouseMove(rejilla().viewport(), centro(3, 2));
+    ASSERT_TRUE(marco->Marca().has_value());
+    EXPECT_EQ(*marco->Marca(), esperada(2, 2).adjusted(-1, -1, 1, 1));
+    EXPECT_FALSE(negro(primera.center())) << "the old marker is gone";
+    EXPECT_TRUE(negro(esperada(2, 2).center()));
+    // Below the last row: none.
+    const QRect ultima = rejilla().cellRect(1, rejilla().rowCount() - 1);
+    QTest::mouseMove(rejilla().viewport(), QPoint(ultima.center().x(), ultima.bottom() + 5));
+    EXPECT_FALSE(marco->Marca().has_value());
 }
 
 } // namespace
