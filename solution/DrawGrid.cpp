@@ -343,4 +343,6 @@ void DrawGrid::mouseMoveEvent(QMouseEvent *event)
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     emit doubleClicked(event);
+    // The second click's press comes only as this event: it is a press too.
+    mousePressEvent(event);
 }

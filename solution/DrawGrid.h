@@ -71,6 +71,7 @@ signals:
     void mousePressed(QMouseEvent *event);
     void mouseReleased(QMouseEvent *event);
     void mouseMoved(QMouseEvent *event);
+    // Followed by mousePressed for the same event, the second click's press.
     void doubleClicked(QMouseEvent *event);
     // The top row or the left column changed.
     void topLeftChanged();

@@ -3,6 +3,7 @@
 #include "solution/CifrasHorario.h"
 #include "solution/DibujoHorario.h"
 #include "solution/DisenadorCelda.h"
+#include "solution/EditorSesion.h"
 #include "solution/Lienzo.h"
 #include "solution/FormIntercambiar.h"
 #include "solution/FormPermutar.h"
@@ -12,6 +13,7 @@
 #include "solution/PonerSesion.h"
 #include "shell/NavegadorTabla.h"
 #include "solution/OrdenesCelda.h"
+#include "solution/PonerSesion.h"
 #include "solution/RejillaInforme.h"
 #include "solution/Soluc2.h"
 
@@ -195,27 +197,6 @@ int cuenta(const std::vector<Entidad> *tabla)
     return tabla == &Profes ? NProfes : tabla == &Grupos ? NGrupos : tabla == &Aulas ? NAulas : 0;
 }
 
-// Where a point of the viewport lies in the grid, for the hit test.
-PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto)
-{
-    PuntoRejilla p;
-    int col = -1, fila = -1;
-    if (grid.cellAt(punto, col, fila)) {
-        p.Columna = col;
-        p.Fila = fila;
-    }
-    p.AltoFila0 = grid.rowHeight(0);
-    p.AnchoColumna0 = grid.colWidth(0);
-    p.PrimeraColumna = grid.leftCol();
-    // The last column whose left edge is in sight, even when cut off.
-    p.UltimaColumna = p.PrimeraColumna;
-    for (int c = grid.leftCol(), x = p.AnchoColumna0; c < grid.colCount() && x < grid.viewport()->width(); ++c) {
-        p.UltimaColumna = c;
-        x += grid.colWidth(c);
-    }
-    return p;
-}
-
 QByteArray abreviatura(dbase::Table &tabla)
 {
     if (!tabla.isActive() || tabla.isEmpty())
@@ -267,6 +248,26 @@ void PestanasColor::paintEvent(QPaintEvent * /*event*/)
         pintor.setPen(Qt::black);
         pintor.drawText(r, Qt::AlignCenter, tabText(i));
     }
+}
+
+PuntoRejilla TMarcoSoluc::puntoRejilla(const DrawGrid &grid, const QPoint &punto)
+{
+    PuntoRejilla p;
+    int col = -1, fila = -1;
+    if (grid.cellAt(punto, col, fila)) {
+        p.Columna = col;
+        p.Fila = fila;
+    }
+    p.AltoFila0 = grid.rowHeight(0);
+    p.AnchoColumna0 = grid.colWidth(0);
+    p.PrimeraColumna = grid.leftCol();
+    // The last column whose left edge is in sight, even when cut off.
+    p.UltimaColumna = p.PrimeraColumna;
+    for (int c = grid.leftCol(), x = p.AnchoColumna0; c < grid.colCount() && x < grid.viewport()->width(); ++c) {
+        p.UltimaColumna = c;
+        x += grid.colWidth(c);
+    }
+    return p;
 }
 
 TMarcoSoluc *MarcoSolucEn(int i)
@@ -375,6 +376,15 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
         if (e->button() == Qt::LeftButton)
             DrawGridMouseDown(*grid, e->position().toPoint());
     });
+    connect(grid, &DrawGrid::mouseReleased, this, [this, grid](QMouseEvent *e) {
+        if (e->button() == Qt::LeftButton)
+            DrawGridMouseUp(*grid, e->position().toPoint());
+    });
+    connect(grid, &DrawGrid::doubleClicked, this, &TMarcoSoluc::DrawGridDblClick);
+    // The marker follows the pointer, pressed or not.
+    grid->viewport()->setMouseTracking(true);
+    connect(grid, &DrawGrid::mouseMoved, this,
+            [this, grid](QMouseEvent *e) { DrawGridMouseMove(*grid, e->position().toPoint()); });
     connect(grid, &DrawGrid::topLeftChanged, this, &TMarcoSoluc::DrawGridsTopLeftChanged);
     return grid;
 }
@@ -744,6 +754,7 @@ void TMarcoSoluc::crearMenu()
     }
     for (const auto &[nombre, manejador] : {std::pair{"MCopiar", &TMarcoSoluc::MCopiarClick},
                                              std::pair{"MQuitar", &TMarcoSoluc::MQuitarClick},
+                                             std::pair{"MPoner", &TMarcoSoluc::MPonerClick},
                                              std::pair{"MFijar", &TMarcoSoluc::MFijarClick},
                                              std::pair{"MFijarTodo", &TMarcoSoluc::MFijartodoClick},
                                              std::pair{"MFijarHorario", &TMarcoSoluc::MFijarhorarioClick},
@@ -766,6 +777,11 @@ void TMarcoSoluc::crearMenu()
     if (disenadorCelda())
         MarcarOrden(*configurar);
     connect(configurar, &QAction::triggered, this, &TMarcoSoluc::ConfigurarCelda);
+    QAction *editar = PopupMenuSol->findChild<QAction *>(QStringLiteral("MEditar"));
+    editar->setEnabled(editorSesion() != nullptr);
+    if (editorSesion())
+        MarcarOrden(*editar);
+    connect(editar, &QAction::triggered, this, &TMarcoSoluc::MEditarClick);
     connect(PopupMenuSol, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSolPopup);
 }
 
@@ -1000,6 +1016,7 @@ void TMarcoSoluc::DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor)
     PintorHorario horario(v, palette(), visible);
     horario.Permutar = SesionesPermutar();
     PintarHorario(lienzo, horario, NumColumnas, grid.topRow(), [&grid](int c, int f) { return grid.cellRect(c, f); });
+    DibujarMarca(pintor);
 }
 
 void TMarcoSoluc::DrawGridsTopLeftChanged()
@@ -1273,18 +1290,10 @@ void TMarcoSoluc::DrawGridMouseDown(DrawGrid &grid, const QPoint &punto)
         Arrastrando = 0;
         return;
     }
-    if (&grid != GridActual || !Modelo || !TablaEntidad)
-        return;
-    EstadoVista v = estadoVista();
-    if (!CeldaDelPunto(v, MarcoElegido(v), puntoRejilla(grid, punto), punto.x(), punto.y())) {
+    if (!PulsarPunto(grid, punto, std::nullopt)) {
         Arrastrando = 0;
         return;
     }
-    DiaPulsado = Modelo->DiaSel;
-    HoraPulsada = Modelo->SlotSel;
-    MarcoPulsado = Modelo->MarcoSel;
-    if (VistaHorario > 3)
-        IndiceEntidad = v.IndiceEntidad;
     int dia = 0, slot = 0, titular = 0;
     if (!CeldaActual(dia, slot, titular))
         return;
@@ -1294,7 +1303,24 @@ void TMarcoSoluc::DrawGridMouseDown(DrawGrid &grid, const QPoint &punto)
     SesionArrastre = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
     Refrescar();
     TextoArrastre = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    PonerCursorArrastre(true);
+    Arrastrando = 1;
     mostrarCelda(dia, slot, titular, SesionArrastre, TextoArrastre);
+}
+
+bool TMarcoSoluc::PulsarPunto(DrawGrid &grid, const QPoint &punto, std::optional<int> marco)
+{
+    if (&grid != GridActual || !Modelo || !TablaEntidad)
+        return false;
+    EstadoVista v = estadoVista();
+    if (!CeldaDelPunto(v, marco.value_or(MarcoElegido(v)), puntoRejilla(grid, punto), punto.x(), punto.y()))
+        return false;
+    DiaPulsado = Modelo->DiaSel;
+    HoraPulsada = Modelo->SlotSel;
+    MarcoPulsado = Modelo->MarcoSel;
+    if (VistaHorario > 3)
+        IndiceEntidad = v.IndiceEntidad;
+    return true;
 }
 
 void TMarcoSoluc::ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int))
@@ -1345,6 +1371,51 @@ void TMarcoSoluc::MQuitarClick()
     SesionActual = SesionEditada;
     if (TFormInfoSesion *info = InfoSesionAbierta())
         info->Actualizar();
+}
+
+void TMarcoSoluc::MPonerClick()
+{
+    if (Modelo)
+        HoraPulsada = Modelo->SlotSel;
+    int dia = 0, slot = 0, titular = 0;
+    if (!TablaEntidad || !CeldaActual(dia, slot, titular))
+        return;
+    if (SesionEditada >= 0 || TextoEditado >= 0) {
+        if (!EmpezarColocacionMano())
+            return;
+        SesionAPoner = SesionEditada;
+        // A record freed since it was held is copied empty: nothing to put.
+        if (TextoEditado >= 0 && TextoEditado < int(TextosLibres.size()))
+            TextoAPoner = TextosLibres[std::size_t(TextoEditado)];
+        const int r = PonerSesion(dia, InicioAnilloEnDia(SesionEditada, slot));
+        if (r == PonerRechazado)
+            return;
+        if (r == PonerConDesplazadas)
+            LanzarGeneracionInstalada("PonerDesplazadas");
+    }
+    Refrescar();
+    SesionActual = SesionEditada;
+    if (TFormInfoSesion *info = InfoSesionAbierta())
+        info->Actualizar();
+}
+
+void TMarcoSoluc::MEditarClick()
+{
+    EditorSesion *editor = editorSesion();
+    int dia = 0, slot = 0, titular = 0;
+    if (!editor || !TablaEntidad || !GridActual || !CeldaActual(dia, slot, titular))
+        return;
+    int sesion = SesionDeCelda(*TablaEntidad, titular, dia, slot, MarcoPulsado);
+    const bool editadaSinColocar = SesionEditada >= 0 && SesionEditada <= UltimaSesion
+                                   && Sesiones[std::size_t(SesionEditada)].Inicio == -1;
+    if (sesion < 0 && editadaSinColocar)
+        sesion = SesionEditada;
+    SesionEditada = sesion;
+    TextoEditado = BuscarTextoLibre(dia, slot, *TablaEntidad, titular);
+    GridActual->setEnabled(false);
+    editor->Editar(this, TablaEntidad, titular, dia, slot);
+    GridActual->setEnabled(true);
+    Refrescar();
 }
 
 void TMarcoSoluc::MFijarClick()

@@ -110,6 +110,22 @@ public:
     // frames the "Ver Marcos:" boxes show, as the start of a drag; a press
     // off every cell picks nothing and keeps the last pick.
     void DrawGridMouseDown(DrawGrid &grid, const QPoint &punto);
+    // The release of a press on a cell holding a session or free text:
+    // what was pressed moved to the cell released on (in the press's time
+    // frame), checked and previewed as one undo step; a refused move puts
+    // it back as it was, chosen rooms included.
+    void DrawGridMouseUp(DrawGrid &grid, const QPoint &punto);
+    // Opens the session editor on the cell; the second press of the double
+    // click starts no drag.
+    void DrawGridDblClick();
+    // The marker of the half-hour under the pointer in a single-owner
+    // grid, drawn over the cells; none over a cell of the other time frame.
+    void DrawGridMouseMove(DrawGrid &grid, const QPoint &punto);
+    // The marker's rectangle (one pixel around the one drawn) while shown.
+    std::optional<QRect> Marca() const { return MarcaDibujada ? std::optional(RectMarca) : std::nullopt; }
+    // 0 idle, 1 a press on a cell waits for its release, -1 the next press
+    // is ignored.
+    int EstadoArrastre() const { return Arrastrando; }
     // The cell the current grid's current cell stands for: 1 with its day,
     // slot and owner, 0 on a report page or off the used owners' weeks.
     int CeldaActual(int &dia, int &slot, int &titular) const;
@@ -154,11 +170,19 @@ public:
     void MPermutarClick();
     // The exchange dialog and the exchange it asks for; nothing off a cell.
     void MIntercambiarClick();
+    // What copy or cut holds put at the cell, checked and previewed, as one
+    // undo step; a session moved back so that its held piece lands there.
+    void MPonerClick();
+    // The session editor on the cell: its own session, or else the
+    // unplaced session held; the grid disabled while it is open.
+    void MEditarClick();
     // The main window's buttons run them.
     void Permutar() override { MPermutarClick(); }
     void Intercambiar() override { MIntercambiarClick(); }
     void CopiarCelda() override { MCopiarClick(); }
     void Quitar() override { MQuitarClick(); }
+    void Poner() override { MPonerClick(); }
+    void EditarCelda() override { MEditarClick(); }
     void Fijar() override { MFijarClick(); }
     void FijarTodo() override { MFijartodoClick(); }
     void FijarHorario() override { MFijarhorarioClick(); }
@@ -237,6 +261,15 @@ private:
     // Cell (dia, slot) of owner titular picked: the information window
     // shows its session and free text.
     void mostrarCelda(int dia, int slot, int titular, int sesion, int texto);
+    // The hit test of a press or release at punto of the current grid, in
+    // time frame marco (none: as the "Ver Marcos:" boxes choose); the
+    // picked day, slot and frame, and the owner of an all-owners view, set.
+    bool PulsarPunto(DrawGrid &grid, const QPoint &punto, std::optional<int> marco);
+    void DibujarMarca(QPainter &pintor) const;
+    // Where a point of the viewport lies in the grid, for the hit test.
+    static PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto);
+    // The drag cursor over every widget, or gone.
+    static void PonerCursorArrastre(bool arrastrando);
     // Runs a flag command on the cell picked, then Refrescar.
     void ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int));
 
@@ -250,6 +283,8 @@ private:
     int NumFilas = 0;
     int AltoLetra = 0;
     int Arrastrando = 0;
+    QRect RectMarca;
+    int MarcaDibujada = 0;
 
     bool m_imprimible = true;
     bool m_seleccionando = false;

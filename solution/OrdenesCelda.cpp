@@ -31,6 +31,12 @@ bool esSesion(int s)
     return s >= 0 && s <= UltimaSesion && std::size_t(s) < Sesiones.size();
 }
 
+// The slots piece p lies after the start of its ring.
+int desfaseEnAnillo(const Sesion &p)
+{
+    return (p.Desplazamiento + p.Pieza) * PasoSlots();
+}
+
 // The ring of s given `estado` (FlagFijada, FlagMarcada or none) in place
 // of its stored flags.
 void ponerEstado(int s, std::uint8_t estado)
@@ -152,7 +158,7 @@ int QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int sl
         if (lineas.insert({p.Asig, p.ProfElegido}).second)
             porLiberar.push_back(i);
         if (inicio < 0 && PiezaReal(p) && p.Inicio >= 0)
-            inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+            inicio = p.Inicio - desfaseEnAnillo(p);
         return true;
     });
     const bool colocada = QuitarAnillo(s) >= 0;
@@ -166,6 +172,14 @@ int QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int sl
     for (const int i : porLiberar)
         LiberarGrupoProf(i);
     return inicio;
+}
+
+int InicioAnilloEnDia(int s, int media)
+{
+    if (!esSesion(s))
+        return media;
+    const int inicio = media - desfaseEnAnillo(Sesiones[std::size_t(s)]);
+    return inicio >= 0 ? inicio : media;
 }
 
 std::uint8_t *CupoProfesor(int p)

@@ -40,6 +40,11 @@ void FijarHorario(const std::vector<Entidad> &tabla, int titular, int dia, int s
 // placed at (as ColocarAnillo takes it), -1 when it was not placed.
 int QuitarSesion(const std::vector<Entidad> &tabla, int titular, int dia, int slot, int marco, int sesion);
 
+// The in-day half-hour where the ring of session s starts when its piece s
+// is to lie at media: media moved back by the slots that piece lies after
+// the ring's start, unless that leaves the day.
+int InicioAnilloEnDia(int s, int media);
+
 // The group count of the teacher chosen for piece p in its teacher
 // distribution row, when p's teacher is to be chosen ("*") and that teacher
 // teaches no placed session of p's class line outside p's ring; nullptr

@@ -1,4 +1,5 @@
 #include "solution/DibujoHorario.h"
+#include "solution/EditorSesion.h"
 #include "solution/FabricaSoluc.h"
 #include "shell/SelectorDatos.h"
 #include "solution/FormIntercambiar.h"
@@ -78,6 +79,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <cstring>
@@ -488,11 +490,11 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
 {
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
-    // The copy, the cut and the flag commands are in the program; the
-    // others not yet, or offered only on built sessions (Permutar,
-    // Intercambiar).
-    const QStringList habilitadas = {"MCopiar", "MQuitar", "MFijar", "MFijarTodo", "MFijarHorario", "MMarcar",
-                                     "MMarcarTodo"};
+    // Copy, cut, paste and the flag commands are in the program; Editar
+    // waits for a session editor, Permutar and Intercambiar are offered
+    // only on built sessions.
+    const QStringList habilitadas = {"MCopiar", "MQuitar", "MPoner", "MFijar", "MFijarTodo", "MFijarHorario",
+                                     "MMarcar", "MMarcarTodo"};
     for (QAction *a : m.PopupMenuSol->actions())
         EXPECT_EQ(a->isEnabled(), habilitadas.contains(a->objectName())) << a->objectName().toStdString();
     auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
@@ -960,6 +962,8 @@ protected:
         irA(*marco, "TabProfe");
         irA(*marco, "TabGrupo");
         ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray(g)}));
+        // The page laid out before a press scrolls its grid.
+        agrandar();
     }
     static std::vector<std::int32_t> inicios()
     {
@@ -1053,6 +1057,513 @@ TEST_F(CortarVentanaTest, CopyAndCutOnNoCellChangeAndHoldNothing)
         EXPECT_EQ(NumPasos, 0);
         irA(*marco, "TabProfe");
     }
+}
+
+// Paste and edit of a cell, with the undo log across them.
+class PegarVentanaTest : public CortarVentanaTest
+{
+protected:
+    void TearDown() override
+    {
+        setEjecutorDialogo({});
+        setLanzadorGeneracion({});
+        CortarVentanaTest::TearDown();
+    }
+    void tecla(Qt::Key k) { QTest::keyClick(&rejilla(), k, Qt::ControlModifier); }
+    // The preview of the next placements answered with boton; with none it
+    // must not show.
+    void responderVista(QPushButton *TFormVerCambios::*boton)
+    {
+        vistas = 0;
+        setEjecutorDialogo([this, boton](QDialog &d) {
+            auto *vista = qobject_cast<TFormVerCambios *>(&d);
+            if (!vista)
+                return 2;
+            ++vistas;
+            EXPECT_NE(boton, nullptr) << "a preview nobody expected";
+            if (boton)
+                (vista->*boton)->click();
+            return vista->result();
+        });
+    }
+    static std::vector<std::int32_t> celdas() { return NucleoGuardado::ahora().celdas; }
+    QToolButton *boton(const char *nombre) { return componente<QToolButton>(nombre); }
+
+    int vistas = 0;
+};
+
+TEST_F(PegarVentanaTest, DeshacerAndRehacerWalkTheStepsAndANewStepDropsTheUndoneOnes)
+{
+    responderVista(&TFormVerCambios::BPoner);
+    const std::vector<std::int32_t> inicio = celdas();
+    // A: EF cut from Wednesday's second hour; B: pasted on Friday's first.
+    pulsar(3, 2);
+    tecla(Qt::Key_X);
+    const std::vector<std::int32_t> trasA = celdas();
+    ASSERT_EQ(Sesiones[3].Inicio, -1);
+    pulsar(5, 1);
+    tecla(Qt::Key_V);
+    const std::vector<std::int32_t> trasB = celdas();
+    ASSERT_EQ(Sesiones[3].Inicio, IndiceSlot(4, 0));
+    ASSERT_EQ(NumPasos, 2);
+
+    QToolButton *deshacer = boton("SpeedButtonUndo"), *rehacer = boton("SpeedButtonRedo");
+    struct Paso
+    {
+        QToolButton *boton;
+        const std::vector<std::int32_t> &celdas;
+        bool deshacer, rehacer;
+    };
+    for (const Paso &p : {Paso{deshacer, trasA, true, true}, Paso{deshacer, inicio, false, true},
+                          Paso{rehacer, trasA, true, true}, Paso{rehacer, trasB, true, false}}) {
+        SCOPED_TRACE(PasoActual);
+        ASSERT_TRUE(p.boton->isEnabled());
+        p.boton->click();
+        EXPECT_TRUE(celdas() == p.celdas);
+        EXPECT_EQ(deshacer->isEnabled(), p.deshacer);
+        EXPECT_EQ(rehacer->isEnabled(), p.rehacer);
+    }
+
+    // B undone, then C: EF pasted on Thursday's first hour instead.
+    deshacer->click();
+    pulsar(4, 1);
+    tecla(Qt::Key_V);
+    EXPECT_EQ(Sesiones[3].Inicio, IndiceSlot(3, 0));
+    EXPECT_FALSE(rehacer->isEnabled());
+    EXPECT_EQ(NumPasos, 2);
+    for (const PasoDeshacer &e : ListaDeshacer)
+        EXPECT_NE(e.Destino, IndiceSlot(4, 0)) << "B's entry freed";
+    deshacer->click();
+    deshacer->click();
+    EXPECT_TRUE(celdas() == inicio);
+    EXPECT_FALSE(deshacer->isEnabled());
+}
+
+TEST_F(PegarVentanaTest, APasteMovesTheRingBackByTheHeldPieceWithinTheDay)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int col, fila;
+        int inicio;
+    };
+    // MAT cut by its second hour: that piece lands on the cell pasted on,
+    // unless the ring would then start the day before.
+    const Caso casos[] = {
+        {"second hour", 5, 2, IndiceSlot(4, 0)},
+        {"first hour", 4, 1, IndiceSlot(3, 0)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escuelaNueva({}, "1A");
+        responderVista(&TFormVerCambios::BPoner);
+        pulsar(1, 2);
+        tecla(Qt::Key_X);
+        ASSERT_EQ(SesionEditada, 1);
+        pulsar(c.col, c.fila);
+        tecla(Qt::Key_V);
+        EXPECT_EQ(Sesiones[0].Inicio, c.inicio);
+        EXPECT_EQ(Sesiones[1].Inicio, c.inicio + 2);
+    }
+}
+
+TEST_F(PegarVentanaTest, ARefusedPasteChangesNothingAndPonerDesplazadasRunsOnce)
+{
+    QStringList lanzados;
+    setLanzadorGeneracion([&](const QByteArray &modo) { lanzados << QString::fromLatin1(modo); });
+    struct Caso
+    {
+        const char *nombre;
+        QPushButton *TFormVerCambios::*boton;
+        bool colocada;
+        QStringList lanzados;
+    };
+    // EF, cut, pasted onto MAT's first hour: MAT gives way.
+    const Caso casos[] = {
+        {"No poner", &TFormVerCambios::BNoPoner, false, {}},
+        {"Poner desplazadas", &TFormVerCambios::BPonerDesplazadas, true, {QStringLiteral("PonerDesplazadas")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escuelaNueva({}, "1A");
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+        lanzados.clear();
+        pulsar(3, 2);
+        tecla(Qt::Key_X);
+        const std::vector<std::int32_t> antes = celdas();
+        const std::vector<PasoDeshacer> log = ListaDeshacer;
+        responderVista(c.boton);
+        pulsar(1, 1);
+        tecla(Qt::Key_V);
+        EXPECT_EQ(vistas, 1);
+        EXPECT_EQ(lanzados, c.lanzados);
+        EXPECT_EQ(SesionEditada, 3);
+        EXPECT_EQ(Sesiones[3].Inicio, c.colocada ? 0 : -1);
+        if (!c.colocada) {
+            EXPECT_TRUE(celdas() == antes);
+            EXPECT_EQ(NumPasos, 1);
+            EXPECT_TRUE(std::ranges::equal(ListaDeshacer, log, [](const PasoDeshacer &a, const PasoDeshacer &b) {
+                return std::memcmp(&a, &b, sizeof a) == 0;
+            }));
+        }
+    }
+}
+
+// A session editor that records what it was opened on.
+class EditorGrabado : public EditorSesion
+{
+public:
+    struct Apertura
+    {
+        std::vector<Entidad> *tabla;
+        int indice, dia, hora, sesion;
+        bool rejillaActiva;
+    };
+    void Editar(QWidget *padre, std::vector<Entidad> *tabla, int indice, int dia, int hora) override
+    {
+        const auto *marco = qobject_cast<TMarcoSoluc *>(padre);
+        aperturas.push_back({tabla, indice, dia, hora, SesionEditada, marco && marco->Rejilla()->isEnabled()});
+    }
+    std::vector<Apertura> aperturas;
+};
+
+class EditarVentanaTest : public PegarVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        // The window enables Editar when it is built.
+        setEditorSesion(&editor);
+        PegarVentanaTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PegarVentanaTest::TearDown();
+        setEditorSesion(nullptr);
+    }
+    EditorGrabado editor;
+};
+
+TEST_F(PegarVentanaTest, WithoutASessionEditorEditarIsDisabled)
+{
+    pulsar(3, 2);
+    EXPECT_FALSE(orden("MEditar")->isEnabled());
+    EXPECT_FALSE(boton("SpeedButtonEditar")->isEnabled());
+    tecla(Qt::Key_E);
+    EXPECT_TRUE(rejilla().isEnabled());
+}
+
+TEST_F(EditarVentanaTest, EditarOpensTheEditorOnTheCellsSessionOrTheUnplacedOneHeld)
+{
+    EXPECT_TRUE(orden("MEditar")->isEnabled());
+    EXPECT_TRUE(boton("SpeedButtonEditar")->isEnabled());
+    struct Caso
+    {
+        const char *nombre;
+        int colHeld, filaHeld; // the cell copied or cut first
+        Qt::Key comoHeld;
+        int col, fila;
+        int sesion;
+    };
+    const Caso casos[] = {
+        {"empty cell, unplaced held", 3, 2, Qt::Key_X, 5, 3, 3},
+        {"empty cell, placed held", 1, 1, Qt::Key_C, 5, 3, -1},
+        {"cell with a session", 3, 2, Qt::Key_X, 1, 2, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escuelaNueva({}, "1A");
+        editor.aperturas.clear();
+        pulsar(c.colHeld, c.filaHeld);
+        tecla(c.comoHeld);
+        pulsar(c.col, c.fila);
+        tecla(Qt::Key_E);
+        ASSERT_EQ(editor.aperturas.size(), 1u);
+        const EditorGrabado::Apertura &a = editor.aperturas[0];
+        EXPECT_EQ(a.tabla, &Grupos);
+        EXPECT_EQ(a.indice, 0);
+        EXPECT_EQ(a.dia, c.col - 1);
+        EXPECT_EQ(a.hora, 2 * (c.fila - 1));
+        EXPECT_EQ(a.sesion, c.sesion);
+        EXPECT_FALSE(a.rejillaActiva) << "the grid waits for the editor";
+        EXPECT_TRUE(rejilla().isEnabled());
+    }
+}
+
+TEST_F(EditarVentanaTest, TheFourCommandsOnNoCellDoNothing)
+{
+    const SinCelda casos[] = {
+        // No room listed: the grid has only its header row.
+        {"header row", "TabGrupo",
+         [this] {
+             escribir("aula.DBF", {});
+             irA(*marco, "TabAulas");
+             ASSERT_EQ(rejilla().row(), 0);
+         },
+         3, 0},
+        {"owner row past the listed ones", "TabGrupos", [] { EntidadesListadas[1] = -1; }, 8, 2},
+        {"report page", "TabColocadas", [] {}, -1, -1},
+    };
+    for (const SinCelda &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // EF held: a paste would place it.
+        irA(*marco, "TabGrupo");
+        pulsar(3, 2);
+        tecla(Qt::Key_X);
+        irA(*marco, c.pagina);
+        c.antes();
+        if (c.col >= 0)
+            pulsar(c.col, c.fila);
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const int pasos = NumPasos;
+        for (const char *nombre : {"MCopiar", "MQuitar", "MPoner", "MEditar"}) {
+            SCOPED_TRACE(nombre);
+            orden(nombre)->trigger();
+            EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+            EXPECT_EQ(SesionEditada, 3);
+            EXPECT_EQ(NumPasos, pasos);
+        }
+        EXPECT_TRUE(editor.aperturas.empty());
+        EXPECT_TRUE(rejilla().isEnabled());
+        escribir("aula.DBF", {{0, "A1"}, {1, "A2"}});
+        escuelaNueva({}, "1A");
+    }
+}
+
+TEST_F(PegarVentanaTest, APasteWithNothingLeftToHoldChangesNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool copiar;
+        std::function<void()> soltar;
+    };
+    const Caso casos[] = {
+        {"nothing held", false, [] {}},
+        {"solution emptied", true, [] { VaciarSolucion(false); }},
+        // 1B's text moved off the week: the check of free texts frees it.
+        {"held text freed", true,
+         [] {
+             TextosLibres[4].Slot = std::int16_t(SlotsSemana());
+             DepurarTextosLibres();
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escuelaNueva({}, "1B");
+        TextosLibres[4].Slot = 8;
+        SesionEditada = TextoEditado = -1;
+        if (c.copiar) {
+            // Monday's fifth hour: 1B's free text.
+            pulsar(1, 5);
+            tecla(Qt::Key_C);
+            ASSERT_EQ(TextoEditado, 4);
+        }
+        c.soltar();
+        pulsar(5, 1);
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        tecla(Qt::Key_V);
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        EXPECT_EQ(NumPasos, 0);
+    }
+}
+
+
+// Dragging with the mouse, and the double click.
+class ArrastrarVentanaTest : public EditarVentanaTest
+{
+protected:
+    QPoint centro(int col, int fila) const
+    {
+        const QRect r = rejilla().cellRect(col, fila);
+        EXPECT_FALSE(r.isEmpty()) << col << ' ' << fila;
+        return r.center();
+    }
+    // A press on p and its release on q, without moves in between.
+    void arrastrar(const QPoint &p, const QPoint &q) const
+    {
+        QTest::mousePress(rejilla().viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(rejilla().viewport(), Qt::LeftButton, {}, q);
+    }
+    void arrastrar(int col, int fila, int aCol, int aFila) const { arrastrar(centro(col, fila), centro(aCol, aFila)); }
+    // The events Qt gives a widget for a double click: press, release,
+    // double click, release.
+    void dobleClic(const QPoint &p) const
+    {
+        QWidget *w = rejilla().viewport();
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+        QMouseEvent doble(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &doble);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+    }
+    static std::vector<std::int32_t> celdas() { return NucleoGuardado::ahora().celdas; }
+    // The group view's cell model.
+    static const ModeloCelda *Modelo() { return &ModelosCelda[1][std::clamp(ModeloActual[1], 0, ModelosPorVista - 1)]; }
+};
+
+TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWithItsChosenRoom)
+{
+    // EF's room is chosen among the line's: A2; its teacher P3 counted once.
+    Sesiones[3].Aula = Indeterminado;
+    Sesiones[3].AulaElegida = 1;
+    AsigProfs[0].GruposDados[0] = 1;
+    const std::vector<std::int32_t> inicio = celdas();
+
+    // Onto MAT, refused.
+    responderVista(&TFormVerCambios::BNoPoner);
+    arrastrar(3, 2, 1, 1);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(celdas() == inicio);
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+    EXPECT_EQ(Sesiones[3].AulaElegida, 1);
+    EXPECT_EQ(AsigProfs[0].GruposDados[0], 1);
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // To Friday's first hour, in the line's room; back in one Deshacer.
+    Sesiones[3].Aula = 1;
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(3, 2, 5, 1);
+    EXPECT_EQ(Sesiones[3].Inicio, IndiceSlot(4, 0));
+    EXPECT_EQ(NumPasos, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    componente<QToolButton>("SpeedButtonUndo")->click();
+    EXPECT_TRUE(celdas() == inicio);
+}
+
+TEST_F(ArrastrarVentanaTest, ARingPressedByItsSecondHourComesBackAtItsStart)
+{
+    const std::vector<std::int32_t> inicio = celdas();
+    // MAT pressed on its second hour, dropped on EF: refused.
+    responderVista(&TFormVerCambios::BNoPoner);
+    arrastrar(1, 2, 3, 2);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(celdas() == inicio);
+    // Dropped on Friday's second hour: the ring starts at Friday's first.
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(1, 2, 5, 2);
+    EXPECT_EQ(Sesiones[0].Inicio, IndiceSlot(4, 0));
+    EXPECT_EQ(Sesiones[1].Inicio, IndiceSlot(4, 2));
+    componente<QToolButton>("SpeedButtonUndo")->click();
+    EXPECT_TRUE(celdas() == inicio);
+}
+
+TEST_F(ArrastrarVentanaTest, AFreeTextDraggedMovesAndARefusedOneGoesBackToItsCell)
+{
+    // 1B: its free text on Monday's fifth hour, another on Friday's first.
+    escuelaNueva({}, "1B");
+    TextosLibres[4].Slot = 8;
+    TextosLibres[5] = TextosLibres[4];
+    TextosLibres[5].Slot = std::int16_t(IndiceSlot(4, 0));
+    setField(TextosLibres[5].Lineas[0], "Guardia");
+    const auto textoEn = [](int slot) {
+        return std::ranges::find_if(TextosLibres, [slot](const TextoLibre &t) {
+                   return t.Slot == slot && t.Grupo == 1 && std::string_view(t.Lineas[0]) == "Recreo";
+               }) != TextosLibres.end();
+    };
+    // Onto the other text, refused.
+    responderVista(&TFormVerCambios::BNoPoner);
+    arrastrar(1, 5, 5, 1);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(textoEn(8));
+    EXPECT_FALSE(textoEn(IndiceSlot(4, 0)));
+    EXPECT_EQ(NumPasos, 0);
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(1, 5, 5, 2);
+    EXPECT_FALSE(textoEn(8));
+    EXPECT_TRUE(textoEn(IndiceSlot(4, 2)));
+}
+
+TEST_F(ArrastrarVentanaTest, TheDoubleClickOpensTheEditorOnceAndItsSecondPressStartsNoDrag)
+{
+    dobleClic(centro(3, 2));
+    EXPECT_EQ(editor.aperturas.size(), 1u);
+    EXPECT_EQ(marco->EstadoArrastre(), 0) << "the second press spent the double click's mark";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Sesiones[3].Inicio, 26);
+    // The next press is a drag again.
+    responderVista(&TFormVerCambios::BPoner);
+    arrastrar(3, 2, 5, 1);
+    EXPECT_EQ(Sesiones[3].Inicio, IndiceSlot(4, 0));
+}
+
+TEST_F(ArrastrarVentanaTest, AReleaseOnNoCellOrWithoutAPressChangesNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *pagina;
+        std::function<QPoint()> desde, hasta; // desde none: no press
+    };
+    const auto debajo = [this] {
+        const QRect r = rejilla().cellRect(1, rejilla().rowCount() - 1);
+        return QPoint(r.center().x(), r.bottom() + 5);
+    };
+    const auto aLaDerecha = [this] {
+        const QRect r = rejilla().cellRect(rejilla().colCount() - 1, 1);
+        return QPoint(r.right() + 5, r.center().y());
+    };
+    const Caso casos[] = {
+        {"below the last row", "TabGrupo", [this] { return centro(3, 2); }, debajo},
+        {"left of the grid", "TabGrupo", [this] { return centro(3, 2); }, [] { return QPoint(-5, 60); }},
+        {"past the last column", "TabGrupo", [this] { return centro(3, 2); }, aLaDerecha},
+        {"empty cell pressed", "TabGrupo", [this] { return centro(5, 3); }, [this] { return centro(4, 1); }},
+        {"the cell pressed", "TabGrupo", [this] { return centro(3, 2); }, [this] { return centro(3, 2); }},
+        {"no press", "TabGrupo", {}, [this] { return centro(5, 1); }},
+        {"row 0 of all groups", "TabGrupos", [this] { return centro(1, 1); }, [this] { return centro(3, 0); }},
+        {"owner row past the listed ones", "TabGrupos",
+         [this] {
+             EntidadesListadas[1] = -1;
+             return centro(1, 1);
+         },
+         [this] { return centro(3, 2); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        irA(*marco, c.pagina);
+        QCoreApplication::processEvents();
+        responderVista(nullptr);
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        if (c.desde)
+            QTest::mousePress(rejilla().viewport(), Qt::LeftButton, {}, c.desde());
+        QTest::mouseRelease(rejilla().viewport(), Qt::LeftButton, {}, c.hasta());
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        EXPECT_EQ(NumPasos, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(marco->EstadoArrastre(), 0);
+        escuelaNueva({}, "1A");
+    }
+}
+
+
+TEST_F(ArrastrarVentanaTest, TheMarkerShowsTheHalfHourUnderThePointerAndLeavesNoTrace)
+{
+    const auto negro = [this](const QPoint &p) {
+        return rejilla().viewport()->grab().toImage().pixelColor(p) == QColor(Qt::black);
+    };
+    const auto esperada = [this](int dia, int slot) {
+        const int top = rejilla().rowHeight(0) + PosFranja[0][slot] - DesplazamientoVista + 5;
+        const int left = rejilla().colWidth(0) + (dia + 1 - rejilla().leftCol()) * (Modelo()->AnchoCelda + 20) + 6;
+        return QRect(QPoint(left, top), QPoint(left + 3, top + 6));
+    };
+    // Friday's second hour, empty, then EF on Wednesday's.
+    QTest::mouseMove(rejilla().viewport(), centro(5, 2));
+    ASSERT_TRUE(marco->Marca().has_value());
+    const QRect primera = esperada(4, 2);
+    EXPECT_EQ(*marco->Marca(), primera.adjusted(-1, -1, 1, 1));
+    EXPECT_TRUE(negro(primera.center()));
+    QTest::mouseMove(rejilla().viewport(), centro(3, 2));
+    ASSERT_TRUE(marco->Marca().has_value());
+    EXPECT_EQ(*marco->Marca(), esperada(2, 2).adjusted(-1, -1, 1, 1));
+    EXPECT_FALSE(negro(primera.center())) << "the old marker is gone";
+    EXPECT_TRUE(negro(esperada(2, 2).center()));
+    // Below the last row: none.
+    const QRect ultima = rejilla().cellRect(1, rejilla().rowCount() - 1);
+    QTest::mouseMove(rejilla().viewport(), QPoint(ultima.center().x(), ultima.bottom() + 5));
+    EXPECT_FALSE(marco->Marca().has_value());
 }
 
 } // namespace
