@@ -5,6 +5,8 @@
 
 #include "core/Idioma.h"
 
+#include "platform/dbase/Database.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/Table.h"
 
 QByteArray EncabezadoAsig()
@@ -48,6 +50,7 @@ TablaAbierta::~TablaAbierta()
 void NumerarFilas(dbase::Table &tabla, int limite, bool conMarca, const std::function<void(int id, int fila)> &anotar)
 {
     TablaAbierta abierta(tabla);
+    const dbase::SteadyRead lectura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
     const dbase::Table::Bookmark marca = conMarca ? tabla.bookmark() : dbase::Table::Bookmark{};
     tabla.disableControls();
 

@@ -32,6 +32,7 @@
 #include "platform/Paths.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/TableModel.h"
 
 #include <QAbstractButton>
@@ -244,6 +245,7 @@ void RenumerarTabla(dbase::Table &tabla)
 {
     if (!tabla.isActive())
         return;
+    const dbase::SteadyRead lectura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
     tabla.disableControls();
     const auto reanudar = qScopeGuard([&tabla] { tabla.enableControls(); });
     // The walk takes its rows first: the new numbers may move a row in the

@@ -5,6 +5,7 @@
 
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/WholeTableWrite.h"
 
 #include <QByteArray>
@@ -50,6 +51,7 @@ void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &
         return;
     dbase::Table entrada(origen.name(), fuente);
     entrada.open();
+    const dbase::SteadyRead lectura(origen, fuente);
     dbase::WholeTableWrite escritura(BaseTrabajo(), destino);
     BaseTrabajo().emptyTable(destino);
     dbase::Table salida(BaseTrabajo().name(), destino);

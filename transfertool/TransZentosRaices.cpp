@@ -2,6 +2,7 @@
 // system's XML documents and the exchange tables Zentowin reads and writes.
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
+#include "platform/RespuestasArchivo.h"
 #include "platform/TraduccionQt.h"
 #include "transfertool/Entrada.h"
 #include "transfertool/TMForm.h"
@@ -13,8 +14,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InstalarTraduccionQt(app);
     QApplication::setApplicationName(QStringLiteral("TransZentosSeneca"));
-    showMessagesOnScreen();
-    showFileDialogsOnScreen();
+    if (!ResponderDesdeArchivo()) {
+        showMessagesOnScreen();
+        showFileDialogsOnScreen();
+    }
     TMForm form(QApplication::arguments().mid(1), QApplication::applicationDirPath(),
                std::make_unique<TransferenciasRaices>());
     form.show();

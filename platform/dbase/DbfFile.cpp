@@ -19,13 +19,26 @@ FileStamp FileStamp::of(const QString &path)
     return of(QFile::encodeName(path));
 }
 
+namespace {
+
+FileStamp stampOf(const struct stat &info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
 FileStamp FileStamp::of(const QByteArray &encodedPath)
 {
     struct stat info;
-    if (::stat(encodedPath.constData(), &info) != 0)
-        return {};
-    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    return ::stat(encodedPath.constData(), &info) == 0 ? stampOf(info) : FileStamp{};
+}
+
+FileStamp FileStamp::ofOpen(int descriptor)
+{
+    struct stat info;
+    return ::fstat(descriptor, &info) == 0 ? stampOf(info) : FileStamp{};
 }
 
 QString DbfFile::memoPath(const QString &dbfPath)
@@ -112,12 +125,19 @@ void DbfFile::check(bool ok, const char *what)
                                 .arg(QLatin1String(what), m_path, m_file.errorString()));
 }
 
+// After a write of this layer: the file written is the one the stamp is of.
+// Should the path name another file by now, the next look on disk sees it.
+void DbfFile::restampOwnWrite()
+{
+    m_stamp = FileStamp::ofOpen(m_file.handle());
+}
+
 void DbfFile::writeRecord(int row, QByteArrayView record)
 {
     const QByteArray stored = m_codePage.recordToFile(m_layout, record, m_path);
     const qint64 at = m_headerLength + qint64(row) * m_layout.recordLength();
     check(m_file.seek(at) && m_file.write(stored) == stored.size() && m_file.flush(), "write");
-    m_stamp = FileStamp::of(m_encodedPath);
+    restampOwnWrite();
 }
 
 void DbfFile::appendRecord(int row, QByteArrayView record)
@@ -140,7 +160,7 @@ void DbfFile::writeCount(int count)
     const QByteArray start = encodeHeaderStart(m_layout, std::uint32_t(count), QDate::currentDate(), m_productionIndex,
                                                m_codePage.driver());
     check(m_file.seek(0) && m_file.write(start) == start.size() && m_file.flush(), "write");
-    m_stamp = FileStamp::of(m_encodedPath);
+    restampOwnWrite();
 }
 
 void DbfFile::writeWhole(QByteArrayView records, int count, bool productionIndex)
@@ -189,7 +209,7 @@ void DbfFile::setProductionIndex(bool on)
     const char flag = on ? 1 : 0;
     check(m_file.seek(ProductionIndexFlagOffset) && m_file.write(&flag, 1) == 1 && m_file.flush(), "write");
     m_productionIndex = on;
-    m_stamp = FileStamp::of(m_encodedPath);
+    restampOwnWrite();
 }
 
 void DbfFile::zap()

@@ -20,6 +20,8 @@ struct FileStamp
     static FileStamp of(const QString &path);
     // The path as the system names it, for many looks at one file.
     static FileStamp of(const QByteArray &encodedPath);
+    // The file open as descriptor, whatever its path names now.
+    static FileStamp ofOpen(int descriptor);
 };
 
 // One dBase III file on disk. Every change reaches the disk before the call
@@ -64,6 +66,7 @@ public:
     const QString &path() const { return m_path; }
 
 private:
+    void restampOwnWrite();
     // The highest block a memo field of the rows points to.
     static std::uint32_t lastMemoBlock(const Contents &contents);
 

@@ -94,8 +94,19 @@ void SharedTableFile::sync()
 {
     // A table written whole replaces the file at commit, whatever happened
     // to it behind the layer meanwhile: it is not looked at row by row.
-    if (!m_batch && m_file.changedOnDisk())
+    if (!m_batch && m_steadyReads == 0 && m_file.changedOnDisk())
         reload();
+}
+
+void SharedTableFile::beginSteadyRead()
+{
+    sync();
+    ++m_steadyReads;
+}
+
+void SharedTableFile::endSteadyRead()
+{
+    --m_steadyReads;
 }
 
 void SharedTableFile::reload()

@@ -90,6 +90,12 @@ public:
     // The batch's changes are dropped: the rows are read from the file again.
     void dropBatch();
 
+    // From beginSteadyRead() until as many endSteadyRead() calls, the file is
+    // looked at on disk no more: the moves of the tables on it trust the rows
+    // read when it began.
+    void beginSteadyRead();
+    void endSteadyRead();
+
     QByteArray readMemo(int row, int field);
     // Throws DatabaseError, nothing written, when the table or its memo
     // file could only be opened for reading.
@@ -132,6 +138,7 @@ private:
     int m_deleted = 0;
     quint64 m_version = 1, m_epoch = 1, m_structure = 1, m_generation = 1;
     bool m_batch = false, m_batchChanged = false;
+    int m_steadyReads = 0;
     std::map<QByteArray, SortedRows> m_orders;
     bool m_ownIndex = false;
     bool m_ownIndexStale = false;

@@ -308,6 +308,11 @@ void Table::ensureView()
 {
     requireActive();
     m_file->sync();
+    ensureViewOfSyncedFile();
+}
+
+void Table::ensureViewOfSyncedFile()
+{
     if (m_boundStructure != m_file->structure())
         bind();
     if (m_lockedGeneration != m_file->generation())
@@ -390,6 +395,14 @@ void Table::rebuildView()
 bool Table::viewTakesAppendedRowAtEnd() const
 {
     return m_order.isEmpty() && m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid
+        && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+}
+
+// In an index order, with every row of the file shown, the view is the
+// file's order: a new row takes its place there as it does in the index.
+bool Table::viewTakesAppendedRowInOrder() const
+{
+    return !m_order.isEmpty() && m_foreignTag.isEmpty() && !m_range && !m_filtered && !m_master && m_viewValid
         && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
 }
 
@@ -965,15 +978,23 @@ void Table::post()
         m_pendingMemos.clear();
         if (m_state == State::Insert) {
             const bool atEnd = viewTakesAppendedRowAtEnd();
+            const bool inOrder = !atEnd && viewTakesAppendedRowInOrder();
             m_row = m_file->append(m_buffer);
+            // Filling a table row by row stays linear: the view is kept
+            // instead of being built again from every row.
             if (atEnd) {
-                // Filling a table row by row stays linear: the view is kept
-                // instead of being built again from every row.
                 m_view.push_back(m_row);
                 m_pos = int(m_view.size()) - 1;
-                m_viewVersion = m_file->version();
+            } else if (inOrder) {
+                const auto at = std::upper_bound(m_view.begin(), m_view.end(), m_row, [&](int a, int b) {
+                    const int c = m_order.compare(m_file->record(a), m_file->record(b));
+                    return c < 0 || (c == 0 && a < b);
+                });
+                m_pos = int(m_view.insert(at, m_row) - m_view.begin());
             }
-            m_viewValid = atEnd;
+            if (atEnd || inOrder)
+                m_viewVersion = m_file->version();
+            m_viewValid = atEnd || inOrder;
         } else {
             const bool inPlace = viewKeepsEditedRowInPlace();
             m_file->write(m_row, m_buffer);
@@ -986,7 +1007,8 @@ void Table::post()
     m_modified = false;
     // Emptied, its room kept for the next row.
     m_buffer.resize(0);
-    ensureView();
+    // Looked at on disk before the row was written, and written since by this layer alone.
+    ensureViewOfSyncedFile();
     m_bof = m_eof = false;
     notify(DataEvent::DataSetChanged);
     if (afterPost)

@@ -202,8 +202,10 @@ private:
     void bindOrder();
     void bindFilter();
     void ensureView();
+    void ensureViewOfSyncedFile();
     void rebuildView();
     bool viewTakesAppendedRowAtEnd() const;
+    bool viewTakesAppendedRowInOrder() const;
     bool viewKeepsEditedRowInPlace() const;
     void lockAgainIfReplaced();
     FileLock::Mode lockMode() const { return m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared; }

@@ -1,6 +1,7 @@
 #include "DbaseTestSupport.h"
 
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/SteadyRead.h"
 
 #include <QDir>
 #include <QThread>
@@ -28,6 +29,19 @@ protected:
                  {"20", "\xC1" "3", "T", "BACH", "2", "A"},
                  {"40", "N4", "M", "BACH", "1", "A"},
                  {"5", "O5", "M", "ESO", "1", "A"}});
+    }
+
+    // The file of a grup table of another folder, rows N 1 "ZZ" and 2 "AA".
+    QString otherGrup()
+    {
+        Database other(QStringLiteral("Otra"), dir.path() + QStringLiteral("/otra"));
+        QDir().mkpath(other.folder());
+        other.createTable(QStringLiteral("grup"), {grupFields, grupIndexes});
+        Table copy(QStringLiteral("Otra"), QStringLiteral("grup"));
+        copy.open();
+        addRows(copy, "N,ABREV", {{"1", "ZZ"}, {"2", "AA"}});
+        copy.close();
+        return other.filePath(QStringLiteral("grup"));
     }
 
     Table grup{QStringLiteral("Escuela"), QStringLiteral("Grup")};
@@ -259,21 +273,40 @@ TEST_F(TableTest, FileCopiedBehindTheLayerIsReadAfresh)
     grup.setIndexName(QStringLiteral("ABREV"));
     grup.first();
     const QString path = grup.filePath();
-    {
-        Database other(QStringLiteral("Otra"), dir.path() + QStringLiteral("/otra"));
-        QDir().mkpath(other.folder());
-        other.createTable(QStringLiteral("grup"), {grupFields, grupIndexes});
-        Table copy(QStringLiteral("Otra"), QStringLiteral("grup"));
-        copy.open();
-        addRows(copy, "N,ABREV", {{"1", "ZZ"}, {"2", "AA"}});
-        copy.close();
-        ASSERT_TRUE(QFile::remove(path));
-        ASSERT_TRUE(QFile::copy(other.filePath(QStringLiteral("grup")), path));
-    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(otherGrup(), path));
     EXPECT_EQ(grup.recordCount(), 2);
     EXPECT_EQ(column(grup, "ABREV"), (QList<QByteArray>{"AA", "ZZ"}));
     EXPECT_TRUE(grup.findKey({"ZZ"}));
     EXPECT_FALSE(grup.findKey({"N4"}));
+}
+
+// A steady read looks at the file once: rows posted meanwhile still reach
+// the disk, and a file copied over it is seen once the read has ended.
+TEST_F(TableTest, ASteadyReadWritesThroughAndSeesACopyOnceItEnds)
+{
+    grup.setIndexName(QStringLiteral("N"));
+    const QString path = grup.filePath();
+    const QString copia = otherGrup();
+    {
+        const SteadyRead lectura(db, QStringLiteral("grup"));
+        for (grup.first(); !grup.eof(); grup.next()) {
+            grup.edit();
+            grup.fieldByName("ABREV").setBytes("R" + QByteArray::number(grup.fieldByName("N").asInt()));
+            grup.post();
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = file.readAll();
+        for (const char *abrev : {"R5", "R10", "R20", "R30", "R40"})
+            EXPECT_TRUE(onDisk.contains(abrev)) << abrev;
+        file.close();
+
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(copia, path));
+        EXPECT_EQ(grup.recordCount(), 5);
+    }
+    EXPECT_EQ(column(grup, "ABREV"), (QList<QByteArray>{"ZZ", "AA"}));
 }
 
 TEST_F(TableTest, FileRewrittenInPlaceIsReadAfresh)
@@ -478,5 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AppendView{"FileOrder", "", false, {"10", "20", "40", "5", "7", "8", "9", "12", "11", "13"}, "11"},
                       AppendView{"FileOrderFiltered", "", true, {"10", "40", "5", "7", "8", "9", "12", "11", "13"}, "11"},
                       AppendView{"Indexed", "N", false, {"5", "7", "8", "9", "10", "11", "12", "13", "20", "40"}, "12"},
-                      AppendView{"IndexedFiltered", "N", true, {"5", "7", "8", "9", "10", "11", "12", "13", "40"}, "12"}),
+                      AppendView{"IndexedFiltered", "N", true, {"5", "7", "8", "9", "10", "11", "12", "13", "40"}, "12"},
+                      // Equal keys keep the order the rows were added in.
+                      AppendView{"IndexedEqualKeys", "TNCG", false, {"7", "8", "9", "12", "11", "13", "40", "10", "5", "20"}, "11"}),
     [](const auto &view) { return std::string(view.param.name); });
