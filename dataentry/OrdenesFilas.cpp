@@ -326,12 +326,6 @@ void TMarcoDatos::desdeDeposito(int n, int id, const CondicionesLinea &condicion
     tabla.post();
 }
 
-void TMarcoDatos::AsigDepartAMemoria(int id)
-{
-    AsigDeparts[std::size_t(id)].ID = id;
-    NAsigDeparts = std::max(NAsigDeparts, id + 1);
-}
-
 void TMarcoDatos::recorrerSeleccion(const std::function<void()> &fila, dbase::Table::Bookmark volverA)
 {
     dbase::Table &tabla = *TablaActual;
