@@ -1,3 +1,4 @@
+#include "FilasPrueba.h"
 #include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
@@ -18,44 +19,22 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <cstring>
 
 namespace {
-
-template <class R>
-bool mismo(const R &a, const R &b)
-{
-    return std::memcmp(&a, &b, sizeof(R)) == 0;
-}
 
 class DepartamentosTest : public MarcoDatosTest
 {
 protected:
-    static int materia(const char *abrev)
-    {
-        NomAsg &m = NomAsgs[std::size_t(NNomAsgs)];
-        m.ID = NNomAsgs;
-        setField(m.ABREV, abrev);
-        return NNomAsgs++;
-    }
-    static int entidad(std::vector<Entidad> &tabla, int &cuenta, const char *abrev)
-    {
-        Entidad &e = tabla[std::size_t(cuenta)];
-        e.ID = cuenta;
-        e.N = cuenta + 1;
-        setField(e.ABREV, abrev);
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-        return cuenta++;
-    }
+    static int materia(const char *abrev) { return MateriaPrueba(abrev); }
     static int profesor(const char *abrev, const char *depart)
     {
-        const int p = entidad(Profes, NProfes, abrev);
+        const int p = EntidadPrueba(Profes, NProfes, abrev);
         setField(Profes[std::size_t(p)].DEPART, depart);
         return p;
     }
     static int grupo(const char *abrev, const char *nivel, const char *curso, const char *letra)
     {
-        const int g = entidad(Grupos, NGrupos, abrev);
+        const int g = EntidadPrueba(Grupos, NGrupos, abrev);
         CamposGrupo &c = Grupos[std::size_t(g)].DatosGrupo;
         setField(c.NIVEL, nivel);
         setField(c.CURSO, curso);
@@ -117,42 +96,19 @@ protected:
 
     dbase::Table &filasDepart() { return datos().TablaAsigDepart; }
     static dbase::TableModel &modelo(QTableView *grid) { return *qobject_cast<dbase::TableModel *>(grid->model()); }
-    static int columna(const dbase::TableModel &m, const char *campo)
-    {
-        for (int c = 0; c < m.columnCount(); ++c)
-            if (m.fieldAt(c).name() == campo)
-                return c;
-        ADD_FAILURE() << campo;
-        return 0;
-    }
     // Types valor into a cell of the department rows, as its editor posts it.
     void escribir(int fila, const char *campo, const QString &valor)
     {
         dbase::TableModel &m = modelo(marco().DBGridAsigDepart);
-        ASSERT_TRUE(m.setData(m.index(fila, columna(m, campo)), valor)) << campo;
+        ASSERT_TRUE(m.setData(m.index(fila, ColumnaDe(m, campo)), valor)) << campo;
     }
     // The user moves the grid's cell to campo of row fila.
     void aCelda(int fila, const char *campo)
     {
         QTableView *grid = marco().DBGridAsigDepart;
-        grid->setCurrentIndex(modelo(grid).index(fila, columna(modelo(grid), campo)));
+        grid->setCurrentIndex(modelo(grid).index(fila, ColumnaDe(modelo(grid), campo)));
     }
 
-    // The given fields of every row t shows, in its order, joined by '|'.
-    static std::vector<QByteArray> filas(dbase::Table &t, std::initializer_list<const char *> campos)
-    {
-        std::vector<QByteArray> resultado;
-        const dbase::Table::Bookmark marca = t.bookmark();
-        for (t.first(); !t.eof(); t.next()) {
-            QByteArrayList valores;
-            for (const char *c : campos)
-                valores << t.fieldByName(c).asBytes().trimmed();
-            resultado.push_back(valores.join('|'));
-        }
-        if (!marca.isNull() && t.bookmarkValid(marca))
-            t.gotoBookmark(marca);
-        return resultado;
-    }
     // The findings of the error list, text and item.
     std::vector<std::pair<std::string, int>> hallazgos()
     {
@@ -188,7 +144,7 @@ TEST_F(DepartamentosTest, AnEmptyDepartmentsTableGetsTheDashRowAndTheRowsTypedKe
     TMarcoDatos &m = crear();
     ArchivoModificado = 0;
     m.MostrarPagina(PaginaMarco::TabDepart);
-    EXPECT_EQ(filas(datos().TablaDepart, {"DEP"}), std::vector<QByteArray>{"-"});
+    EXPECT_EQ(FilasDe(datos().TablaDepart, {"DEP"}), std::vector<QByteArray>{"-"});
     EXPECT_EQ(ArchivoModificado, 1) << "the row written marks the document";
     EXPECT_EQ(etiqueta("LDepartDepart2"), QStringLiteral("-"));
 
@@ -196,14 +152,14 @@ TEST_F(DepartamentosTest, AnEmptyDepartmentsTableGetsTheDashRowAndTheRowsTypedKe
     filasDepart().append();
     aCelda(0, "NIVEL");
     aCelda(0, "CURSO");
-    EXPECT_EQ(filas(filasDepart(), {"ASIG", "DEPART", "MARCA"}), std::vector<QByteArray>{"-|-|T"});
+    EXPECT_EQ(FilasDe(filasDepart(), {"ASIG", "DEPART", "MARCA"}), std::vector<QByteArray>{"-|-|T"});
     EXPECT_EQ(NAsigDeparts, 0);
 
     escribir(0, "ASIG", QStringLiteral("MAT"));
     escribir(0, "NHORAS", QStringLiteral("2\u00BD"));
     escribir(0, "NGRUPOS", QStringLiteral("2"));
     aCelda(0, "SESI");
-    EXPECT_EQ(filas(filasDepart(), {"THORAS", "SESI"}),
+    EXPECT_EQ(FilasDe(filasDepart(), {"THORAS", "SESI"}),
               std::vector<QByteArray>{"5.0|" + toCp1252(SesionesPorDefecto(u"2\u00BD"))});
     EXPECT_EQ(etiqueta("LTotalHorasDepart2"), QStringLiteral("5"));
 
@@ -212,7 +168,7 @@ TEST_F(DepartamentosTest, AnEmptyDepartmentsTableGetsTheDashRowAndTheRowsTypedKe
     escribir(1, "NHORAS", QStringLiteral("1\u00BD"));
     escribir(1, "NGRUPOS", QStringLiteral("1"));
     aCelda(1, "TIPO");
-    EXPECT_EQ(filas(filasDepart(), {"THORAS"}), (std::vector<QByteArray>{"5.0", "1.5"}));
+    EXPECT_EQ(FilasDe(filasDepart(), {"THORAS"}), (std::vector<QByteArray>{"5.0", "1.5"}));
     EXPECT_EQ(etiqueta("LTotalHorasDepart2"), QStringLiteral("6.5"));
 
     // The page's commit carries what the cell moves wrote.
@@ -228,7 +184,7 @@ TEST_F(DepartamentosTest, AnEmptyDepartmentsTableGetsTheDashRowAndTheRowsTypedKe
     setField(esperado.SESI, toCp1252(SesionesPorDefecto(u"1\u00BD")));
     esperado.NGRUPOS = 1;
     esperado.THORAS = 1;
-    EXPECT_TRUE(mismo(AsigDeparts[1], esperado));
+    EXPECT_TRUE(MismoRegistro(AsigDeparts[1], esperado));
 }
 
 TEST_F(DepartamentosTest, EachDepartmentShowsItsOwnRowsTeachersAndTotalsAndADeletedRowLeavesThem)
@@ -244,18 +200,18 @@ TEST_F(DepartamentosTest, EachDepartmentShowsItsOwnRowsTeachersAndTotalsAndADele
     TMarcoDatos &m = crear();
     departamentos({"-", "Ciencias", "d'Arte"});
     // After a refill N runs over every department in record order.
-    EXPECT_EQ(filas(filasDepart(), {"N", "ASIG"}), (std::vector<QByteArray>{"1|MAT", "2|MAT", "3|LEN"}));
+    EXPECT_EQ(FilasDe(filasDepart(), {"N", "ASIG"}), (std::vector<QByteArray>{"1|MAT", "2|MAT", "3|LEN"}));
 
     m.MostrarPagina(PaginaMarco::TabDepart);
     EXPECT_EQ(etiqueta("LDepartDepart2"), QStringLiteral("Ciencias")) << "the page starts past the dash row";
-    EXPECT_EQ(filas(filasDepart(), {"N", "ID"}), std::vector<QByteArray>{"1|0"});
+    EXPECT_EQ(FilasDe(filasDepart(), {"N", "ID"}), std::vector<QByteArray>{"1|0"});
     EXPECT_EQ(etiqueta("LNumProfDepart2"), QStringLiteral("1"));
     EXPECT_EQ(etiqueta("LTotalHorasDepart2"), QStringLiteral("6"));
 
     irADepartamento("d'Arte");
     // Sorted as the page was last sorted, by subject.
-    EXPECT_EQ(filas(filasDepart(), {"N", "ID"}), (std::vector<QByteArray>{"1|2", "2|1"}));
-    EXPECT_EQ(filas(datos().TablaProfList, {"ABREV"}), (std::vector<QByteArray>{"ANA", "LUIS"}));
+    EXPECT_EQ(FilasDe(filasDepart(), {"N", "ID"}), (std::vector<QByteArray>{"1|2", "2|1"}));
+    EXPECT_EQ(FilasDe(datos().TablaProfList, {"ABREV"}), (std::vector<QByteArray>{"ANA", "LUIS"}));
     EXPECT_EQ(etiqueta("LNumProfDepart2"), QStringLiteral("2"));
     EXPECT_EQ(etiqueta("LTotalHorasDepart2"), QStringLiteral("10"));
 
@@ -299,9 +255,9 @@ TEST_F(DepartamentosTest, ARowReachesItsRecordWholeAndATeacherNobodyHasKeepsOnly
     esperado.NGR[0] = 2;
     setField(esperado.GR[0], "A,B");
     setField(esperado.PR[1], "NADIE");
-    EXPECT_TRUE(mismo(AsigDeparts[0], esperado));
+    EXPECT_TRUE(MismoRegistro(AsigDeparts[0], esperado));
     EXPECT_EQ(NumFilaAsigDepart[0], 1);
-    EXPECT_EQ(filas(filasDepart(), {"PR2", "NGR2", "GR2"}), std::vector<QByteArray>{"NADIE|1|C"})
+    EXPECT_EQ(FilasDe(filasDepart(), {"PR2", "NGR2", "GR2"}), std::vector<QByteArray>{"NADIE|1|C"})
         << "the table keeps what was typed";
 
     // A row past the core's records is never carried.
@@ -333,7 +289,7 @@ TEST_F(DepartamentosTest, RenamedTeachersAndSubjectsShowOnThePage)
     nombres.fieldByName("ABREV").setBytes("MTE");
     nombres.post();
     m.MostrarPagina(PaginaMarco::TabDepart);
-    EXPECT_EQ(filas(filasDepart(), {"ASIG", "PR1", "NGR1"}), std::vector<QByteArray>{"MTE|JPR|1"});
+    EXPECT_EQ(FilasDe(filasDepart(), {"ASIG", "PR1", "NGR1"}), std::vector<QByteArray>{"MTE|JPR|1"});
 }
 
 TEST_F(DepartamentosTest, SortingOneDepartmentKeepsTheOthersRowsInTheCoreAndTheDocument)
@@ -355,7 +311,7 @@ TEST_F(DepartamentosTest, SortingOneDepartmentKeepsTheOthersRowsInTheCoreAndTheD
         EXPECT_EQ(AsigDeparts[std::size_t(id)].ID, id);
 
     m.DBGridTitleButtonClick("ASIG");
-    EXPECT_EQ(filas(filasDepart(), {"N", "ASIG"}), (std::vector<QByteArray>{"1|FIS", "2|LEN", "3|MAT"}));
+    EXPECT_EQ(FilasDe(filasDepart(), {"N", "ASIG"}), (std::vector<QByteArray>{"1|FIS", "2|LEN", "3|MAT"}));
     EXPECT_EQ(NAsigDeparts, 6);
     const QString ruta = carpeta + QStringLiteral("/departamentos.dat");
     ASSERT_TRUE(SalvarArchivo(ruta));
@@ -419,8 +375,8 @@ TEST_F(CrearAsignaturasTest, EachTeacherGetsTheGroupsItListsThenTheOnesLeft)
     esperada.Prof = y;
     setField(esperada.NHORAS, "3");
     setField(esperada.SESI, "111");
-    EXPECT_TRUE(mismo(*ObtenerAsig(1), esperada));
-    EXPECT_EQ(filas(datos().TablaAsig, {"ASIG", "GRUP", "PROF"}).size(), 3u) << "the lines page shows them";
+    EXPECT_TRUE(MismoRegistro(*ObtenerAsig(1), esperada));
+    EXPECT_EQ(FilasDe(datos().TablaAsig, {"ASIG", "GRUP", "PROF"}).size(), 3u) << "the lines page shows them";
 }
 
 TEST_F(CrearAsignaturasTest, ATeacherStillToChooseMakesStarLinesAndTheDistributionRow)
@@ -444,7 +400,7 @@ TEST_F(CrearAsignaturasTest, ATeacherStillToChooseMakesStarLinesAndTheDistributi
     setField(esperado.PR[1], "Y");
     esperado.NGR[1] = 2;
     EXPECT_EQ(NAsigProfs, 1);
-    EXPECT_TRUE(mismo(AsigProfs[0], esperado));
+    EXPECT_TRUE(MismoRegistro(AsigProfs[0], esperado));
 }
 
 TEST_F(CrearAsignaturasTest, EveryFindingIsListedWithItsItemAndNothingIsCreated)
@@ -534,7 +490,7 @@ TEST_F(CrearAsignaturasTest, AnExistingLineOnlyChangesTeacherAndNothingIsStoredW
     crearAsignaturas();
     ASSERT_EQ(mensajes.shown().size(), 1u);
     EXPECT_TRUE(mensajes.shown()[0].text.contains(QStringLiteral(" 1 "))) << mensajes.shown()[0].text.toStdString();
-    EXPECT_TRUE(mismo(*ObtenerAsig(0), guardada));
+    EXPECT_TRUE(MismoRegistro(*ObtenerAsig(0), guardada));
     EXPECT_EQ(ObtenerAsig(MaxAsigs - 1)->ID, Ninguno);
 
     *ObtenerAsig(MaxAsigs - 2) = AsigVacia();
@@ -544,7 +500,7 @@ TEST_F(CrearAsignaturasTest, AnExistingLineOnlyChangesTeacherAndNothingIsStoredW
     Asig cambiada = guardada;
     cambiada.Prof = x;
     setField(cambiada.PROF, "X");
-    EXPECT_TRUE(mismo(*ObtenerAsig(0), cambiada)) << "hours and room stay";
+    EXPECT_TRUE(MismoRegistro(*ObtenerAsig(0), cambiada)) << "hours and room stay";
     const auto texto = [](int i) {
         const Asig &a = *ObtenerAsig(i);
         return (fieldBytes(a.ASIG) + ' ' + fieldBytes(a.GRUP) + ' ' + fieldBytes(a.PROF)).toStdString();
