@@ -104,7 +104,7 @@ void TMarcoDatos::crearPaginaDepart()
         return l;
     };
     auto *fila = new QHBoxLayout;
-    fila->addWidget(etiqueta("LDepartDepart", texto("SDepartamento", "Departamento:")));
+    fila->addWidget(etiqueta("LDepartDepart", QStringLiteral("Departamento:")));
     LDepartDepart2 = valor("LDepartDepart2");
     LDepartDepart2->clear();
     fila->addWidget(LDepartDepart2);
@@ -113,7 +113,7 @@ void TMarcoDatos::crearPaginaDepart()
     LNumProfDepart2 = valor("LNumProfDepart2");
     fila->addWidget(LNumProfDepart2);
     fila->addSpacing(20);
-    fila->addWidget(etiqueta("LTotalHorasDepart", texto("STotalHoras", "Total horas:")));
+    fila->addWidget(etiqueta("LTotalHorasDepart", QStringLiteral("Total horas:")));
     LTotalHorasDepart2 = valor("LTotalHorasDepart2");
     fila->addWidget(LTotalHorasDepart2);
     fila->addStretch();
@@ -133,8 +133,8 @@ void TMarcoDatos::crearPaginaDepart()
         botones->addWidget(b);
     };
     boton("BCrearAsignaturas", fromCp1252("Crear Asignaturas desde aqu\xED"), &TMarcoDatos::BCrearAsignaturasClick);
-    boton("BMarcarDepart", texto("SActivarTodas", "Activar todas"), &TMarcoDatos::BMarcarDepartClick);
-    boton("BDesmarcarDepart", texto("SDesactivarTodas", "Desactivar todas"), &TMarcoDatos::BDesmarcarDepartClick);
+    boton("BMarcarDepart", QStringLiteral("Activar todas"), &TMarcoDatos::BMarcarDepartClick);
+    boton("BDesmarcarDepart", QStringLiteral("Desactivar todas"), &TMarcoDatos::BDesmarcarDepartClick);
     botones->addStretch();
     rejilla->addLayout(botones, 1, 0);
     columna->insertWidget(0, panel);
