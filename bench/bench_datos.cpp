@@ -6,6 +6,7 @@
 //   bench_datos anadir
 //   bench_datos reparto
 //   bench_datos departamentos
+//   bench_datos reconstruir
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -33,6 +34,9 @@
 // groups: the "Crear Asignaturas" button on 1,000 department rows of nine
 // groups each (9,000 lines, the page's commit, the checks and the refill of
 // the lines) against AsigATabla of the lines then there (ratio at most 3).
+// reconstruir: escuela(1000), ten levels of a hundred groups: the 10,000
+// lines sent to a department (1,000 rows), and one department rebuilt from
+// its teachers' lines, each against AsigATabla of the lines (ratio at most 3).
 
 #include "EscuelaBench.h"
 
@@ -67,6 +71,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -306,6 +311,21 @@ int reparto(TMainForm &principal)
     return pagina && lista && profesor ? 0 : 1;
 }
 
+// The data-entry window over the core, the departments table holding nombres.
+TMarcoDatos *conDepartamentos(TMainForm &principal, std::initializer_list<const char *> nombres)
+{
+    principal.CrearMarcoDatos(0);
+    QCoreApplication::processEvents();
+    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    dbase::Table &depart = DataMod->TablaDepart;
+    for (const char *dep : nombres) {
+        depart.append();
+        depart.fieldByName("DEP").setBytes(dep);
+        depart.post();
+    }
+    return marco;
+}
+
 // Class lines from department rows against the lines' fill.
 int departamentos(TMainForm &principal)
 {
@@ -337,15 +357,9 @@ int departamentos(TMainForm &principal)
         r.NGR[0] = 9;
     }
     NAsigDeparts = MaxAsigDeparts;
-    principal.CrearMarcoDatos(0);
-    QCoreApplication::processEvents();
-    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    TMarcoDatos *marco = conDepartamentos(principal, {"D"});
     if (!marco)
         return 2;
-    dbase::Table &depart = DataMod->TablaDepart;
-    depart.append();
-    depart.fieldByName("DEP").setBytes("D");
-    depart.post();
     marco->MostrarPagina(PaginaMarco::TabDepart);
     ScriptedMessages fin;
     fin.answer(IDOK);
@@ -363,6 +377,42 @@ int departamentos(TMainForm &principal)
     return bien ? 0 : 1;
 }
 
+// Department rows gathered from 10,000 lines against the lines' fill.
+int reconstruir(TMainForm &principal)
+{
+    escuela(1000);
+    // Ten levels of a hundred groups: every subject meets ten groups of a
+    // level, each with its own letter and teacher.
+    for (int g = 0; g < NGrupos; ++g) {
+        CamposGrupo &c = Grupos[std::size_t(g)].DatosGrupo;
+        setField(c.NIVEL, "N" + QByteArray::number(g / 100));
+        setField(c.CURSO, "A");
+        setField(c.GRUPO, QByteArray(1, char('A' + g / 10 % 10)));
+    }
+    for (int p = 0; p < NProfes; ++p)
+        setField(Profes[std::size_t(p)].DEPART, "D");
+    TMarcoDatos *marco = conDepartamentos(principal, {"D", "S"});
+    if (!marco)
+        return 2;
+    const double fill = segundos([&] { marco->AsigATabla(); });
+    std::unordered_set<int> seleccion;
+    for (int i = 0; i < NAsigs; ++i)
+        seleccion.insert(i);
+    const double enviar = segundos([&] { marco->ReconstruirDepart("S", &seleccion); });
+    const int enviadas = NAsigDeparts;
+    std::fill(AsigDeparts.begin(), AsigDeparts.end(), AsigDepartVacia());
+    NAsigDeparts = 0;
+    const double reconstruir = segundos([&] { marco->ReconstruirDepart("D"); });
+    if (enviadas != MaxAsigDeparts || NAsigDeparts != MaxAsigDeparts) {
+        std::fprintf(stderr, "bench_datos: %d rows sent, %d rebuilt\n", enviadas, NAsigDeparts);
+        return 2;
+    }
+    const bool envio = informar("send_10000_lines", enviar, "lines_fill", fill);
+    const bool reconstruccion = informar("rebuild_department", reconstruir, "lines_fill", fill);
+    principal.CerrarVentanas();
+    return envio && reconstruccion ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -372,9 +422,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir"),
-                            QStringLiteral("reparto"), QStringLiteral("departamentos")};
+                            QStringLiteral("reparto"), QStringLiteral("departamentos"),
+                            QStringLiteral("reconstruir")};
     if (args.isEmpty() || !modos.contains(args[0])) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos\n");
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -407,6 +458,8 @@ int main(int argc, char **argv)
             salida = reparto(principal);
         else if (args[0] == QLatin1String("departamentos"))
             salida = departamentos(principal);
+        else if (args[0] == QLatin1String("reconstruir"))
+            salida = reconstruir(principal);
         else
             salida = ordenar(principal);
     }

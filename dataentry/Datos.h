@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class CriteriosFiltroAsig;
@@ -241,6 +242,16 @@ public:
     // The button that turns the active rows of the current department into
     // class lines once they pass their checks.
     void BCrearAsignaturasClick();
+    // The rows of a department gathered from class lines: without
+    // seleccion the current department's, from the lines of its teachers;
+    // with it the lines of those IDs filed under departamento. The table is
+    // refilled from the core after.
+    void ReconstruirDepart(const QByteArray &departamento, const std::unordered_set<int> *seleccion = nullptr);
+    void BReconstruirDepartClick();
+    // The lines selected in the current grid sent to the department the
+    // search dialog finds.
+    void MEnviaraDepartClick();
+    void EnviarADepart() override { MEnviaraDepartClick(); }
     SelectorDatos *wwDBLookupComboDlgProfes3 = nullptr;
     NavegadorTabla *wwDBNavigator4 = nullptr;
     QTableView *DBGridProfesDepart = nullptr;

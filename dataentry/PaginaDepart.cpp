@@ -8,6 +8,7 @@
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/FilasDepart.h"
 #include "dataentry/Lineas.h"
+#include "dataentry/ReconstruirDepart.h"
 #include "dataentry/RegistrosReservados.h"
 
 #include "shell/Main.h"
@@ -133,6 +134,8 @@ void TMarcoDatos::crearPaginaDepart()
         botones->addWidget(b);
     };
     boton("BCrearAsignaturas", fromCp1252("Crear Asignaturas desde aqu\xED"), &TMarcoDatos::BCrearAsignaturasClick);
+    boton("BReconstruirDepart", fromCp1252("Reconstruir l\xEDneas desde Asignaturas"),
+          &TMarcoDatos::BReconstruirDepartClick);
     boton("BMarcarDepart", QStringLiteral("Activar todas"), &TMarcoDatos::BMarcarDepartClick);
     boton("BDesmarcarDepart", QStringLiteral("Desactivar todas"), &TMarcoDatos::BDesmarcarDepartClick);
     botones->addStretch();
@@ -476,4 +479,55 @@ void TMarcoDatos::BCrearAsignaturasClick()
     AsigATabla();
     AsigProfATabla();
     Mensaje(TextoTraducido("SProcesoFin", "Proceso terminado"), TituloInformacion, MB_OK | MB_ICONINFORMATION);
+}
+
+// --- rows from class lines
+
+void TMarcoDatos::ReconstruirDepart(const QByteArray &departamento, const std::unordered_set<int> *seleccion)
+{
+    const ResultadoReconstruir resultado = ::ReconstruirDepart(departamento, seleccion);
+    switch (resultado.estado) {
+    case ResultadoReconstruir::Estado::NoCaben: {
+        QByteArray aviso = TextoTraducido("SGruposNoCabenDepart",
+                                          "La lista de grupos de %s (nivel %s, curso %s) no cabe en su fila de "
+                                          "departamento. No se ha cambiado ninguna fila.");
+        for (const QByteArray &parte : {resultado.asig, resultado.nivel, resultado.curso})
+            aviso.replace(aviso.indexOf("%s"), 2, parte);
+        Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    case ResultadoReconstruir::Estado::SinRegistros:
+        AvisarSinRegistros(resultado.faltan);
+        return;
+    case ResultadoReconstruir::Estado::Hecho:
+        break;
+    }
+    ArchivoModificado = 1;
+    DatosCambiados = 1;
+    AsigDepartATabla();
+    if (GridActual == DBGridAsigDepart) {
+        filtrarDepart();
+        TotalesDepart();
+    }
+}
+
+void TMarcoDatos::BReconstruirDepartClick()
+{
+    ReconstruirDepart(departamentoActual());
+}
+
+void TMarcoDatos::MEnviaraDepartClick()
+{
+    if (!wwDBNavigator4->buscar())
+        return;
+    const QByteArray departamento = departamentoActual();
+    std::unordered_set<int> seleccion;
+    if (GridActual && TablaActual)
+        protegido([&] {
+            dbase::Table &tabla = *TablaActual;
+            tabla.disableControls();
+            const auto fin = qScopeGuard([&tabla] { tabla.enableControls(); });
+            recorrerSeleccion([&] { seleccion.insert(tabla.fieldByName("ID").asInt()); }, tabla.bookmark());
+        });
+    ReconstruirDepart(departamento, &seleccion);
 }

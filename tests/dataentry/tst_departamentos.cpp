@@ -5,15 +5,23 @@
 #include "dataentry/CrearDesdeDepart.h"
 #include "dataentry/FilasDepart.h"
 #include "dataentry/Lineas.h"
+#include "dataentry/ReconstruirDepart.h"
 
 #include "shell/Documento.h"
+#include "shell/NavegadorTabla.h"
 
 #include "database/Comprobar.h"
 #include "database/Error.h"
 
+#include "core/Duraciones.h"
 #include "core/Textos.h"
 
 #include "platform/dbase/TableModel.h"
+
+#include "../support/DialogoModal.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,12 +49,11 @@ protected:
         setField(c.GRUPO, letra);
         return g;
     }
-    // An active department row of record id, numbered id + 1 on its page.
-    static AsigDepart &fila(int id, const char *depart, const char *asig, const char *nivel = "ESO",
-                            const char *curso = "1", const char *nhoras = "3", const char *sesi = "111")
+    // A department row of record id, active, with no groups nor teachers.
+    static AsigDepart nuevaFila(int id, const char *depart, const char *asig, const char *nivel = "ESO",
+                                const char *curso = "1", const char *nhoras = "3", const char *sesi = "111")
     {
-        AsigDepart &r = AsigDeparts[std::size_t(id)];
-        r = AsigDepartVacia();
+        AsigDepart r = AsigDepartVacia();
         r.ID = id;
         r.MARCA = 1;
         setField(r.DEPART, depart);
@@ -56,6 +63,14 @@ protected:
         setField(r.CURSO, curso);
         setField(r.NHORAS, nhoras);
         setField(r.SESI, sesi);
+        return r;
+    }
+    // That row in the core, numbered id + 1 on its page.
+    static AsigDepart &fila(int id, const char *depart, const char *asig, const char *nivel = "ESO",
+                            const char *curso = "1", const char *nhoras = "3", const char *sesi = "111")
+    {
+        AsigDepart &r = AsigDeparts[std::size_t(id)];
+        r = nuevaFila(id, depart, asig, nivel, curso, nhoras, sesi);
         NumFilaAsigDepart[std::size_t(id)] = id + 1;
         NAsigDeparts = std::max(NAsigDeparts, id + 1);
         return r;
@@ -522,6 +537,195 @@ TEST_F(CrearAsignaturasTest, ARowWithoutLevelOrCourseMatchesOnlyRealGroupsOfThat
     EXPECT_EQ(resultado.estado, ResultadoCrearAsig::Estado::Creadas);
     EXPECT_EQ(NAsigs, 30);
     EXPECT_EQ(fieldBytes(ObtenerAsig(29)->GRUP), "G29");
+}
+
+// --- rows from class lines
+
+struct Docente
+{
+    const char *pr;
+    int ngr;
+    const char *gr;
+};
+
+// The school of the lines made from rows, with a teacher Z of another department.
+class ReconstruirTest : public CrearAsignaturasTest
+{
+protected:
+    void SetUp() override
+    {
+        CrearAsignaturasTest::SetUp();
+        profesor("Z", "E");
+    }
+    static Asig &clase(const char *grup, const char *prof, const char *nhoras = "4", const char *sesi = "1111")
+    {
+        Asig &a = linea("MAT", grup, prof);
+        setField(a.NHORAS, nhoras);
+        setField(a.SESI, sesi);
+        return a;
+    }
+    // A row as the lines make it: inactive, its hours and sessions, its groups and teachers.
+    AsigDepart hecha(int id, const char *depart, const char *grupos, std::initializer_list<Docente> docentes,
+                     const char *nhoras = "4", const char *sesi = "1111") const
+    {
+        AsigDepart r = nuevaFila(id, depart, "MAT", "ESO", "1", nhoras, sesi);
+        r.MARCA = 0;
+        setField(r.GRUPOS, grupos);
+        r.NGRUPOS = int(qstrlen(grupos) + 1) / 2;
+        r.THORAS = r.NGRUPOS * (DuracionEnMedias(nhoras) / 2);
+        int t = 0;
+        for (const Docente &d : docentes) {
+            setField(r.PR[t], d.pr);
+            r.Prof[t] = BuscarEntidad(Profes, d.pr, Ninguno);
+            r.NGR[t] = d.ngr;
+            setField(r.GR[t++], d.gr);
+        }
+        return r;
+    }
+};
+
+TEST_F(ReconstruirTest, TheLinesOfTheDepartmentsTeachersGatherIntoRowsBySubjectCourseAndSessions)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> lineas;
+        std::vector<AsigDepart> filas;
+    };
+    const std::vector<Caso> casos = {
+        {"one teacher, two groups", [] { clase("1A", "X"), clase("1B", "X"); },
+         {hecha(0, "D", "A,B", {{"X", 2, "A,B"}})}},
+        {"two teachers", [] { clase("1A", "X"), clase("1B", "Y"); },
+         {hecha(0, "D", "A,B", {{"X", 1, "A"}, {"Y", 1, "B"}})}},
+        {"other sessions, another row", [] { clase("1A", "X", "4", "22"), clase("1B", "X"); },
+         {hecha(0, "D", "A", {{"X", 1, "A"}}, "4", "22"), hecha(1, "D", "B", {{"X", 1, "B"}})}},
+        {"a teacher of another department, a line without a group or teacher",
+         [] { clase("1A", "Z"), clase("ZZ", "X"), clase("1B", "*"), clase("1C", "X"); },
+         {hecha(0, "D", "C", {{"X", 1, "C"}})}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::fill(AsigDeparts.begin(), AsigDeparts.end(), AsigDepartVacia());
+        NAsigDeparts = NAsigs = 0;
+        caso.lineas();
+        EXPECT_EQ(ReconstruirDepart("D", nullptr).estado, ResultadoReconstruir::Estado::Hecho);
+        ASSERT_EQ(NAsigDeparts, int(caso.filas.size()));
+        for (std::size_t i = 0; i < caso.filas.size(); ++i)
+            EXPECT_TRUE(MismoRegistro(AsigDeparts[i], caso.filas[i])) << i;
+        const std::vector<AsigDepart> antes(AsigDeparts.begin(), AsigDeparts.end());
+        ReconstruirDepart("D", nullptr);
+        EXPECT_TRUE(std::equal(antes.begin(), antes.end(), AsigDeparts.begin(), MismoRegistro<AsigDepart>))
+            << "a second rebuild changes nothing";
+    }
+}
+
+TEST_F(ReconstruirTest, TheButtonRefillsThePageFromTheCore)
+{
+    clase("1A", "X");
+    TMarcoDatos &m = crear();
+    departamentos({"D"});
+    m.MostrarPagina(PaginaMarco::TabDepart);
+    filasDepart().append(); // a row that never gets a subject
+    m.findChild<QPushButton *>(QStringLiteral("BReconstruirDepart"))->click();
+    EXPECT_EQ(FilasDe(filasDepart(), {"N", "ASIG", "GRUPOS", "MARCA"}), std::vector<QByteArray>{"1|MAT|A|F"});
+    EXPECT_TRUE(MismoRegistro(AsigDeparts[0], hecha(0, "D", "A", {{"X", 1, "A"}})));
+}
+
+TEST_F(ReconstruirTest, SelectedLinesGoToTheChosenDepartmentWhateverTheirTeacher)
+{
+    // E has a row of the same subject, course and sessions: it stays as it is.
+    clase("1A", "Z");
+    const AsigDepart deE = hecha(0, "E", "A", {{"Z", 1, "A"}});
+    AsigDeparts[0] = deE;
+    NAsigDeparts = 1;
+    clase("1B", "*");
+    clase("1C", "Z");
+    clase("1A", "X"); // not selected
+    TMarcoDatos &m = crear();
+    departamentos({"D", "E"});
+    m.MostrarPagina(PaginaMarco::TabAsig);
+    dbase::Table &asig = datos().TablaAsig;
+    for (asig.first(); !asig.eof(); asig.next())
+        if (asig.fieldByName("ID").asInt() == 1 || asig.fieldByName("ID").asInt() == 2)
+            m.Seleccion(m.DBGridAsig).alternar(asig.bookmark());
+
+    const auto enviar = [&](QAction *orden, bool aceptar) {
+        bool visto = false;
+        AlAbrirse<DialogoBuscarTabla>(
+            [aceptar](DialogoBuscarTabla &dialogo) {
+                EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Buscar departamento"));
+                dialogo.Buscar(QStringLiteral("D"));
+                if (aceptar)
+                    dialogo.accept();
+            },
+            visto);
+        orden->trigger();
+        EXPECT_TRUE(visto);
+    };
+    // What a selection made with the mouse enables.
+    m.HabilitarOrden(OrdenEdicion::EnviaraDepart, true);
+    QAction *ventana = m.PopupMenu1->findChild<QAction *>(QStringLiteral("MEnviaraDepart"));
+    enviar(ventana, false);
+    EXPECT_EQ(NAsigDeparts, 1) << "a cancelled search changes nothing";
+
+    enviar(ventana, true);
+    ASSERT_EQ(NAsigDeparts, 2);
+    EXPECT_TRUE(MismoRegistro(AsigDeparts[0], deE));
+    AsigDepart esperada = hecha(1, "D", "B,C", {{"*", 1, "B"}, {"Z", 1, "C"}});
+    esperada.Prof[0] = Indeterminado;
+    EXPECT_TRUE(MismoRegistro(AsigDeparts[1], esperada));
+
+    // The main window's item sends alike; the letters are there already.
+    QAction *principalOrden = principal().findChild<QAction *>(QStringLiteral("MEnviaraDepart"));
+    ASSERT_NE(principalOrden, nullptr);
+    enviar(principalOrden, true);
+    EXPECT_TRUE(MismoRegistro(AsigDeparts[1], esperada));
+}
+
+TEST_F(ReconstruirTest, ListsThatWouldNotFitAndRowsWithoutRecordsWriteNothing)
+{
+    for (const char *letra : {"D", "E", "F", "G", "H", "I", "J", "K"})
+        grupo(QByteArray("1" + QByteArray(letra)).constData(), "ESO", "1", letra);
+    for (int g = 0; g < 11; ++g)
+        clase(Grupos[std::size_t(g)].ABREV, "X");
+    TMarcoDatos &m = crear();
+    mensajes.answer(IDOK);
+    m.ReconstruirDepart("D");
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text,
+              QStringLiteral("La lista de grupos de MAT (nivel ESO, curso 1) no cabe en su fila de departamento. "
+                             "No se ha cambiado ninguna fila."));
+    EXPECT_EQ(NAsigDeparts, 0);
+
+    NAsigs = 1;
+    for (int i = 0; i < MaxAsigDeparts; ++i)
+        fila(i, "E", "LEN");
+    const std::vector<AsigDepart> antes(AsigDeparts.begin(), AsigDeparts.end());
+    mensajes.answer(IDOK);
+    m.ReconstruirDepart("D");
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_TRUE(mensajes.shown()[1].text.contains(QStringLiteral(" 1 "))) << mensajes.shown()[1].text.toStdString();
+    EXPECT_TRUE(std::equal(antes.begin(), antes.end(), AsigDeparts.begin(), MismoRegistro<AsigDepart>));
+}
+
+TEST_F(ReconstruirTest, ASelectionOfMoreThanAThousandLinesIsSentWhole)
+{
+    // Forty subjects in ten courses of three groups: 1,200 lines, 400 rows.
+    for (int s = 0; s < 40; ++s)
+        materia(("M" + QByteArray::number(s)).constData());
+    for (int c = 0; c < 10; ++c)
+        for (const char *letra : {"A", "B", "C"})
+            grupo(("C" + QByteArray::number(c) + letra).constData(), "BACH", QByteArray::number(c).constData(),
+                  letra);
+    std::unordered_set<int> seleccion;
+    for (int s = 0; s < 40; ++s)
+        for (int g = 3; g < NGrupos; ++g)
+            seleccion.insert(linea(("M" + QByteArray::number(s)).constData(), Grupos[std::size_t(g)].ABREV, "X").ID);
+    ASSERT_EQ(seleccion.size(), 1200u);
+    EXPECT_EQ(ReconstruirDepart("D", &seleccion).estado, ResultadoReconstruir::Estado::Hecho);
+    ASSERT_EQ(NAsigDeparts, 400);
+    for (int i = 0; i < 400; ++i)
+        EXPECT_EQ(fieldBytes(AsigDeparts[std::size_t(i)].GRUPOS), "A,B,C") << i;
 }
 
 } // namespace
