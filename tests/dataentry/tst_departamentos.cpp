@@ -237,6 +237,23 @@ TEST_F(DepartamentosTest, EachDepartmentShowsItsOwnRowsTeachersAndTotalsAndADele
     EXPECT_EQ(NAsigDeparts, 2);
 }
 
+TEST_F(DepartamentosTest, ActivatingAllReachesOnlyTheCurrentDepartmentsRowsAndTheirRecords)
+{
+    materia("MAT");
+    for (int id : {0, 1})
+        fila(id, "A", "MAT").MARCA = 0;
+    fila(2, "B", "MAT").MARCA = 0;
+    TMarcoDatos &m = crear();
+    departamentos({"A", "B"});
+    m.MostrarPagina(PaginaMarco::TabDepart);
+    m.findChild<QPushButton *>(QStringLiteral("BMarcarDepart"))->click();
+    EXPECT_EQ(std::vector<int>({AsigDeparts[0].MARCA, AsigDeparts[1].MARCA, AsigDeparts[2].MARCA}),
+              std::vector<int>({1, 1, 0}));
+    m.findChild<QPushButton *>(QStringLiteral("BDesmarcarDepart"))->click();
+    EXPECT_EQ(std::vector<int>({AsigDeparts[0].MARCA, AsigDeparts[1].MARCA, AsigDeparts[2].MARCA}),
+              std::vector<int>({0, 0, 0}));
+}
+
 TEST_F(DepartamentosTest, ARowReachesItsRecordWholeAndATeacherNobodyHasKeepsOnlyItsText)
 {
     const int mat = materia("MAT");
