@@ -5,6 +5,8 @@
 //   bench_datos filas
 //   bench_datos anadir
 //   bench_datos reparto
+//   bench_datos departamentos
+//   bench_datos reconstruir
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -28,6 +30,13 @@
 // and written to the table) and the list of 999 connections, each against
 // AsigATabla of the 10,000 lines (ratio at most 1); one teacher named in
 // every distribution row listed on the teachers page, against a tenth of it.
+// departamentos: escuela(1000) with 1,000 lines, a hundred levels of ten
+// groups: the "Crear Asignaturas" button on 1,000 department rows of nine
+// groups each (9,000 lines, the page's commit, the checks and the refill of
+// the lines) against AsigATabla of the lines then there (ratio at most 3).
+// reconstruir: escuela(1000), ten levels of a hundred groups: the 10,000
+// lines sent to a department (1,000 rows), and one department rebuilt from
+// its teachers' lines, each against AsigATabla of the lines (ratio at most 3).
 
 #include "EscuelaBench.h"
 
@@ -62,6 +71,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -86,16 +96,17 @@ bool informar(const char *nombre, double medido, const char *base, double refere
     return razon <= limite;
 }
 
-// escuela(1000) with its last 1,000 lines and their pieces taken out again.
-void escuelaConRegistrosLibres()
+// escuela(1000) with only its first lineas lines, the others' records and
+// pieces taken out again.
+void escuelaConLineas(int lineas)
 {
     escuela(1000);
-    for (int i = 9000; i < 10000; ++i)
+    for (int i = lineas; i < 10000; ++i)
         Asigs[std::size_t(i)] = AsigVacia();
-    for (int i = 2 * 9000; i <= UltimaSesion; i += 2)
+    for (int i = 2 * lineas; i <= UltimaSesion; i += 2)
         QuitarAnillo(i);
-    NAsigs = 9000;
-    UltimaSesion = 2 * 9000 - 1;
+    NAsigs = lineas;
+    UltimaSesion = 2 * lineas - 1;
 }
 
 TMarcoDatos *paginaLineas(TMainForm &principal)
@@ -134,7 +145,7 @@ int ordenar(TMainForm &principal)
 // The row commands on a school with 1,000 free line records.
 int filas(TMainForm &principal)
 {
-    escuelaConRegistrosLibres();
+    escuelaConLineas(9000);
     TMarcoDatos *marco = paginaLineas(principal);
     if (!marco)
         return 2;
@@ -142,7 +153,7 @@ int filas(TMainForm &principal)
     const double replicar = segundos([&] { marco->ReplicarLinea(1); });
     principal.CerrarVentanas();
 
-    escuelaConRegistrosLibres();
+    escuelaConLineas(9000);
     marco = paginaLineas(principal);
     if (!marco)
         return 2;
@@ -300,6 +311,108 @@ int reparto(TMainForm &principal)
     return pagina && lista && profesor ? 0 : 1;
 }
 
+// The data-entry window over the core, the departments table holding nombres.
+TMarcoDatos *conDepartamentos(TMainForm &principal, std::initializer_list<const char *> nombres)
+{
+    principal.CrearMarcoDatos(0);
+    QCoreApplication::processEvents();
+    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    dbase::Table &depart = DataMod->TablaDepart;
+    for (const char *dep : nombres) {
+        depart.append();
+        depart.fieldByName("DEP").setBytes(dep);
+        depart.post();
+    }
+    return marco;
+}
+
+// Class lines from department rows against the lines' fill.
+int departamentos(TMainForm &principal)
+{
+    escuelaConLineas(1000);
+    // A hundred levels of ten groups, A to J.
+    for (int g = 0; g < NGrupos; ++g) {
+        CamposGrupo &c = Grupos[std::size_t(g)].DatosGrupo;
+        setField(c.NIVEL, "N" + QByteArray::number(g / 10));
+        setField(c.CURSO, "A");
+        setField(c.GRUPO, QByteArray(1, char('A' + g % 10)));
+    }
+    // Ten subjects of every level, nine groups each, one teacher for them.
+    for (int id = 0; id < MaxAsigDeparts; ++id) {
+        AsigDepart &r = AsigDeparts[std::size_t(id)];
+        r = AsigDepartVacia();
+        r.ID = id;
+        r.MARCA = 1;
+        setField(r.DEPART, "D");
+        r.NomAsg = 50 + id % 10;
+        setField(r.ASIG, NomAsgs[std::size_t(r.NomAsg)].ABREV);
+        setField(r.NIVEL, "N" + QByteArray::number(id / 10));
+        setField(r.CURSO, "A");
+        setField(r.NHORAS, "2");
+        setField(r.SESI, "2");
+        r.NGRUPOS = 9;
+        setField(r.GRUPOS, "A,B,C,D,E,F,G,H,I");
+        r.Prof[0] = id;
+        setField(r.PR[0], Profes[std::size_t(id)].ABREV);
+        r.NGR[0] = 9;
+    }
+    NAsigDeparts = MaxAsigDeparts;
+    TMarcoDatos *marco = conDepartamentos(principal, {"D"});
+    if (!marco)
+        return 2;
+    marco->MostrarPagina(PaginaMarco::TabDepart);
+    ScriptedMessages fin;
+    fin.answer(IDOK);
+    const double crear = segundos([&] { marco->BCrearAsignaturasClick(); });
+    int lineas = 0;
+    for (int i = 0; i < NAsigs; ++i)
+        lineas += Asigs[std::size_t(i)].ID != Ninguno;
+    if (lineas < 9000 || fin.shown().size() != 1) {
+        std::fprintf(stderr, "bench_datos: %d lines, %zu messages\n", lineas, fin.shown().size());
+        return 2;
+    }
+    const double fill = segundos([&] { marco->AsigATabla(); });
+    const bool bien = informar("lines_from_department_rows", crear, "lines_fill", fill);
+    principal.CerrarVentanas();
+    return bien ? 0 : 1;
+}
+
+// Department rows gathered from 10,000 lines against the lines' fill.
+int reconstruir(TMainForm &principal)
+{
+    escuela(1000);
+    // Ten levels of a hundred groups: every subject meets ten groups of a
+    // level, each with its own letter and teacher.
+    for (int g = 0; g < NGrupos; ++g) {
+        CamposGrupo &c = Grupos[std::size_t(g)].DatosGrupo;
+        setField(c.NIVEL, "N" + QByteArray::number(g / 100));
+        setField(c.CURSO, "A");
+        setField(c.GRUPO, QByteArray(1, char('A' + g / 10 % 10)));
+    }
+    for (int p = 0; p < NProfes; ++p)
+        setField(Profes[std::size_t(p)].DEPART, "D");
+    TMarcoDatos *marco = conDepartamentos(principal, {"D", "S"});
+    if (!marco)
+        return 2;
+    const double fill = segundos([&] { marco->AsigATabla(); });
+    std::unordered_set<int> seleccion;
+    for (int i = 0; i < NAsigs; ++i)
+        seleccion.insert(i);
+    const double enviar = segundos([&] { marco->ReconstruirDepart("S", &seleccion); });
+    const int enviadas = NAsigDeparts;
+    std::fill(AsigDeparts.begin(), AsigDeparts.end(), AsigDepartVacia());
+    NAsigDeparts = 0;
+    const double reconstruir = segundos([&] { marco->ReconstruirDepart("D"); });
+    if (enviadas != MaxAsigDeparts || NAsigDeparts != MaxAsigDeparts) {
+        std::fprintf(stderr, "bench_datos: %d rows sent, %d rebuilt\n", enviadas, NAsigDeparts);
+        return 2;
+    }
+    const bool envio = informar("send_10000_lines", enviar, "lines_fill", fill);
+    const bool reconstruccion = informar("rebuild_department", reconstruir, "lines_fill", fill);
+    principal.CerrarVentanas();
+    return envio && reconstruccion ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -309,9 +422,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir"),
-                            QStringLiteral("reparto")};
+                            QStringLiteral("reparto"), QStringLiteral("departamentos"),
+                            QStringLiteral("reconstruir")};
     if (args.isEmpty() || !modos.contains(args[0])) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto\n");
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -342,6 +456,10 @@ int main(int argc, char **argv)
             salida = anadir(principal);
         else if (args[0] == QLatin1String("reparto"))
             salida = reparto(principal);
+        else if (args[0] == QLatin1String("departamentos"))
+            salida = departamentos(principal);
+        else if (args[0] == QLatin1String("reconstruir"))
+            salida = reconstruir(principal);
         else
             salida = ordenar(principal);
     }

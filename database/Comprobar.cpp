@@ -26,6 +26,7 @@ std::array<std::int32_t, MaxGrupos> NumFilaGrup{};
 std::array<std::int32_t, MaxProfes> NumFilaProf{};
 std::array<std::int32_t, MaxAulas> NumFilaAula{};
 std::array<std::int32_t, MaxAsigProfs> NumFilaAsigProf{};
+std::array<std::int32_t, MaxAsigDeparts> NumFilaAsigDepart{};
 
 namespace {
 

@@ -22,6 +22,7 @@ extern std::array<std::int32_t, MaxGrupos> NumFilaGrup;
 extern std::array<std::int32_t, MaxProfes> NumFilaProf;
 extern std::array<std::int32_t, MaxAulas> NumFilaAula;
 extern std::array<std::int32_t, MaxAsigProfs> NumFilaAsigProf;
+extern std::array<std::int32_t, MaxAsigDeparts> NumFilaAsigDepart;
 
 void ComprobarNomAsg();
 // Concert types have no numbered page: a finding's row is the record's slot.

@@ -258,7 +258,9 @@ void RenumerarTabla(dbase::Table &tabla)
         tabla.gotoBookmark(m);
         tabla.edit();
         ++n;
-        tabla.fieldByName("N2").setInt(n);
+        // The department rows have no second number.
+        if (dbase::Field *n2 = tabla.findField("N2"))
+            n2->setInt(n);
         tabla.fieldByName("N").setInt(n);
         tabla.post();
     }
@@ -350,7 +352,8 @@ void TMarcoDatos::crearComponentes()
         {&DataSourceNomAsg, &d.TablaNomAsg},   {&DataSourceProf, &d.TablaProf},
         {&DataSourceGrup, &d.TablaGrup},       {&DataSourceAula, &d.TablaAula},
         {&DataSourceAsig, &d.TablaAsig},       {&DataSourceAsigEstruct, &d.TablaAsigEstruct},
-        {&DataSourceAsigProf, &d.TablaAsigProf}, {&DataSourceConcierto, &d.TablaConcierto}};
+        {&DataSourceAsigProf, &d.TablaAsigProf}, {&DataSourceConcierto, &d.TablaConcierto},
+        {&DataSourceAsigDepart, &d.TablaAsigDepart}};
     for (const auto &[fuente, tabla] : fuentes) {
         fuente->setTable(tabla);
         fuente->onUpdateData = [this] { DataSourcesUpdateData(); };
@@ -507,7 +510,7 @@ void TMarcoDatos::crearPaginas()
                                {{"wwDBEditAbrevAula", "ABREV"}, {"wwDBEditNumAula", "N"}, {"wwDBEditNomAula", "NOMBRE"},
                                 {"wwDBEditMaxAAula", "MAXALUM"}, {"wwDBEditEdif", "EDIFICIO"}});
     DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct, {"PREF"});
-    DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart);
+    DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart, {"DEPART"});
 
     OvcTablePGA = new QTableWidget(tab(PaginaMarco::TabPGA));
     OvcTablePGA->setObjectName(QStringLiteral("OvcTablePGA"));
@@ -574,6 +577,7 @@ void TMarcoDatos::crearPaginas()
 
     crearPaginaAsig();
     crearPaginasMenores();
+    crearPaginaDepart();
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
@@ -1264,12 +1268,6 @@ void TMarcoDatos::DBGridNomAsgFieldChanged(dbase::Field &campo)
     Mensaje("Actividad usada, no se puede desactivar", TituloAtencion, MB_OK | MB_ICONWARNING);
 }
 
-void TMarcoDatos::TabDepartShow()
-{
-    DesactivarEdicion();
-    ponerPagina(DBGridAsigDepart, &dm().TablaAsigDepart, &dm().TablaDepart);
-}
-
 void TMarcoDatos::TabPGAShow()
 {
     DesactivarEdicion();
@@ -1312,6 +1310,12 @@ void TMarcoDatos::HabilitarOrden(OrdenEdicion orden, bool habilitada)
 bool TMarcoDatos::OrdenHabilitada(OrdenEdicion orden) const
 {
     return m_ordenes[std::size_t(orden)].ventana->isEnabled();
+}
+
+void TMarcoDatos::desactivarImpresion()
+{
+    habilitar(hijo(m_principal.findChild<QMenuBar *>(QStringLiteral("MenuDatos")), "MImprimir"), false);
+    habilitar(botonPrincipal("SpeedButton9"), false);
 }
 
 void TMarcoDatos::PageControlChanging()

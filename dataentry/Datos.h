@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class CriteriosFiltroAsig;
@@ -186,13 +187,13 @@ public:
     virtual void AsigProfAMemoria(int id);
     virtual void ConciertoATabla();
     virtual void ConciertosAMemoria();
-    // The transfers, side tools and page reactions that the other pages
-    // bring; here they stand for pages that hold nothing yet.
-    virtual void AsigDepartATabla() {}
-    virtual void AsigDepartsAMemoria() {}
-    // The current row of the department table into core record id; here the
-    // record is only taken for the row, which the page's commit fills.
+    // The department rows between the core and their working table
+    // (PaginaDepart.cpp); the current row of TablaAsigDepart into record id.
+    virtual void AsigDepartATabla();
+    virtual void AsigDepartsAMemoria();
     virtual void AsigDepartAMemoria(int id);
+    // The side tools and page reactions that the other pages bring; here
+    // they stand for pages that hold nothing yet.
     void MostrarPref() override {}
     virtual void MostrarColorNomAsg() {}
     // Until the connection tool docks beside the page, only the page's label
@@ -224,6 +225,39 @@ public:
     void wwDBLookupComboDlgProfes2Enter();
     // An edited concert type into its record.
     void DataSourceConciertoDataChange();
+
+    // The departments page (PaginaDepart.cpp): the current department's
+    // rows, its teachers, their number and the department's weekly hours.
+    void TotalesDepart() override;
+    void DataSourceDepartDataChange();
+    void DataSourceAsigDepartDataChange();
+    // Before a department row is written.
+    void DataSourceEstructUpdateData();
+    void DBGridAsigDepartCellChanged();
+    void DBGridAsigDepartEnter();
+    void DBGridAsigDepartExit();
+    void wwDBLookupComboDlgProfes3Enter();
+    void BMarcarDepartClick();
+    void BDesmarcarDepartClick();
+    // The button that turns the active rows of the current department into
+    // class lines once they pass their checks.
+    void BCrearAsignaturasClick();
+    // The rows of a department gathered from class lines: without
+    // seleccion the current department's, from the lines of its teachers;
+    // with it the lines of those IDs filed under departamento. The table is
+    // refilled from the core after.
+    void ReconstruirDepart(const QByteArray &departamento, const std::unordered_set<int> *seleccion = nullptr);
+    void BReconstruirDepartClick();
+    // The lines selected in the current grid sent to the department the
+    // search dialog finds.
+    void MEnviaraDepartClick();
+    void EnviarADepart() override { MEnviaraDepartClick(); }
+    SelectorDatos *wwDBLookupComboDlgProfes3 = nullptr;
+    NavegadorTabla *wwDBNavigator4 = nullptr;
+    QTableView *DBGridProfesDepart = nullptr;
+    QLabel *LDepartDepart2 = nullptr;
+    QLabel *LNumProfDepart2 = nullptr;
+    QLabel *LTotalHorasDepart2 = nullptr;
 
     // The texts that translating the window by component names does not
     // reach, and the pages, columns and controls the options show or hide.
@@ -352,7 +386,8 @@ public:
     QLabel *EtiquetaFlex = nullptr;
 
     dbase::DataSource DataSourceNomAsg, DataSourceProf, DataSourceGrup, DataSourceAula, DataSourceAsig,
-        DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConcierto, DataSourceConex;
+        DataSourceAsigEstruct, DataSourceAsigProf, DataSourceConcierto, DataSourceConex, DataSourceDepart,
+        DataSourceAsigDepart;
 
 protected:
     void resizeEvent(QResizeEvent *evento) override;
@@ -396,6 +431,14 @@ private:
     void crearPaginasMenores();
     // The four side tools hidden.
     void ocultarHerramientas();
+    // The departments page's own controls (PaginaDepart.cpp).
+    void crearPaginaDepart();
+    // The rows and teachers of the current department shown, numbered 1, 2, ...
+    void filtrarDepart();
+    // MARCA of every row of the current department.
+    void marcarDepart(bool activa);
+    // The print commands off on a page that prints nothing.
+    void desactivarImpresion();
     void filtrarConexion();
     void seguirGridLineas(QTableView *grid);
     std::optional<int> lineaEditadaAMemoria(dbase::Table &tabla);
@@ -454,6 +497,8 @@ private:
     std::vector<CondicionesLinea> m_condicionesDeposito;
     // The data comment shown in the memo ended with a line break.
     bool m_comentarioConSaltoFinal = false;
+    // The department row on view changed since the grid's cell last moved.
+    bool m_filaDepartCambiada = false;
     // The record number of each entity table last met by its row change.
     std::array<int, 3> m_ultimaFila{-1, -1, -1};
 };
@@ -462,3 +507,7 @@ private:
 // equals its abbreviation (a room's only when it is their only room; the
 // rooms' "*" row those left to choose), none for an empty table.
 QString FiltroLineas(ClaseEntidad clase, bool hayFilas, const QByteArray &abrev);
+
+// The columns of grid as wide as the characters its fields take, kept so
+// whenever the grid's rows are read again.
+void AnchosEnCaracteres(QTableView &grid, std::function<int(const QByteArray &campo)> caracteres);

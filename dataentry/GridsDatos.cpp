@@ -3,6 +3,7 @@
 // they enable, cell colours, and the sort buttons of the entity panels.
 
 #include "dataentry/Datos.h"
+#include "dataentry/FilasDepart.h"
 
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
@@ -197,7 +198,11 @@ void TMarcoDatos::DBGridTitleButtonClick(const QByteArray &campo)
     try {
         if (TablaActual->state() != dbase::Table::State::Browse)
             TablaActual->post();
-        TablaActual->setIndexName(QString::fromLatin1(clic));
+        // The department rows keep only the index of their number.
+        if (TablaActual == &d.TablaAsigDepart)
+            ordenar(*TablaActual, QString::fromLatin1(clic));
+        else
+            TablaActual->setIndexName(QString::fromLatin1(clic));
     } catch (const dbase::DatabaseError &e) {
         MostrarErrorAplicacion(e.message());
         return;
@@ -220,6 +225,11 @@ void TMarcoDatos::DBGridTitleButtonClick(const QByteArray &campo)
             filasAMemoria(d.TablaNomAsg, NNomAsgs, MaxNomAsgs, &::NomAsgAMemoria, &ComprobarNomAsg);
         } else if (TablaActual == &d.TablaAsigProf) {
             filasAMemoria(d.TablaAsigProf, NAsigProfs, MaxAsigProfs, &::AsigProfAMemoria, &ComprobarAsigProf);
+        } else if (TablaActual == &d.TablaAsigDepart) {
+            // The page shows one department: the others' records stay, and
+            // the count covers them again.
+            filasAMemoria(d.TablaAsigDepart, NAsigDeparts, MaxAsigDeparts, &::AsigDepartAMemoria,
+                          &RecontarAsigDeparts);
         }
     }
     SesionesAlDia = 0;

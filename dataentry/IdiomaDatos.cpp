@@ -172,8 +172,11 @@ void TMarcoDatos::textosDeColumnas()
     rotular(d.TablaAsigDepart, titulosAsigDepart);
     for (int i = 1; i <= 10; ++i) {
         rotular(d.TablaAsigDepart, "PR" + QByteArray::number(i), texto("SProf", "Prof."));
+        rotular(d.TablaAsigDepart, "NGR" + QByteArray::number(i), QStringLiteral("NGr"));
         rotular(d.TablaAsigDepart, "GR" + QByteArray::number(i), texto("SGrupos", "Grupos"));
     }
+    rotular(d.TablaAsigDepart, "CURSO", QStringLiteral("Cur"));
+    rotular(d.TablaAsigDepart, "THORAS", QStringLiteral("Total~horas"));
     if (UsarConcierto)
         rotular(d.TablaConcierto, titulosConcierto);
     for (QTableView *grid : {DBGridNomAsg, DBGridAsigDeProf, DBGridAsigDepart, DBGridConcierto})

@@ -216,6 +216,7 @@ void TMarcoDatos::conectarMenu()
     al("MDuplicarLinea", [this] { DuplicarLinea(); });
     al("MReplicarLineaProfes", [this] { ReplicarLinea(1); });
     al("MReplicarLineaGrupos", [this] { ReplicarLinea(2); });
+    al("MEnviaraDepart", [this] { MEnviaraDepartClick(); });
 }
 
 bool TMarcoDatos::PrepararDeposito()
@@ -324,12 +325,6 @@ void TMarcoDatos::desdeDeposito(int n, int id, const CondicionesLinea &condicion
         break;
     }
     tabla.post();
-}
-
-void TMarcoDatos::AsigDepartAMemoria(int id)
-{
-    AsigDeparts[std::size_t(id)].ID = id;
-    NAsigDeparts = std::max(NAsigDeparts, id + 1);
 }
 
 void TMarcoDatos::recorrerSeleccion(const std::function<void()> &fila, dbase::Table::Bookmark volverA)

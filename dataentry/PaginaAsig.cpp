@@ -71,6 +71,9 @@ public:
                           const QModelIndex &index) const override
     {
         const QByteArray campo = campoDe(index);
+        // A department row's total follows its hours and groups.
+        if (campo == "THORAS")
+            return nullptr;
         if (campo == "TIPO" || campo == "NIVELCON") {
             auto *lista = new QComboBox(parent);
             lista->setObjectName(campo == "TIPO" ? QStringLiteral("wwDBComboBoxTipo") : QStringLiteral("wwDBComboBoxNivel"));
@@ -89,11 +92,12 @@ public:
         return editor;
     }
 
-    // MARCA shows as a check box that a click or the space bar switches.
+    // MARCA (and a department row's PROFINDET) shows as a check box that a
+    // click or the space bar switches.
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         DelegadoSelectores::initStyleOption(option, index);
-        if (campoDe(index) != "MARCA")
+        if (campoDe(index) != "MARCA" && campoDe(index) != "PROFINDET")
             return;
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
         option->checkState = index.data().toBool() ? Qt::Checked : Qt::Unchecked;
@@ -103,7 +107,7 @@ public:
     bool editorEvent(QEvent *evento, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (campoDe(index) == "MARCA") {
+        if (campoDe(index) == "MARCA" || campoDe(index) == "PROFINDET") {
             const bool clic = evento->type() == QEvent::MouseButtonRelease;
             const bool espacio = evento->type() == QEvent::KeyPress
                                  && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Space;
@@ -533,9 +537,17 @@ void TMarcoDatos::crearPaginaAsig()
         grid->setItemDelegate(new DelegadoLineas(busca, grid == DBGridAsig, grid));
         seguirGridLineas(grid);
     }
-    DBGridAsigDepart->setItemDelegate(new DelegadoSelectores(
-        [this](const QByteArray &campo) { return campo == "ASIG" ? wwDBLookupComboDlgNomAsg2 : nullptr; },
-        DBGridAsigDepart));
+    // The department rows share the lines' editors: the subject picker, the
+    // teacher picker in every PRn, TIPO's list and the hour masks.
+    DBGridAsigDepart->setItemDelegate(new DelegadoLineas(
+        [this](const QByteArray &campo) -> SelectorDatos * {
+            if (campo == "ASIG")
+                return wwDBLookupComboDlgNomAsg2;
+            return campo.startsWith("PR") ? wwDBLookupComboDlgProfes3 : nullptr;
+        },
+        false, DBGridAsigDepart));
+    DBGridAsigDepart->installEventFilter(new FocoGrid([this] { DBGridAsigDepartEnter(); },
+                                                      [this] { DBGridAsigDepartExit(); }, DBGridAsigDepart));
 
     DataSourceAsig.onDataChange = [this](dbase::Field *) { DataSourceAsigDataChange(); };
     DataSourceAsigEstruct.onDataChange = [this](dbase::Field *) { DataSourceAsigEstructDataChange(); };

@@ -75,9 +75,17 @@ public:
     }
 };
 
-// The columns of grid as wide as the characters its fields take, kept so
-// whenever the grid's rows are read again.
-void anchosEnCaracteres(QTableView &grid, std::function<int(const QByteArray &campo)> caracteres)
+bool dentroDe(const QWidget *contenedor, const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w == contenedor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void AnchosEnCaracteres(QTableView &grid, std::function<int(const QByteArray &campo)> caracteres)
 {
     auto *modelo = qobject_cast<dbase::TableModel *>(grid.model());
     if (!modelo)
@@ -90,16 +98,6 @@ void anchosEnCaracteres(QTableView &grid, std::function<int(const QByteArray &ca
     QObject::connect(modelo, &QAbstractItemModel::modelReset, &grid, anchos);
     anchos();
 }
-
-bool dentroDe(const QWidget *contenedor, const QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (w == contenedor)
-            return true;
-    return false;
-}
-
-} // namespace
 
 void TMarcoDatos::crearPaginasMenores()
 {
@@ -135,7 +133,7 @@ void TMarcoDatos::crearPaginasMenores()
             return (campo.startsWith("PR") || campo.startsWith("NGR")) && !k.isEmpty() ? QString::fromLatin1(k)
                                                                                           : QString();
         };
-        anchosEnCaracteres(*DBGridAsigDeProf, [](const QByteArray &campo) {
+        AnchosEnCaracteres(*DBGridAsigDeProf, [](const QByteArray &campo) {
             return campo == "N"                 ? 3
                    : campo == "NIVEL"           ? 7
                    : campo == "CURSO"           ? 5
@@ -202,7 +200,7 @@ void TMarcoDatos::crearPaginasMenores()
     MemoComent->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // The concert types.
-    anchosEnCaracteres(*DBGridConcierto, [](const QByteArray &campo) {
+    AnchosEnCaracteres(*DBGridConcierto, [](const QByteArray &campo) {
         return campo == "N" ? 5 : campo == "CODCONC" ? 20 : 50;
     });
     DataSourceConcierto.onDataChange = [this](dbase::Field *) { DataSourceConciertoDataChange(); };

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 DialogoBuscarTabla::DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dbase::Table &destino,
-                                       const QByteArray &campoNombre)
-    : QDialog(parent), m_destino(destino)
+                                       const QByteArray &campoNombre, const QByteArray &campoClave)
+    : QDialog(parent), m_destino(destino), m_campoClave(campoClave)
 {
     auto *columna = new QVBoxLayout(this);
     EditBuscar = new QLineEdit(this);
@@ -36,7 +36,7 @@ DialogoBuscarTabla::DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dba
     const dbase::Table::Bookmark marca = lista.bookmark();
     lista.disableControls();
     for (lista.first(); !lista.eof(); lista.next()) {
-        const QByteArray abrev = lista.fieldByName("ABREV").asBytes().trimmed();
+        const QByteArray abrev = lista.fieldByName(m_campoClave).asBytes().trimmed();
         const dbase::Field *nombre = lista.findField(campoNombre);
         auto *fila = new QListWidgetItem(fromCp1252(abrev) + QStringLiteral("  ")
                                              + (nombre ? fromCp1252(lista.fieldByName(campoNombre).asBytes().trimmed())
@@ -50,7 +50,7 @@ DialogoBuscarTabla::DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dba
     // It opens on the row in view, so that accepting at once moves nowhere.
     ListaFilas->setCurrentRow(0);
     if (destino.isActive() && !destino.isEmpty()) {
-        const QByteArray actual = destino.fieldByName("ABREV").asBytes().trimmed();
+        const QByteArray actual = destino.fieldByName(m_campoClave).asBytes().trimmed();
         for (int i = 0; i < ListaFilas->count(); ++i)
             if (ListaFilas->item(i)->data(Qt::UserRole).toByteArray() == actual) {
                 ListaFilas->setCurrentRow(i);
@@ -74,7 +74,7 @@ void DialogoBuscarTabla::Buscar(const QString &texto)
 void DialogoBuscarTabla::accept()
 {
     if (QListWidgetItem *fila = ListaFilas->currentItem(); fila && m_destino.isActive())
-        m_destino.locate(QStringLiteral("ABREV"), {dbase::KeyValue(fila->data(Qt::UserRole).toByteArray())});
+        m_destino.locate(QString::fromLatin1(m_campoClave), {dbase::KeyValue(fila->data(Qt::UserRole).toByteArray())});
     QDialog::accept();
 }
 
@@ -157,15 +157,16 @@ void NavegadorTabla::mover(const std::function<void(dbase::Table &)> &movimiento
         movimiento(m_tabla);
 }
 
-void NavegadorTabla::buscar()
+bool NavegadorTabla::buscar()
 {
     if (!m_tabla.isActive() || !m_lista)
-        return;
+        return false;
     // Owned by the navigator, so that its window keeps the focus it had.
-    DialogoBuscarTabla dialogo(this, *m_lista, m_tabla, m_campoNombre);
+    DialogoBuscarTabla dialogo(this, *m_lista, m_tabla, m_campoNombre, m_campoClave);
     dialogo.setObjectName(QLatin1String(m_nombreBusqueda));
     dialogo.setWindowTitle(m_tituloBusqueda);
-    TMainForm::DialogoModal(dialogo);
+    const bool confirmado = TMainForm::DialogoModal(dialogo) == QDialog::Accepted;
     if (trasBuscar)
         trasBuscar();
+    return confirmado;
 }

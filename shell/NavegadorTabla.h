@@ -20,9 +20,11 @@ class DialogoBuscarTabla : public QDialog
     Q_OBJECT
 
 public:
-    // lista: the list copy shown (ABREV and a name field, its rows in
-    // order); destino: the table moved to the chosen row's ABREV.
-    DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dbase::Table &destino, const QByteArray &campoNombre);
+    // lista: the list copy shown (the key field campoClave and a name
+    // field, its rows in order); destino: the table moved to the chosen
+    // row's key.
+    DialogoBuscarTabla(QWidget *parent, dbase::Table &lista, dbase::Table &destino, const QByteArray &campoNombre,
+                       const QByteArray &campoClave = "ABREV");
 
     QLineEdit *EditBuscar;
     QListWidget *ListaFilas;
@@ -34,6 +36,7 @@ public:
 
 private:
     dbase::Table &m_destino;
+    QByteArray m_campoClave;
 };
 
 class NavegadorTabla : public QWidget
@@ -62,6 +65,10 @@ public:
                    const char *nombreBusqueda, const QString &tituloBusqueda, int botones = BotonesBasicos);
 
     void ponerTituloBusqueda(const QString &titulo) { m_tituloBusqueda = titulo; }
+    // The field the search dialog lists and finds rows by; ABREV unless set.
+    void ponerCampoClave(const QByteArray &campo) { m_campoClave = campo; }
+    // Opens the search dialog; whether the user confirmed it.
+    bool buscar();
     // The hint of a button.
     void ponerPista(Boton boton, const QString &pista);
     // After the search dialog closed.
@@ -69,11 +76,11 @@ public:
 
 private:
     void mover(const std::function<void(dbase::Table &)> &movimiento);
-    void buscar();
 
     dbase::Table &m_tabla;
     dbase::Table *m_lista;
     QByteArray m_campoNombre;
+    QByteArray m_campoClave = "ABREV";
     const char *m_nombreBusqueda;
     QString m_tituloBusqueda;
     dbase::Table::Bookmark m_marca;

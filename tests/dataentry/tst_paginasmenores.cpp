@@ -1,3 +1,4 @@
+#include "FilasPrueba.h"
 #include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
@@ -39,30 +40,14 @@ void poner(char (&campo)[N], QByteArrayView texto)
     setField(campo, texto);
 }
 
-template <class R>
-bool mismo(const R &a, const R &b)
-{
-    return std::memcmp(&a, &b, sizeof(R)) == 0;
-}
 
 class PaginasMenoresTest : public MarcoDatosTest
 {
 protected:
-    static int materia(const char *abrev)
-    {
-        NomAsg &m = NomAsgs[std::size_t(NNomAsgs)];
-        m.ID = NNomAsgs;
-        poner(m.ABREV, abrev);
-        return NNomAsgs++;
-    }
+    static int materia(const char *abrev) { return MateriaPrueba(abrev); }
     static int entidad(std::vector<Entidad> &tabla, int &cuenta, const char *abrev)
     {
-        Entidad &e = tabla[std::size_t(cuenta)];
-        e.ID = cuenta;
-        e.N = cuenta + 1;
-        poner(e.ABREV, abrev);
-        std::memset(e.Cuad, '.', sizeof e.Cuad);
-        return cuenta++;
+        return EntidadPrueba(tabla, cuenta, abrev);
     }
     static int grupo(const char *abrev, const char *nivel, const char *curso)
     {
@@ -93,14 +78,7 @@ protected:
         return r;
     }
 
-    static int columna(const dbase::TableModel &m, const char *campo)
-    {
-        for (int c = 0; c < m.columnCount(); ++c)
-            if (m.fieldAt(c).name() == campo)
-                return c;
-        ADD_FAILURE() << campo;
-        return 0;
-    }
+    static int columna(const dbase::TableModel &m, const char *campo) { return ColumnaDe(m, campo); }
     static dbase::TableModel &modelo(QTableView *grid) { return *qobject_cast<dbase::TableModel *>(grid->model()); }
 
     // Types valor into the cell of campo on row fila of grid, as its editor posts it.
@@ -110,20 +88,9 @@ protected:
         ASSERT_TRUE(m.setData(m.index(fila, columna(m, campo)), valor)) << campo;
     }
 
-    // The given fields of every row of t in its order, joined by '|'.
     static std::vector<QByteArray> filas(dbase::Table &t, std::initializer_list<const char *> campos)
     {
-        std::vector<QByteArray> resultado;
-        const dbase::Table::Bookmark marca = t.bookmark();
-        for (t.first(); !t.eof(); t.next()) {
-            QByteArrayList valores;
-            for (const char *c : campos)
-                valores << t.fieldByName(c).asBytes().trimmed();
-            resultado.push_back(valores.join('|'));
-        }
-        if (!marca.isNull() && t.bookmarkValid(marca))
-            t.gotoBookmark(marca);
-        return resultado;
+        return FilasDe(t, campos);
     }
 
     std::vector<std::string> hallazgos()
@@ -167,14 +134,14 @@ TEST_F(PaginasMenoresTest, StarLinesGetOneDistributionRowPerSubjectLevelAndCours
     };
     CompletarAsigProf();
     EXPECT_EQ(NAsigProfs, 1);
-    EXPECT_TRUE(mismo(AsigProfs[0], esperado(0, "1ESO")));
+    EXPECT_TRUE(MismoRegistro(AsigProfs[0], esperado(0, "1ESO")));
 
     linea("MAT", "2A", "*");
     CompletarAsigProf();
     CompletarAsigProf();
     ASSERT_EQ(NAsigProfs, 2);
-    EXPECT_TRUE(mismo(AsigProfs[0], esperado(0, "1ESO")));
-    EXPECT_TRUE(mismo(AsigProfs[1], esperado(1, "2ESO")));
+    EXPECT_TRUE(MismoRegistro(AsigProfs[0], esperado(0, "1ESO")));
+    EXPECT_TRUE(MismoRegistro(AsigProfs[1], esperado(1, "2ESO")));
     EXPECT_EQ(AsigProfs[2].ID, Ninguno);
 
     crear().MostrarPagina(PaginaMarco::TabAsigProf);
@@ -214,7 +181,7 @@ TEST_F(PaginasMenoresTest, ARowEditedOnTheDistributionPageReachesItsRecordWhole)
     poner(esperado.PR[2], "NADIE"); // no teacher: no index, no groups
     poner(esperado.PR[3], "ANA");
     esperado.Prof[3] = 0; // a count that is no number counts 0
-    EXPECT_TRUE(mismo(AsigProfs[0], esperado));
+    EXPECT_TRUE(MismoRegistro(AsigProfs[0], esperado));
 
     // A count of 0 shows as an empty cell once the page is shown again.
     m.MostrarPagina(PaginaMarco::TabNomAsg);
@@ -332,7 +299,7 @@ TEST_F(PaginasMenoresTest, WithEveryDistributionRecordInUseAStarLineOfANewSubjec
     TMarcoDatos &m = crear();
     const std::vector<AsigProf> antes(AsigProfs.begin(), AsigProfs.begin() + MaxAsigProfs);
     EXPECT_NE(m.ComprobarTodo(), 0);
-    EXPECT_TRUE(std::equal(antes.begin(), antes.end(), AsigProfs.begin(), mismo<AsigProf>)) << "no row added";
+    EXPECT_TRUE(std::equal(antes.begin(), antes.end(), AsigProfs.begin(), MismoRegistro<AsigProf>)) << "no row added";
     const std::string aviso = "Profesor '*' no definido en asig. de profesores en l\xC3\xADnea n\xC2\xBA 1";
     const std::vector<std::string> textos = hallazgos();
     EXPECT_NE(std::ranges::find(textos, aviso), textos.end());
@@ -591,7 +558,7 @@ TEST_F(PaginasMenoresTest, ConcertTypesGoToTheTableAndBackByTheirRecordNumbers)
     NConciertos = 0;
     m.TodoAMemoria();
     EXPECT_EQ(NConciertos, 8);
-    EXPECT_TRUE(std::equal(antes.begin(), antes.end(), Conciertos.begin(), mismo<Concierto>));
+    EXPECT_TRUE(std::equal(antes.begin(), antes.end(), Conciertos.begin(), MismoRegistro<Concierto>));
 
     // A code longer than the record's ten characters is cut.
     m.MostrarPagina(PaginaMarco::TabConcierto);
@@ -702,13 +669,13 @@ TEST_F(PaginasMenoresTest, RowsBeyondTheirTablesLimitsAndUnreadableNumbersLeaveT
     const Conex conex5 = Conexiones[5];
     m.TodoAMemoria();
     EXPECT_EQ(NAsigProfs, 1);
-    EXPECT_TRUE(mismo(AsigProfs[0], reparto0));
+    EXPECT_TRUE(MismoRegistro(AsigProfs[0], reparto0));
     EXPECT_EQ(AsigProfs[1].ID, Ninguno);
     EXPECT_EQ(NConciertos, 1);
-    EXPECT_TRUE(mismo(Conciertos[0], concierto0));
+    EXPECT_TRUE(MismoRegistro(Conciertos[0], concierto0));
     EXPECT_EQ(Conciertos[1].ID, Ninguno);
     m.MostrarPagina(PaginaMarco::TabConex);
-    EXPECT_TRUE(mismo(Conexiones[5], conex5));
+    EXPECT_TRUE(MismoRegistro(Conexiones[5], conex5));
     m.ConexATabla();
     EXPECT_EQ(filas(d.TablaConex, {"ABREV", "COLORFONDO"}),
               std::vector<QByteArray>{"005|" + QByteArray::number(Conexiones[5].COLORFONDO)});

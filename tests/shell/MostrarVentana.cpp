@@ -105,6 +105,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -917,6 +918,35 @@ int main(int argc, char *argv[])
                  setField(c.DESCCONC, t[1]);
              }
              setField(ComentarioSoluc[1], "Revisar aulas de m\xFAsica.\r\nHorario provisional del curso.\r\n");
+             // Two departments, each with its teachers and planned rows.
+             const char *departamentos[][4] = {{"Ciencias", "MAT", "ANA", "A"}, {"Ciencias", "FIS", "ANA", "B"},
+                                               {"Lenguas", "LEN", "BEA", "A,B"}, {"Lenguas", "ING", "CAR", "A"}};
+             for (int i = 0; i < 3; ++i)
+                 setField(Profes[std::size_t(i)].DEPART, i == 0 ? "Ciencias" : "Lenguas");
+             for (const auto &f : departamentos) {
+                 AsigDepart &r = AsigDeparts[std::size_t(NAsigDeparts)];
+                 r = AsigDepartVacia();
+                 r.ID = NAsigDeparts++;
+                 r.MARCA = 1;
+                 setField(r.DEPART, f[0]);
+                 setField(r.ASIG, f[1]);
+                 setField(r.NIVEL, "ESO");
+                 setField(r.CURSO, "1");
+                 setField(r.NHORAS, "3\xBD");
+                 setField(r.SESI, "111\xBD");
+                 r.NGRUPOS = std::int32_t(std::strlen(f[3]) + 1) / 2;
+                 r.THORAS = 7 * r.NGRUPOS / 2;
+                 setField(r.GRUPOS, f[3]);
+                 setField(r.PR[0], f[2]);
+                 r.NGR[0] = r.NGRUPOS;
+                 setField(r.GR[0], f[3]);
+             }
+             datos.TablaDepart.open();
+             for (const char *dep : {"Ciencias", "Lenguas"}) {
+                 datos.TablaDepart.append();
+                 datos.TablaDepart.fieldByName("DEP").setBytes(dep);
+                 datos.TablaDepart.post();
+             }
              AsignaClav();
              InstalarVentanaDatos();
              auto marco = std::make_unique<TMainForm>();
