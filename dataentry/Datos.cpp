@@ -572,6 +572,7 @@ void TMarcoDatos::crearPaginas()
 
     crearPaginaAsig();
     crearPaginasMenores();
+    crearPaginaResPref();
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
@@ -1018,7 +1019,7 @@ struct PaginaEntidad
     OrdenPagina orden;
     const char *pagSoluc;
     const char *tablaSoluc;
-    std::initializer_list<const char *> edits;
+    std::vector<const char *> edits; // by value: a returned initializer list would dangle
 };
 
 PaginaEntidad paginaEntidad(ClaseEntidad c)
@@ -1273,13 +1274,6 @@ void TMarcoDatos::TabPGAShow()
     DesactivarEdicion();
     ponerPagina(nullptr, nullptr, nullptr);
     EntidadesActuales = nullptr;
-}
-
-void TMarcoDatos::TabResPrefShow()
-{
-    DesactivarEdicion();
-    GridActual = nullptr;
-    TablaActual = nullptr;
 }
 
 void TMarcoDatos::TabComentShow()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -197,6 +198,20 @@ void DialogoSelector::buscar(const QString &texto)
             return;
         }
     }
+}
+
+QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector)
+{
+    auto *edit = new QLineEdit(padre);
+    edit->setObjectName(QString::fromLatin1(nombre));
+    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    abrir->setText(QStringLiteral("..."));
+    abrir->setObjectName(QStringLiteral("Desplegar"));
+    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
+        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
+            edit->setText(*valor);
+    });
+    return edit;
 }
 
 DelegadoSelectores::DelegadoSelectores(Busca busca, QObject *parent)

@@ -71,6 +71,10 @@ private:
     class DialogoSelector *m_dialogo = nullptr;
 };
 
+// A typed abbreviation whose "..." opens the picker's list and takes the
+// row chosen.
+QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector);
+
 struct TextosBusqueda
 {
     QString buscarPor = QStringLiteral("Buscar &por");

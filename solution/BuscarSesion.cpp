@@ -35,21 +35,6 @@ QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto)
     return label;
 }
 
-// A typed abbreviation whose "..." opens the list and takes the row chosen.
-QLineEdit *combo(QWidget *padre, const char *nombre, SelectorDatos *selector)
-{
-    auto *edit = new QLineEdit(padre);
-    edit->setObjectName(QString::fromLatin1(nombre));
-    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    abrir->setText(QStringLiteral("..."));
-    abrir->setObjectName(QStringLiteral("Desplegar"));
-    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
-        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
-            edit->setText(*valor);
-    });
-    return edit;
-}
-
 } // namespace
 
 TFormBuscarSesion::TFormBuscarSesion(TDataMod &datos, QWidget *owner)
@@ -87,10 +72,10 @@ TFormBuscarSesion::TFormBuscarSesion(TDataMod &datos, QWidget *owner)
     LAula = etiqueta(this, "LAula", QStringLiteral("Aula:"));
     LSesion = etiqueta(this, "LSesion", QStringLiteral("Sesi\u00F3n:"));
     LTipo = etiqueta(this, "LTipo", QStringLiteral("Tipo:"));
-    wwDBLookupComboDlgNomAsg = combo(this, "wwDBLookupComboDlgNomAsg", ListaNomAsg);
-    wwDBLookupComboDlgProfes = combo(this, "wwDBLookupComboDlgProfes", ListaProfes);
-    wwDBLookupComboDlgGrupos = combo(this, "wwDBLookupComboDlgGrupos", ListaGrupos);
-    wwDBLookupComboDlgAulas = combo(this, "wwDBLookupComboDlgAulas", ListaAulas);
+    wwDBLookupComboDlgNomAsg = EditConSelector(this, "wwDBLookupComboDlgNomAsg", ListaNomAsg);
+    wwDBLookupComboDlgProfes = EditConSelector(this, "wwDBLookupComboDlgProfes", ListaProfes);
+    wwDBLookupComboDlgGrupos = EditConSelector(this, "wwDBLookupComboDlgGrupos", ListaGrupos);
+    wwDBLookupComboDlgAulas = EditConSelector(this, "wwDBLookupComboDlgAulas", ListaAulas);
     EdSesion = new QLineEdit(this);
     EdSesion->setObjectName(QStringLiteral("EdSesion"));
     wwDBComboBoxTipo = new QComboBox(this);
