@@ -1,5 +1,6 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroLineas.h"
+#include "dataentry/FormBuscar.h"
 
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
@@ -283,6 +284,7 @@ TMarcoDatos::~TMarcoDatos()
     // FormDestroy: the side tools go with the window.
     for (QPointer<QWidget> *lateral : {&FormPref, &FormColorNomAsg, &FormDistriConex, &FormInfoSesion})
         delete lateral->data();
+    delete FormBuscar.data();
     if (TablaCatalogo)
         TablaCatalogo->close();
     TablaCatalogo.reset();
@@ -584,6 +586,8 @@ void TMarcoDatos::FormCreate()
     TDataMod &d = dm();
     m_desdeCodigo = true;
     d.CargandoTablas = d.Comprobando = d.Sincronizando = 0;
+    // The find window of an earlier data window is not this one's.
+    FormBuscar = nullptr;
     TablaActual = nullptr;
     {
         Reloj reloj;
@@ -876,6 +880,11 @@ void TMarcoDatos::PageControlEnter()
 
 void TMarcoDatos::PageControlExit()
 {
+    // Another control of the main window took the focus; the find window's
+    // own focus leaves it open.
+    const QWidget *foco = QApplication::focusWidget();
+    if (foco && foco->window() == window())
+        OcultarBuscar();
     if (DatosCambiados || FilasCambiadas || ArchivoModificado)
         SesionesAlDia = 0;
     habilitar(botonPrincipal("SBLayout3"), HayErrores == 0);

@@ -126,7 +126,12 @@ public:
     int Alto() const override;
     int PosicionSplitErrores() const override;
     void SetPosicionSplitErrores(int posicion) override;
-    void OcultarBuscar() override {}
+    void OcultarBuscar() override;
+    // "B&uscar": the find window opened or shown again, captioned after the
+    // active column (FormBuscar.cpp).
+    void Buscar() override { MBuscarClick(); }
+    void MBuscarClick();
+    void TituloBuscar();
     void PonerFuente(const FuenteGuardada &fuente) override;
     QString Pagina() const override;
     bool ErroresConFoco() const override;

@@ -216,6 +216,7 @@ void TMarcoDatos::conectarMenu()
     al("MDuplicarLinea", [this] { DuplicarLinea(); });
     al("MReplicarLineaProfes", [this] { ReplicarLinea(1); });
     al("MReplicarLineaGrupos", [this] { ReplicarLinea(2); });
+    al("MBuscar", [this] { MBuscarClick(); });
 }
 
 bool TMarcoDatos::PrepararDeposito()
