@@ -3,6 +3,7 @@
 #include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
+#include "dataentry/AsistenteEntrarDatos.h"
 #include "dataentry/FormColorNomAsg.h"
 
 #include "shell/FormPref.h"
@@ -14,12 +15,17 @@
 
 #include "platform/dbase/TableModel.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -260,6 +266,107 @@ TEST_F(HerramientasTest, ThePickersPatternNamesTheTeachersCounted)
         resumen(3, c.patron);
         EXPECT_EQ(m.CeldaResPref(1, 3), QLatin1String(c.cuenta));
     }
+}
+
+// --- the data-entry guide
+
+class GuiaTest : public HerramientasTest
+{
+protected:
+    TFormAsistenteEntrarDatos &abrirGuia()
+    {
+        crear();
+        auto *menu = principal().findChild<QMenuBar *>(QStringLiteral("MenuDatos"));
+        QAction *orden = menu->findChild<QAction *>(QStringLiteral("MAsistenteEntrarDatos2"));
+        EXPECT_TRUE(orden->isEnabled());
+        orden->trigger();
+        QCoreApplication::processEvents();
+        return *FormAsistenteEntrarDatos;
+    }
+    std::vector<PaginaMarco> pestanasVisibles()
+    {
+        std::vector<PaginaMarco> visibles;
+        for (int i = 0; i < NumPaginas; ++i)
+            if (marco().PageControl->PestanaVisible(PaginaMarco(i)))
+                visibles.push_back(PaginaMarco(i));
+        return visibles;
+    }
+    bool visible(const char *nombre) { return principal().findChild<QWidget *>(QLatin1String(nombre))->isVisible(); }
+};
+
+TEST_F(GuiaTest, EachStepShowsItsPageAloneAndTheEndsChangeNothing)
+{
+    TFormAsistenteEntrarDatos &g = abrirGuia();
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_FALSE(visible("MenuDatos"));
+    EXPECT_FALSE(visible("MenuInicio"));
+    EXPECT_FALSE(visible("SpeedBarInicio"));
+    EXPECT_EQ(g.Paso, 1);
+    EXPECT_EQ(pestanasVisibles(), std::vector<PaginaMarco>{PaginaMarco::TabNomAsg});
+    const QString primero = g.LTexto->text();
+    g.BAnterior->click();
+    EXPECT_EQ(g.Paso, 1);
+    EXPECT_EQ(g.LTexto->text(), primero);
+
+    std::map<int, QString> textos;
+    for (int paso = 2; paso <= 10; ++paso) {
+        g.BSiguiente->click();
+        ASSERT_EQ(g.Paso, paso);
+        textos[paso] = g.LTexto->text();
+        EXPECT_EQ(pestanasVisibles().size(), 1u) << paso;
+        EXPECT_EQ(marco().PaginaEnVista(), pestanasVisibles().front()) << paso;
+    }
+    g.BSiguiente->click();
+    EXPECT_EQ(g.Paso, 10);
+    EXPECT_EQ(g.LTexto->text(), textos[10]);
+
+    while (g.Paso > 2)
+        g.BAnterior->click();
+    EXPECT_EQ(marco().PaginaEnVista(), PaginaMarco::TabProfes);
+    for (int i = 0; i < 6; ++i)
+        g.BSiguiente->click();
+    EXPECT_EQ(g.Paso, 8);
+    EXPECT_EQ(marco().PaginaEnVista(), PaginaMarco::TabProfes);
+    EXPECT_NE(textos[2], textos[8]);
+    EXPECT_EQ(textos[8], QStringLiteral("Revise las horas de todos los profesores, comprobando las sumas."));
+}
+
+TEST_F(GuiaTest, ADragPastTheScreenEdgeStopsAtIt)
+{
+    TFormAsistenteEntrarDatos &g = abrirGuia();
+    const QRect pantalla = g.screen()->geometry();
+    struct Caso
+    {
+        QPoint viaje;
+        QPoint esperado;
+    };
+    for (const Caso &c : {Caso{{5000, 5000}, {pantalla.width() - g.width(), pantalla.height() - g.height()}},
+                          Caso{{-9000, -9000}, {0, 0}}}) {
+        g.Draw3D1MouseDown({10, 5});
+        g.Draw3D1MouseUp(QPoint(10, 5) + c.viaje);
+        EXPECT_EQ(g.pos(), c.esperado);
+    }
+    g.move(100, 100);
+    g.Draw3D1MouseDown({10, 5});
+    g.Draw3D1MouseUp({30, 45});
+    EXPECT_EQ(g.pos(), QPoint(120, 140));
+}
+
+TEST_F(GuiaTest, ClosingGivesBackEveryTabTheDataMenuAndTheToolBar)
+{
+    VistaPrGrAs = 0; // the cross table's tab hidden by the options
+    TFormAsistenteEntrarDatos &g = abrirGuia();
+    g.BSiguiente->click();
+    g.BCerrar->click();
+    EXPECT_FALSE(g.isVisible());
+    for (PaginaMarco p : {PaginaMarco::TabNomAsg, PaginaMarco::TabProfes, PaginaMarco::TabGrupos,
+                          PaginaMarco::TabAulas, PaginaMarco::TabDepart, PaginaMarco::TabPGA, PaginaMarco::TabAsig,
+                          PaginaMarco::TabAsigProf, PaginaMarco::TabConex, PaginaMarco::TabResPref,
+                          PaginaMarco::TabComent})
+        EXPECT_TRUE(marco().PageControl->PestanaVisible(p)) << int(p);
+    EXPECT_TRUE(visible("MenuDatos"));
+    EXPECT_FALSE(visible("MenuInicio"));
+    EXPECT_TRUE(visible("SpeedBarInicio"));
 }
 
 } // namespace
