@@ -98,10 +98,10 @@ TFormBuscar::TFormBuscar(QWidget *owner, TMarcoDatos &datos)
     auto *direccion = new QGroupBox(QStringLiteral("Direcci\u00F3n"), this);
     direccion->setObjectName(QStringLiteral("RBDireccion"));
     RBDireccion = direccion;
-    RBAdelante = new QRadioButton(QStringLiteral("\u2193"), direccion);
+    RBAdelante = new QRadioButton(QStringLiteral("Adelante"), direccion);
     RBAdelante->setObjectName(QStringLiteral("fcImageBtn1"));
     RBAdelante->setChecked(true);
-    RBAtras = new QRadioButton(QStringLiteral("\u2191"), direccion);
+    RBAtras = new QRadioButton(QStringLiteral("Atr\u00E1s"), direccion);
     RBAtras->setObjectName(QStringLiteral("fcImageBtn2"));
     auto *columnas = new QHBoxLayout(direccion);
     columnas->addWidget(RBAdelante);
