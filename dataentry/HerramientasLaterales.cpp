@@ -179,7 +179,7 @@ void TMarcoDatos::MostrarColorNomAsg()
     ocultar({&FormPref, &FormDistriConex, &FormInfoSesion});
     auto *color = dynamic_cast<TFormColorNomAsg *>(FormColorNomAsg.data());
     if (!color) {
-        color = new TFormColorNomAsg(&m_principal, [this] { return TablaActual; });
+        color = new TFormColorNomAsg(&m_principal, [] { return &dm().TablaNomAsg; });
         FormColorNomAsg = color;
     }
     m_principal.AcoplarInfo(*color);
