@@ -28,6 +28,7 @@
 #include "exchange/FormEnviarEmail.h"
 #include "exchange/FormExportarZentoControl.h"
 #include "printing/FormConfImp.h"
+#include "printing/FormSelecAsig.h"
 #include "printing/FormSelecImprimir.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/FormConfGenAv2.h"
@@ -135,6 +136,8 @@ int main(int argc, char *argv[])
             anotarVentana(seleccion);
             TFormConfImp confImp(nullptr);
             anotarVentana(confImp);
+            TFormSelecAsig selecAsig(nullptr);
+            anotarVentana(selecAsig);
             TFormExportarZentoControl zentoControl(nullptr);
             anotarVentana(zentoControl);
             TFormEnviarEmail enviarEmail(nullptr);

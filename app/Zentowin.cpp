@@ -4,6 +4,7 @@
 #include "exchange/OrdenImportar.h"
 #include "generationwindow/FormAsistenteGenerar.h"
 #include "generationwindow/Lanzador.h"
+#include "printing/FormSelecAsig.h"
 #include "printing/ImprimirHorario.h"
 #include "solution/FabricaSoluc.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     TMainForm &mainForm = ventanas.principal();
     ConectarOrdenesDatos(mainForm);
     ConectarOrdenesIntercambio(mainForm);
+    ConectarOrdenesImpresion(mainForm);
     // Without a window manager a maximised window keeps its own size.
     mainForm.resize(mainForm.screen()->availableGeometry().size());
     mainForm.showMaximized();

@@ -9,19 +9,31 @@
 //                                           week of 7 days of 40 half-hours
 //                                           in two time frames
 //   bench_informe listas [OUT_FOLDER]       the generic list of 10,000 class
-//                                           lines and the cross table of 1000
-//                                           teachers by 1000 groups
+//                                           lines, the cross table of 1000
+//                                           teachers by 1000 groups, the list of
+//                                           20,000 placed sessions, the free
+//                                           hours of 1000 teachers over 7 days
+//                                           of 20 hours, the listing of 1000
+//                                           teachers with their class lines and
+//                                           the subject timetable of 200 of
+//                                           20,000 pieces
 // Both PDF files are kept in OUT_FOLDER when given, to be looked at.
 #include "EscuelaBench.h"
 
 #include "printing/FormHorarios.h"
+#include "printing/FormEstructPr.h"
+#include "printing/FormHorarioPorAsig.h"
 #include "printing/FormListas.h"
+#include "printing/FormListasE.h"
 #include "printing/FormListasc.h"
+#include "printing/FormListasd.h"
+#include "printing/HorarioAsignatura.h"
 #include "printing/HorarioPorPagina.h"
 #include "support/EscuelaImpresion.h"
 
 #include "database/Catalogo.h"
 #include "database/VentanaDatos.h"
+#include "shell/MarcosTrabajo.h"
 #include "platform/EjecutorDialogo.h"
 
 #include "core/ModeloCelda.h"
@@ -39,6 +51,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <numeric>
 
 using namespace report;
@@ -454,6 +468,20 @@ int horarios(const QString &folder)
     return 0;
 }
 
+// Rows 0 to n - 1 of the working table of modulo, each filled by fill.
+void tablaDe(const dbase::Table &modulo, int n, const std::function<void(dbase::Table &, int)> &fill)
+{
+    DataMod->Database.createTable(modulo.tableName(), ArchivoDeTrabajo(modulo.tableName())->definicion);
+    dbase::Table tabla(modulo.databaseName(), modulo.tableName());
+    tabla.open();
+    for (int i = 0; i < n; ++i) {
+        tabla.append();
+        fill(tabla, i);
+        tabla.post();
+    }
+    tabla.close();
+}
+
 // The data-entry window on the page the list report reads.
 class VentanaListas : public VentanaDatos
 {
@@ -470,12 +498,40 @@ public:
     }
 };
 
+// The solution window on the report the list reports read.
+class SolucListas : public QWidget, public VentanaSoluc
+{
+public:
+    QString informe, otros;
+
+    void Refrescar() override {}
+    int Vista() const override { return 0; }
+    QString InformeActual() const override { return informe; }
+    QString PaginaOtros() const override { return otros; }
+};
+
+// filas rows of the module's table tabla, made anew, each filled by llenar.
+void LlenarTabla(TDataMod &datos, dbase::Table &tabla, int filas, const std::function<void(dbase::Table &, int)> &llenar)
+{
+    datos.Database.createTable(tabla.tableName(), ArchivoDeTrabajo(tabla.tableName())->definicion);
+    dbase::Table escritura(tabla.databaseName(), tabla.tableName());
+    escritura.open();
+    for (int i = 0; i < filas; ++i) {
+        escritura.append();
+        llenar(escritura, i);
+        escritura.post();
+    }
+}
+
 // The texts a pass of informe draws: a pass of its own, counting every
 // band's texts that are not empty as the band is placed.
-int TextsDrawn(InformeLista &informe)
+int TextsDrawn(Report &informe)
 {
     int texts = 0;
-    for (Band *band : {&informe.BandaTitulo, &informe.BandaDetalle}) {
+    for (const BandKind kind : {BandKind::PageHeader, BandKind::Detail, BandKind::SubDetail}) {
+        Band *band = informe.findBand(kind);
+        if (!band)
+            continue;
         auto before = band->beforePrint;
         band->beforePrint = [&texts, before](Band &b, bool &print) {
             if (before)
@@ -486,13 +542,13 @@ int TextsDrawn(InformeLista &informe)
                     ++texts;
         };
     }
-    informe.QR.prepare();
+    informe.prepare();
     return texts;
 }
 
 // The report into folder/name.pdf against the plain loop drawing as many
 // texts, in this run.
-void timeList(InformeLista &informe, const QString &folder, const char *name, const char *what)
+void timeList(Report &informe, const QString &folder, const char *name, const char *what)
 {
     const int texts = TextsDrawn(informe);
     const qint64 plain = timePlainComponents(folder + "/plano.pdf", (texts + TextsPerGridPage - 1) / TextsPerGridPage);
@@ -500,7 +556,7 @@ void timeList(InformeLista &informe, const QString &folder, const char *name, co
     engine.setFileName(folder + "/" + name);
     QElapsedTimer timer;
     timer.start();
-    if (!exportReport(informe.QR, engine))
+    if (!exportReport(informe, engine))
         std::fprintf(stderr, "%s not written\n", name);
     const qint64 report = timer.nsecsElapsed();
     std::printf("%-44s %9.1f ms  %d texts\n", "plain QPainter loop, as many texts", double(plain) / 1e6, texts);
@@ -539,9 +595,40 @@ int listas(const QString &folder)
     ventana.pagina = QStringLiteral("TabAsig");
     {
         TFormListas lista;
-        timeList(lista, folder, "lineas", "generic list, 10,000 class lines");
+        timeList(lista.QR, folder, "lineas", "generic list, 10,000 class lines");
     }
     lineas.close();
+
+    // The teachers' listing: every teacher with the class lines that name it.
+    tablaDe(datos.datos.TablaProf, NProfes, [](dbase::Table &t, int i) {
+        t.fieldByName("ABREV").setBytes(fieldBytes(Profes[std::size_t(i)].ABREV));
+        t.fieldByName("NOMBRE").setBytes("Profesor " + QByteArray::number(i));
+    });
+    tablaDe(datos.datos.TablaNomAsg, NNomAsgs, [](dbase::Table &t, int i) {
+        t.fieldByName("ABREV").setBytes(fieldBytes(NomAsgs[std::size_t(i)].ABREV));
+        t.fieldByName("NOMBRE").setBytes("Asignatura " + QByteArray::number(i));
+    });
+    datos.datos.TablaProf.setIndexName(QStringLiteral("ABREV"));
+    ventana.pagina = QStringLiteral("TabProfes");
+    {
+        TFormEstructPr listado;
+        timeList(listado.QR, folder, "listado", "teachers' listing, 1000 x 10 class lines");
+    }
+
+    // The subject timetable of S0, whose 200 pieces spread over the week.
+    for (int i = 0, pieza = 0; i <= UltimaSesion; ++i)
+        if (Sesiones[std::size_t(i)].NomAsg == 0) {
+            Sesiones[std::size_t(i)].Inicio = IndiceSlot(pieza % NumDias, 2 * ((pieza / NumDias) % NumHoras));
+            ++pieza;
+        }
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<HorarioAsignatura> horario = CrearHorarioAsignatura("S0");
+        std::printf("%-44s %9.1f ms\n", "subject timetable's table, 200 of 20,000", double(timer.nsecsElapsed()) / 1e6);
+        TFormHorarioPorAsig asignatura(horario->NombreAsig, horario->MaxLineas);
+        timeList(asignatura.QR, folder, "asignatura", "subject timetable, 200 pieces");
+    }
 
     ventana.pagina = QStringLiteral("TabPGA");
     for (int i = 0; i < 1000; ++i) {
@@ -553,9 +640,53 @@ int listas(const QString &folder)
         ventana.celdas[std::size_t(Asigs[std::size_t(i)].Prof) * 1000 + std::size_t(Asigs[std::size_t(i)].Grupo)] = i;
     {
         TFormListasc cuadro;
-        timeList(cuadro, folder, "cuadro", "cross table, 1000 teachers by 1000 groups");
+        timeList(cuadro.QR, folder, "cuadro", "cross table, 1000 teachers by 1000 groups");
     }
     setVentanaDatos(nullptr);
+
+    SolucListas soluc;
+    MarcoSoluc = &soluc;
+    LlenarTabla(datos.datos, datos.datos.TablaColocadas, 20000, [](dbase::Table &t, int i) {
+        const Asig &a = Asigs[std::size_t(i % NAsigs)];
+        t.fieldByName("NUM").setInt(i + 1);
+        t.fieldByName("ASIG").setBytes(fieldBytes(a.ASIG, sizeof a.ASIG));
+        t.fieldByName("PROF").setBytes(fieldBytes(a.PROF, sizeof a.PROF));
+        t.fieldByName("GRUP").setBytes(fieldBytes(a.GRUP, sizeof a.GRUP));
+        t.fieldByName("AULA").setBytes(fieldBytes(a.AULA[0], sizeof a.AULA[0]));
+        t.fieldByName("SESION").setBytes("1");
+        t.fieldByName("TIPO").setBytes("N");
+        t.fieldByName("DIAHORA").setBytes("Lunes (" + QByteArray::number(i % 20 + 1) + ")");
+    });
+    datos.datos.TablaColocadas.open();
+    soluc.informe = QStringLiteral("colocadas");
+    {
+        TFormListasd sesiones;
+        timeList(sesiones.QR, folder, "colocadas", "placed sessions, 20,000 rows");
+    }
+    datos.datos.TablaColocadas.close();
+
+    NumDias = 7;
+    NumHoras = 20;
+    dbase::Table &libres = datos.datos.TablaProfDisp;
+    LlenarTabla(datos.datos, libres, 1000, [](dbase::Table &t, int i) {
+        t.fieldByName("NUM").setInt(i + 1);
+        t.fieldByName("PROF").setBytes("P" + QByteArray::number(i));
+        t.fieldByName("NOMPROF").setBytes("Profesor " + QByteArray::number(i));
+        for (int j = 3 + i % 2; j < t.fieldCount(); j += 2)
+            t.field(j).setBytes("D");
+    });
+    libres.open();
+    for (int j = 3; j < libres.fieldCount(); ++j) {
+        const QByteArray campo = libres.field(j).name();
+        libres.field(j).setDisplayLabel(QString::fromLatin1(campo.left(1) + '~' + campo.mid(1)));
+    }
+    soluc.otros = QStringLiteral("TabProfDisp");
+    {
+        TFormListasE disponibles;
+        timeList(disponibles.QR, folder, "profdisp", "teachers' free hours, 1000 x 7 days x 20 hours");
+    }
+    libres.close();
+    MarcoSoluc = nullptr;
     setEjecutorDialogo(anterior);
     return 0;
 }

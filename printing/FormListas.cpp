@@ -3,11 +3,8 @@
 #include "generationwindow/FormIncidencias.h"
 
 #include "core/Estructura.h"
-#include "core/Idioma.h"
 #include "database/DataMod.h"
 #include "database/VentanaDatos.h"
-#include "platform/Cp1252.h"
-#include "platform/dbase/DbError.h"
 
 #include <QApplication>
 
@@ -19,11 +16,6 @@
 using namespace report;
 
 namespace {
-
-QString Texto(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 // A field of a column selection: its width in characters and its title.
 struct CampoSeleccion
@@ -112,16 +104,16 @@ std::optional<QString> TituloDeCampo(const QByteArray &campo)
     };
     for (const auto &t : titulos)
         if (campo == t.campo)
-            return Texto(t.clave, t.defecto);
+            return TextoInforme(t.clave, t.defecto);
     // SESI stands apart: in the table its name would pass for a key of the language file.
     if (campo == "SESI")
-        return Texto("SSesiones", "Sesiones");
+        return TextoInforme("SSesiones", "Sesiones");
     if (campo == "SESICON")
-        return Texto("SSesiones", "Sesiones") + Texto("SCon", "Con");
+        return TextoInforme("SSesiones", "Sesiones") + TextoInforme("SCon", "Con");
     if (campo == "NCONFLEX")
-        return Texto("SConex", "Conex") + Texto("SFlex", "Flex");
+        return TextoInforme("SConex", "Conex") + TextoInforme("SFlex", "Flex");
     if (campo.size() == 5 && campo.startsWith("AULA") && campo[4] >= '0' && campo[4] <= '4')
-        return Texto("SAula", "Aula") + QChar(u'1' + (campo[4] - '0'));
+        return TextoInforme("SAula", "Aula") + QChar(u'1' + (campo[4] - '0'));
     return std::nullopt;
 }
 
@@ -203,7 +195,7 @@ TFormListas::TFormListas() : InformeLista(99, 493), Fuente(FuenteDeLista()), Tab
     CargarLogo();
     ConfigurarInforme();
     const Listado &listado = ListadoDe(Fuente);
-    LabelTitulo.setCaption(Texto(listado.clave, listado.defecto));
+    LabelTitulo.setCaption(TextoInforme(listado.clave, listado.defecto));
     BandaDetalle.setTable(TablaListada);
     double x = 5;
     for (const ColumnaLista &columna : ColumnasLista(*TablaListada, Fuente)) {
@@ -212,20 +204,11 @@ TFormListas::TFormListas() : InformeLista(99, 493), Fuente(FuenteDeLista()), Tab
         TextoDetalle<DatabaseText>(x, ancho).setField(*TablaListada, columna.campo);
         x += std::floor(ancho);
     }
-    TablaListada->disableControls();
-    if (TablaListada->isActive())
-        PosicionGuardada = TablaListada->bookmark();
+    PosicionGuardada = SujetarTabla(*TablaListada);
 }
 
 TFormListas::~TFormListas()
 {
-    if (!TablaListada)
-        return;
-    try {
-        if (TablaListada->isActive() && !PosicionGuardada.isNull())
-            TablaListada->gotoBookmark(PosicionGuardada);
-    } catch (const dbase::DatabaseError &) {
-        // The report has shown what went wrong with the table already.
-    }
-    TablaListada->enableControls();
+    if (TablaListada)
+        SoltarTabla(*TablaListada, PosicionGuardada);
 }

@@ -3,8 +3,10 @@
 #include "printing/FormConfImp.h"
 
 #include "core/Centro.h"
+#include "core/Idioma.h"
 #include "core/Programa.h"
 #include "platform/Cp1252.h"
+#include "platform/dbase/DbError.h"
 #include "platform/EjecutorDialogo.h"
 #include "platform/report/TextMeasure.h"
 #include "shell/Config.h"
@@ -16,24 +18,6 @@
 using namespace report;
 
 namespace {
-
-QFont Arial8(bool negrita = false)
-{
-    SustituirFuentesAusentes();
-    QFont arial(QStringLiteral("Arial"), 8);
-    arial.setBold(negrita);
-    return arial;
-}
-
-template <class T>
-T &Cabecera(Band &banda, double x, double y, bool negrita = false)
-{
-    T &texto = banda.add<T>();
-    texto.setFont(Arial8(negrita));
-    texto.setAutoSize(true);
-    texto.setGeometry(x, y, 0, 14);
-    return texto;
-}
 
 // The report measured in pixels from the start: the header is laid out so.
 Report &EnPixeles(Report &informe)
@@ -48,10 +32,10 @@ InformeLista::InformeLista(double altoTitulo, double xMarca)
     : BandaTitulo(EnPixeles(QR).band(BandKind::PageHeader)),
       BandaDetalle(QR.band(BandKind::Detail)),
       QRImage1(BandaTitulo.add<Image>()),
-      LabelTitulo(Cabecera<Label>(BandaTitulo, 79, 0, true)),
-      LabelCentro(Cabecera<Label>(BandaTitulo, 80, 25)),
-      QRSysData1(Cabecera<SystemData>(BandaTitulo, 378, 2)),
-      QRLabel7(Cabecera<Label>(BandaTitulo, xMarca, 1))
+      LabelTitulo(TextoAjustado<Label>(BandaTitulo, 79, 0, FuenteArial(8, true))),
+      LabelCentro(TextoAjustado<Label>(BandaTitulo, 80, 25, FuenteArial(8))),
+      QRSysData1(TextoAjustado<SystemData>(BandaTitulo, 378, 2, FuenteArial(8))),
+      QRLabel7(TextoAjustado<Label>(BandaTitulo, xMarca, 1, FuenteArial(8)))
 {
     BandaTitulo.setHeight(altoTitulo);
     BandaTitulo.setLines({false, false, true, false});
@@ -63,26 +47,23 @@ InformeLista::InformeLista(double altoTitulo, double xMarca)
 
 void InformeLista::CargarLogo()
 {
-    for (const char *extension : {"jpg", "bmp"}) {
-        const QString ruta = CarpetaPrograma + QStringLiteral("/logozw.") + QLatin1String(extension);
-        if (QFileInfo::exists(ruta)) {
-            QRImage1.load(ruta);
-            return;
-        }
-    }
+    CargarLogoZW(QRImage1);
+}
+
+void InformeLista::ElegirPapel()
+{
+    TFormConfImp dialogo(nullptr);
+    TMainForm::TraducirForm(dialogo);
+    dialogo.setOrientacion(0);
+    dialogo.setPapel(0);
+    Tag = EjecutarDialogo(dialogo) == QDialog::Accepted ? 1 : 0;
+    QR.setOrientation(dialogo.orientacion() == 1 ? Orientation::Landscape : Orientation::Portrait);
+    QR.setPaperSize(dialogo.papel() == 1 ? PaperSize::A3 : PaperSize::A4);
 }
 
 void InformeLista::ConfigurarInforme()
 {
-    {
-        TFormConfImp dialogo(nullptr);
-        TMainForm::TraducirForm(dialogo);
-        dialogo.setOrientacion(0);
-        dialogo.setPapel(0);
-        Tag = EjecutarDialogo(dialogo) == QDialog::Accepted ? 1 : 0;
-        QR.setOrientation(dialogo.orientacion() == 1 ? Orientation::Landscape : Orientation::Portrait);
-        QR.setPaperSize(dialogo.papel() == 1 ? PaperSize::A3 : PaperSize::A4);
-    }
+    ElegirPapel();
     QR.setUnits(Units::Pixels);
     QR.setFont(QFontDe(FuenteGeneral));
     const QSizeF o = measureText(QR.font(), QStringLiteral("O"));
@@ -104,6 +85,46 @@ void InformeLista::fijar(TextComponent &texto, double x, double y, double ancho)
     texto.setAutoSize(false);
     texto.setWordWrap(false);
     texto.setGeometry(x, y, ancho, hO);
+}
+
+void CargarLogoZW(Image &logo)
+{
+    for (const char *extension : {"jpg", "bmp"}) {
+        const QString ruta = CarpetaPrograma + QStringLiteral("/logozw.") + QLatin1String(extension);
+        if (QFileInfo::exists(ruta)) {
+            logo.load(ruta);
+            return;
+        }
+    }
+}
+
+QString TextoInforme(const char *clave, const char *defecto)
+{
+    return fromCp1252(TextoTraducido(clave, defecto));
+}
+
+QFont FuenteArial(int puntos, bool negrita)
+{
+    SustituirFuentesAusentes();
+    QFont arial(QStringLiteral("Arial"), puntos);
+    arial.setBold(negrita);
+    return arial;
+}
+
+dbase::Table::Bookmark SujetarTabla(dbase::Table &tabla)
+{
+    tabla.disableControls();
+    return tabla.isActive() ? tabla.bookmark() : dbase::Table::Bookmark{};
+}
+
+void SoltarTabla(dbase::Table &tabla, const dbase::Table::Bookmark &posicion)
+{
+    try {
+        if (tabla.isActive() && !posicion.isNull())
+            tabla.gotoBookmark(posicion);
+    } catch (const dbase::DatabaseError &) {
+    }
+    tabla.enableControls();
 }
 
 QString TituloEnUnaLinea(const QString &titulo)

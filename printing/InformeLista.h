@@ -7,9 +7,11 @@
 // report is built whole when it is made; its caller previews QR when Tag is
 // 1 and frees it in any case.
 
+#include "platform/dbase/Table.h"
 #include "platform/report/Component.h"
 #include "platform/report/Report.h"
 
+#include <QFont>
 #include <QString>
 
 class InformeLista
@@ -43,7 +45,9 @@ protected:
     // that is missing or no picture leaves the image empty.
     void CargarLogo();
     // The set-up dialog (portrait A4 offered) and the page it chose, kept
-    // whatever the answer; pixels and the general font; hO and wO; the
+    // whatever the answer; Tag 1 when confirmed.
+    void ElegirPapel();
+    // ElegirPapel; then pixels and the general font; hO and wO; the
     // school's name.
     void ConfigurarInforme();
 
@@ -61,6 +65,35 @@ protected:
 private:
     void fijar(report::TextComponent &texto, double x, double y, double ancho) const;
 };
+
+// logozw.jpg of the program folder, else logozw.bmp; a file that is
+// missing or no picture leaves the image empty.
+void CargarLogoZW(report::Image &logo);
+
+// A text of banda at (x, y) in fuente, as wide as what it prints.
+template <class T>
+T &TextoAjustado(report::Band &banda, double x, double y, const QFont &fuente, double alto = 14)
+{
+    T &texto = banda.add<T>();
+    texto.setFont(fuente);
+    texto.setAutoSize(true);
+    texto.setGeometry(x, y, 0, alto);
+    return texto;
+}
+
+// The text of key clave in the language file, defecto where it has none.
+QString TextoInforme(const char *clave, const char *defecto);
+
+// Arial of that many points, drawn by its stand-in where it is missing.
+QFont FuenteArial(int puntos, bool negrita = false);
+
+// A list report runs through a table that windows show: its attached
+// controls are held still meanwhile (SujetarTabla gives the record it stood
+// on), and afterwards the table goes back to that record and its controls
+// follow it again (SoltarTabla; an error of the table then has been told
+// by the report already).
+dbase::Table::Bookmark SujetarTabla(dbase::Table &tabla);
+void SoltarTabla(dbase::Table &tabla, const dbase::Table::Bookmark &posicion);
 
 // "~" in a grid's title breaks it into two lines, which the grids here keep
 // as a line break: the title with the first of either taken out.

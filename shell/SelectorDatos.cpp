@@ -200,20 +200,6 @@ void DialogoSelector::buscar(const QString &texto)
     }
 }
 
-QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector)
-{
-    auto *edit = new QLineEdit(padre);
-    edit->setObjectName(QString::fromLatin1(nombre));
-    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    abrir->setText(QStringLiteral("..."));
-    abrir->setObjectName(QStringLiteral("Desplegar"));
-    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
-        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
-            edit->setText(*valor);
-    });
-    return edit;
-}
-
 DelegadoSelectores::DelegadoSelectores(Busca busca, QObject *parent)
     : DelegadoDatos(parent), m_busca(std::move(busca))
 {
@@ -245,6 +231,20 @@ QWidget *DelegadoSelectores::createEditor(QWidget *parent, const QStyleOptionVie
             emit delegado->commitData(edit);
             emit delegado->closeEditor(edit);
         }
+    });
+    return edit;
+}
+
+QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector)
+{
+    auto *edit = new QLineEdit(padre);
+    edit->setObjectName(QString::fromLatin1(nombre));
+    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    abrir->setText(QStringLiteral("..."));
+    abrir->setObjectName(QStringLiteral("Desplegar"));
+    QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {
+        if (const std::optional<QString> valor = selector->elegir(edit, edit->text()))
+            edit->setText(*valor);
     });
     return edit;
 }

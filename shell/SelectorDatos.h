@@ -71,7 +71,7 @@ private:
     class DialogoSelector *m_dialogo = nullptr;
 };
 
-// A typed abbreviation whose "..." opens the picker's list and takes the
+// A typed abbreviation whose "..." opens the list of selector and takes the
 // row chosen.
 QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *selector);
 

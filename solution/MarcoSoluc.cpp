@@ -621,14 +621,23 @@ void TMarcoSoluc::TraducirInformes()
     };
     for (const auto &[campo, clave, defecto] : cifras)
         titulo(Informe::InfoProf, campo, textoIdioma(clave, defecto));
-    // The days and hours of the timetable's structure only.
+    // The days and hours of the timetable's structure only. The printed
+    // lists read the day and the hour from the field's label.
     for (const Informe informe : {Informe::ProfDisp, Informe::AulasDisp})
         for (int d = 0; d < MaxDias; ++d)
             for (int h = 1; h <= MaxHoras; ++h) {
                 const QByteArray campo = QByteArray(1, "LMXJVSD"[d]) + QByteArray::number(h);
-                if (dbase::Field *f = TablaDeInforme(*DataMod, informe).findField(campo))
+                if (dbase::Field *f = TablaDeInforme(*DataMod, informe).findField(campo)) {
                     f->setVisible(d < NumDias && h <= NumHoras);
+                    f->setDisplayLabel(QString::fromLatin1(campo.left(1) + '~' + campo.mid(1)));
+                    f->setDisplayWidth(2);
+                }
             }
+    // The grids' widths are the fields' own, which the printed lists read.
+    for (int i = 0; i < NumInformes; ++i)
+        for (const auto &[campo, caracteres] : anchosDe(Informe(i)))
+            if (dbase::Field *f = TablaDeInforme(*DataMod, Informe(i)).findField(campo))
+                f->setDisplayWidth(caracteres);
 
     for (int i = 0; i < NumInformes; ++i) {
         TablaDeInforme(*DataMod, Informe(i)).enableControls();

@@ -21,6 +21,8 @@
 #include "shell/NavegadorTabla.h"
 
 #include "printing/FormConfImp.h"
+#include "printing/FormSelecAsig.h"
+#include "shell/SelectorDatos.h"
 #include "printing/FormSelecImprimir.h"
 
 #include "core/ModeloCelda.h"
@@ -1016,6 +1018,65 @@ int main(int argc, char *argv[])
              return seleccion;
          }},
         {QStringLiteral("FormConfImp"), [] { return std::make_unique<TFormConfImp>(nullptr); }},
+        // The subject timetable of MAT previewed from its chooser: two teachers
+        // at Tuesday's second hour, one on Thursday, one to be chosen.
+        {QStringLiteral("FormHorarioPorAsig"),
+         [] {
+             report::showReportsOnScreen();
+             const char *profes[] = {"Ana Mart\xEDnez", "Luis G\xF3mez"};
+             for (int p = 0; p < 2; ++p) {
+                 setField(Profes[std::size_t(p)].ABREV, QByteArray("P") + char('1' + p));
+                 setField(Profes[std::size_t(p)].NOMBRE, profes[p]);
+                 setField(Grupos[std::size_t(p)].ABREV, QByteArray("1") + char('A' + p));
+                 setField(Aulas[std::size_t(p)].ABREV, QByteArray("A") + char('1' + p));
+             }
+             NProfes = NGrupos = NAulas = 2;
+             setField(NomAsgs[0].ABREV, "MAT");
+             setField(NomAsgs[0].NOMBRE, "Matem\xE1ticas");
+             NNomAsgs = 1;
+             const struct { int prof, grupo, aula, inicio; } piezas[] = {
+                 {0, 0, 0, IndiceSlot(1, 2)}, {1, 1, 1, IndiceSlot(1, 2)}, {0, 1, 0, IndiceSlot(3, 0)},
+                 {Indeterminado, 0, 1, IndiceSlot(4, 6)}};
+             for (const auto &p : piezas) {
+                 Sesion &s = Sesiones[std::size_t(++UltimaSesion)];
+                 s = SesionVacia();
+                 s.NomAsg = 0;
+                 s.Prof = p.prof;
+                 s.Grupo = p.grupo;
+                 s.Aula = p.aula;
+                 s.Inicio = p.inicio;
+             }
+             auto dialogo = std::make_unique<TFormSelecAsig>(nullptr);
+             dialogo->wwDBLookupComboDlgNomAsg->setText(QStringLiteral("MAT"));
+             QTimer::singleShot(300, dialogo.get(), [d = dialogo.get()] { d->BOKClick(); });
+             return dialogo;
+         }},
+        // The subject chooser with its list of subject names open below it.
+        {QStringLiteral("FormSelecAsig"),
+         [&datos] {
+             datos.TablaNomAsg.open();
+             ++datos.CargandoTablas;
+             const std::pair<const char *, const char *> nombres[] = {
+                 {"MAT", "Matem\xE1ticas"}, {"LEN", "Lengua castellana y literatura"}, {"ING", "Ingl\xE9s"}};
+             for (const auto &[abrev, nombre] : nombres) {
+                 datos.TablaNomAsg.append();
+                 datos.TablaNomAsg.fieldByName("ABREV").setBytes(abrev);
+                 datos.TablaNomAsg.fieldByName("NOMBRE").setBytes(nombre);
+                 datos.TablaNomAsg.post();
+             }
+             --datos.CargandoTablas;
+             auto dialogo = std::make_unique<TFormSelecAsig>(nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->wwDBLookupComboDlgNomAsg->setText(QStringLiteral("LEN"));
+             QTimer::singleShot(300, dialogo.get(), [d = dialogo.get()] {
+                 auto *lista = new DialogoSelector(*d->ListaNomAsg, d);
+                 lista->mostrarLista();
+                 lista->buscar(d->wwDBLookupComboDlgNomAsg->text());
+                 lista->move(d->mapToGlobal(QPoint(0, d->height())));
+                 lista->show();
+             });
+             return dialogo;
+         }},
         {QStringLiteral("DGConex"), [] { return rejillaConexion(); }},
         {QStringLiteral("FormBuscarSesion"),
          [&datos] {

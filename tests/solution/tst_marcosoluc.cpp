@@ -1171,6 +1171,12 @@ TEST_F(InformesVentanaTest, CaptionsFollowTheLanguageAndTheTimetablesStructure)
     EXPECT_EQ(disp.at("L1"), QStringLiteral("L\n1"));
     EXPECT_TRUE(disp.contains("V6"));
     EXPECT_FALSE(disp.contains("V7") || disp.contains("S1"));
+    // The fields carry the labels and widths the printed lists read.
+    dbase::Table &libres = DataMod->TablaProfDisp;
+    for (const auto &[campo, rotulo, ancho] : {std::tuple{"L1", "L~1", 2}, {"D20", "D~20", 2}, {"NOMPROF", "Nombre", 50}}) {
+        EXPECT_EQ(libres.fieldByName(campo).displayLabel(), QLatin1String(rotulo));
+        EXPECT_EQ(libres.fieldByName(campo).displayWidth(), ancho);
+    }
 
     // A language file gives both connection titles its one text, however long.
     ConexFlex = 1;
