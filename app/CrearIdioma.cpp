@@ -19,7 +19,9 @@
 
 #include "dataentry/AnadirEntidades.h"
 #include "dataentry/AnadirGrupo.h"
+#include "dataentry/AsistenteEntrarDatos.h"
 #include "dataentry/Datos.h"
+#include "dataentry/FormBuscar.h"
 #include "dataentry/FormColorNomAsg.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
@@ -145,6 +147,12 @@ int main(int argc, char *argv[])
             TMainForm principal;
             TMarcoDatos marcoDatos(principal);
             anotarVentana(marcoDatos);
+            {
+                TFormBuscar buscar(&principal, marcoDatos);
+                anotarVentana(buscar);
+                TFormAsistenteEntrarDatos guia(principal);
+                anotarVentana(guia);
+            }
             {
                 TFormAnadirProfes profes(&marcoDatos);
                 anotarVentana(profes);

@@ -1,5 +1,6 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroLineas.h"
+#include "dataentry/FormBuscar.h"
 
 #include "dataentry/ComunDatos.h"
 #include "dataentry/CursorDeGrid.h"
@@ -287,6 +288,7 @@ TMarcoDatos::~TMarcoDatos()
     // FormDestroy: the side tools go with the window.
     for (QPointer<QWidget> *lateral : {&FormPref, &FormColorNomAsg, &FormDistriConex, &FormInfoSesion})
         delete lateral->data();
+    delete FormBuscar.data();
     if (TablaCatalogo)
         TablaCatalogo->close();
     TablaCatalogo.reset();
@@ -578,6 +580,7 @@ void TMarcoDatos::crearPaginas()
     crearPaginaAsig();
     crearPaginasMenores();
     crearPaginaDepart();
+    crearPaginaResPref();
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
@@ -589,6 +592,8 @@ void TMarcoDatos::FormCreate()
     TDataMod &d = dm();
     m_desdeCodigo = true;
     d.CargandoTablas = d.Comprobando = d.Sincronizando = 0;
+    // The find window of an earlier data window is not this one's.
+    FormBuscar = nullptr;
     TablaActual = nullptr;
     {
         Reloj reloj;
@@ -881,6 +886,11 @@ void TMarcoDatos::PageControlEnter()
 
 void TMarcoDatos::PageControlExit()
 {
+    // Another control of the main window took the focus; the find window's
+    // own focus leaves it open.
+    const QWidget *foco = QApplication::focusWidget();
+    if (foco && foco->window() == window())
+        OcultarBuscar();
     if (DatosCambiados || FilasCambiadas || ArchivoModificado)
         SesionesAlDia = 0;
     habilitar(botonPrincipal("SBLayout3"), HayErrores == 0);
@@ -1024,7 +1034,7 @@ struct PaginaEntidad
     OrdenPagina orden;
     const char *pagSoluc;
     const char *tablaSoluc;
-    std::initializer_list<const char *> edits;
+    std::vector<const char *> edits; // by value: a returned initializer list would dangle
 };
 
 PaginaEntidad paginaEntidad(ClaseEntidad c)
@@ -1273,13 +1283,6 @@ void TMarcoDatos::TabPGAShow()
     DesactivarEdicion();
     ponerPagina(nullptr, nullptr, nullptr);
     EntidadesActuales = nullptr;
-}
-
-void TMarcoDatos::TabResPrefShow()
-{
-    DesactivarEdicion();
-    GridActual = nullptr;
-    TablaActual = nullptr;
 }
 
 void TMarcoDatos::TabComentShow()

@@ -127,7 +127,12 @@ public:
     int Alto() const override;
     int PosicionSplitErrores() const override;
     void SetPosicionSplitErrores(int posicion) override;
-    void OcultarBuscar() override {}
+    void OcultarBuscar() override;
+    // "B&uscar": the find window opened or shown again, captioned after the
+    // active column (FormBuscar.cpp).
+    void Buscar() override { MBuscarClick(); }
+    void MBuscarClick();
+    void TituloBuscar();
     void PonerFuente(const FuenteGuardada &fuente) override;
     QString Pagina() const override;
     bool ErroresConFoco() const override;
@@ -192,13 +197,23 @@ public:
     virtual void AsigDepartATabla();
     virtual void AsigDepartsAMemoria();
     virtual void AsigDepartAMemoria(int id);
-    // The side tools and page reactions that the other pages bring; here
-    // they stand for pages that hold nothing yet.
-    void MostrarPref() override {}
-    virtual void MostrarColorNomAsg() {}
-    // Until the connection tool docks beside the page, only the page's label
-    // LFlex follows the current connection.
+    // The side tool of the page on view docked into the main window's
+    // PanelInfo, the others hidden (HerramientasLaterales.cpp): the
+    // preferences on the teachers, groups, rooms, lines and cross-table
+    // pages, the subject colours on the subject names, the connection tool
+    // on the connections, with LFlex "Flexible" while the connection is one.
+    void MostrarPref() override;
+    virtual void MostrarColorNomAsg();
     virtual void MostrarDistriConex();
+    // The preference tool on the current row, unless the tables are being
+    // loaded or checked or the tool is hidden.
+    void ActualizarPref() override;
+    // What the current row of the page shows in the preference tool: the
+    // line, with its group, teacher and room, or the teacher, group or room.
+    void CargarPrefFila();
+    // The current row of the lines table TablaActual, with alternative rooms
+    // the room of the current column.
+    void CargarPrefLinea();
     // The distribution of the current teacher into LBAsigProf.
     virtual void ListarAsigProfDeProfesor();
     // An edited subject-name row into the core, its abbreviation into the
@@ -331,6 +346,15 @@ public:
     // The focus is in the lines grid of an entity or connections page.
     bool FocoEnLineas = false;
 
+    // The preference summary for the kind of the button's Tag: 1 the lines
+    // of the subjects, 2 groups, 3 teachers, 4 rooms, among those the four
+    // pickers' patterns name (ResumenPref.cpp).
+    void BResPrefClick(int tag);
+    QLineEdit *wwDBLookupComboDlgNomAsg1 = nullptr;
+    QLineEdit *wwDBLookupComboDlgProfes1 = nullptr;
+    QLineEdit *wwDBLookupComboDlgGrupos1 = nullptr;
+    QLineEdit *wwDBLookupComboDlgAulas1 = nullptr;
+
     // The Show handlers of the pages.
     virtual void TabNomAsgShow();
     virtual void TabProfesShow();
@@ -429,6 +453,7 @@ private:
     // The teacher distribution, connections, comments and concert-type
     // pages' own controls (PaginasMenores.cpp).
     void crearPaginasMenores();
+    void crearPaginaResPref();
     // The four side tools hidden.
     void ocultarHerramientas();
     // The departments page's own controls (PaginaDepart.cpp).

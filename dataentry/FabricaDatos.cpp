@@ -1,5 +1,6 @@
 #include "dataentry/FabricaDatos.h"
 
+#include "dataentry/AsistenteEntrarDatos.h"
 #include "dataentry/Datos.h"
 
 #include "shell/Main.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QMenuBar>
+
+#include <tuple>
 
 namespace {
 
@@ -37,6 +40,17 @@ void ConectarOrdenesDatos(TMainForm &principal)
         QObject::connect(reorganizar, &QAction::triggered, &principal,
                          [&principal] { MReorganizarSistemaClick(principal); });
         MarcarOrden(*reorganizar);
+    }
+    // "Entrada de datos" of the start menu always makes a new document first.
+    for (const auto &[barra, nombre, nuevo] : {std::tuple{"MenuInicio", "MAsistenteEntrarDatos1", true},
+                                                std::tuple{"MenuDatos", "MAsistenteEntrarDatos2", false}}) {
+        auto *menuGuia = principal.findChild<QMenuBar *>(QLatin1String(barra));
+        if (auto *guia = menuGuia ? menuGuia->findChild<QAction *>(QLatin1String(nombre)) : nullptr) {
+            QObject::connect(guia, &QAction::triggered, &principal,
+                             [&principal, nuevo] { AbrirAsistenteEntrarDatos(principal, nuevo); });
+            guia->setEnabled(true);
+            MarcarOrden(*guia);
+        }
     }
 }
 

@@ -217,6 +217,7 @@ void TMarcoDatos::conectarMenu()
     al("MReplicarLineaProfes", [this] { ReplicarLinea(1); });
     al("MReplicarLineaGrupos", [this] { ReplicarLinea(2); });
     al("MEnviaraDepart", [this] { MEnviaraDepartClick(); });
+    al("MBuscar", [this] { MBuscarClick(); });
 }
 
 bool TMarcoDatos::PrepararDeposito()

@@ -762,6 +762,7 @@ void TMarcoDatos::DBGridAsigCellChanged()
     TDataMod &d = dm();
     if (d.CargandoTablas)
         return;
+    TituloBuscar();
     if (TablaActual == &d.TablaAsig && d.TablaAsig.isActive())
         cambioDeFilaLineas(d.TablaAsig);
     if (TablaActual && TablaActual->isActive())

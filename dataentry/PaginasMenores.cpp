@@ -394,21 +394,6 @@ void TMarcoDatos::wwNavButton42Click()
         CursorEnEdificio(GridActual);
 }
 
-void TMarcoDatos::MostrarDistriConex()
-{
-    if (PaginaEnVista() != PaginaMarco::TabConex)
-        return;
-    EtiquetaFlex->clear();
-    QByteArray abrev;
-    protegido([&abrev] {
-        dbase::Table &t = dm().TablaConex;
-        if (t.isActive() && !t.isEmpty())
-            abrev = t.fieldByName("ABREV").asBytes().trimmed();
-    });
-    if (!abrev.isEmpty() && ConexionFlexible(abrev))
-        EtiquetaFlex->setText(texto("SFlexible", "Flexible"));
-}
-
 QString TMarcoDatos::LFlex() const
 {
     return EtiquetaFlex->text();

@@ -117,6 +117,15 @@ PestanasDatos::PestanasDatos(QWidget *parent)
     m_barra = new BarraPestanas(this);
     setTabBar(m_barra);
     m_barra->setExpanding(false);
+    connect(this, &QTabWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+QSize PestanasDatos::minimumSizeHint() const
+{
+    const QWidget *pagina = currentWidget();
+    const QSize enVista = pagina ? pagina->minimumSizeHint().expandedTo(pagina->minimumSize()) : QSize(0, 0);
+    const QSize barra = m_barra->minimumSizeHint();
+    return {std::max(enVista.width(), barra.width()), enVista.height() + barra.height()};
 }
 
 void PestanasDatos::MostrarPestana(PaginaMarco pagina, bool visible)

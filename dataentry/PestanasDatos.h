@@ -50,6 +50,10 @@ public:
     void MostrarPestana(PaginaMarco pagina, bool visible);
     bool PestanaVisible(PaginaMarco pagina) const;
 
+    // Only the page on view counts: a wide page out of view would hold the
+    // whole window wide.
+    QSize minimumSizeHint() const override;
+
 private:
     BarraPestanas *m_barra;
 };

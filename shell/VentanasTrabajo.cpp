@@ -8,6 +8,8 @@
 
 #include "core/AsignaClav.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
@@ -132,10 +134,16 @@ void TMainForm::BotonesPagina(bool horario, bool editarCopiar, bool imprimible)
 void TMainForm::AcoplarInfo(QWidget &ventana)
 {
     acoplar(ventana, *PanelInfo);
-    // A panel narrower than the window would hide it: it opens wide enough.
-    const int ancho = std::max(ventana.sizeHint().width(), 220);
-    if (PanelInfo->width() < ancho) {
-        AnchoPanelInfo = ancho;
+    // A panel narrower than the window would hide it: it opens wide enough,
+    // up to two fifths of the window's width. It never takes what the page
+    // on view needs.
+    // The sizes asked for by the page just shown are laid out first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int libre = std::max(
+        SplitVert->width() - SplitVert->handleWidth() - SplitVert->widget(0)->minimumSizeHint().width(), 0);
+    const int ancho = std::min({std::max(ventana.sizeHint().width(), 220), SplitVert->width() * 2 / 5, libre});
+    if (PanelInfo->width() < ancho || PanelInfo->width() > libre) {
+        AnchoPanelInfo = std::min(std::max(PanelInfo->width(), ancho), libre);
         ponerAnchoPanelInfo(AnchoPanelInfo);
     }
 }

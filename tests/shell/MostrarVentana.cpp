@@ -27,6 +27,8 @@
 
 #include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
+#include "dataentry/AsistenteEntrarDatos.h"
+#include "dataentry/FormBuscar.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/AjustesEmail.h"
@@ -600,6 +602,149 @@ int main(int argc, char *argv[])
         mainForm->AbrirFicheroIdioma();
         return mainForm.get();
     };
+    // The data-entry window docked in a main window, on the page
+    // ZENTOS_PAGINA names, with its side tool.
+    const auto marcoDatos = [&datos]() -> std::unique_ptr<QWidget> {
+        VistaPrGrAs = ProfIndet = UsarConcierto = 1;
+        escuelaPequena();
+        // More subjects with their colours, their lines, one in a coloured connection.
+        const char *mas[][2] = {{"LEN", "BEA"}, {"ING", "CAR"}, {"FIS", "ANA"}};
+        const std::int32_t fondos[] = {0x80FFFF, 0xFFC080, 0xC0FFC0};
+        entidad(Profes, NProfes, "BEA", "");
+        entidad(Profes, NProfes, "CAR", "");
+        for (const auto &m : mas) {
+            NomAsg &nombre = NomAsgs[std::size_t(NNomAsgs)];
+            nombre.ID = NNomAsgs;
+            nombre.POND = 1;
+            nombre.COLORFONDO = fondos[NNomAsgs - 1];
+            setField(nombre.ABREV, m[0]);
+            ++NNomAsgs;
+            Asig &linea = Asigs[std::size_t(NAsigs)];
+            linea = Asigs[0];
+            linea.ID = NAsigs++;
+            setField(linea.ASIG, m[0]);
+            setField(linea.PROF, m[1]);
+        }
+        Asigs[1].NCON = 1;
+        Conexiones[1].COLORFONDO = 0x4080FF;
+        Conexiones[1].COLORFUENT = 0xFFFFFF;
+        // A flexible connection of two levels.
+        for (int i : {2, 3}) {
+            Asigs[std::size_t(i)].NCONFLEX = 2;
+            Asigs[std::size_t(i)].NIVELCON = std::int16_t(i - 1);
+        }
+        // A line whose teacher is to be chosen, shared by two teachers.
+        Asig &estrella = Asigs[std::size_t(NAsigs)];
+        estrella = Asigs[0];
+        estrella.ID = NAsigs++;
+        setField(estrella.PROF, "*");
+        estrella.Prof = Indeterminado;
+        AsigProf &reparto = AsigProfs[0];
+        reparto = AsigProfVacia();
+        reparto.ID = reparto.NomAsg = 0;
+        setField(reparto.ASIG, "MAT");
+        setField(reparto.NIVEL, "ESO");
+        setField(reparto.CURSO, "1");
+        for (int k : {0, 1}) {
+            setField(reparto.PR[k], k == 0 ? "BEA" : "CAR");
+            reparto.Prof[k] = k + 1;
+            reparto.NGR[k] = std::uint8_t(k + 1);
+        }
+        NAsigProfs = 1;
+        const char *tipos[][2] = {{"ORQ", "Orquesta"}, {"CAM", "M\xFAsica de c\xE1mara"}, {"CORO", "Coro"}};
+        for (const auto &t : tipos) {
+            Concierto &c = Conciertos[std::size_t(NConciertos)];
+            c.ID = NConciertos++;
+            setField(c.CODCONC, t[0]);
+            setField(c.DESCCONC, t[1]);
+        }
+        setField(ComentarioSoluc[1], "Revisar aulas de m\xFAsica.\r\nHorario provisional del curso.\r\n");
+        // Two departments, each with its teachers and planned rows.
+        const char *departamentos[][4] = {{"Ciencias", "MAT", "ANA", "A"}, {"Ciencias", "FIS", "ANA", "B"},
+                                          {"Lenguas", "LEN", "BEA", "A,B"}, {"Lenguas", "ING", "CAR", "A"}};
+        for (int i = 0; i < 3; ++i)
+            setField(Profes[std::size_t(i)].DEPART, i == 0 ? "Ciencias" : "Lenguas");
+        for (const auto &f : departamentos) {
+            AsigDepart &r = AsigDeparts[std::size_t(NAsigDeparts)];
+            r = AsigDepartVacia();
+            r.ID = NAsigDeparts++;
+            r.MARCA = 1;
+            setField(r.DEPART, f[0]);
+            setField(r.ASIG, f[1]);
+            setField(r.NIVEL, "ESO");
+            setField(r.CURSO, "1");
+            setField(r.NHORAS, "3\xBD");
+            setField(r.SESI, "111\xBD");
+            r.NGRUPOS = std::int32_t(std::strlen(f[3]) + 1) / 2;
+            r.THORAS = 7 * r.NGRUPOS / 2;
+            setField(r.GRUPOS, f[3]);
+            setField(r.PR[0], f[2]);
+            r.NGR[0] = r.NGRUPOS;
+            setField(r.GR[0], f[3]);
+        }
+        datos.TablaDepart.open();
+        for (const char *dep : {"Ciencias", "Lenguas"}) {
+            datos.TablaDepart.append();
+            datos.TablaDepart.fieldByName("DEP").setBytes(dep);
+            datos.TablaDepart.post();
+        }
+        AsignaClav();
+        InstalarVentanaDatos();
+        auto marco = std::make_unique<TMainForm>();
+        marco->resize(1200, 760);
+        const char *filas[][3] = {{"MAT", "Matem\xE1ticas", "1"}, {"LEN", "Lengua castellana", "1"},
+                                  {"ING", "Ingl\xE9s", "2"}, {"FIS", "F\xEDsica y qu\xEDmica", "1"}};
+        datos.TablaNomAsg.open();
+        datos.TablaAsig.open();
+        ++datos.CargandoTablas;
+        int n = 0;
+        for (const auto &f : filas) {
+            datos.TablaNomAsg.append();
+            datos.TablaNomAsg.fieldByName("N").setInt(++n);
+            datos.TablaNomAsg.fieldByName("ID").setInt(n - 1);
+            datos.TablaNomAsg.fieldByName("ABREV").setBytes(f[0]);
+            datos.TablaNomAsg.fieldByName("NOMBRE").setBytes(f[1]);
+            datos.TablaNomAsg.fieldByName("POND").setBytes(f[2]);
+            datos.TablaNomAsg.post();
+            datos.TablaAsig.append();
+            datos.TablaAsig.fieldByName("N").setInt(n);
+            datos.TablaAsig.fieldByName("ASIG").setBytes(f[0]);
+            datos.TablaAsig.fieldByName("GRUP").setBytes("1A");
+            datos.TablaAsig.fieldByName("PROF").setBytes("ANA");
+            datos.TablaAsig.fieldByName("NHORAS").setBytes("3");
+            datos.TablaAsig.post();
+        }
+        --datos.CargandoTablas;
+        datos.TablaNomAsg.close();
+        datos.TablaAsig.close();
+        marco->CrearMarcoDatos(0);
+        // On the page ZENTOS_PAGINA names (TabProfes, TabAsig, ...); the
+        // lines sorted by teacher with two rows selected.
+        auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+        for (int p = 0; datosMarco && p < NumPaginas; ++p)
+            if (qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String(NombrePagina(PaginaMarco(p))))
+                datosMarco->MostrarPagina(PaginaMarco(p));
+        // The page's side tool docked; the summary computed for the teachers.
+        if (datosMarco) {
+            datosMarco->MostrarPref();
+            if (datosMarco->PaginaEnVista() == PaginaMarco::TabResPref) {
+                datosMarco->wwDBLookupComboDlgProfes1->setText(QStringLiteral("*"));
+                datosMarco->BResPrefClick(3);
+            }
+        }
+        // On the flexible connection.
+        if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabConex)
+            if (auto *ultima = datosMarco->wwDBNavigatorConex->findChild<QToolButton *>(QStringLiteral("Last")))
+                ultima->click();
+        if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabAsig) {
+            datosMarco->DBGridTitleButtonClick("PROF");
+            dbase::Table &lineas = *datosMarco->TablaActual;
+            for (int fila : {1, 2})
+                if (fila < lineas.recordCount())
+                    datosMarco->Seleccion(datosMarco->GridActual).alternar(lineas.bookmarkAt(fila));
+        }
+        return marco;
+    };
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
         {QStringLiteral("FormCambioIdioma"), [&] {
              auto terminos = std::make_unique<TFormCambioIdioma>(*programa());
@@ -862,138 +1007,25 @@ int main(int argc, char *argv[])
          }},
         // Docked in a main window with every optional page shown and a few
         // subject names and lines in its tables.
-        {QStringLiteral("MarcoDatos"),
-         [&datos] {
-             VistaPrGrAs = ProfIndet = UsarConcierto = 1;
-             escuelaPequena();
-             // More subjects with their colours, their lines, one in a coloured connection.
-             const char *mas[][2] = {{"LEN", "BEA"}, {"ING", "CAR"}, {"FIS", "ANA"}};
-             const std::int32_t fondos[] = {0x80FFFF, 0xFFC080, 0xC0FFC0};
-             entidad(Profes, NProfes, "BEA", "");
-             entidad(Profes, NProfes, "CAR", "");
-             for (const auto &m : mas) {
-                 NomAsg &nombre = NomAsgs[std::size_t(NNomAsgs)];
-                 nombre.ID = NNomAsgs;
-                 nombre.POND = 1;
-                 nombre.COLORFONDO = fondos[NNomAsgs - 1];
-                 setField(nombre.ABREV, m[0]);
-                 ++NNomAsgs;
-                 Asig &linea = Asigs[std::size_t(NAsigs)];
-                 linea = Asigs[0];
-                 linea.ID = NAsigs++;
-                 setField(linea.ASIG, m[0]);
-                 setField(linea.PROF, m[1]);
+        {QStringLiteral("MarcoDatos"), marcoDatos},
+        // Over the lines page, captioned after the subject column.
+        {QStringLiteral("FormBuscar"),
+         [&marcoDatos] {
+             qputenv("ZENTOS_PAGINA", "TabAsig");
+             auto marco = marcoDatos();
+             if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data())) {
+                 datosMarco->MBuscarClick();
+                 FormBuscar->TextoBuscar->setText(QStringLiteral("mat"));
              }
-             Asigs[1].NCON = 1;
-             Conexiones[1].COLORFONDO = 0x4080FF;
-             Conexiones[1].COLORFUENT = 0xFFFFFF;
-             // A flexible connection of two levels.
-             for (int i : {2, 3}) {
-                 Asigs[std::size_t(i)].NCONFLEX = 2;
-                 Asigs[std::size_t(i)].NIVELCON = std::int16_t(i - 1);
-             }
-             // A line whose teacher is to be chosen, shared by two teachers.
-             Asig &estrella = Asigs[std::size_t(NAsigs)];
-             estrella = Asigs[0];
-             estrella.ID = NAsigs++;
-             setField(estrella.PROF, "*");
-             estrella.Prof = Indeterminado;
-             AsigProf &reparto = AsigProfs[0];
-             reparto = AsigProfVacia();
-             reparto.ID = reparto.NomAsg = 0;
-             setField(reparto.ASIG, "MAT");
-             setField(reparto.NIVEL, "ESO");
-             setField(reparto.CURSO, "1");
-             for (int k : {0, 1}) {
-                 setField(reparto.PR[k], k == 0 ? "BEA" : "CAR");
-                 reparto.Prof[k] = k + 1;
-                 reparto.NGR[k] = std::uint8_t(k + 1);
-             }
-             NAsigProfs = 1;
-             const char *tipos[][2] = {{"ORQ", "Orquesta"}, {"CAM", "M\xFAsica de c\xE1mara"}, {"CORO", "Coro"}};
-             for (const auto &t : tipos) {
-                 Concierto &c = Conciertos[std::size_t(NConciertos)];
-                 c.ID = NConciertos++;
-                 setField(c.CODCONC, t[0]);
-                 setField(c.DESCCONC, t[1]);
-             }
-             setField(ComentarioSoluc[1], "Revisar aulas de m\xFAsica.\r\nHorario provisional del curso.\r\n");
-             // Two departments, each with its teachers and planned rows.
-             const char *departamentos[][4] = {{"Ciencias", "MAT", "ANA", "A"}, {"Ciencias", "FIS", "ANA", "B"},
-                                               {"Lenguas", "LEN", "BEA", "A,B"}, {"Lenguas", "ING", "CAR", "A"}};
-             for (int i = 0; i < 3; ++i)
-                 setField(Profes[std::size_t(i)].DEPART, i == 0 ? "Ciencias" : "Lenguas");
-             for (const auto &f : departamentos) {
-                 AsigDepart &r = AsigDeparts[std::size_t(NAsigDeparts)];
-                 r = AsigDepartVacia();
-                 r.ID = NAsigDeparts++;
-                 r.MARCA = 1;
-                 setField(r.DEPART, f[0]);
-                 setField(r.ASIG, f[1]);
-                 setField(r.NIVEL, "ESO");
-                 setField(r.CURSO, "1");
-                 setField(r.NHORAS, "3\xBD");
-                 setField(r.SESI, "111\xBD");
-                 r.NGRUPOS = std::int32_t(std::strlen(f[3]) + 1) / 2;
-                 r.THORAS = 7 * r.NGRUPOS / 2;
-                 setField(r.GRUPOS, f[3]);
-                 setField(r.PR[0], f[2]);
-                 r.NGR[0] = r.NGRUPOS;
-                 setField(r.GR[0], f[3]);
-             }
-             datos.TablaDepart.open();
-             for (const char *dep : {"Ciencias", "Lenguas"}) {
-                 datos.TablaDepart.append();
-                 datos.TablaDepart.fieldByName("DEP").setBytes(dep);
-                 datos.TablaDepart.post();
-             }
-             AsignaClav();
-             InstalarVentanaDatos();
-             auto marco = std::make_unique<TMainForm>();
-             marco->resize(1200, 760);
-             const char *filas[][3] = {{"MAT", "Matem\xE1ticas", "1"}, {"LEN", "Lengua castellana", "1"},
-                                       {"ING", "Ingl\xE9s", "2"}, {"FIS", "F\xEDsica y qu\xEDmica", "1"}};
-             datos.TablaNomAsg.open();
-             datos.TablaAsig.open();
-             ++datos.CargandoTablas;
-             int n = 0;
-             for (const auto &f : filas) {
-                 datos.TablaNomAsg.append();
-                 datos.TablaNomAsg.fieldByName("N").setInt(++n);
-                 datos.TablaNomAsg.fieldByName("ID").setInt(n - 1);
-                 datos.TablaNomAsg.fieldByName("ABREV").setBytes(f[0]);
-                 datos.TablaNomAsg.fieldByName("NOMBRE").setBytes(f[1]);
-                 datos.TablaNomAsg.fieldByName("POND").setBytes(f[2]);
-                 datos.TablaNomAsg.post();
-                 datos.TablaAsig.append();
-                 datos.TablaAsig.fieldByName("N").setInt(n);
-                 datos.TablaAsig.fieldByName("ASIG").setBytes(f[0]);
-                 datos.TablaAsig.fieldByName("GRUP").setBytes("1A");
-                 datos.TablaAsig.fieldByName("PROF").setBytes("ANA");
-                 datos.TablaAsig.fieldByName("NHORAS").setBytes("3");
-                 datos.TablaAsig.post();
-             }
-             --datos.CargandoTablas;
-             datos.TablaNomAsg.close();
-             datos.TablaAsig.close();
-             marco->CrearMarcoDatos(0);
-             // On the page ZENTOS_PAGINA names (TabProfes, TabAsig, ...); the
-             // lines sorted by teacher with two rows selected.
-             auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
-             for (int p = 0; datosMarco && p < NumPaginas; ++p)
-                 if (qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String(NombrePagina(PaginaMarco(p))))
-                     datosMarco->MostrarPagina(PaginaMarco(p));
-             // On the flexible connection.
-             if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabConex)
-                 if (auto *ultima = datosMarco->wwDBNavigatorConex->findChild<QToolButton *>(QStringLiteral("Last")))
-                     ultima->click();
-             if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabAsig) {
-                 datosMarco->DBGridTitleButtonClick("PROF");
-                 dbase::Table &lineas = *datosMarco->TablaActual;
-                 for (int fila : {1, 2})
-                     if (fila < lineas.recordCount())
-                         datosMarco->Seleccion(datosMarco->GridActual).alternar(lineas.bookmarkAt(fila));
-             }
+             return marco;
+         }},
+        {QStringLiteral("FormAsistenteEntrarDatos"),
+         [&marcoDatos] {
+             auto marco = marcoDatos();
+             // Opened over the main window once it is on the screen, as the user opens it.
+             QTimer::singleShot(300, marco.get(), [principal = marco.get()] {
+                 AbrirAsistenteEntrarDatos(dynamic_cast<TMainForm &>(*principal), false);
+             });
              return marco;
          }},
         {QStringLiteral("FormSelecImprimir"),
