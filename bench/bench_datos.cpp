@@ -7,6 +7,7 @@
 //   bench_datos reparto
 //   bench_datos departamentos
 //   bench_datos reconstruir
+//   bench_datos buscar
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -37,6 +38,10 @@
 // reconstruir: escuela(1000), ten levels of a hundred groups: the 10,000
 // lines sent to a department (1,000 rows), and one department rebuilt from
 // its teachers' lines, each against AsigATabla of the lines (ratio at most 3).
+// buscar: escuela(1000) on the lines page: a Find of a subject no line has,
+// walking the 10,000 lines to the last, against a plain walk of the same
+// table through the table layer; "Reemplazar todo" of the hours "2" by "3"
+// over the 10,000 lines against the page's AsigsAMemoria (ratios at most 3).
 
 #include "EscuelaBench.h"
 
@@ -44,6 +49,7 @@
 #include "dataentry/AnadirGrupo.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
+#include "dataentry/FormBuscar.h"
 
 #include "solution/FabricaSoluc.h"
 
@@ -58,13 +64,16 @@
 
 #include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
+#include "platform/dbase/TableModel.h"
 
 #include "../tests/support/PlantillaCursos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -413,6 +422,61 @@ int reconstruir(TMainForm &principal)
     return envio && reconstruccion ? 0 : 1;
 }
 
+// The find window on the lines page against a plain walk and the page's commit.
+int buscar(TMainForm &principal)
+{
+    escuela(1000);
+    TMarcoDatos *marco = paginaLineas(principal);
+    if (!marco)
+        return 2;
+    dbase::Table &lineas = DataMod->TablaAsig;
+    const auto columna = [marco](const char *campo) {
+        QTableView *grid = marco->DBGridAsig;
+        const auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
+        for (int c = 0; modelo && c < modelo->columnCount(); ++c)
+            if (modelo->fieldAt(c).name() == campo)
+                grid->setCurrentIndex(modelo->index(0, c));
+    };
+    int vacias = 0;
+    const double paseo = segundos([&] {
+        lineas.disableControls();
+        const dbase::Field &asig = lineas.fieldByName("ASIG");
+        for (lineas.first(); !lineas.eof(); lineas.next())
+            vacias += asig.asBytes().trimmed().isEmpty();
+        lineas.enableControls();
+    });
+    columna("ASIG");
+    lineas.first();
+    marco->MBuscarClick();
+    if (!FormBuscar)
+        return 2;
+    FormBuscar->TextoBuscar->setText(QStringLiteral("ZZZZ"));
+    bool hallado = true;
+    const double busqueda = segundos([&] { hallado = FormBuscar->BuscarSiguiente(); });
+
+    columna("NHORAS");
+    lineas.first();
+    FormBuscar->TextoBuscar->setText(QStringLiteral("2"));
+    FormBuscar->CBPalabraCompleta->setChecked(true);
+    FormBuscar->TextoReemplazar->setText(QStringLiteral("3"));
+    const double reemplazo = segundos([&] { FormBuscar->ReemplazaTodo0Click(); });
+    int tres = 0;
+    const dbase::Field &horas = lineas.fieldByName("NHORAS");
+    for (lineas.first(); !lineas.eof(); lineas.next())
+        tres += horas.asBytes().trimmed() == "3";
+    const double commit = segundos([&] { marco->AsigsAMemoria(); });
+    // The Find starts past the row it stands on: every line but the first.
+    if (hallado || vacias != 0 || tres != lineas.recordCount() - 1) {
+        std::fprintf(stderr, "bench_datos: found %d, %d empty subjects, %d of %d lines replaced\n", int(hallado),
+                     vacias, tres, lineas.recordCount());
+        return 2;
+    }
+    const bool encontrar = informar("find_10000_lines", busqueda, "plain_walk", paseo);
+    const bool reemplazar = informar("replace_all_10000_lines", reemplazo, "lines_commit", commit);
+    principal.CerrarVentanas();
+    return encontrar && reemplazar ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -423,9 +487,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir"),
                             QStringLiteral("reparto"), QStringLiteral("departamentos"),
-                            QStringLiteral("reconstruir")};
+                            QStringLiteral("reconstruir"), QStringLiteral("buscar")};
     if (args.isEmpty() || !modos.contains(args[0])) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir\n");
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -460,6 +524,8 @@ int main(int argc, char **argv)
             salida = departamentos(principal);
         else if (args[0] == QLatin1String("reconstruir"))
             salida = reconstruir(principal);
+        else if (args[0] == QLatin1String("buscar"))
+            salida = buscar(principal);
         else
             salida = ordenar(principal);
     }

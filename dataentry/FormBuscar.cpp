@@ -9,6 +9,9 @@
 #include "shell/Traduccion.h"
 
 #include "platform/Mensaje.h"
+#include "platform/dbase/Database.h"
+#include "platform/dbase/DbError.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/TableModel.h"
 
 #include <QCheckBox>
@@ -21,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+
+#include <optional>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -223,6 +228,21 @@ void TFormBuscar::ReemplazaTodo0Click()
     const QByteArray campo = campoActivo();
     if (campo.isEmpty())
         return;
+    // The walk runs to its end: the file is looked at on disk once. On a
+    // lines table the replacement changes lines only: the lines it commits
+    // share one index of the abbreviations they look up.
+    dbase::Table &tabla = *m_datos.TablaActual;
+    std::optional<dbase::SteadyRead> lectura;
+    try {
+        if (tabla.isActive())
+            lectura.emplace(dbase::Database::get(tabla.databaseName()), tabla.tableName());
+    } catch (const dbase::DatabaseError &) {
+        // Then every move looks at the file, as outside the walk.
+    }
+    std::optional<RecorridoLineas> recorrido;
+    TDataMod &d = dm();
+    if (&tabla == &d.TablaAsig || &tabla == &d.TablaAsigEstruct)
+        recorrido.emplace();
     while (BuscarSiguiente())
         if (!reemplazarEn(campo))
             return;

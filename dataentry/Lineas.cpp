@@ -134,9 +134,32 @@ void LineaAFila(const Asig &a, int n, dbase::Table &tabla)
     poner("CCONCIERTO", texto(a.CCONCIERTO));
 }
 
+namespace {
+const AbreviaturasLinea *abreviaturasDelRecorrido = nullptr;
+} // namespace
+
+RecorridoLineas::RecorridoLineas()
+    : m_anterior(abreviaturasDelRecorrido)
+{
+    abreviaturasDelRecorrido = &m_abreviaturas;
+}
+
+RecorridoLineas::~RecorridoLineas()
+{
+    abreviaturasDelRecorrido = m_anterior;
+}
+
+const AbreviaturasLinea *RecorridoLineas::abreviaturas()
+{
+    return abreviaturasDelRecorrido;
+}
+
 void FilaALinea(dbase::Table &tabla, int id, Asig &a)
 {
-    FilaALinea(tabla, id, a, AbreviaturasLinea{});
+    if (const AbreviaturasLinea *delRecorrido = RecorridoLineas::abreviaturas())
+        FilaALinea(tabla, id, a, *delRecorrido);
+    else
+        FilaALinea(tabla, id, a, AbreviaturasLinea{});
 }
 
 void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &abreviaturas)

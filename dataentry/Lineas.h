@@ -57,6 +57,25 @@ struct AbreviaturasLinea
 };
 void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &abreviaturas);
 
+// While one lives, every row FilaALinea reads without an index of its own
+// looks its abbreviations up in this one, hashed once: for a walk over many
+// rows that changes no subject name, group, teacher or room.
+class RecorridoLineas
+{
+public:
+    RecorridoLineas();
+    ~RecorridoLineas();
+    RecorridoLineas(const RecorridoLineas &) = delete;
+    RecorridoLineas &operator=(const RecorridoLineas &) = delete;
+
+    // The index of the walk in course, none outside one.
+    static const AbreviaturasLinea *abreviaturas();
+
+private:
+    AbreviaturasLinea m_abreviaturas;
+    const AbreviaturasLinea *m_anterior;
+};
+
 // What the commit of a row writes back into it: the packed rooms, the sort
 // keys, and the connection numbers in their three-digit form. The row is in
 // edit or insert mode.

@@ -338,11 +338,6 @@ void TMarcoDatos::AsigATabla()
     });
 }
 
-namespace {
-// Set while AsigsAMemoria reads the whole table: its rows share one index.
-const AbreviaturasLinea *abreviaturasDelRecorrido = nullptr;
-} // namespace
-
 void TMarcoDatos::AsigsAMemoria()
 {
     TDataMod &d = dm();
@@ -389,9 +384,8 @@ void TMarcoDatos::AsigsAMemoria()
             const dbase::Field &id = asig.fieldByName("ID");
             filas.emplace_back(asig.bookmark(), id.isNull() ? -1 : id.asInt());
         }
-        const AbreviaturasLinea abreviaturas;
-        abreviaturasDelRecorrido = &abreviaturas;
-        const auto finRecorrido = qScopeGuard([] { abreviaturasDelRecorrido = nullptr; });
+        // The rows share one index of the abbreviations.
+        const RecorridoLineas recorrido;
         for (const auto &[marca, id] : filas) {
             if (id < 0 || id >= MaxAsigs)
                 continue;
@@ -421,10 +415,7 @@ void TMarcoDatos::AsigAMemoria(int Id)
         return;
     if (AuxAsig *x = ObtenerAuxAsig(Id))
         x->Linea = TablaActual->fieldByName("N").asInt();
-    if (abreviaturasDelRecorrido)
-        FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)], *abreviaturasDelRecorrido);
-    else
-        FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
+    FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
     dm().CargandoTablas = 0;
     if (Id >= NAsigs)
         NAsigs = Id + 1;
