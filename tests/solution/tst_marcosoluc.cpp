@@ -312,7 +312,7 @@ TEST_F(MarcoSolucTest, LasFlechasDelTitularSeQuedanDondeEstanSeaCualSeaElNombre)
             t.remove();
         }
         const std::pair<const char *, const char *> profes[] = {
-            {"P1", "Eva"}, {"P2", "Ana Garc\xEDa L\xF3pez de la Fuente"}, {"P3", "Luis"}};
+            {"P1", "Eva"}, {"P2", "Ana Garc\xED" "a L\xF3pez de la Fuente"}, {"P3", "Luis"}};
         for (int i = 0; i < 3; ++i) {
             t.append();
             t.fieldByName("ID").setInt(i);
@@ -341,7 +341,7 @@ TEST_F(MarcoSolucTest, LasFlechasDelTitularSeQuedanDondeEstanSeaCualSeaElNombre)
         EXPECT_GE(nombre->width(), nombre->fontMetrics().horizontalAdvance(nombre->text())) << "shown whole";
     }
     vistos << nombre->text();
-    EXPECT_EQ(vistos, QStringList({QStringLiteral("Eva"), fromCp1252("Ana Garc\xEDa L\xF3pez de la Fuente"),
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("Eva"), fromCp1252("Ana Garc\xED" "a L\xF3pez de la Fuente"),
                                    QStringLiteral("Luis"), QStringLiteral("Luis")}));
 }
 
@@ -2452,12 +2452,12 @@ TEST_F(IntercambioTest, CellsDaysAndHoursExchangeWhatPassesTheFilters)
         SCOPED_TRACE(c.nombre);
         deNuevo();
         c.antes();
-        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const NucleoGuardado guardado = NucleoGuardado::ahora();
         botonVista = &TFormVerCambios::BPoner;
         horas(c.peticion);
         EXPECT_EQ(inicios(), c.inicios);
         if (c.inicios == quietas) {
-            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "no cell left behind";
+            EXPECT_TRUE(NucleoGuardado::ahora() == guardado) << "no cell left behind";
         }
         EXPECT_EQ(NumPasos, 0);
         if (HasFailure())
@@ -2486,7 +2486,7 @@ TEST_F(IntercambioTest, ARefusedOrImpossibleExchangePutsARingListedByItsSecondHo
         ColocarAnillo(3, 6);
         Sesiones[3].Flags = c.fija ? FlagFijada : 0;
         ColocarAnillo(4, 8);
-        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const NucleoGuardado guardado = NucleoGuardado::ahora();
         botonVista = c.boton;
         const int r = horas(celdas(0, 2, 0, 4));
         EXPECT_EQ(vistas, 1);
@@ -2496,7 +2496,7 @@ TEST_F(IntercambioTest, ARefusedOrImpossibleExchangePutsARingListedByItsSecondHo
             EXPECT_EQ(lanzados, QList<QByteArray>{"PonerDesplazadas"});
         } else {
             EXPECT_EQ(r, 2);
-            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "every cell as before";
+            EXPECT_TRUE(NucleoGuardado::ahora() == guardado) << "every cell as before";
             EXPECT_TRUE(lanzados.isEmpty());
         }
         if (HasFailure())
@@ -2519,13 +2519,13 @@ TEST_F(IntercambioTest, ATeacherExchangeChangesOnlyItsTwoLinesAndARefusalGivesEv
             ColocarAnillo(2, 0);
             Sesiones[2].Flags = FlagFijada;
         }
-        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const NucleoGuardado guardado = NucleoGuardado::ahora();
         const std::vector<char> lineasAntes = lineasAsig();
         botonVista = refusada ? &TFormVerCambios::BNoPoner : &TFormVerCambios::BPoner;
         profes(peticion);
         if (refusada) {
             EXPECT_EQ(vistas, 1);
-            EXPECT_TRUE(NucleoGuardado::ahora() == antes) << "cells and teachers as before";
+            EXPECT_TRUE(NucleoGuardado::ahora() == guardado) << "cells and teachers as before";
             EXPECT_EQ(lineasAsig(), lineasAntes);
             continue;
         }
