@@ -363,7 +363,7 @@ QWidget *TMarcoSoluc::crearCabecera(QWidget *pagina, std::initializer_list<const
     return cabecera;
 }
 
-DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
+DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre, bool todosLosDuenos)
 {
     auto *grid = new DrawGrid(pagina);
     grid->setObjectName(QLatin1String(nombre));
@@ -383,8 +383,9 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre)
     connect(grid, &DrawGrid::doubleClicked, this, &TMarcoSoluc::DrawGridDblClick);
     // The marker follows the pointer, pressed or not.
     grid->viewport()->setMouseTracking(true);
+    const auto mover = todosLosDuenos ? &TMarcoSoluc::DrawGridMouseMove2 : &TMarcoSoluc::DrawGridMouseMove;
     connect(grid, &DrawGrid::mouseMoved, this,
-            [this, grid](QMouseEvent *e) { DrawGridMouseMove(*grid, e->position().toPoint()); });
+            [this, grid, mover](QMouseEvent *e) { (this->*mover)(*grid, e->position().toPoint()); });
     connect(grid, &DrawGrid::topLeftChanged, this, &TMarcoSoluc::DrawGridsTopLeftChanged);
     return grid;
 }
@@ -471,7 +472,7 @@ void TMarcoSoluc::crearComponentes()
     const char *nombresTodas[] = {"DrawGridProfes", "DrawGridGrupos", "DrawGridAulas"};
     for (int k = 0; k < 3; ++k) {
         tab = crearPagina(Paginas[3 + k].nombre, Paginas[3 + k].titulo);
-        *todas[k] = crearRejilla(tab, nombresTodas[k]);
+        *todas[k] = crearRejilla(tab, nombresTodas[k], true);
         paginaConCabecera(tab, nullptr, *todas[k]);
     }
 

@@ -121,6 +121,9 @@ public:
     // The marker of the half-hour under the pointer in a single-owner
     // grid, drawn over the cells; none over a cell of the other time frame.
     void DrawGridMouseMove(DrawGrid &grid, const QPoint &punto);
+    // The same along the columns of an all-owners grid, at the hovered
+    // owner's row; none on a session's later pieces.
+    void DrawGridMouseMove2(DrawGrid &grid, const QPoint &punto);
     // The marker's rectangle (one pixel around the one drawn) while shown.
     std::optional<QRect> Marca() const { return MarcaDibujada ? std::optional(RectMarca) : std::nullopt; }
     // 0 idle, 1 a press on a cell waits for its release, -1 the next press
@@ -230,7 +233,7 @@ private:
     QWidget *crearCabecera(QWidget *pagina, std::initializer_list<const char *> textos, dbase::Table &tabla,
                            dbase::Table *lista, const QByteArray &campoNombre, const char *busqueda,
                            const char *tituloBusqueda);
-    DrawGrid *crearRejilla(QWidget *pagina, const char *nombre);
+    DrawGrid *crearRejilla(QWidget *pagina, const char *nombre, bool todosLosDuenos = false);
     void crearMenu();
     void crearRejillasInforme();
     // The session report of the page in view, none on another page.
@@ -265,6 +268,8 @@ private:
     // time frame marco (none: as the "Ver Marcos:" boxes choose); the
     // picked day, slot and frame, and the owner of an all-owners view, set.
     bool PulsarPunto(DrawGrid &grid, const QPoint &punto, std::optional<int> marco);
+    // Moves the marker to the slot under punto, or clears it.
+    void MoverMarca(DrawGrid &grid, const QPoint &punto);
     void DibujarMarca(QPainter &pintor) const;
     // Where a point of the viewport lies in the grid, for the hit test.
     static PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto);

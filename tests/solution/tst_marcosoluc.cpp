@@ -1566,6 +1566,66 @@ TEST_F(ArrastrarVentanaTest, TheMarkerShowsTheHalfHourUnderThePointerAndLeavesNo
     EXPECT_FALSE(marco->Marca().has_value());
 }
 
+// Collects the regions a widget repaints.
+class RegionPintada : public QObject
+{
+public:
+    explicit RegionPintada(QWidget *w) { w->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(ArrastrarVentanaTest, InAllGroupsTheMarkerSitsAtTheOwnersRowOnASessionsFirstPieceOnly)
+{
+    irA(*marco, "TabGrupos");
+    agrandar();
+    // 1A's row: MAT's first piece on Monday's first hour, its second on the next.
+    ASSERT_EQ(SesionDeCelda(Grupos, 0, 0, 0, 0), 0);
+    ASSERT_EQ(SesionDeCelda(Grupos, 0, 0, 2, 0), 1);
+    ASSERT_EQ(SesionDeCelda(Grupos, 0, 0, 4, 0), -1);
+    struct Caso
+    {
+        const char *nombre;
+        int col, fila;
+        bool marca;
+    };
+    const Caso casos[] = {
+        {"first piece", 1, 1, true},
+        {"second piece", 2, 1, false},
+        {"empty cell", 3, 1, true},
+        {"second group's row", 3, 2, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTest::mouseMove(rejilla().viewport(), centro(c.col, c.fila));
+        ASSERT_EQ(marco->Marca().has_value(), c.marca);
+        if (c.marca) // the cell's top left corner, moved in by (6, 5)
+            EXPECT_EQ(*marco->Marca(), QRect(rejilla().cellRect(c.col, c.fila).topLeft() + QPoint(5, 4), QSize(6, 9)));
+    }
+
+    // Moving on repaints the old and the new marker only.
+    QTest::mouseMove(rejilla().viewport(), centro(3, 1));
+    QCoreApplication::processEvents();
+    const QRect vieja = *marco->Marca();
+    RegionPintada pintada(rejilla().viewport());
+    QTest::mouseMove(rejilla().viewport(), centro(1, 2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(marco->Marca().has_value());
+    EXPECT_EQ(pintada.region, QRegion(vieja) + QRegion(*marco->Marca()));
+
+    // A row whose owner is no longer listed shows none.
+    EntidadesListadas[1] = -1;
+    QTest::mouseMove(rejilla().viewport(), centro(3, 2));
+    EXPECT_FALSE(marco->Marca().has_value());
+}
+
 } // namespace
 
 // Report pages -------------------------------------------------------------
