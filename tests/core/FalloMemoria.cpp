@@ -16,6 +16,22 @@ void *operator new(std::size_t n)
     throw std::bad_alloc();
 }
 
+// The nothrow form too, or its blocks would come from another allocator
+// than the one the replaced operator delete gives them back to.
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept
+{
+    try {
+        return ::operator new(n);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void *p) noexcept
 {
     std::free(p);
