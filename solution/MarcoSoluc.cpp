@@ -10,7 +10,7 @@
 #include "solution/InfoSesion.h"
 #include "solution/Intercambio.h"
 #include "solution/Permutar.h"
-#include "solution/PonerSesion.h"
+#include "solution/CambioMano.h"
 #include "shell/NavegadorTabla.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/PonerSesion.h"
@@ -1391,8 +1391,7 @@ void TMarcoSoluc::MPonerClick()
         const int r = PonerSesion(dia, InicioAnilloEnDia(SesionEditada, slot));
         if (r == PonerRechazado)
             return;
-        if (r == PonerConDesplazadas)
-            LanzarGeneracionInstalada("PonerDesplazadas");
+        PonerDesplazadasSi(r);
     }
     Refrescar();
     SesionActual = SesionEditada;
