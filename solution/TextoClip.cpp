@@ -46,82 +46,93 @@ QByteArray ajustado(QByteArray texto, int ancho)
     return texto.leftJustified(ancho, ' ');
 }
 
-// The text of element e for piece p of the cell, with its blank after it;
-// nothing when its source is missing.
-std::optional<QByteArray> campo(ElementoCelda e, int sesion, const Sesion &p, int i, int slot, int dia,
-                                const OrigenClip &origen, int dueno)
-{
-    const std::vector<Entidad> &tabla = EntidadesDeVista(origen.Vista);
-    const bool acumular = acumulaGrupos(origen);
-    const DuenoTextos textos{&tabla, dueno, acumular};
-    const auto texto = [&](int ancho) {
-        return ajustado(toCp1252(TextoElemento(e, sesion, i, dia, slot, textos)), ancho) + ' ';
-    };
-    const bool materia = MateriaEnUso(p) != nullptr;
-    const bool prof = ProfMostrado(p) != Ninguno;
-    const bool grupo = GrupoMostrado(p) != Ninguno;
-    const bool aula = AulaMostrada(p) != Ninguno;
-    const FilaMarco &fila = MarcosHorarios[0][std::size_t(slot)];
+// Where the text of an element comes from: when the piece has no such
+// record, the element writes nothing.
+enum class Fuente { Materia, Prof, Grupo, Aula, Siempre };
 
+struct AnchoCampo
+{
+    ElementoCelda Elemento;
+    int Ancho;
+    Fuente De;
+};
+
+// The elements written as the cell shows them, cut to their width.
+constexpr AnchoCampo AnchosCampo[] = {
+    {ElementoCelda::As4, 10, Fuente::Materia}, {ElementoCelda::As40, 40, Fuente::Materia},
+    {ElementoCelda::Pr4, 10, Fuente::Prof},    {ElementoCelda::Pr40, 40, Fuente::Prof},
+    {ElementoCelda::Dep, 40, Fuente::Prof},    {ElementoCelda::Gr, 10, Fuente::Grupo},
+    {ElementoCelda::Tur, 1, Fuente::Grupo},    {ElementoCelda::Niv, 5, Fuente::Grupo},
+    {ElementoCelda::Cur, 3, Fuente::Grupo},    {ElementoCelda::Gru, 2, Fuente::Grupo},
+    {ElementoCelda::DG, 1, Fuente::Grupo},     {ElementoCelda::Au4, 10, Fuente::Aula},
+    {ElementoCelda::Au40, 40, Fuente::Aula},   {ElementoCelda::Edif, 2, Fuente::Siempre},
+    {ElementoCelda::Con, 3, Fuente::Siempre},  {ElementoCelda::NAI, 3, Fuente::Siempre},
+};
+
+bool tieneFuente(Fuente f, const Sesion &p)
+{
+    switch (f) {
+    case Fuente::Materia:
+        return MateriaEnUso(p) != nullptr;
+    case Fuente::Prof:
+        return ProfMostrado(p) != Ninguno;
+    case Fuente::Grupo:
+        return GrupoMostrado(p) != Ninguno;
+    case Fuente::Aula:
+        return AulaMostrada(p) != Ninguno;
+    case Fuente::Siempre:
+        break;
+    }
+    return true;
+}
+
+// The text of element e for piece sesion of the cell, with its blank after
+// it; nothing when its source is missing.
+std::optional<QByteArray> campo(ElementoCelda e, int sesion, int i, int slot, int dia, const OrigenClip &origen,
+                                int dueno)
+{
+    const Sesion &p = Sesiones[std::size_t(sesion)];
+    const std::vector<Entidad> &tabla = EntidadesDeVista(origen.Vista);
+    const FilaMarco &fila = MarcosHorarios[0][std::size_t(slot)];
+    const bool primeraLinea = i == 0;
     switch (e) {
     case ElementoCelda::NoUsado:
     case ElementoCelda::HorD:
         return std::nullopt;
     case ElementoCelda::Pref: {
-        if (i != 0)
+        if (!primeraLinea)
             return std::nullopt;
+        // The owner's own pattern, its conditions not laid over it.
         const char c = tabla[std::size_t(dueno)].Cuad[IndiceSlot(dia, slot)];
         return ajustado(c ? QByteArray(1, c) : QByteArray(), 1) + ' ';
     }
     case ElementoCelda::Hora:
-        if (i != 0)
-            return std::nullopt;
-        return ajustado(fieldBytes(fila.HORA), 5) + ' ';
+        return primeraLinea ? std::optional(ajustado(fieldBytes(fila.HORA), 5) + ' ') : std::nullopt;
     case ElementoCelda::Dura:
-        if (i != 0)
-            return std::nullopt;
-        return ajustado(('[' + fieldBytes(fila.DURA) + "m]").left(3), 3) + ' ';
+        // The period's own minutes, as "[55" of "[55m]".
+        return primeraLinea ? std::optional(ajustado(('[' + fieldBytes(fila.DURA) + "m]").left(3), 3) + ' ')
+                            : std::nullopt;
     case ElementoCelda::As8: {
-        if (!materia)
+        if (!MateriaEnUso(p))
             return std::nullopt;
         // The first eight characters, padded as if the whole were written.
         const QByteArray abrev = fieldBytes(MateriaEnUso(p)->ABREV8);
         return abrev.left(8) + QByteArray(std::max<qsizetype>(10 - abrev.size(), 0), ' ') + ' ';
     }
-    case ElementoCelda::As4:
-        return materia ? std::optional(texto(10)) : std::nullopt;
-    case ElementoCelda::As40:
-        return materia ? std::optional(texto(40)) : std::nullopt;
-    case ElementoCelda::Pr4:
-        return prof ? std::optional(texto(10)) : std::nullopt;
-    case ElementoCelda::Pr40:
-    case ElementoCelda::Dep:
-        return prof ? std::optional(texto(40)) : std::nullopt;
-    case ElementoCelda::Gr:
-        return grupo ? std::optional(texto(10)) : std::nullopt;
-    case ElementoCelda::Tur:
-        return grupo ? std::optional(texto(1)) : std::nullopt;
-    case ElementoCelda::Niv:
-        return grupo ? std::optional(texto(5)) : std::nullopt;
-    case ElementoCelda::Cur:
-        return grupo ? std::optional(texto(3)) : std::nullopt;
-    case ElementoCelda::Gru:
-        if (acumular)
-            return texto(10);
-        return grupo ? std::optional(texto(2)) : std::nullopt;
-    case ElementoCelda::DG:
-        return grupo ? std::optional(texto(1)) : std::nullopt;
-    case ElementoCelda::Au4:
-        return aula ? std::optional(texto(10)) : std::nullopt;
-    case ElementoCelda::Au40:
-        return aula ? std::optional(texto(40)) : std::nullopt;
-    case ElementoCelda::Edif:
-        return texto(2);
-    case ElementoCelda::Con:
-    case ElementoCelda::NAI:
-        return texto(3);
+    default:
+        break;
     }
-    return std::nullopt;
+    const bool acumular = acumulaGrupos(origen);
+    const auto *c = std::find_if(std::begin(AnchosCampo), std::end(AnchosCampo),
+                                 [e](const AnchoCampo &a) { return a.Elemento == e; });
+    if (c == std::end(AnchosCampo))
+        return std::nullopt;
+    // A teacher's groups taught at once are listed whatever the piece's own.
+    const bool gruposJuntos = acumular && e == ElementoCelda::Gru;
+    if (!gruposJuntos && !tieneFuente(c->De, p))
+        return std::nullopt;
+    const DuenoTextos textos{&tabla, dueno, acumular};
+    return ajustado(toCp1252(TextoElemento(e, sesion, i, dia, slot, textos)), gruposJuntos ? 10 : c->Ancho) + ' ';
 }
 
 // The owner's first-layer occupants at cell x in layer order: for teachers
@@ -352,11 +363,10 @@ int TextoCeldaClip(const OrigenClip &origen, int dueno, int sesion, int i, int s
     }
     if (pieza < 0)
         return ClipSinPieza;
-    const Sesion &p = Sesiones[std::size_t(pieza)];
     const qsizetype inicio = texto.size();
     for (int j = 0; j < NumElementosCelda; ++j) {
         const ElementoCelda e = ElementoDeCodigo(QByteArrayView(origen.Modelo->ElementoCelda[j]));
-        if (const std::optional<QByteArray> c = campo(e, pieza, p, i, slot, dia, origen, dueno))
+        if (const std::optional<QByteArray> c = campo(e, pieza, i, slot, dia, origen, dueno))
             texto += *c;
     }
     if (texto.size() > inicio)

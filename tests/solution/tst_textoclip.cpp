@@ -423,7 +423,7 @@ TEST_F(TextoClipTest, BadEntriesOfTheDialogSelectSafely)
     // page lacks matches none rather than another.
     usarVista(1);
     setField(Profes[std::size_t(p1)].DEPART, "Ciencias");
-    for (const QString departamento : {QStringLiteral("Musica"), QStringLiteral("Ciencias\u4E00")}) {
+    for (const QString &departamento : {QStringLiteral("Musica"), QStringLiteral("Ciencias\u4E00")}) {
         SCOPED_TRACE(departamento.toStdString());
         TFormSelecClip dialogo(QStringLiteral("TabProfe"), nullptr);
         dialogo.CBMarcas->setChecked(false);
