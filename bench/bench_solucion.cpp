@@ -16,6 +16,11 @@
 //                                   or from the school of 1,000 groups
 //                                   (20,000 pieces), against appending as
 //                                   many rows of fixed contents to it
+//   bench_solucion portapapeles [IN.dat]
+//                                   copies the timetables of all teachers
+//                                   side by side, and the current teacher's
+//                                   timetable alone, as clipboard text, from
+//                                   IN or from the school of 1,000 teachers
 //   bench_solucion intercambiar [IN.dat]
 //                                   exchanges hours 2 and 3 of every day
 //                                   (every teacher, group and room), the
@@ -31,6 +36,7 @@
 #include "solution/PonerSesion.h"
 #include "solution/Lienzo.h"
 #include "solution/RejillaHorario.h"
+#include "solution/TextoClip.h"
 
 #include "shell/Documento.h"
 
@@ -252,6 +258,44 @@ void medirInformes(TDataMod &datos)
     }
 }
 
+// The clipboard text of every teacher side by side, against one teacher's
+// timetable: the first costs about the teachers times the second.
+void medirPortapapeles(TDataMod &)
+{
+    asignarClaves();
+    OrigenClip origen;
+    for (int i = 0; i < CuentaDe(Profes); ++i)
+        origen.Ids.push_back(Profes[std::size_t(i)].ID);
+    const auto medir = [&](int vista, const OpcionesClip &opciones, QByteArray (*copiar)(const OrigenClip &, const OpcionesClip &)) {
+        ModeloCelda &modelo = ModelosCelda[vista - 1][ModeloActual[vista - 1]];
+        if (modelo.NumLineas <= 0 || modelo.HoraDesde < 1 || modelo.HoraHasta < modelo.HoraDesde)
+            ModeloCeldaDefecto(vista, ModeloActual[vista - 1], ParteTodo);
+        origen.Vista = vista;
+        origen.Modelo = &modelo;
+        constexpr int Veces = 5;
+        double mejor = 1e300;
+        qsizetype bytes = 0;
+        for (int i = 0; i < Veces; ++i) {
+            QElapsedTimer reloj;
+            reloj.start();
+            bytes = copiar(origen, opciones).size();
+            mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        }
+        return std::pair(mejor, bytes);
+    };
+    OpcionesClip todos;
+    todos.Dias = todos.Horas = true;
+    OpcionesClip uno;
+    uno.HorActual = true;
+    origen.Actual = 0;
+    const auto [msTodos, bytesTodos] = medir(4, todos, CopiarHorariosClip);
+    const auto [msUno, bytesUno] = medir(1, uno, CopiarHorarioClip);
+    const int n = int(origen.Ids.size());
+    std::printf("todos los profesores (%d)  %9.3f ms  %9lld bytes\n", n, msTodos, static_cast<long long>(bytesTodos));
+    std::printf("un profesor                %9.3f ms  %9lld bytes\n", msUno, static_cast<long long>(bytesUno));
+    std::printf("razon todos / (%d x uno)   %.2f\n", n, msUno > 0 ? msTodos / (n * msUno) : 0.0);
+}
+
 // Hours 2 and 3 of every day exchanged, the preview refused: the
 // timetable comes back as it was, so the exchange runs again and again.
 void medirIntercambio(const char *nombre)
@@ -367,6 +411,12 @@ int main(int argc, char **argv)
             return 1;
         }
         resultado = medirEn(args.value(1), medirInformes);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("portapapeles")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = medirEn(args.value(1), medirPortapapeles);
     } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("intercambiar")) {
         if (!ReservarTablas()) {
             std::fprintf(stderr, "sin memoria para las tablas\n");
@@ -375,7 +425,7 @@ int main(int argc, char **argv)
         resultado = intercambiar(args.value(1));
     } else {
         std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat] | informes [IN.dat] | "
-                             "intercambiar [IN.dat]\n");
+                             "portapapeles [IN.dat] | intercambiar [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

@@ -24,9 +24,9 @@ bool real(const std::vector<Entidad> &tabla, std::int32_t i)
     return IndiceValido(i) && std::size_t(i) < tabla.size();
 }
 
-// The teacher, group and room a piece shows: what hand editing reassigned,
-// else what its class line says, else what the generation chose.
-std::int32_t profMostrado(const Sesion &p)
+} // namespace
+
+std::int32_t ProfMostrado(const Sesion &p)
 {
     if (real(Profes, p.ProfReasignado))
         return p.ProfReasignado;
@@ -37,7 +37,7 @@ std::int32_t profMostrado(const Sesion &p)
     return Ninguno;
 }
 
-std::int32_t grupoMostrado(const Sesion &p)
+std::int32_t GrupoMostrado(const Sesion &p)
 {
     if (real(Grupos, p.GrupoReasignado))
         return p.GrupoReasignado;
@@ -46,7 +46,7 @@ std::int32_t grupoMostrado(const Sesion &p)
     return Ninguno;
 }
 
-std::int32_t aulaMostrada(const Sesion &p)
+std::int32_t AulaMostrada(const Sesion &p)
 {
     if (real(Aulas, p.AulaReasignada))
         return p.AulaReasignada;
@@ -57,27 +57,29 @@ std::int32_t aulaMostrada(const Sesion &p)
     return Ninguno;
 }
 
-std::int32_t mostradoDeVista(const Sesion &p, int vista)
+std::int32_t MostradoDeVista(const Sesion &p, int vista)
 {
     switch (vista) {
     case 1:
     case 4:
-        return profMostrado(p);
+        return ProfMostrado(p);
     case 2:
     case 5:
-        return grupoMostrado(p);
+        return GrupoMostrado(p);
     default:
-        return aulaMostrada(p);
+        return AulaMostrada(p);
     }
 }
 
-const NomAsg *materiaEnUso(const Sesion &p)
+const NomAsg *MateriaEnUso(const Sesion &p)
 {
     if (p.NomAsg < 0 || p.NomAsg >= std::min<int>(MaxNomAsgs, int(NomAsgs.size())))
         return nullptr;
     const NomAsg &n = NomAsgs[std::size_t(p.NomAsg)];
     return n.ID < Ninguno ? &n : nullptr;
 }
+
+namespace {
 
 const Entidad *registro(const std::vector<Entidad> &tabla, std::int32_t i)
 {
@@ -152,10 +154,10 @@ QString TextoElemento(ElementoCelda e, int sesion, int n, int dia, int slot, con
     if (!pieza || (SoloPrimeraLinea(e) && n != 0))
         return {};
     const Sesion &p = *pieza;
-    const Entidad *prof = registro(Profes, profMostrado(p));
-    const Entidad *grupo = registro(Grupos, grupoMostrado(p));
-    const Entidad *aula = registro(Aulas, aulaMostrada(p));
-    const NomAsg *materia = materiaEnUso(p);
+    const Entidad *prof = registro(Profes, ProfMostrado(p));
+    const Entidad *grupo = registro(Grupos, GrupoMostrado(p));
+    const Entidad *aula = registro(Aulas, AulaMostrada(p));
+    const NomAsg *materia = MateriaEnUso(p);
     const Asig *linea = ObtenerAsig(p.Asig);
     const bool acumular = dueno.Acumular;
     const int s = std::clamp(slot, 0, FilasMarco - 1);
@@ -353,7 +355,7 @@ int ContenidoCelda::DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, in
     if (m_vista.deProfes() && m_vista.Modelo->AcumularGrupos && n > 0)
         return FinDeLineas;
     const Sesion *p = ObtenerSesion(sesion);
-    if (!p || dueno < 0 || mostradoDeVista(*p, m_vista.Vista) != dueno)
+    if (!p || dueno < 0 || MostradoDeVista(*p, m_vista.Vista) != dueno)
         return PiezaDeOtro;
 
     const bool enColor = m_vista.Modelo->Color & ColorEnPantalla;
@@ -361,7 +363,7 @@ int ContenidoCelda::DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, in
         barras(lienzo, *p, linea, n, bloque);
     QColor fondo = Qt::white;
     QColor tinta = Qt::black;
-    if (const NomAsg *materia = enColor ? materiaEnUso(*p) : nullptr) {
+    if (const NomAsg *materia = enColor ? MateriaEnUso(*p) : nullptr) {
         fondo = QColorDe(std::uint32_t(materia->COLORFONDO), m_paleta);
         tinta = QColorDe(std::uint32_t(materia->COLORFUENT), m_paleta);
     }

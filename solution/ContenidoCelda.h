@@ -43,6 +43,17 @@ void PatronSemana(const Entidad &dueno, char (&patron)[MaxSlots]);
 // grid.
 int PrimeraDelAnillo(int s);
 
+// The teacher, group and room a piece shows: what hand editing reassigned,
+// else what its class line says, else (teachers and rooms) what the
+// generation chose; Ninguno when none. MostradoDeVista is the one of the
+// view kind's owners (1 and 4 teachers, 2 and 5 groups, else rooms).
+std::int32_t ProfMostrado(const Sesion &p);
+std::int32_t GrupoMostrado(const Sesion &p);
+std::int32_t AulaMostrada(const Sesion &p);
+std::int32_t MostradoDeVista(const Sesion &p, int vista);
+// The piece's subject when it is one in use, else null.
+const NomAsg *MateriaEnUso(const Sesion &p);
+
 // Whose timetable a text is for: owner dueno of tabla; acumular joins the
 // groups a teacher has at once on one line.
 struct DuenoTextos

@@ -191,6 +191,10 @@ public:
     void FijarHorario() override { MFijarhorarioClick(); }
     void Marcar() override { MMarcarClick(); }
     void MarcarTodo() override { MMarcartodoClick(); }
+    // The selection dialog, then the timetables it chose as text on the
+    // clipboard; Cancel leaves the clipboard as it was.
+    void CopiarHorarioClip() override;
+    void CopiarHorariosClip() override;
 
     // One entry of the undo step being made, seen in this window's view;
     // answers as the core's AnotarDeshacer (LogDeshacerLleno when full).
@@ -275,6 +279,8 @@ private:
     static PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto);
     // The drag cursor over every widget, or gone.
     static void PonerCursorArrastre(bool arrastrando);
+    // The clipboard copy of a single-owner view, or of an all-owners one.
+    void copiarClip(bool todos);
     // Runs a flag command on the cell picked, then Refrescar.
     void ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int));
 

@@ -4,6 +4,7 @@
 #include "shell/SelectorDatos.h"
 #include "solution/FormIntercambiar.h"
 #include "solution/FormPermutar.h"
+#include "solution/FormSelecClip.h"
 #include "solution/Intercambio.h"
 #include "solution/Permutar.h"
 #include "solution/InfoSesion.h"
@@ -76,6 +77,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QClipboard>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -2714,3 +2717,54 @@ TEST_F(IntercambioTest, TheDialogFiltersByTheOwnerShownAndChecksTheTeacherTabFir
 }
 
 } // namespace
+
+TEST_F(MarcoSolucTest, TheClipboardCopyFollowsTheTablesOrderAndCancelLeavesTheClipboardAlone)
+{
+    escribir("prof.dbf", {{2, "A"}, {Indeterminado, "*"}, {0, "C"}, {1, "B"}});
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    const int titular = m.Titular();
+    QClipboard *portapapeles = QGuiApplication::clipboard();
+    portapapeles->setText(QStringLiteral("antes"));
+    // The identifier lines of the timetables copied.
+    const auto copiar = [&](bool aceptar) {
+        bool visto = false;
+        AlAbrirse<TFormSelecClip>(
+            [aceptar](TFormSelecClip &d) {
+                d.CBMarcas->setChecked(false);
+                d.CBIdent->setChecked(true);
+                aceptar ? d.BOK->click() : d.BCancelar->click();
+            },
+            visto);
+        componente<QToolButton>("SpeedButtonCopiaClip")->click();
+        EXPECT_TRUE(visto);
+        QStringList ids;
+        static const QRegularExpression identificador(QStringLiteral("^(P\\d)\\t*$"));
+        for (const QString &linea : portapapeles->text().split(u'\n'))
+            if (const QRegularExpressionMatch r = identificador.match(linea); r.hasMatch())
+                ids << r.captured(1);
+        return ids;
+    };
+    copiar(false);
+    EXPECT_EQ(portapapeles->text(), QStringLiteral("antes"));
+    EXPECT_EQ(copiar(true), QStringList({"P3", "P1", "P2"}));
+    m.OrdenarTabla(QStringLiteral("TablaProf"), QStringLiteral("ABREV"));
+    EXPECT_EQ(copiar(true), QStringList({"P3", "P2", "P1"}));
+    EXPECT_EQ(m.Titular(), titular);
+
+    // The all-owners copy has no marks and no identifiers to offer.
+    irA(m, "TabProfes");
+    bool visto = false;
+    AlAbrirse<TFormSelecClip>(
+        [](TFormSelecClip &d) {
+            EXPECT_TRUE(d.CBMarcas->isHidden());
+            EXPECT_TRUE(d.CBIdent->isHidden());
+            EXPECT_FALSE(d.EdDepart->isHidden());
+            d.BOK->click();
+        },
+        visto);
+    componente<QToolButton>("SpeedButtonCopiaClip")->click();
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(portapapeles->text().isEmpty());
+    EXPECT_FALSE(portapapeles->text().contains(QStringLiteral("ZINICIO")));
+}
