@@ -1539,6 +1539,42 @@ TEST_F(ArrastrarVentanaTest, AReleaseOnNoCellOrWithoutAPressChangesNothing)
 }
 
 
+TEST_F(ArrastrarVentanaTest, AFrameOneSessionDropsOnlyWhereAFrameOneSlotLies)
+{
+    // Both frames shown, frame 1 from 08:30; 1B keeps frame 1 and its LEN
+    // on Tuesday's second frame-1 hour, 09:30 to 10:30.
+    UsarBandas = 1;
+    periodos();
+    escuelaNueva({.bandas = true}, "1B");
+    Sesiones[2].Flags = 0;
+    ASSERT_EQ(Sesiones[2].Banda, 1);
+    ASSERT_EQ(Sesiones[2].Inicio, IndiceSlot(1, 2));
+    // The y of minute m of frame f's slot s on this grid.
+    const auto y = [this](int f, int s, int m) {
+        return rejilla().rowHeight(0) + PosFranja[f][s] + int(m * PixelesMinuto) - DesplazamientoVista;
+    };
+    const int x = centro(2, 1).x();
+    const QPoint len(x, y(1, 2, 20));
+    responderVista(&TFormVerCambios::BPoner);
+
+    // No marker where no frame-1 slot lies; one over the lesson.
+    QTest::mouseMove(rejilla().viewport(), QPoint(x, y(0, 0, 10)));
+    EXPECT_FALSE(marco->Marca().has_value());
+    QTest::mouseMove(rejilla().viewport(), len);
+    EXPECT_TRUE(marco->Marca().has_value());
+
+    // Released at 08:10, before frame 1's first hour: nothing moves.
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    arrastrar(len, QPoint(x, y(0, 0, 10)));
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Released at 11:10, on frame 0's 11:00 row: frame 1's 10:30 hour.
+    arrastrar(len, QPoint(x, y(0, 6, 10)));
+    EXPECT_EQ(Sesiones[2].Inicio, IndiceSlot(1, 4));
+    EXPECT_EQ(Sesiones[2].Banda, 1);
+}
+
 TEST_F(ArrastrarVentanaTest, TheMarkerShowsTheHalfHourUnderThePointerAndLeavesNoTrace)
 {
     const auto negro = [this](const QPoint &p) {
@@ -1610,8 +1646,15 @@ TEST_F(ArrastrarVentanaTest, InAllGroupsTheMarkerSitsAtTheOwnersRowOnASessionsFi
             EXPECT_EQ(*marco->Marca(), QRect(rejilla().cellRect(c.col, c.fila).topLeft() + QPoint(5, 4), QSize(6, 9)));
     }
 
-    // Moving on repaints the old and the new marker only.
+    // The grid painted with its sessions and the marker over 1A's empty
+    // Monday third hour.
     QTest::mouseMove(rejilla().viewport(), centro(3, 1));
+    const QImage imagen = rejilla().viewport()->grab().toImage();
+    EXPECT_EQ(imagen.pixelColor(marco->Marca()->center()), QColor(Qt::black));
+    const QString problema = compareWithReference(imagen, ZENTOS_REFERENCES, QStringLiteral("marca_todos_grupos.png"));
+    EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
+
+    // Moving on repaints the old and the new marker only.
     QCoreApplication::processEvents();
     const QRect vieja = *marco->Marca();
     RegionPintada pintada(rejilla().viewport());
