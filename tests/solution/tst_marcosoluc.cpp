@@ -1437,11 +1437,34 @@ TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWit
 TEST_F(ArrastrarVentanaTest, ARingPressedByItsSecondHourComesBackAtItsStart)
 {
     const std::vector<std::int32_t> inicio = celdas();
-    // MAT pressed on its second hour, dropped on EF: refused.
-    responderVista(&TFormVerCambios::BNoPoner);
+    // MAT pressed on its second hour, dropped on EF: refused. The preview's
+    // small timetables show the two hours it leaves, Monday's first and
+    // second, in lime.
+    QList<QColor> dejadas;
+    vistas = 0;
+    setEjecutorDialogo([&](QDialog &d) {
+        auto *vista = qobject_cast<TFormVerCambios *>(&d);
+        if (!vista)
+            return 2;
+        ++vistas;
+        for (HorarioCambio *h : vista->findChildren<HorarioCambio *>()) {
+            // MAT's teacher, group and room, each the first of its table;
+            // EF's take the others.
+            if (h->tag() % 1000 != 0)
+                continue;
+            const QImage imagen = h->grab().toImage();
+            for (const int fila : {1, 2})
+                dejadas << imagen.pixelColor(h->celda(1, fila).topRight() + QPoint(-3, 3));
+        }
+        vista->BNoPoner->click();
+        return vista->result();
+    });
     arrastrar(1, 2, 3, 2);
     EXPECT_EQ(vistas, 1);
     EXPECT_TRUE(celdas() == inicio);
+    ASSERT_EQ(dejadas.size(), 3 * 2);
+    for (const QColor &c : dejadas)
+        EXPECT_EQ(c, QColor(0, 255, 0));
     // Dropped on Friday's second hour: the ring starts at Friday's first.
     responderVista(&TFormVerCambios::BPoner);
     arrastrar(1, 2, 5, 2);
