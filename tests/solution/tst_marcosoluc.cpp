@@ -1690,6 +1690,15 @@ TEST_F(ArrastrarVentanaTest, InAllGroupsTheMarkerSitsAtTheOwnersRowOnASessionsFi
     EntidadesListadas[1] = -1;
     QTest::mouseMove(rejilla().viewport(), centro(3, 2));
     EXPECT_FALSE(marco->Marca().has_value());
+
+    // Scrolled right to Tuesday: the marker is drawn at the hovered slot,
+    // 1A's empty second hour.
+    rejilla().setLeftCol(7);
+    QCoreApplication::processEvents();
+    QTest::mouseMove(rejilla().viewport(), centro(8, 1));
+    ASSERT_TRUE(marco->Marca().has_value());
+    EXPECT_EQ(*marco->Marca(), QRect(rejilla().cellRect(8, 1).topLeft() + QPoint(5, 4), QSize(6, 9)));
+    EXPECT_EQ(rejilla().viewport()->grab().toImage().pixelColor(marco->Marca()->center()), QColor(Qt::black));
 }
 
 } // namespace
