@@ -256,9 +256,9 @@ private:
     void PrepararRejilla(DrawGrid &grid, ModeloCelda &modelo);
     void listarTitulares(dbase::Table &tabla, bool sinAsterisco);
     void SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &entidades);
-    void DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect);
-    // Paints a single-owner grid: its headers, then the hour column and the
-    // day columns from the top visible row down.
+    // Paints a timetable grid: a single owner's headers, then the hour column
+    // and the day columns from the top visible row down; or row 0 and each
+    // visible owner row of an all-owners grid from its left visible column.
     void DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor);
     // What the layout, hit test and painters read of this window.
     EstadoVista estadoVista() const;
