@@ -3,6 +3,7 @@
 #include "generation/AjusteExacto.h"
 #include "generation/Busqueda.h"
 #include "generation/Ejecucion.h"
+#include "generation/EsperaAjustes.h"
 #include "generation/EscaladaFallos.h"
 #include "generation/Lanzamiento.h"
 #include "generation/Reparacion.h"
@@ -467,6 +468,36 @@ TEST_F(AjusteExactoTest, ATightOwnerWithNoFitLeavesTheTimetableAsItWas)
         EXPECT_EQ(OcupacionProfes[std::size_t(p)].celda(0, slot(2, 0)), -1);
         EXPECT_EQ(OcupacionGrupos[std::size_t(GrupoEfectivo(Sesiones[std::size_t(c)]))].celda(0, slot(2, 0)), d);
     }
+}
+
+// A fit the chain gained nothing from waits twice as long before the next;
+// a better timetable reached since the last try brings the wait back to its
+// start. Each teacher keeps a wait of its own.
+TEST(EsperaAjustesTest, TheWaitDoublesWhileTheChainGainsNothingAndRestartsAfterAGain)
+{
+    constexpr std::int64_t w = EsperaAjustes::PrimeraEspera;
+    struct Intento
+    {
+        std::int32_t prof;
+        std::int64_t paso, mejora;
+        bool puede;
+    };
+    EsperaAjustes esperas;
+    int n = 0;
+    for (const Intento &k : {Intento{7, 0, 0, true},            // the first try at once
+                             Intento{7, w - 1, 0, false},       // waits w
+                             Intento{7, w, 0, true},            // no gain: the next waits 2w
+                             Intento{9, w, 0, true},            // another teacher, its own wait
+                             Intento{7, 3 * w - 1, 0, false},
+                             Intento{7, 3 * w, 0, true},        // no gain again: 4w
+                             Intento{7, 7 * w - 1, 5 * w, false},
+                             Intento{7, 7 * w, 5 * w, true},    // a gain since the last try: w
+                             Intento{7, 8 * w, 5 * w, true}}) { // and no gain after it: 2w
+        SCOPED_TRACE(n++);
+        EXPECT_EQ(esperas.puede(k.prof, k.paso, k.mejora), k.puede);
+    }
+    EXPECT_FALSE(esperas.puede(7, 10 * w - 1, 5 * w));
+    EXPECT_TRUE(esperas.puede(7, 10 * w, 5 * w));
 }
 
 } // namespace
