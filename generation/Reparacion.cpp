@@ -241,8 +241,9 @@ private:
 
     // A ring with no free slot whose teacher is tight has all that teacher's
     // rings placed together by the exact search; the rings of other
-    // teachers taken out for them wait for the chain. A teacher is tried
-    // again only after a wait, longer each time the chain gained nothing.
+    // teachers taken out for them wait for the chain. Only a chain that has
+    // stalled tries a fit, and a teacher is tried again only after a wait,
+    // longer each time the chain gained nothing.
     bool ajustarJusto(std::int32_t s)
     {
         auto justos = m_justos.find(s);

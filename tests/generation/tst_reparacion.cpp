@@ -470,11 +470,13 @@ TEST_F(AjusteExactoTest, ATightOwnerWithNoFitLeavesTheTimetableAsItWas)
     }
 }
 
-// A fit the chain gained nothing from waits twice as long before the next;
-// a better timetable reached since the last try brings the wait back to its
-// start. Each teacher keeps a wait of its own.
-TEST(EsperaAjustesTest, TheWaitDoublesWhileTheChainGainsNothingAndRestartsAfterAGain)
+// A fit waits until the chain has gone a while without gain; one the chain
+// gained nothing from waits twice as long before the next; a better
+// timetable reached since the last try brings the wait back to its start.
+// Each teacher keeps a wait of its own.
+TEST(EsperaAjustesTest, FitsWaitForAStalledChainAndTheWaitDoublesWhileItGainsNothing)
 {
+    constexpr std::int64_t e = EsperaAjustes::PasosSinMejora;
     constexpr std::int64_t w = EsperaAjustes::PrimeraEspera;
     struct Intento
     {
@@ -484,20 +486,21 @@ TEST(EsperaAjustesTest, TheWaitDoublesWhileTheChainGainsNothingAndRestartsAfterA
     };
     EsperaAjustes esperas;
     int n = 0;
-    for (const Intento &k : {Intento{7, 0, 0, true},            // the first try at once
-                             Intento{7, w - 1, 0, false},       // waits w
-                             Intento{7, w, 0, true},            // no gain: the next waits 2w
-                             Intento{9, w, 0, true},            // another teacher, its own wait
-                             Intento{7, 3 * w - 1, 0, false},
-                             Intento{7, 3 * w, 0, true},        // no gain again: 4w
-                             Intento{7, 7 * w - 1, 5 * w, false},
-                             Intento{7, 7 * w, 5 * w, true},    // a gain since the last try: w
-                             Intento{7, 8 * w, 5 * w, true}}) { // and no gain after it: 2w
+    for (const Intento &k : {Intento{7, e - 1, 0, false},                  // the chain may still gain alone
+                             Intento{7, e, 0, true},                       // the first try
+                             Intento{7, e + w - 1, 0, false},              // waits w
+                             Intento{7, e + w, 0, true},                   // no gain: the next waits 2w
+                             Intento{9, e + w, 0, true},                   // another teacher, its own wait
+                             Intento{7, e + 3 * w - 1, 0, false},
+                             Intento{7, e + 3 * w, 0, true},               // no gain again: 4w
+                             Intento{7, 2 * e + 5 * w - 1, e + 5 * w, false}, // a gain: stalled again first
+                             Intento{7, 2 * e + 5 * w, e + 5 * w, true},   // a gain since the last try: w
+                             Intento{7, 2 * e + 6 * w, e + 5 * w, true},   // and none after it: 2w
+                             Intento{7, 2 * e + 8 * w - 1, e + 5 * w, false},
+                             Intento{7, 2 * e + 8 * w, e + 5 * w, true}}) {
         SCOPED_TRACE(n++);
         EXPECT_EQ(esperas.puede(k.prof, k.paso, k.mejora), k.puede);
     }
-    EXPECT_FALSE(esperas.puede(7, 10 * w - 1, 5 * w));
-    EXPECT_TRUE(esperas.puede(7, 10 * w, 5 * w));
 }
 
 } // namespace
