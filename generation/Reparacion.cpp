@@ -3,6 +3,7 @@
 #include "generation/AjusteExacto.h"
 #include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
+#include "generation/EsperaAjustes.h"
 #include "generation/GenerationRun.h"
 #include "generation/Reparto.h"
 
@@ -44,14 +45,16 @@ public:
         guardar();
     }
 
-    // After a step: fewer pieces unplaced make the timetable the new best.
-    void despuesDePaso(const std::vector<std::int32_t> &fuera)
+    // After a step: fewer pieces unplaced make the timetable the new best;
+    // true then.
+    bool despuesDePaso(const std::vector<std::int32_t> &fuera)
     {
         if (SinColocar.total() >= m_sinColocar)
-            return;
+            return false;
         m_sinColocar = SinColocar.total();
         m_fuera = fuera;
         guardar();
+        return true;
     }
 
     // Puts every ring that changed since the best back as it stood, pieces,
@@ -92,10 +95,8 @@ private:
     std::vector<Sesion> m_piezas; // as they stood at the best
 };
 
-// The slots one exact search of a tight teacher may judge, and the chain
-// steps before that teacher is tried again.
+// The slots one exact search of a tight teacher may judge.
 constexpr int JuiciosAjuste = 20000;
-constexpr std::int64_t PasosEntreAjustes = 500;
 
 class Cadena
 {
@@ -112,7 +113,8 @@ public:
             // sends the chain round in circles.
             std::swap(m_fuera[std::size_t(m_run.Azar(int(m_fuera.size())))], m_fuera.back());
             sinSitio = colocarUltima() ? 0 : sinSitio + 1;
-            m_mejor.despuesDePaso(m_fuera);
+            if (m_mejor.despuesDePaso(m_fuera))
+                m_pasoMejor = m_pasos;
         }
         if (m_fuera.empty())
             return 1;
@@ -239,18 +241,17 @@ private:
 
     // A ring with no free slot whose teacher is tight has all that teacher's
     // rings placed together by the exact search; the rings of other
-    // teachers taken out for them wait for the chain. Each teacher is tried
-    // again only after a number of steps.
+    // teachers taken out for them wait for the chain. Only a chain that has
+    // stalled tries a fit, and a teacher is tried again only after a wait,
+    // longer each time the chain gained nothing.
     bool ajustarJusto(std::int32_t s)
     {
         auto justos = m_justos.find(s);
         if (justos == m_justos.end())
             justos = m_justos.emplace(s, ProfesJustos(m_run, s)).first;
         for (const std::int32_t t : justos->second) {
-            std::int64_t &proximo = m_proximoAjuste[t];
-            if (m_pasos < proximo)
+            if (!m_esperas.puede(t, m_pasos, m_pasoMejor))
                 continue;
-            proximo = m_pasos + PasosEntreAjustes;
             std::vector<AnilloSacado> sacados;
             if (!AjustarProfe(m_run, t, JuiciosAjuste, sacados))
                 continue;
@@ -322,8 +323,9 @@ private:
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers
-    std::unordered_map<std::int32_t, std::int64_t> m_proximoAjuste;       // by teacher: the step it may be tried again
+    EsperaAjustes m_esperas;                                              // by teacher: when it may be fitted again
     MejorEstado m_mejor; // after m_fuera: starts from it
+    std::int64_t m_pasoMejor = 0; // the step at which the best was reached
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "generation/AjusteExacto.h"
 #include "generation/Busqueda.h"
 #include "generation/Ejecucion.h"
+#include "generation/EsperaAjustes.h"
 #include "generation/EscaladaFallos.h"
 #include "generation/Lanzamiento.h"
 #include "generation/Reparacion.h"
@@ -466,6 +467,39 @@ TEST_F(AjusteExactoTest, ATightOwnerWithNoFitLeavesTheTimetableAsItWas)
         EXPECT_EQ(OcupacionProfes[std::size_t(p)].celda(0, slot(1, 0)), c);
         EXPECT_EQ(OcupacionProfes[std::size_t(p)].celda(0, slot(2, 0)), -1);
         EXPECT_EQ(OcupacionGrupos[std::size_t(GrupoEfectivo(Sesiones[std::size_t(c)]))].celda(0, slot(2, 0)), d);
+    }
+}
+
+// A fit waits until the chain has gone a while without gain; one the chain
+// gained nothing from waits twice as long before the next; a better
+// timetable reached since the last try brings the wait back to its start.
+// Each teacher keeps a wait of its own.
+TEST(EsperaAjustesTest, FitsWaitForAStalledChainAndTheWaitDoublesWhileItGainsNothing)
+{
+    constexpr std::int64_t e = EsperaAjustes::PasosSinMejora;
+    constexpr std::int64_t w = EsperaAjustes::PrimeraEspera;
+    struct Intento
+    {
+        std::int32_t prof;
+        std::int64_t paso, mejora;
+        bool puede;
+    };
+    EsperaAjustes esperas;
+    int n = 0;
+    for (const Intento &k : {Intento{7, e - 1, 0, false},                  // the chain may still gain alone
+                             Intento{7, e, 0, true},                       // the first try
+                             Intento{7, e + w - 1, 0, false},              // waits w
+                             Intento{7, e + w, 0, true},                   // no gain: the next waits 2w
+                             Intento{9, e + w, 0, true},                   // another teacher, its own wait
+                             Intento{7, e + 3 * w - 1, 0, false},
+                             Intento{7, e + 3 * w, 0, true},               // no gain again: 4w
+                             Intento{7, 2 * e + 5 * w - 1, e + 5 * w, false}, // a gain: stalled again first
+                             Intento{7, 2 * e + 5 * w, e + 5 * w, true},   // a gain since the last try: w
+                             Intento{7, 2 * e + 6 * w, e + 5 * w, true},   // and none after it: 2w
+                             Intento{7, 2 * e + 8 * w - 1, e + 5 * w, false},
+                             Intento{7, 2 * e + 8 * w, e + 5 * w, true}}) {
+        SCOPED_TRACE(n++);
+        EXPECT_EQ(esperas.puede(k.prof, k.paso, k.mejora), k.puede);
     }
 }
 
