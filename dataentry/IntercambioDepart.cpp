@@ -4,15 +4,14 @@
 #include "dataentry/FilasDepart.h"
 #include "dataentry/TablasDatos.h"
 
-#include "core/Duraciones.h"
+#include "database/Reinicio.h"
+
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
 
 #include "platform/Paths.h"
 #include "platform/dbase/IndexCatalog.h"
-
-#include "database/Reinicio.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -71,12 +71,12 @@ dbase::TableDef conIndice(QList<FieldDef> campos, std::initializer_list<const ch
 
 constexpr int AnchoCuad1 = 200;
 
-// A number field as a whole number; nothing for a value that is none.
+// A number field as a whole number ("2" or "2.00"); nothing for a value that is none.
 std::optional<int> entera(const dbase::Field &campo)
 {
     bool ok = false;
-    const int n = campo.asBytes().trimmed().toInt(&ok);
-    return ok ? std::optional(n) : std::nullopt;
+    const double n = campo.asBytes().trimmed().toDouble(&ok);
+    return ok && std::abs(n) < 1e6 ? std::optional(int(n)) : std::nullopt;
 }
 
 QByteArray valor(dbase::Table &t, const char *campo)
