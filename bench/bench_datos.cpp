@@ -8,6 +8,7 @@
 //   bench_datos departamentos
 //   bench_datos reconstruir
 //   bench_datos buscar
+//   bench_datos zentosdep
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -42,6 +43,11 @@
 // walking the 10,000 lines to the last, against a plain walk of the same
 // table through the table layer; "Reemplazar todo" of the hours "2" by "3"
 // over the 10,000 lines against the page's AsigsAMemoria (ratios at most 3).
+// zentosdep: escuela(1000), a department of 100 teachers and 1,000 active
+// rows: "Exportar hacia ZentosDep" (100,000 planning rows) and "Importar
+// desde ZentosDep" of the folder it wrote, each against appending and
+// posting the same 100,000 rows to a table of the same fields through the
+// table layer alone, its .MDX written at the close (ratios at most 3).
 
 #include "EscuelaBench.h"
 
@@ -50,6 +56,7 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
 #include "dataentry/FormBuscar.h"
+#include "dataentry/IntercambioDepart.h"
 
 #include "solution/FabricaSoluc.h"
 
@@ -62,6 +69,7 @@
 #include "core/Colocacion.h"
 #include "core/CompletarAsigProf.h"
 
+#include "platform/DialogoArchivo.h"
 #include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/TableModel.h"
@@ -335,6 +343,23 @@ TMarcoDatos *conDepartamentos(TMainForm &principal, std::initializer_list<const 
     return marco;
 }
 
+// Record id an active row of department "D" of subject record nomAsg, in two sessions.
+AsigDepart &filaDepart(int id, int nomAsg, const QByteArray &nivel, const QByteArray &curso, const char *nhoras)
+{
+    AsigDepart &r = AsigDeparts[std::size_t(id)];
+    r = AsigDepartVacia();
+    r.ID = id;
+    r.MARCA = 1;
+    setField(r.DEPART, "D");
+    r.NomAsg = nomAsg;
+    setField(r.ASIG, NomAsgs[std::size_t(nomAsg)].ABREV);
+    setField(r.NIVEL, nivel);
+    setField(r.CURSO, curso);
+    setField(r.NHORAS, nhoras);
+    setField(r.SESI, "2");
+    return r;
+}
+
 // Class lines from department rows against the lines' fill.
 int departamentos(TMainForm &principal)
 {
@@ -348,17 +373,7 @@ int departamentos(TMainForm &principal)
     }
     // Ten subjects of every level, nine groups each, one teacher for them.
     for (int id = 0; id < MaxAsigDeparts; ++id) {
-        AsigDepart &r = AsigDeparts[std::size_t(id)];
-        r = AsigDepartVacia();
-        r.ID = id;
-        r.MARCA = 1;
-        setField(r.DEPART, "D");
-        r.NomAsg = 50 + id % 10;
-        setField(r.ASIG, NomAsgs[std::size_t(r.NomAsg)].ABREV);
-        setField(r.NIVEL, "N" + QByteArray::number(id / 10));
-        setField(r.CURSO, "A");
-        setField(r.NHORAS, "2");
-        setField(r.SESI, "2");
+        AsigDepart &r = filaDepart(id, 50 + id % 10, "N" + QByteArray::number(id / 10), "A", "2");
         r.NGRUPOS = 9;
         setField(r.GRUPOS, "A,B,C,D,E,F,G,H,I");
         r.Prof[0] = id;
@@ -477,6 +492,70 @@ int buscar(TMainForm &principal)
     return encontrar && reemplazar ? 0 : 1;
 }
 
+// The exchange with the departments program against the table layer's own appends.
+int zentosdep(TMainForm &principal)
+{
+    escuela(1000);
+    for (int p = 0; p < 100; ++p)
+        setField(Profes[std::size_t(p)].DEPART, "D");
+    for (int id = 0; id < MaxAsigDeparts; ++id)
+        filaDepart(id, id % 100, "N" + QByteArray::number(id / 100), QByteArray::number(id % 10), "3\xBD").NGRUPOS = 2;
+    NAsigDeparts = MaxAsigDeparts;
+    TMarcoDatos *marco = conDepartamentos(principal, {"D"});
+    if (!marco)
+        return 2;
+    marco->MostrarPagina(PaginaMarco::TabDepart);
+    const QString destino = DataMod->Database.folder() + QStringLiteral("/ZentosDep");
+    QDir().mkpath(destino);
+
+    ScriptedFileDialogs carpetas;
+    ScriptedMessages avisos;
+    carpetas.choose(destino);
+    avisos.answer(IDOK);
+    const double exportar = segundos([&] { marco->BExportarDepartClick(); });
+    carpetas.choose(destino);
+    avisos.answer(IDOK);
+    const double importar = segundos([&] { marco->BImportarDepartClick(); });
+
+    const TablaIntercambioDepart &planes = TablasDepart().back();
+    const QString solas = DataMod->Database.folder() + QStringLiteral("/SoloTablas");
+    QDir().mkpath(solas);
+    dbase::Database capa(QStringLiteral("BenchZentosDep"), solas);
+    int filas = 0;
+    const double anadir = segundos([&] {
+        capa.createTable(QString::fromLatin1(planes.nombre), planes.def);
+        dbase::Table t(capa.name(), QString::fromLatin1(planes.nombre));
+        t.open();
+        for (int p = 0; p < 100; ++p)
+            for (int l = 0; l < MaxAsigDeparts; ++l, ++filas) {
+                const AsigDepart &r = AsigDeparts[std::size_t(l)];
+                t.append();
+                t.fieldByName("PROF").setBytes(Profes[std::size_t(p)].ABREV);
+                t.fieldByName("ASIG").setBytes(r.ASIG);
+                t.fieldByName("ASIGTEXT").setBytes(fieldBytes(r.ASIG) + " (" + fieldBytes(r.NIVEL) + " - "
+                                                   + fieldBytes(r.CURSO) + " )");
+                t.fieldByName("NIVEL").setBytes(r.NIVEL);
+                t.fieldByName("CURSO").setBytes(r.CURSO);
+                t.fieldByName("NGRUPOSPROF").setInt(0);
+                t.fieldByName("THORASPROF").setInt(0);
+                t.fieldByName("NGRUPOSSIN").setInt(0);
+                t.post();
+            }
+    });
+    dbase::Table escritas(DataMod->DatabaseDepart.name(), QStringLiteral("AsigDeProf"));
+    escritas.open();
+    if (escritas.recordCount() != filas || avisos.shown().size() != 2
+        || avisos.shown().back().text != QStringLiteral("Proceso terminado")) {
+        std::fprintf(stderr, "bench_datos: %d planning rows of %d, %zu messages\n", escritas.recordCount(), filas,
+                     avisos.shown().size());
+        return 2;
+    }
+    const bool salida = informar("export_100000_planning_rows", exportar, "table_append", anadir);
+    const bool entrada = informar("import_100000_planning_rows", importar, "table_append", anadir);
+    principal.CerrarVentanas();
+    return salida && entrada ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -487,9 +566,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir"),
                             QStringLiteral("reparto"), QStringLiteral("departamentos"),
-                            QStringLiteral("reconstruir"), QStringLiteral("buscar")};
+                            QStringLiteral("reconstruir"), QStringLiteral("buscar"), QStringLiteral("zentosdep")};
     if (args.isEmpty() || !modos.contains(args[0])) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar\n");
+        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar|zentosdep\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -526,6 +605,8 @@ int main(int argc, char **argv)
             salida = reconstruir(principal);
         else if (args[0] == QLatin1String("buscar"))
             salida = buscar(principal);
+        else if (args[0] == QLatin1String("zentosdep"))
+            salida = zentosdep(principal);
         else
             salida = ordenar(principal);
     }

@@ -267,6 +267,10 @@ public:
     // search dialog finds.
     void MEnviaraDepartClick();
     void EnviarADepart() override { MEnviaraDepartClick(); }
+    // The current department's tables for the departments program, copied
+    // to a folder the user picks; and that program's answer taken back from one.
+    void BExportarDepartClick();
+    void BImportarDepartClick();
     SelectorDatos *wwDBLookupComboDlgProfes3 = nullptr;
     NavegadorTabla *wwDBNavigator4 = nullptr;
     QTableView *DBGridProfesDepart = nullptr;

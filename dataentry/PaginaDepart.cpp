@@ -7,20 +7,29 @@
 #include "dataentry/CrearDesdeDepart.h"
 #include "dataentry/CursorDeGrid.h"
 #include "dataentry/FilasDepart.h"
+#include "dataentry/IntercambioDepart.h"
 #include "dataentry/Lineas.h"
 #include "dataentry/ReconstruirDepart.h"
 #include "dataentry/RegistrosReservados.h"
 
+#include "shell/ErrorAplicacion.h"
 #include "shell/Main.h"
 #include "shell/NavegadorTabla.h"
 #include "shell/SelectorDatos.h"
 #include "shell/Traduccion.h"
 
+#include "database/Error.h"
+
 #include "core/Tablas.h"
 
+#include "platform/DialogoArchivo.h"
 #include "platform/Mensaje.h"
+#include "platform/Paths.h"
+#include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/TableModel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,6 +86,40 @@ int profesorDeColumna(const QByteArray &campo)
                 return n;
         }
     return 0;
+}
+
+const char Atencion[] = "Atenci\xF3n";
+
+void avisar(const QByteArray &texto)
+{
+    Mensaje(texto, Atencion, MB_OK | MB_ICONWARNING);
+}
+
+// The folder the user picks, made when typed new; empty when none.
+QString elegirCarpeta(const char *clave, const char *defecto)
+{
+    FileDialogRequest peticion;
+    peticion.kind = FileDialogRequest::Folder;
+    peticion.caption = texto(clave, defecto);
+    const QString carpeta = DialogoArchivo(peticion);
+    if (!carpeta.isEmpty())
+        QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+// A message followed by one item a line.
+QByteArray conLista(const QByteArray &cabecera, const QList<QByteArray> &lineas)
+{
+    QByteArray texto = cabecera;
+    for (const QByteArray &l : lineas)
+        texto += '\n' + l;
+    return texto;
+}
+
+bool esTablaOIndice(const QString &nombre)
+{
+    return nombre.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive)
+           || nombre.endsWith(QStringLiteral(".mdx"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -138,6 +181,8 @@ void TMarcoDatos::crearPaginaDepart()
           &TMarcoDatos::BReconstruirDepartClick);
     boton("BMarcarDepart", QStringLiteral("Activar todas"), &TMarcoDatos::BMarcarDepartClick);
     boton("BDesmarcarDepart", QStringLiteral("Desactivar todas"), &TMarcoDatos::BDesmarcarDepartClick);
+    boton("BExportarDepart", QStringLiteral("Exportar hacia ZentosDep"), &TMarcoDatos::BExportarDepartClick);
+    boton("BImportarDepart", QStringLiteral("Importar desde ZentosDep"), &TMarcoDatos::BImportarDepartClick);
     botones->addStretch();
     rejilla->addLayout(botones, 1, 0);
     columna->insertWidget(0, panel);
@@ -530,4 +575,84 @@ void TMarcoDatos::MEnviaraDepartClick()
             recorrerSeleccion([&] { seleccion.insert(tabla.fieldByName("ID").asInt()); }, tabla.bookmark());
         });
     ReconstruirDepart(departamento, &seleccion);
+}
+
+// --- the exchange with the departments program
+
+void TMarcoDatos::BExportarDepartClick()
+{
+    ::VaciarErrores();
+    m_principal.AjustarPaneles();
+    const QByteArray dep = departamentoActual();
+    try {
+        EscribirTablasDepart(dep);
+    } catch (const dbase::DatabaseError &error) {
+        MostrarErrorAplicacion(error.message());
+        return;
+    }
+    const QString destino = elegirCarpeta("SSelecDestino", "Seleccione un destino");
+    if (destino.isEmpty())
+        return;
+    const QString carpeta = CarpetaDepart();
+    if (MismaCarpeta(destino, carpeta)) {
+        avisar(TextoTraducido("SNoExpCarpeta", "No se puede exportar a esta carpeta."));
+        return;
+    }
+    // The layer's own lists of tags serve this program alone.
+    const QString catalogo = QFileInfo(dbase::indexCatalogPath(QStringLiteral("t.dbf"))).suffix();
+    const CopiaCarpeta copia = CopiarCarpetaDepart(carpeta, destino, [&catalogo](const QString &nombre) {
+        return QFileInfo(nombre).suffix().compare(catalogo, Qt::CaseInsensitive) != 0;
+    });
+    if (!copia.fallidos.isEmpty()) {
+        QList<QByteArray> nombres;
+        for (const QString &n : copia.fallidos)
+            nombres << toCp1252(n);
+        avisar(conLista(TextoTraducido("SCopiaFallida", "No se han podido copiar estos archivos:"), nombres));
+        return;
+    }
+    Mensaje(TextoTraducido("SProcesoFin", "Proceso terminado"), TituloInformacion, MB_OK | MB_ICONINFORMATION);
+}
+
+void TMarcoDatos::BImportarDepartClick()
+{
+    ::VaciarErrores();
+    m_principal.AjustarPaneles();
+    const QString origen = elegirCarpeta("SSelecOrigen", "Seleccione un origen");
+    if (origen.isEmpty())
+        return;
+    if (MismaCarpeta(origen, CarpetaDepart())) {
+        avisar(TextoTraducido("SNoImpCarpeta", "No se puede importar desde esta carpeta."));
+        return;
+    }
+    if (ArchivoDeTabla(QDir(nativePath(origen)).entryList(QDir::Files), "AsigDeProf").isEmpty()) {
+        avisar(TextoTraducido("SNoDatosImport", "No hay datos para importar"));
+        return;
+    }
+    const CopiaCarpeta copia = CopiarCarpetaDepart(origen, CarpetaDepart(), esTablaOIndice);
+    RespuestaDepart respuesta;
+    try {
+        respuesta = LeerRespuestaDepart(toCp1252(LDepartDepart2->text()), copia.copiados);
+    } catch (const dbase::DatabaseError &error) {
+        MostrarErrorAplicacion(error.message());
+        return;
+    }
+    if (respuesta.coincidencias > 0) {
+        ArchivoModificado = 1;
+        DatosCambiados = 1;
+    }
+    if (!respuesta.cuadCorregidos.isEmpty())
+        avisar(conLista(TextoTraducido("SCuadNoValido",
+                                       "Se han cambiado por '.' caracteres no v\xE1lidos en el patr\xF3n de:"),
+                        respuesta.cuadCorregidos));
+    if (respuesta.coincidencias == 0) {
+        avisar(TextoTraducido("SNoDatosDepart", "No hay datos de este departamento."));
+        return;
+    }
+    Mensaje(TextoTraducido("SProcesoFin", "Proceso terminado"), TituloInformacion, MB_OK | MB_ICONINFORMATION);
+    if (!respuesta.sinHueco.empty()) {
+        QList<QByteArray> filas;
+        for (const FilaSinHueco &f : respuesta.sinHueco)
+            filas << f.prof + ' ' + f.asig + ' ' + f.nivel + ' ' + f.curso;
+        avisar(conLista(TextoTraducido("SFilasSinHueco", "Filas sin hueco de profesor en su l\xEDnea:"), filas));
+    }
 }

@@ -63,13 +63,11 @@ void escribir(dbase::Table &t, const char *campo, const char (&valor)[N])
     t.fieldByName(campo).setBytes(fieldBytes(valor));
 }
 
-// The meaningful part of a slot pattern, split at 200 characters.
 void escribirCuad(dbase::Table &t, const char (&cuad)[TamCuad])
 {
-    const int usados = std::min(NumDias * NumHoras * 2, int(TamCuad));
-    const QByteArray todo(cuad, usados);
-    t.fieldByName("CUAD1").setBytes(todo.left(200));
-    t.fieldByName("CUAD2").setBytes(todo.mid(200));
+    const PartesCuad partes = PartirCuad(cuad);
+    t.fieldByName("CUAD1").setBytes(partes.cuad1);
+    t.fieldByName("CUAD2").setBytes(partes.cuad2);
 }
 
 void escribirPref(dbase::Table &t, const char (&pref)[TamPref])
@@ -131,6 +129,13 @@ QByteArray mayusculas(QByteArray texto)
 constexpr std::int64_t Blanco = 16777215;
 
 } // namespace
+
+PartesCuad PartirCuad(const char (&cuad)[TamCuad])
+{
+    const int usados = std::clamp(NumDias * NumHoras * 2, 0, int(TamCuad));
+    const QByteArray todo(cuad, usados);
+    return {todo.left(200), todo.mid(200)};
+}
 
 void EntidadesATabla(ClaseEntidad c)
 {

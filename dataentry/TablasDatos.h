@@ -5,6 +5,10 @@
 // table (or the row it stands on) into the core. Plain functions over the
 // data module's tables, so that the window and the tests share them.
 
+#include "core/Patrones.h"
+
+#include <QByteArray>
+
 #include <cstdint>
 
 namespace dbase {
@@ -12,6 +16,14 @@ class Table;
 }
 
 enum class ClaseEntidad { Prof, Grup, Aula };
+
+// The used slots of a pattern (NumDias x NumHoras x 2) as a teacher's row
+// keeps them: the first 200 in CUAD1, the rest in CUAD2.
+struct PartesCuad
+{
+    QByteArray cuad1, cuad2;
+};
+PartesCuad PartirCuad(const char (&cuad)[TamCuad]);
 
 // The teachers, groups or rooms table emptied and refilled from the core in
 // record order, with the "*" row of its option after them (N 0, so it shows

@@ -10,10 +10,11 @@
 
 // What a file dialog is asked to show. Folder and name are paths as the
 // program names them (the Windows way or native); the filter is the
-// program's own "description|pattern" list, pairs joined by '|'.
+// program's own "description|pattern" list, pairs joined by '|'. A Folder
+// dialog answers a folder, one the user may make there, and takes no filter.
 struct FileDialogRequest
 {
-    enum Kind { Open, Save };
+    enum Kind { Open, Save, Folder };
 
     Kind kind = Open;
     QString caption; // empty: the dialog's own

@@ -30,9 +30,14 @@ QString show(const FileDialogRequest &request)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                  : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
-                                                               : QFileDialog::ExistingFile);
-    dialog.setNameFilters(qtFilters(request.filter));
+    if (request.kind == FileDialogRequest::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
+                                                                   : QFileDialog::ExistingFile);
+        dialog.setNameFilters(qtFilters(request.filter));
+    }
     dialog.setDefaultSuffix(request.defaultExt);
     if (!request.folder.isEmpty())
         dialog.setDirectory(nativePath(request.folder));

@@ -4,6 +4,7 @@
 // and what a page's table and grid hold.
 
 #include "core/Tablas.h"
+#include "core/Textos.h"
 
 #include "platform/Cp1252.h"
 #include "platform/dbase/Table.h"
@@ -40,6 +41,23 @@ inline int EntidadPrueba(std::vector<Entidad> &tabla, int &cuenta, const char *a
     setField(e.ABREV, abrev);
     std::memset(e.Cuad, '.', sizeof e.Cuad);
     return cuenta++;
+}
+
+// A department row of record id, active, with no groups nor teachers.
+inline AsigDepart FilaDepartPrueba(int id, const char *depart, const char *asig, const char *nivel,
+                                   const char *curso, const char *nhoras, const char *sesi)
+{
+    AsigDepart r = AsigDepartVacia();
+    r.ID = id;
+    r.MARCA = 1;
+    setField(r.DEPART, depart);
+    setField(r.ASIG, asig);
+    r.NomAsg = BuscarNomAsg(asig, Ninguno);
+    setField(r.NIVEL, nivel);
+    setField(r.CURSO, curso);
+    setField(r.NHORAS, nhoras);
+    setField(r.SESI, sesi);
+    return r;
 }
 
 // The column of a grid's model that shows campo.

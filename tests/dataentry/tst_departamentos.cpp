@@ -53,17 +53,7 @@ protected:
     static AsigDepart nuevaFila(int id, const char *depart, const char *asig, const char *nivel = "ESO",
                                 const char *curso = "1", const char *nhoras = "3", const char *sesi = "111")
     {
-        AsigDepart r = AsigDepartVacia();
-        r.ID = id;
-        r.MARCA = 1;
-        setField(r.DEPART, depart);
-        setField(r.ASIG, asig);
-        r.NomAsg = BuscarNomAsg(asig, Ninguno);
-        setField(r.NIVEL, nivel);
-        setField(r.CURSO, curso);
-        setField(r.NHORAS, nhoras);
-        setField(r.SESI, sesi);
-        return r;
+        return FilaDepartPrueba(id, depart, asig, nivel, curso, nhoras, sesi);
     }
     // That row in the core, numbered id + 1 on its page.
     static AsigDepart &fila(int id, const char *depart, const char *asig, const char *nivel = "ESO",

@@ -76,6 +76,7 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/DialogoArchivoOnScreen.h"
 #include "platform/Xml.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
@@ -1175,6 +1176,18 @@ int main(int argc, char *argv[])
              dialogo->EdDesde->setText(QStringLiteral("3"));
              dialogo->EdHasta->setText(QStringLiteral("5"));
              return dialogo;
+         }},
+        // The folder dialog the departments page's export opens, over the page.
+        {QStringLiteral("DialogoCarpetaDepart"),
+         [&marcoDatos] {
+             qputenv("ZENTOS_PAGINA", "TabDepart");
+             showFileDialogsOnScreen();
+             auto marco = marcoDatos();
+             QTimer::singleShot(300, marco.get(), [] {
+                 if (auto *datosMarco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data()))
+                     datosMarco->BExportarDepartClick();
+             });
+             return marco;
          }},
     };
     const auto it = ventanas.find(nombre);
