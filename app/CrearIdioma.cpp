@@ -37,6 +37,7 @@
 #include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
+#include "solution/InfoSesion.h"
 
 #include "core/Programa.h"
 #include "database/DataMod.h"
@@ -142,6 +143,8 @@ int main(int argc, char *argv[])
             anotarVentana(zentoControl);
             TFormEnviarEmail enviarEmail(nullptr);
             anotarVentana(enviarEmail);
+            TFormInfoSesion infoSesion(nullptr);
+            anotarVentana(infoSesion);
         }
         {
             TMainForm principal;

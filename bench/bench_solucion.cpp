@@ -26,6 +26,14 @@
 //                                   side by side, and the current teacher's
 //                                   timetable alone, as clipboard text, from
 //                                   IN or from the school of 1,000 teachers
+//   bench_solucion info [IN.dat]
+//                                   fills the information window's list of
+//                                   unplaced sessions of every 50th teacher
+//                                   of IN, or of the school of 1,000
+//                                   teachers (20,000 pieces), against one
+//                                   plain pass over the sessions counting
+//                                   the teacher's unplaced ones plus
+//                                   appending as many fixed rows
 //   bench_solucion intercambiar [IN.dat]
 //                                   exchanges hours 2 and 3 of every day
 //                                   (every teacher, group and room), the
@@ -38,6 +46,7 @@
 #include "solution/DibujoHorario.h"
 #include "solution/Informes.h"
 #include "solution/Intercambio.h"
+#include "solution/SinColocar.h"
 #include "solution/PonerSesion.h"
 #include "solution/Lienzo.h"
 #include "solution/RejillaHorario.h"
@@ -389,6 +398,44 @@ void medirPortapapeles(TDataMod &)
     std::printf("todos los profesores (%d)  %9.3f ms  %9lld bytes\n", n, msTodos, static_cast<long long>(bytesTodos));
     std::printf("un profesor                %9.3f ms  %9lld bytes\n", msUno, static_cast<long long>(bytesUno));
     std::printf("razon todos / (%d x uno)   %.2f\n", n, msUno > 0 ? msTodos / (n * msUno) : 0.0);
+
+// The unplaced list of every 50th teacher, against a plain pass over the
+// sessions that counts the teacher's unplaced ones, plus as many rows of
+// fixed contents appended to the same table.
+void medirSinColocar(TDataMod &datos)
+{
+    dbase::Table tabla;
+    double llenar = 0;
+    double pasada = 0;
+    double anadir = 0;
+    int veces = 0;
+    long filas = 0;
+    QElapsedTimer reloj;
+    for (int p = 0; p < NProfes; p += 50) {
+        reloj.start();
+        AbrirTablaSinColocar(tabla);
+        const int n = LlenarSinColocar(tabla, Profes, p);
+        llenar += reloj.nsecsElapsed() / 1e6;
+
+        reloj.start();
+        const std::int32_t id = Profes[std::size_t(p)].ID;
+        int cuenta = 0;
+        for (int m = 0; m <= UltimaSesion; ++m) {
+            const Sesion &s = Sesiones[std::size_t(m)];
+            const std::int32_t titular = IndiceValido(s.ProfReasignado) ? s.ProfReasignado : s.Prof;
+            cuenta += s.Inicio == -1 && titular == id;
+        }
+        pasada += reloj.nsecsElapsed() / 1e6;
+        if (cuenta < n)
+            std::fprintf(stderr, "profesor %d: %d filas de %d sin colocar\n", p, n, cuenta);
+        anadir += anadirFijas(datos, tabla, n);
+        filas += n;
+        ++veces;
+    }
+    tabla.close();
+    const double base = pasada + anadir;
+    std::printf("info  %d listas, %ld filas  llenar %9.3f ms  pasada %9.3f ms  filas fijas %9.3f ms  razon %.2f\n",
+                veces, filas, llenar, pasada, anadir, base > 0 ? llenar / base : 0.0);
 }
 
 // Hours 2 and 3 of every day exchanged, the preview refused: the
@@ -518,6 +565,12 @@ int main(int argc, char **argv)
             return 1;
         }
         resultado = medirEn(args.value(1), medirPortapapeles);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("info")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = medirEn(args.value(1), medirSinColocar);
     } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("intercambiar")) {
         if (!ReservarTablas()) {
             std::fprintf(stderr, "sin memoria para las tablas\n");
@@ -526,7 +579,7 @@ int main(int argc, char **argv)
         resultado = intercambiar(args.value(1));
     } else {
         std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | todos [IN.dat] | aulaslibres [IN.dat] | "
-                             "informes [IN.dat] | portapapeles [IN.dat] | intercambiar [IN.dat]\n");
+                             "informes [IN.dat] | portapapeles [IN.dat] | info [IN.dat] | intercambiar [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

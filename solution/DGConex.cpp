@@ -69,3 +69,8 @@ void DGConex::mousePressEvent(QMouseEvent *event)
                 return;
             }
 }
+
+void DGConex::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit dobleClic();
+}

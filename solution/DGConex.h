@@ -28,10 +28,13 @@ public:
 signals:
     // A click picked a session: SesionActual holds it.
     void sesionElegida();
+    // A double click on the grid.
+    void dobleClic();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     int altoFila(int row) const;

@@ -255,33 +255,53 @@ bool FilaDeInforme(Informe informe, const Sesion &s)
     }
 }
 
+namespace {
+
+// The fields of a session's row that the reports and the information
+// window's unplaced list share, on the row being appended.
+void escribirFilaSesion(dbase::Table &tabla, int sesion, const Sesion &s, int fila)
+{
+    const Asig *linea = ObtenerAsig(s.Asig);
+    const bool materia = s.NomAsg >= 0 && s.NomAsg < MaxNomAsgs && std::size_t(s.NomAsg) < NomAsgs.size();
+    const int longitud = longitudFila(s);
+    tabla.fieldByName("NUM").setInt(fila + 1);
+    tabla.fieldByName("POSICION").setInt(sesion);
+    tabla.fieldByName("ASIG").setBytes(materia ? fieldBytes(NomAsgs[std::size_t(s.NomAsg)].ABREV) : QByteArray());
+    tabla.fieldByName("PROF").setBytes(IndiceValido(s.Prof) ? abrevDe(Profes, s.Prof) : abrevDe(Profes, s.ProfElegido));
+    tabla.fieldByName("GRUP").setBytes(abrevDe(Grupos, s.Grupo));
+    tabla.fieldByName("AULA").setBytes(IndiceValido(s.Aula) ? abrevDe(Aulas, s.Aula) : abrevDe(Aulas, s.AulaElegida));
+    tabla.fieldByName("SESION").setBytes(longitud > 0 ? horas(longitud) : QByteArray());
+    tabla.fieldByName("TIPO").setBytes(s.TIPO ? QByteArray(1, s.TIPO) : QByteArray());
+    tabla.fieldByName("CON").setBytes(linea ? numeroCon(linea->NCON) : QByteArray());
+    tabla.fieldByName("CONFLEX").setBytes(linea ? numeroCon(linea->NCONFLEX) : QByteArray());
+    tabla.fieldByName("NIVELCON").setBytes(linea ? numeroCon(linea->NIVELCON) : QByteArray());
+}
+
+} // namespace
+
 void AnadirFilaInforme(dbase::Table &tabla, int sesion, int fila)
 {
     const Sesion *s = ObtenerSesion(sesion);
     if (!s)
         return;
-    const Asig *linea = ObtenerAsig(s->Asig);
     const bool materia = s->NomAsg >= 0 && s->NomAsg < MaxNomAsgs && std::size_t(s->NomAsg) < NomAsgs.size();
-    const NomAsg *nombre = materia ? &NomAsgs[std::size_t(s->NomAsg)] : nullptr;
-    const int longitud = longitudFila(*s);
-
     tabla.append();
-    tabla.fieldByName("NUM").setInt(fila + 1);
-    tabla.fieldByName("POSICION").setInt(sesion);
-    tabla.fieldByName("ASIG").setBytes(nombre ? fieldBytes(nombre->ABREV) : QByteArray());
-    tabla.fieldByName("ASIGL").setBytes(nombre ? fieldBytes(nombre->ABREV8) : QByteArray());
-    tabla.fieldByName("PROF").setBytes(IndiceValido(s->Prof) ? abrevDe(Profes, s->Prof) : abrevDe(Profes, s->ProfElegido));
+    escribirFilaSesion(tabla, sesion, *s, fila);
+    tabla.fieldByName("ASIGL").setBytes(materia ? fieldBytes(NomAsgs[std::size_t(s->NomAsg)].ABREV8) : QByteArray());
     tabla.fieldByName("PROFR").setBytes(abrevDe(Profes, s->ProfReasignado));
-    tabla.fieldByName("GRUP").setBytes(abrevDe(Grupos, s->Grupo));
     tabla.fieldByName("GRUPR").setBytes(abrevDe(Grupos, s->GrupoReasignado));
-    tabla.fieldByName("AULA").setBytes(IndiceValido(s->Aula) ? abrevDe(Aulas, s->Aula) : abrevDe(Aulas, s->AulaElegida));
     tabla.fieldByName("AULAR").setBytes(abrevDe(Aulas, s->AulaReasignada));
-    tabla.fieldByName("SESION").setBytes(longitud > 0 ? horas(longitud) : QByteArray());
-    tabla.fieldByName("TIPO").setBytes(s->TIPO ? QByteArray(1, s->TIPO) : QByteArray());
-    tabla.fieldByName("CON").setBytes(linea ? numeroCon(linea->NCON) : QByteArray());
-    tabla.fieldByName("CONFLEX").setBytes(linea ? numeroCon(linea->NCONFLEX) : QByteArray());
-    tabla.fieldByName("NIVELCON").setBytes(linea ? numeroCon(linea->NIVELCON) : QByteArray());
     tabla.fieldByName("DIAHORA").setBytes(diaHora(*s));
+    tabla.post();
+}
+
+void AnadirSinColocar(dbase::Table &tabla, int sesion, int fila)
+{
+    const Sesion *s = ObtenerSesion(sesion);
+    if (!s)
+        return;
+    tabla.append();
+    escribirFilaSesion(tabla, sesion, *s, fila);
     tabla.post();
 }
 

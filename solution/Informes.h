@@ -64,6 +64,9 @@ bool FilaDeInforme(Informe informe, const Sesion &sesion);
 // Appends the row of session `sesion` to a session report's table, numbered
 // fila + 1.
 void AnadirFilaInforme(dbase::Table &tabla, int sesion, int fila);
+// The same row as the session information window lists an unplaced
+// session: without ASIGL, the reassigned entities and DIAHORA.
+void AnadirSinColocar(dbase::Table &tabla, int sesion, int fila);
 
 // MAXMIN of a teacher: whether the busiest day keeps the daily maximum (0
 // sets none) and the quietest the daily minimum, as "Si / No".

@@ -1077,6 +1077,10 @@ void TMarcoSoluc::listarTitulares(dbase::Table &tabla, bool sinAsterisco)
 void TMarcoSoluc::PageControlChange()
 {
     PageControl->setFocus();
+    if (TFormInfoSesion *info = InfoSesionAbierta()) {
+        info->DBGridSinColocar->hide();
+        info->LSesSinColocar->hide();
+    }
     if (MainForm)
         MainForm->PonerTitulo();
     QWidget *pagina = PageControl->currentWidget();
@@ -1234,6 +1238,7 @@ void TMarcoSoluc::MostrarInfoSesion(int a, int t)
         // A new window starts with the figures of the timetable in view.
         Refrescar();
     }
+    info.TraducirTextos();
     TextoActual = t;
     SesionActual = a;
     info.TablaEntidad = TablaEntidad;

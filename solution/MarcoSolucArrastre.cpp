@@ -10,8 +10,6 @@
 
 #include "shell/Main.h"
 
-#include "generation/Combinaciones.h"
-
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
@@ -28,29 +26,6 @@ namespace {
 // Whether the drag cursor is ours on the override stack: a press after a
 // lost release must not stack a second one.
 bool cursorArrastrePuesto = false;
-
-// The quota the removal gave back taken again for a ring put back where it
-// was: once for each class line and chosen teacher.
-void tomarCupoDeNuevo(int s)
-{
-    std::set<std::pair<std::int32_t, std::int32_t>> contadas;
-    RecorrerAnillo(s, [&](int i, const Sesion &p) {
-        if (PiezaReal(p) && contadas.insert({p.Asig, p.ProfElegido}).second)
-            TomarCupoProfesor(i);
-        return true;
-    });
-}
-
-void anotarEnCambio(std::int32_t sesion, std::int32_t nuevo, std::int32_t anterior)
-{
-    Combinacion &c = Combinaciones[RegistroTrabajo];
-    if (c.NMovimientos >= 0 && c.NMovimientos < int(std::size(c.Movimientos))) {
-        auto &m = c.Movimientos[c.NMovimientos++];
-        m[0] = sesion;
-        m[1] = nuevo;
-        m[2] = anterior;
-    }
-}
 
 } // namespace
 
@@ -89,7 +64,7 @@ void TMarcoSoluc::DrawGridMouseUp(DrawGrid &grid, const QPoint &punto)
         HoraArrastre = e % (2 * NumHoras);
         // Undo and the preview take a ring by its start, not the pressed
         // piece's.
-        anotarEnCambio(UltimaPiezaAnillo(SesionArrastre), -1,
+        AnotarMovimientoMano(UltimaPiezaAnillo(SesionArrastre), -1,
                        IndiceSlot(DiaArrastre, InicioAnilloEnDia(SesionArrastre, HoraArrastre)));
     }
     TextoEditado = TextoActual = BuscarTextoLibre(DiaArrastre, HoraArrastre, *TablaEntidad, EntidadArrastre);
@@ -114,7 +89,7 @@ void TMarcoSoluc::DrawGridMouseUp(DrawGrid &grid, const QPoint &punto)
                 return true;
             });
             ColocarAnillo(SesionAPoner, IndiceSlot(DiaArrastre, InicioAnilloEnDia(SesionAPoner, HoraArrastre)));
-            tomarCupoDeNuevo(SesionAPoner);
+            TomarCupoAnillo(SesionAPoner);
             SesionAPoner = SesionEditada = -1;
             CargarCamposSesion(-1);
         } else if (TextoEditado >= 0) {

@@ -170,10 +170,7 @@ int PonerSesion(int dia, int media)
     }
     const int textoNuevo = SesionAPoner < 0 ? NuevoTextoLibre() : -1;
     if (SesionAPoner < 0 && textoNuevo < 0) {
-        char aviso[TamTextoIdioma];
-        FormatoIdioma(aviso, "SLimTextLib", "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)",
-                      MaxTextosLibres);
-        Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONSTOP);
+        AvisarLimiteTextosLibres();
         return PonerRechazado;
     }
     if (SesionAPoner >= 0)
@@ -226,4 +223,33 @@ int PonerSesion(int dia, int media)
         guardarTexto(TextosLibres[std::size_t(textoNuevo)], slot, *marco);
     }
     return respuesta;
+}
+
+void AvisarLimiteTextosLibres()
+{
+    char aviso[TamTextoIdioma];
+    FormatoIdioma(aviso, "SLimTextLib", "Se ha alcanzado el l\xEDmite de textos libres disponible (%d)",
+                  MaxTextosLibres);
+    Mensaje(aviso, TituloAtencion, MB_OK | MB_ICONSTOP);
+}
+
+void AnotarMovimientoMano(std::int32_t sesion, std::int32_t nuevo, std::int32_t anterior)
+{
+    Combinacion &c = Combinaciones[RegistroTrabajo];
+    if (c.NMovimientos >= 0 && c.NMovimientos < int(std::size(c.Movimientos))) {
+        auto &m = c.Movimientos[c.NMovimientos++];
+        m[0] = sesion;
+        m[1] = nuevo;
+        m[2] = anterior;
+    }
+}
+
+void TomarCupoAnillo(int s)
+{
+    std::set<std::pair<std::int32_t, std::int32_t>> contadas;
+    RecorrerAnillo(s, [&](int i, const Sesion &p) {
+        if (PiezaReal(p) && contadas.insert({p.Asig, p.ProfElegido}).second)
+            TomarCupoProfesor(i);
+        return true;
+    });
 }

@@ -4,6 +4,8 @@
 // TextoAPoner) put at a cell of the current solution window, checked,
 // previewed when there is something to tell, and recorded as one undo step.
 
+#include <cstdint>
+
 // The start every hand placement shares: the program's run prepared from
 // the tables in hand, the statistics of the timetable into record 201 and
 // the working record 200 emptied. False after telling the user that memory
@@ -28,3 +30,13 @@ int PonerSesion(int dia, int media);
 // distribution row, unless s's teacher is fixed or the teacher already
 // teaches a placed session of its class line outside s's own ring.
 void TomarCupoProfesor(int s);
+
+// The message that every free-text record holds text.
+void AvisarLimiteTextosLibres();
+// One move {sesion, nuevo, anterior} of the hand change being made, in the
+// working record the undo step and the preview read; a full record takes
+// no more.
+void AnotarMovimientoMano(std::int32_t sesion, std::int32_t nuevo, std::int32_t anterior);
+// The quota a removal gave back taken again for a ring put back where it
+// was: once for each class line and chosen teacher.
+void TomarCupoAnillo(int s);

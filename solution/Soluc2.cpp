@@ -73,23 +73,6 @@ QByteArray hora(int slot)
     return QByteArray::number((slot % (2 * NumHoras) + 2) / 2.0, 'f', 1);
 }
 
-QByteArray diaHora(int slot)
-{
-    if (slot < 0)
-        return TextoTraducido("SSinColocar", "Sin colocar");
-    return TextoTraducido("SDia", "D\xED" "a") + ": " + QByteArray::number(numeroDia(slot)) + ", "
-        + TextoTraducido("SHora", "Hora") + ": " + hora(slot);
-}
-
-QByteArray textoDuracion(const Sesion &s)
-{
-    const int medias = s.Unidades * PasoSlots();
-    QByteArray texto = QByteArray::number(medias / 2);
-    if (medias % 2 != 0)
-        texto += Medio;
-    return texto;
-}
-
 void mostrar(QByteArrayView estado, QByteArrayView info)
 {
     mainWindowServices().setSessionText(estado);
@@ -196,6 +179,23 @@ void elegirAulaAnillo(int s, int prof, int aula)
 
 } // namespace
 
+QByteArray DiaHoraSesion(int slot)
+{
+    if (slot < 0)
+        return TextoTraducido("SSinColocar", "Sin colocar");
+    return TextoTraducido("SDia", "D\xED" "a") + ": " + QByteArray::number(numeroDia(slot)) + ", "
+        + TextoTraducido("SHora", "Hora") + ": " + hora(slot);
+}
+
+QByteArray DuracionSesion(const Sesion &s)
+{
+    const int medias = s.Unidades * PasoSlots();
+    QByteArray texto = QByteArray::number(medias / 2);
+    if (medias % 2 != 0)
+        texto += Medio;
+    return texto;
+}
+
 void VaciarCamposSesion()
 {
     CamposSesion = {};
@@ -227,10 +227,10 @@ void CargarCamposSesion(int s)
     setField(c.Grup, abrev(Grupos, sesion->Grupo));
     setField(c.Aula, IndiceValido(sesion->Aula) ? abrev(Aulas, sesion->Aula) : abrev(Aulas, sesion->AulaElegida));
     setField(c.AulaVar, sesion->Aula == Indeterminado ? campo(ObtenerAsig(sesion->Asig)->AULA[0]) : QByteArray());
-    setField(c.Duracion, textoDuracion(*sesion));
+    setField(c.Duracion, DuracionSesion(*sesion));
     setField(c.Tipo, QByteArrayView(&sesion->TIPO, sesion->TIPO ? 1 : 0));
     c.Posicion = sesion->Inicio;
-    setField(c.DiaHora, diaHora(sesion->Inicio));
+    setField(c.DiaHora, DiaHoraSesion(sesion->Inicio));
     vaciarTextoAPoner();
 
     if (c.Asig[0] == '\0') {
@@ -244,7 +244,7 @@ void CargarCamposSesion(int s)
     const QByteArray duracion = campo(c.Duracion);
     const QByteArray tipo = campo(c.Tipo);
     // Longer than DiaHora when the language's own texts are long.
-    const QByteArray cuando = diaHora(sesion->Inicio);
+    const QByteArray cuando = DiaHoraSesion(sesion->Inicio);
     const QByteArray estado = TextoTraducido("SAsigEstado", "Asig") + ": " + asig + "  " + TextoTraducido("SGrup", "Grup")
         + ": " + grup + "  " + TextoTraducido("SProfEstado", "Prof") + ": " + prof + "  "
         + TextoTraducido("SAula", "Aula") + ": " + aula + "  " + TextoTraducido("SSes", "Ses") + ": " + duracion
@@ -266,7 +266,7 @@ void CargarCamposTexto(int t)
     SesionAPoner = -1;
     TextoAPoner = *ObtenerTextoLibre(t);
     c.Posicion = TextoAPoner.Slot;
-    const QByteArray cuando = diaHora(c.Posicion);
+    const QByteArray cuando = DiaHoraSesion(c.Posicion);
     setField(c.DiaHora, cuando);
     if (c.Posicion < 0) {
         mostrar({}, {});

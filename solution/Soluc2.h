@@ -33,6 +33,12 @@ extern CamposSesionEdicion CamposSesion;
 // slot is -1 when it holds none.
 extern TextoLibre TextoAPoner;
 
+// The day and hour of a start slot as the session fields show it, "Día: 2,
+// Hora: 2.0", or the unplaced text for -1.
+QByteArray DiaHoraSesion(int slot);
+// The length of a session in hours, then 0xBD for an extra half hour.
+QByteArray DuracionSesion(const Sesion &s);
+
 // Every session field empty, Posicion -1 and TextoAPoner empty.
 void VaciarCamposSesion();
 

@@ -8,6 +8,7 @@
 #include "solution/Intercambio.h"
 #include "solution/Permutar.h"
 #include "solution/InfoSesion.h"
+#include "solution/BuscarSesion.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/MarcoSoluc.h"
 #include "shell/NavegadorTabla.h"
@@ -54,6 +55,7 @@
 #include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
 #include "platform/Sonido.h"
+#include "platform/dbase/Database.h"
 #include "platform/dbase/Field.h"
 #include "platform/dbase/Table.h"
 
@@ -2654,7 +2656,7 @@ TEST_F(IntercambioTest, ATeacherExchangeChangesOnlyItsTwoLinesAndARefusalGivesEv
         if (refusada) {
             // LEN of 1B with P2, fixed at Monday's first hour: MAT cannot take P2 there.
             QuitarAnillo(2);
-            ColocarAnillo(2, 0);
+            ColocarAnillo(2, 2);
             Sesiones[2].Flags = FlagFijada;
         }
         const NucleoGuardado guardado = NucleoGuardado::ahora();
@@ -2842,4 +2844,374 @@ TEST_F(MarcoSolucTest, TheClipboardCopyFollowsTheTablesOrderAndCancelLeavesTheCl
     EXPECT_TRUE(visto);
     EXPECT_FALSE(portapapeles->text().isEmpty());
     EXPECT_FALSE(portapapeles->text().contains(QStringLiteral("ZINICIO")));
+// The session information window beside the solution window: its Sesión
+// page, its unplaced list, its commands and its Texto libre page.
+class InfoSesionTest : public PegarVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        PegarVentanaTest::SetUp();
+        TextoEditado = SesionEditada = -1;
+    }
+    void TearDown() override
+    {
+        Grupos[1].BANDAH = 0;
+        PegarVentanaTest::TearDown();
+    }
+
+    TFormInfoSesion &info() const { return *InfoSesionAbierta(); }
+    // The owner of the timetable in view by its abbreviation.
+    void verTitular(const char *pagina, dbase::Table TMarcoSoluc::*tabla, const char *abrev)
+    {
+        irA(*marco, pagina);
+        ASSERT_TRUE((marco->*tabla).locate(QStringLiteral("ABREV"), {QByteArray(abrev)})) << abrev;
+    }
+    // The unplaced list's rows as "POSICION SESION".
+    QStringList filasSinColocar() const
+    {
+        QStringList filas;
+        dbase::Table &t = info().TablaSinColocar;
+        if (!t.isActive())
+            return {QStringLiteral("(cerrada)")};
+        for (t.first(); !t.eof(); t.next())
+            filas << QString::number(t.fieldByName("POSICION").asInt()) + u' '
+                    + QString::fromLatin1(t.fieldByName("SESION").asBytes().trimmed());
+        return filas;
+    }
+    std::vector<QString> habilitados() const
+    {
+        std::vector<QString> v;
+        for (QPushButton *b : {info().BLimpiar, info().BBuscaSesion, info().BDisgregar, info().BCopiar,
+                               info().BQuitar, info().BPoner, info().BEditar})
+            if (b->isEnabled() && b != info().BBuscaSesion)
+                v.push_back(b->objectName());
+        return v;
+    }
+    static QByteArray linea(int t, int i) { return fieldBytes(TextosLibres[std::size_t(t)].Lineas[i]); }
+    // Group 1B's free text (record 4) on Monday's slot 8, picked: row 5.
+    void elegirTextoDe1B()
+    {
+        TextosLibres[4].Slot = 8;
+        ASSERT_TRUE(marco->TablaGrup.locate(QStringLiteral("ABREV"), {QByteArray("1B")}));
+        // By the keys: clicks on the same cell in a row would make a double click.
+        elegirConTeclas(1, 5);
+        ASSERT_EQ(TextoActual, 4);
+        ASSERT_EQ(info().PageControl->currentWidget(), info().TabTextoLibre);
+    }
+    CajaTexto &caja(int i) const { return *info().DBLookupComboDlgTexto[std::size_t(i)]; }
+};
+
+TEST_F(InfoSesionTest, TheWindowShowsThePickedSessionWhereThePageHasOneWithThePagesCommands)
+{
+    EditorGrabado editor;
+    setEditorSesion(&editor);
+    pulsar(1, 1);
+    ASSERT_NE(InfoSesionAbierta(), nullptr);
+    EXPECT_TRUE(info().isVisible());
+    EXPECT_EQ(SesionActual, 0);
+    EXPECT_EQ(info().labNomAsg->text(), QStringLiteral("MAT"));
+    EXPECT_EQ(info().labProf->text(), QStringLiteral("P1"));
+    EXPECT_EQ(info().labdh->text(), QStringLiteral("D\u00EDa: 1, Hora: 1.0"));
+    EXPECT_EQ(habilitados(), (std::vector<QString>{"BLimpiar", "BDisgregar", "BCopiar", "BQuitar", "BPoner"}));
+
+    irA(*marco, "TabComent");
+    EXPECT_FALSE(info().isVisible());
+    irA(*marco, "TabGrupo");
+    EXPECT_TRUE(info().isVisible());
+
+    // A report page: a row without a session hides the window; a row with
+    // one shows only what needs no cell.
+    irA(*marco, "TabColocadas");
+    marco->MostrarInfoSesion(-1, -1);
+    EXPECT_FALSE(info().isVisible());
+    SesionEditada = 2;
+    marco->MostrarInfoSesion(3, -1);
+    EXPECT_TRUE(info().isVisible());
+    EXPECT_EQ(habilitados(), (std::vector<QString>{"BLimpiar", "BCopiar", "BEditar"}));
+    EXPECT_FALSE(info().TabTextoLibre->isEnabled());
+    EXPECT_TRUE(info().DBGridSinColocar->isHidden()) << "a tab change hides the unplaced list";
+    setEditorSesion(nullptr);
+}
+
+TEST_F(InfoSesionTest, TheLengthReadsInHoursWithItsHalf)
+{
+    const struct
+    {
+        int mediasHoras, unidades;
+        const char *duracion;
+    } casos[] = {{0, 2, "2"}, {1, 2, "1"}, {1, 3, "1\u00BD"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.duracion);
+        MediasHoras = c.mediasHoras;
+        Sesiones[4].Unidades = std::int16_t(c.unidades);
+        marco->MostrarInfoSesion(4, -1);
+        EXPECT_EQ(info().labses->text(), QString::fromUtf8("Sesi\u00F3n actual - Duraci\u00F3n : ") + QString::fromUtf8(c.duracion));
+    }
+}
+
+TEST_F(InfoSesionTest, TheUnplacedListHoldsTheOwnersOwnAndReassignedSessionsOnceEach)
+{
+    // EF, whose teacher is to be chosen (P3 chosen), and LEN of 1B, reassigned
+    // from P2 to P3, taken out; LEN of 1A gets a second session of three
+    // units, all unplaced.
+    QuitarAnillo(3);
+    QuitarAnillo(2);
+    Sesiones[2].ProfReasignado = 2;
+    escuela::anillo(5, 3, 3, 2);
+    UltimaSesion = 7;
+    AnotarAnillos();
+    verTitular("TabProfe", &TMarcoSoluc::TablaProf, "P3");
+    marco->MostrarInfoSesion(4, -1);
+    EXPECT_EQ(filasSinColocar(), (QStringList{"2 1.0", "4 1.0", "5 3.0"}));
+    EXPECT_FALSE(info().DBGridSinColocar->isHidden());
+
+    ASSERT_TRUE(marco->TablaProf.locate(QStringLiteral("ABREV"), {QByteArray("P2")}));
+    marco->MostrarInfoSesion(4, -1);
+    EXPECT_EQ(filasSinColocar(), QStringList{});
+
+    // Moving through the list picks each row without rebuilding it.
+    ASSERT_TRUE(marco->TablaProf.locate(QStringLiteral("ABREV"), {QByteArray("P3")}));
+    marco->MostrarInfoSesion(4, -1);
+    info().DBGridSinColocar->setCurrentIndex(info().DBGridSinColocar->model()->index(2, 1));
+    EXPECT_EQ(SesionActual, 5);
+    EXPECT_EQ(RecargarSinColocar, 0);
+    EXPECT_EQ(filasSinColocar().size(), 3);
+}
+
+TEST_F(InfoSesionTest, AListFileMissingBrokenOrShortOfAFieldIsMadeAgainWithoutAMessage)
+{
+    const QString ruta = raiz.filePath(QStringLiteral("SinColoc2.dbf"));
+    const struct
+    {
+        const char *nombre;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"missing", [&] { QFile::remove(ruta); }},
+        {"not a table",
+         [&] {
+             QFile f(ruta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("no es una tabla");
+         }},
+        {"a field dropped",
+         [&] {
+             dbase::TableDef def;
+             def.fields = {dbase::FieldDef::numeric("POSICION"), dbase::FieldDef::numeric("NUM")};
+             dbase::Database::get(QStringLiteral("Zentos")).createTable(QStringLiteral("SinColoc2.dbf"), def);
+         }},
+    };
+    verTitular("TabProfe", &TMarcoSoluc::TablaProf, "P3");
+    marco->MostrarInfoSesion(4, -1);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        info().TablaSinColocar.close();
+        c.preparar();
+        RecargarSinColocar = 1;
+        marco->MostrarInfoSesion(4, -1);
+        EXPECT_EQ(filasSinColocar(), QStringList{"4 1.0"});
+        EXPECT_TRUE(mensajes.shown().empty());
+    }
+}
+
+TEST_F(InfoSesionTest, SearchingWithNoAbbreviationAppliesTheReassignmentAndSearchesNothing)
+{
+    setEjecutorDialogo([](QDialog &d) { return qobject_cast<TFormBuscarSesion *>(&d) ? int(QDialog::Accepted) : 2; });
+    pulsar(1, 1);
+    info().wwDBLookupComboDlgProfesLib->setText(QStringLiteral("P2"));
+    info().BBuscaSesion->click();
+    EXPECT_EQ(SesionActual, 0);
+    EXPECT_EQ(Sesiones[0].ProfReasignado, 1);
+    EXPECT_TRUE(mensajes.shown().empty()) << "no search, so no session reported missing";
+}
+
+TEST_F(InfoSesionTest, QuitarTakesTheRingOutAsOneStepThatDeshacerPutsBackAtItsStart)
+{
+    const std::vector<std::int32_t> antes = celdas();
+    pulsar(1, 2);
+    ASSERT_EQ(SesionActual, 1);
+    info().BQuitar->click();
+    EXPECT_EQ(Sesiones[0].Inicio, -1);
+    EXPECT_EQ(Sesiones[1].Inicio, -1);
+    EXPECT_EQ(NumPasos, 1);
+    boton("SpeedButtonUndo")->click();
+    EXPECT_TRUE(celdas() == antes);
+}
+
+TEST_F(InfoSesionTest, PonerWithANewReassignmentPlacesTheRingAgainAsOneStepOrPutsItBackWhole)
+{
+    // MAT of 1A (pieces 0 and 1 from Monday's first hour), picked by its
+    // second hour. A new teacher for it is placed; a new room, with P1 now
+    // barred from those hours, is refused in the preview: the room reached
+    // both pieces and both lose it again.
+    const struct
+    {
+        const char *nombre;
+        QLineEdit *TFormInfoSesion::*combo;
+        const char *texto;
+        bool rechazado;
+    } casos[] = {
+        {"teacher", &TFormInfoSesion::wwDBLookupComboDlgProfesLib, "P2", false},
+        {"room refused", &TFormInfoSesion::wwDBLookupComboDlgAulasLib, "A2", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escuelaNueva({}, "1A");
+        NumPasos = PasoActual = 0;
+        ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{-1, 0, -1, -1, -1, -1});
+        if (c.rechazado)
+            std::memset(Profes[0].Cuad, 'x', 4);
+        responderVista(c.rechazado ? &TFormVerCambios::BNoPoner : &TFormVerCambios::BPoner);
+        const std::vector<std::int32_t> antes = celdas();
+        const std::vector<PasoDeshacer> log = ListaDeshacer;
+        elegirConTeclas(1, 2);
+        ASSERT_EQ(SesionActual, 1);
+        (info().*c.combo)->setText(QString::fromLatin1(c.texto));
+        info().BPoner->click();
+        EXPECT_EQ(Sesiones[0].Inicio, 0);
+        EXPECT_EQ(Sesiones[1].Inicio, 2);
+        if (c.rechazado) {
+            EXPECT_EQ(vistas, 1);
+            EXPECT_TRUE(celdas() == antes);
+            EXPECT_EQ(Sesiones[0].AulaReasignada, Ninguno) << "the other piece's reassignment goes back too";
+            EXPECT_EQ(Sesiones[1].AulaReasignada, Ninguno);
+            EXPECT_TRUE(std::ranges::equal(ListaDeshacer, log, [](const PasoDeshacer &a, const PasoDeshacer &b) {
+                return std::memcmp(&a, &b, sizeof a) == 0;
+            }));
+        } else {
+            EXPECT_EQ(Sesiones[1].ProfReasignado, 1);
+            EXPECT_EQ(NumPasos, 1);
+            boton("SpeedButtonUndo")->click();
+            EXPECT_EQ(Sesiones[0].Inicio, 0) << "Deshacer leaves the ring placed where it was";
+            EXPECT_EQ(Sesiones[1].Inicio, 2);
+        }
+    }
+}
+
+TEST_F(InfoSesionTest, TheTextPageTakesAFreshRecordThatPonerPlacesAndFreesWithoutOwners)
+{
+    irA(*marco, "TabGrupo");
+    SesionActual = TextoActual = -1;
+    info().PageControl->setCurrentWidget(info().TabTextoLibre);
+    const int nuevo = TextoActual;
+    ASSERT_GE(nuevo, 0);
+    EXPECT_EQ(linea(nuevo, 0), " ");
+    EXPECT_EQ(TextosLibres[std::size_t(nuevo)].Slot, -1) << "not placed until Poner";
+
+    // Poner on Tuesday's slot 8 with the text of Monday's: a second text.
+    elegirTextoDe1B();
+    info().DiaCelda = 1;
+    info().BPonerTexto->click();
+    EXPECT_EQ(TextosLibres[4].Slot, 8);
+    ASSERT_GE(TextoActual, 0);
+    ASSERT_NE(TextoActual, 4);
+    EXPECT_EQ(TextosLibres[std::size_t(TextoActual)].Slot, 20);
+    EXPECT_EQ(TextosLibres[std::size_t(TextoActual)].Grupo, 1);
+    EXPECT_EQ(linea(TextoActual, 0), "Recreo");
+
+    // All owners emptied: Poner frees the text.
+    elegirTextoDe1B();
+    for (QLineEdit *c : {info().wwDBLookupComboDlgProfesTexto, info().wwDBLookupComboDlgGruposTexto,
+                         info().wwDBLookupComboDlgAulasTexto})
+        c->clear();
+    info().BPonerTexto->click();
+    EXPECT_EQ(TextosLibres[4].Slot, -1);
+    EXPECT_TRUE(Modificado);
+}
+
+TEST_F(InfoSesionTest, CopiarKeepsAnEmptiedLineAndLeavingTheBoxClearsIt)
+{
+    elegirTextoDe1B();
+    caja(0).setEditText({});
+    info().BCopiarTexto->click();
+    EXPECT_EQ(linea(4, 0), "Recreo");
+    EXPECT_EQ(TextoEditado, 4);
+    caja(0).setEditText({});
+    info().DBLookupComboDlgTextoExit(0);
+    EXPECT_EQ(linea(4, 0), "");
+}
+
+TEST_F(InfoSesionTest, AGroupsTimetableFixesTheTextsTimeFrame)
+{
+    Grupos[1].BANDAH = 1;
+    elegirTextoDe1B();
+    EXPECT_EQ(info().wwDBComboBoxMarcoTexto->currentIndex(), 1);
+    EXPECT_FALSE(info().wwDBComboBoxMarcoTexto->isEnabled());
+}
+
+TEST_F(InfoSesionTest, AnOwnerThatNamesNoOneOrAPatternIsRefusedAndNothingIsWritten)
+{
+    const struct
+    {
+        QLineEdit *TFormInfoSesion::*caja;
+        const char *texto, *mensaje;
+    } casos[] = {
+        {&TFormInfoSesion::wwDBLookupComboDlgProfesTexto, "ZZ", "Profesor desconocido."},
+        {&TFormInfoSesion::wwDBLookupComboDlgProfesTexto, "P*", "Profesor desconocido."},
+        {&TFormInfoSesion::wwDBLookupComboDlgGruposTexto, "1*", "Grupo desconocido"},
+        {&TFormInfoSesion::wwDBLookupComboDlgAulasTexto, "Z9", "Aula desconocida."},
+    };
+    elegirTextoDe1B();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        caja(1).setEditText(QStringLiteral("otra"));
+        (info().*c.caja)->setText(QString::fromLatin1(c.texto));
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        mensajes.answer(IDOK);
+        info().BPonerTexto->click();
+        ASSERT_FALSE(mensajes.shown().empty());
+        EXPECT_EQ(mensajes.shown().back().text, QString::fromLatin1(c.mensaje));
+        EXPECT_EQ(mensajes.shown().back().flags & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        (info().*c.caja)->clear();
+        info().wwDBLookupComboDlgGruposTexto->setText(QStringLiteral("1B"));
+    }
+}
+
+TEST_F(InfoSesionTest, WithEveryRecordInUseTheLimitIsTold)
+{
+    irA(*marco, "TabGrupo");
+    for (int t = 0; t < MaxTextosLibres; ++t) {
+        TextosLibres[std::size_t(t)].Slot = 100;
+        setField(TextosLibres[std::size_t(t)].Lineas[0], "x");
+    }
+    SesionActual = TextoActual = -1;
+    mensajes.answer(IDOK);
+    info().PageControl->setCurrentWidget(info().TabTextoLibre);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Se ha alcanzado el l\u00EDmite de textos libres disponible (3000)"));
+    EXPECT_EQ(TextoActual, -1);
+}
+
+TEST_F(InfoSesionTest, LinesAreCutToTheirBytesAndTheFifthLeavesTheTimeFrame)
+{
+    Grupos[1].BANDAH = 1;
+    const QString largo(40, u'a');
+    const QString quinta(25, u'b');
+    const struct
+    {
+        const char *nombre;
+        int caja;
+        QString texto;
+        bool poner; // by Poner, else by leaving the box
+        QByteArray esperado;
+    } casos[] = {
+        {"long first line", 0, largo, true, QByteArray(25, 'a')},
+        {"fifth line by Poner", 4, quinta, true, QByteArray(24, 'b')},
+        {"fifth line leaving its box", 4, quinta, false, QByteArray(24, 'b')},
+        {"character outside the code page", 2, QStringLiteral("Patio \u6F22"), true, "Patio ?"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        elegirTextoDe1B();
+        TextosLibres[4].Lineas[4][25] = 1;
+        caja(c.caja).setEditText(c.texto);
+        if (c.poner)
+            info().BPonerTexto->click();
+        else
+            info().DBLookupComboDlgTextoExit(c.caja);
+        EXPECT_EQ(linea(4, c.caja), c.esperado);
+        EXPECT_EQ(TextosLibres[4].Lineas[c.caja][c.esperado.size()], '\0');
+        EXPECT_EQ(MarcoDeTexto(TextosLibres[4]), 1);
+    }
 }
