@@ -398,6 +398,7 @@ void medirPortapapeles(TDataMod &)
     std::printf("todos los profesores (%d)  %9.3f ms  %9lld bytes\n", n, msTodos, static_cast<long long>(bytesTodos));
     std::printf("un profesor                %9.3f ms  %9lld bytes\n", msUno, static_cast<long long>(bytesUno));
     std::printf("razon todos / (%d x uno)   %.2f\n", n, msUno > 0 ? msTodos / (n * msUno) : 0.0);
+}
 
 // The unplaced list of every 50th teacher, against a plain pass over the
 // sessions that counts the teacher's unplaced ones, plus as many rows of

@@ -2844,6 +2844,8 @@ TEST_F(MarcoSolucTest, TheClipboardCopyFollowsTheTablesOrderAndCancelLeavesTheCl
     EXPECT_TRUE(visto);
     EXPECT_FALSE(portapapeles->text().isEmpty());
     EXPECT_FALSE(portapapeles->text().contains(QStringLiteral("ZINICIO")));
+}
+
 // The session information window beside the solution window: its Sesión
 // page, its unplaced list, its commands and its Texto libre page.
 class InfoSesionTest : public PegarVentanaTest
