@@ -6,6 +6,7 @@
 
 #include "dataentry/ComunDatos.h"
 #include "dataentry/Datos.h"
+#include "dataentry/FiltroTeclas.h"
 #include "dataentry/LimiteTecleo.h"
 #include "dataentry/ModeloCruzado.h"
 #include "dataentry/RegistrosReservados.h"
@@ -131,11 +132,15 @@ QLineEdit *numeros(QWidget &panel, const char *nombre, int cifras)
     return edit;
 }
 
-QLineEdit *limitada(QWidget &panel, const char *nombre, int limite)
+// A field of at most limite typed characters; with campo, only the keys that
+// column of a class line takes, '"' typed as the half-hour mark.
+QLineEdit *limitada(QWidget &panel, const char *nombre, int limite, const char *campo = nullptr)
 {
     auto *edit = new QLineEdit(&panel);
     edit->setObjectName(QLatin1String(nombre));
     new LimiteTecleo(*edit, limite);
+    if (campo)
+        edit->installEventFilter(new FiltroTeclas(campo, edit));
     return edit;
 }
 
@@ -187,8 +192,8 @@ void TMarcoDatos::crearPaginaPGA()
     wwDBLookupComboDlgNomActiv2 = consulta("wwDBLookupComboDlgNomActiv2", "Actividades", d.TablaNomAsgList);
     EdNAlum = numeros(*Panel5, "EdNAlum", 5);
     EdEdificio = limitada(*Panel5, "EdEdificio", 1);
-    EdNHoras = numeros(*Panel5, "EdNHoras", 2);
-    EdSesion = limitada(*Panel5, "EdSesion", 14);
+    EdNHoras = limitada(*Panel5, "EdNHoras", 2, "NHORAS");
+    EdSesion = limitada(*Panel5, "EdSesion", 14, "SESI");
     wwDBComboTipoHora2 = lista(*Panel5, "wwDBComboTipoHora2", {QStringLiteral(" "), QStringLiteral("G"),
                                                                QStringLiteral("B")});
     EdNCon = numeros(*Panel5, "EdNCon", 3);
@@ -197,7 +202,7 @@ void TMarcoDatos::crearPaginaPGA()
     for (int n = 1; n <= 9; ++n)
         niveles << QString::number(n);
     wwDBComboBoxNivelCon2 = lista(*Panel5, "wwDBComboBoxNivelCon2", niveles);
-    EdSesicon = limitada(*Panel5, "EdSesicon", 14);
+    EdSesicon = limitada(*Panel5, "EdSesicon", 14, "SESICON");
 
     const std::pair<QWidget *, const char *> campos[] = {
         {wwDBLookupComboDlgAsig2, "Asignatura:"},
@@ -447,6 +452,8 @@ void TMarcoDatos::OvcTablePGADoneEdit(int fila, int columna)
         AvisarSinRegistros(1);
     else if (escrita != Ninguno && antes == Ninguno)
         OvcTablePGAActiveCellChanged(fila, columna);
+    else if (escrita != Ninguno)
+        repintarPGA();
 }
 
 void TMarcoDatos::EditValoresPGAEnter(QWidget *campo)

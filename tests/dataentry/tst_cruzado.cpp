@@ -360,6 +360,35 @@ TEST_F(PaginaPGATest, ChoosingASubjectOnAnEmptyCellMakesALineInTheLowestFreeReco
     EXPECT_TRUE(m.OrdenHabilitada(OrdenEdicion::Cortar));
 }
 
+TEST_F(PaginaPGATest, ThePanelBoundsTypingButShowsLongTextsWhole)
+{
+    escuela();
+    setField(NomAsgs[1].ABREV, "LENGUAJE10");
+    setField(Asigs[1].ASIG, "LENGUAJE10");
+    TMarcoDatos &m = pagina();
+    clic(m, 1, 1);
+    EXPECT_EQ(m.wwDBLookupComboDlgAsig2->text(), QStringLiteral("LENGUAJE10"));
+    struct Caso
+    {
+        QLineEdit *campo;
+        const char *tecleado;
+        QString queda;
+    };
+    const Caso casos[] = {
+        {m.wwDBLookupComboDlgAsig2, "ABCDEF", QStringLiteral("ABCD")},
+        {m.EdSesion, "1111111111111111", QStringLiteral("11111111111111")},
+        {m.EdSesion, "2\"x.", QStringLiteral("2\u00BD.")},
+        {m.EdNCon, "12a34", QStringLiteral("123")},
+        {m.EdEdificio, "AB", QStringLiteral("A")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        c.campo->clear();
+        QTest::keyClicks(c.campo, QLatin1String(c.tecleado));
+        EXPECT_EQ(c.campo->text(), c.queda);
+    }
+}
+
 TEST_F(PaginaPGATest, NewAndOtherStepThroughTheLinesOfACell)
 {
     escuela();
