@@ -409,8 +409,9 @@ public:
     QLineEdit *EdNConFlex = nullptr;
     QComboBox *wwDBComboBoxNivelCon2 = nullptr;
     QLineEdit *EdSesicon = nullptr;
-    // Lists, kinds and table built again (the page's Show handler), and the
-    // table laid out for the current kinds.
+    // The table laid out for the current kinds: its cells filled from the
+    // lines, only the third kind's lookup enabled, the panel filled for the
+    // current cell.
     void MontarTablaPGA();
     // The edit panel filled from a cell, which becomes the view's current
     // cell again.

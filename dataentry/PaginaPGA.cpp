@@ -360,8 +360,9 @@ void TMarcoDatos::listasPGA()
 
 void TMarcoDatos::botonesTipoPGA()
 {
+    const char *nombres[] = {"BProf", "BGrup", "BAsig"};
     for (int t = 0; t < 3; ++t) {
-        const QString nombre = QStringLiteral("B") + QStringLiteral("ProfGrupAsig").mid(4 * t, 4);
+        const QString nombre = QLatin1String(nombres[t]);
         if (auto *b = findChild<QPushButton *>(nombre + QStringLiteral("Filas")))
             b->setChecked(PGA.FilasPGA() == TiposPGA[t]);
         if (auto *b = findChild<QPushButton *>(nombre + QStringLiteral("Colum")))
