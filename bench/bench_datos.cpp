@@ -9,6 +9,7 @@
 //   bench_datos reconstruir
 //   bench_datos buscar
 //   bench_datos zentosdep
+//   bench_datos cruzada
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -48,6 +49,10 @@
 // desde ZentosDep" of the folder it wrote, each against appending and
 // posting the same 100,000 rows to a table of the same fields through the
 // table layer alone, its .MDX written at the close (ratios at most 3).
+// cruzada: escuela(1000) with 4,000 subject names: the page "Pr/Gr/As" shown
+// (its three lists, teachers x groups laid out) and turned to subjects x
+// groups (4,000 x 1,000 cells filled from the lines) and painted, against
+// AsigATabla of the 10,000 lines (ratio at most 1).
 
 #include "EscuelaBench.h"
 
@@ -558,17 +563,52 @@ int zentosdep(TMainForm &principal)
 
 } // namespace
 
+// The cross table of 4,000 subjects by 1,000 groups against the lines' fill.
+int cruzada(TMainForm &principal)
+{
+    escuela(1000);
+    for (int i = NNomAsgs; i < MaxNomAsgs; ++i) {
+        NomAsgs[std::size_t(i)].ID = i;
+        setField(NomAsgs[std::size_t(i)].ABREV, "S" + QByteArray::number(i));
+    }
+    NNomAsgs = MaxNomAsgs;
+    VistaPrGrAs = 1;
+    principal.CrearMarcoDatos(0);
+    QCoreApplication::processEvents();
+    auto *marco = dynamic_cast<TMarcoDatos *>(MarcoDatos.data());
+    if (!marco)
+        return 2;
+    const double lineas = segundos([&] { marco->AsigATabla(); });
+    marco->MostrarPagina(PaginaMarco::TabAsig);
+    const double cuadro = segundos([&] {
+        marco->MostrarPagina(PaginaMarco::TabPGA);
+        marco->BFilasPGAClick(3);
+        marco->OvcTablePGA->viewport()->repaint();
+    });
+    const int filas = marco->OvcTablePGA->model()->rowCount(), columnas = marco->OvcTablePGA->model()->columnCount();
+    if (filas != MaxNomAsgs || columnas != 1000) {
+        std::fprintf(stderr, "bench_datos: the cross table has %d x %d cells\n", filas, columnas);
+        return 2;
+    }
+    const bool bien = informar("cross_table_subjects_groups", cuadro, "lines_fill", lineas, 1);
+    principal.CerrarVentanas();
+    return bien ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"), QStringLiteral("anadir"),
-                            QStringLiteral("reparto"), QStringLiteral("departamentos"),
-                            QStringLiteral("reconstruir"), QStringLiteral("buscar"), QStringLiteral("zentosdep")};
+    const QStringList modos{QStringLiteral("ordenar"), QStringLiteral("filas"),
+                            QStringLiteral("anadir"), QStringLiteral("reparto"),
+                            QStringLiteral("departamentos"), QStringLiteral("reconstruir"),
+                            QStringLiteral("buscar"), QStringLiteral("zentosdep"),
+                            QStringLiteral("cruzada")};
     if (args.isEmpty() || !modos.contains(args[0])) {
-        std::fprintf(stderr, "usage: bench_datos ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar|zentosdep\n");
+        std::fprintf(stderr, "usage: bench_datos "
+                             "ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar|zentosdep|cruzada\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -607,6 +647,8 @@ int main(int argc, char **argv)
             salida = buscar(principal);
         else if (args[0] == QLatin1String("zentosdep"))
             salida = zentosdep(principal);
+        else if (args[0] == QLatin1String("cruzada"))
+            salida = cruzada(principal);
         else
             salida = ordenar(principal);
     }

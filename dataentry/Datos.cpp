@@ -514,10 +514,6 @@ void TMarcoDatos::crearPaginas()
     DBGridAsigAula = crearGrid(tab(PaginaMarco::TabAulas), "DBGridAsigAula", &d.TablaAsigEstruct, {"PREF"});
     DBGridAsigDepart = crearGrid(tab(PaginaMarco::TabDepart), "DBGridAsigDepart", &d.TablaAsigDepart, {"DEPART"});
 
-    OvcTablePGA = new QTableWidget(tab(PaginaMarco::TabPGA));
-    OvcTablePGA->setObjectName(QStringLiteral("OvcTablePGA"));
-    tab(PaginaMarco::TabPGA)->layout()->addWidget(OvcTablePGA);
-
     Panel6 = new QWidget(tab(PaginaMarco::TabAsig));
     Panel6->setObjectName(QStringLiteral("Panel6"));
     tab(PaginaMarco::TabAsig)->layout()->addWidget(Panel6);
@@ -581,6 +577,7 @@ void TMarcoDatos::crearPaginas()
     crearPaginasMenores();
     crearPaginaDepart();
     crearPaginaResPref();
+    crearPaginaPGA();
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
@@ -671,6 +668,7 @@ void TMarcoDatos::FormCreate()
     PonerFuente(FuenteGeneral);
     habilitar(botonPrincipal("SpeedButtonBusca"), false);
     AplicarIdioma();
+    PGA.ArrastrePGA = false;
     ComprobarActivo = 1;
     m_principal.PonerTitulo();
     TablaCatalogo = AbrirCatalogo();
@@ -1276,13 +1274,6 @@ void TMarcoDatos::DBGridNomAsgFieldChanged(dbase::Field &campo)
         return;
     campo.setInt(1);
     Mensaje("Actividad usada, no se puede desactivar", TituloAtencion, MB_OK | MB_ICONWARNING);
-}
-
-void TMarcoDatos::TabPGAShow()
-{
-    DesactivarEdicion();
-    ponerPagina(nullptr, nullptr, nullptr);
-    EntidadesActuales = nullptr;
 }
 
 void TMarcoDatos::TabComentShow()
@@ -1951,13 +1942,4 @@ QString TMarcoDatos::CeldaResPref(int columna, int fila) const
 {
     const QTableWidgetItem *celda = SGResPref->item(fila, columna);
     return celda ? celda->text() : QString();
-}
-
-int TMarcoDatos::AsigEnCeldaPGA(int fila, int columna) const
-{
-    const std::size_t columnas = ListaPGA(PGA, PGA.ColumnasPGA).size();
-    if (fila < 1 || columna < 1 || std::size_t(columna) > columnas)
-        return Ninguno;
-    const std::size_t celda = std::size_t(fila - 1) * columnas + std::size_t(columna - 1);
-    return celda < CeldasPGA.size() ? CeldasPGA[celda] : Ninguno;
 }

@@ -7,6 +7,7 @@
 // leaves it, every page committed and checked before a generation.
 
 #include "shell/GridDatos.h"
+#include "dataentry/CuadroCruzado.h"
 #include "dataentry/Deposito.h"
 #include "dataentry/PestanasDatos.h"
 #include "dataentry/TablasDatos.h"
@@ -43,6 +44,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QTableView;
 class QTableWidget;
+class ModeloCruzado;
 class TMainForm;
 namespace dbase {
 class TableModel;
@@ -140,16 +142,16 @@ public:
     int FilasResPref() const override;
     int AnchoColumnaResPref(int columna) const override;
     QString CeldaResPref(int columna, int fila) const override;
-    const CuadroPGA &EstadoPGA() const override { return PGA; }
-    int AsigEnCeldaPGA(int fila, int columna) const override;
+    const CuadroPGA &EstadoPGA() const override { return PGA.Estado(); }
+    int AsigEnCeldaPGA(int fila, int columna) const override { return PGA.AsigEnCeldaPGA(fila, columna); }
     bool AsigEstructEnPagina() const override;
     QString IndiceAsig() const override;
     void MostrarPaginaAsigProf() override;
     void MostrarPaginaNomAsg() override { MostrarPagina(PaginaMarco::TabNomAsg); }
     PaginaDatos PaginaActiva() const override;
 
-    // The row commands of the grid pages (OrdenesFilas.cpp). The cross table
-    // has no page table yet: there they do nothing.
+    // The row commands of the grid pages (OrdenesFilas.cpp); on the cross
+    // table cut, copy, paste and delete act on the current cell's line.
     void Cortar() override;
     void Copiar() override;
     void Pegar() override;
@@ -390,12 +392,50 @@ public:
     QTableView *DBGridAsigGrup = nullptr;
     QTableView *DBGridAsigAula = nullptr;
     QTableView *DBGridAsigDepart = nullptr;
-    QTableWidget *OvcTablePGA = nullptr;
-    // What OvcTablePGA shows: its kinds and lists, and the class line of
-    // every cell row by row, as many per row as the column kind's list
-    // holds entries (Ninguno for an empty cell).
-    CuadroPGA PGA;
-    std::vector<int> CeldasPGA;
+    // The cross table of the page "Pr/Gr/As" (PaginaPGA.cpp): its state,
+    // the view over it and the edit panel above it.
+    CuadroCruzado PGA;
+    QTableView *OvcTablePGA = nullptr;
+    ModeloCruzado *ModeloPGA = nullptr;
+    QWidget *Panel5 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QLineEdit *wwDBLookupComboDlgAsig2 = nullptr;
+    QLineEdit *wwDBLookupComboDlgProf2 = nullptr;
+    QLineEdit *wwDBLookupComboDlgGrup2 = nullptr;
+    QLineEdit *wwDBLookupComboDlgAulas2 = nullptr;
+    QLineEdit *wwDBLookupComboDlgNomActiv2 = nullptr;
+    QLineEdit *EdNAlum = nullptr;
+    QLineEdit *EdEdificio = nullptr;
+    QLineEdit *EdNHoras = nullptr;
+    QLineEdit *EdSesion = nullptr;
+    QComboBox *wwDBComboTipoHora2 = nullptr;
+    QLineEdit *EdNCon = nullptr;
+    QLineEdit *EdNConFlex = nullptr;
+    QComboBox *wwDBComboBoxNivelCon2 = nullptr;
+    QLineEdit *EdSesicon = nullptr;
+    // The table laid out for the current kinds: its cells filled from the
+    // lines, only the third kind's lookup enabled, the panel filled for the
+    // current cell.
+    void MontarTablaPGA();
+    // The edit panel filled from a cell, which becomes the view's current
+    // cell again.
+    void OvcTablePGAActiveCellChanged(int fila, int columna);
+    // The panel written into the line of the cell, a new line made when the
+    // cell has none and a third entity was chosen.
+    void OvcTablePGADoneEdit(int fila, int columna);
+    // A panel field got or lost the focus; its text was changed meanwhile.
+    void EditValoresPGAEnter(QWidget *campo);
+    void EditValoresPGAExit(bool modificado);
+    // An entity lookup (subject, teacher, group or activity) was left.
+    void wwDBLookupComboDlgPGAExit(bool modificado);
+    void BOtraAsigClick();
+    void BNuevaAsigClick();
+    // The kind buttons' Tag: 1 teachers, 2 groups, 3 subject names.
+    void BFilasPGAClick(int tag);
+    void BColumPGAClick(int tag);
+    // A press and a release of the left button at a point of the view's viewport.
+    void OvcTablePGAMouseDown(const QPoint &punto);
+    void OvcTablePGAMouseUp(const QPoint &punto);
     QTableView *DBGridAsig = nullptr;
     QTableView *DBGridAsigDeProf = nullptr;
     QTableView *DBGridConex = nullptr;
@@ -458,6 +498,22 @@ private:
     // pages' own controls (PaginasMenores.cpp).
     void crearPaginasMenores();
     void crearPaginaResPref();
+    // The cross table's page: panel, kind buttons, view and menu (PaginaPGA.cpp).
+    void crearPaginaPGA();
+    // The lists of the cross table from the working tables in their order.
+    void listasPGA();
+    // The panel as typed.
+    PanelLinea panelPGA() const;
+    // The view's current cell put back on FilaPGA, ColumnaPGA and the view
+    // repainted.
+    void repintarPGA();
+    // The cross table's cut, copy, paste and delete.
+    void cortarPGA();
+    void copiarPGA();
+    void pegarPGA();
+    void borrarPGA();
+    // The kind buttons pressed as the kinds are.
+    void botonesTipoPGA();
     // The four side tools hidden.
     void ocultarHerramientas();
     // The departments page's own controls (PaginaDepart.cpp).

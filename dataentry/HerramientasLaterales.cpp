@@ -116,8 +116,8 @@ void TMarcoDatos::CargarPrefFila()
         CargarPrefLinea();
         return;
     case PaginaMarco::TabPGA:
-        // The line of the cross table's current cell, once the table has one.
-        pref->ActualizarPref(PaginaPref::Asig, Ninguno);
+        // The line of the cross table's current cell; an empty cell empties the tool.
+        pref->ActualizarPref(PaginaPref::Asig, PGA.AsigEnCeldaPGA(PGA.FilaPGA, PGA.ColumnaPGA));
         return;
     case PaginaMarco::TabProfes:
     case PaginaMarco::TabGrupos:

@@ -345,6 +345,10 @@ void TMarcoDatos::recorrerSeleccion(const std::function<void()> &fila, dbase::Ta
 
 void TMarcoDatos::Cortar()
 {
+    if (m_paginaEnVista == PaginaMarco::TabPGA) {
+        cortarPGA();
+        return;
+    }
     if (!hayPaginaTabla())
         return;
     dbase::Table &tabla = *TablaActual;
@@ -377,6 +381,10 @@ void TMarcoDatos::Cortar()
 
 void TMarcoDatos::Copiar()
 {
+    if (m_paginaEnVista == PaginaMarco::TabPGA) {
+        copiarPGA();
+        return;
+    }
     if (!hayPaginaTabla())
         return;
     dbase::Table &tabla = *TablaActual;
@@ -393,6 +401,10 @@ void TMarcoDatos::Copiar()
 
 void TMarcoDatos::Pegar()
 {
+    if (m_paginaEnVista == PaginaMarco::TabPGA) {
+        pegarPGA();
+        return;
+    }
     if (!depositoUtil())
         return;
     dbase::Table &tabla = *TablaActual;
@@ -420,6 +432,10 @@ void TMarcoDatos::Pegar()
 
 void TMarcoDatos::Borrar()
 {
+    if (m_paginaEnVista == PaginaMarco::TabPGA) {
+        borrarPGA();
+        return;
+    }
     if (!hayPaginaTabla())
         return;
     dbase::Table &tabla = *TablaActual;

@@ -745,6 +745,12 @@ int main(int argc, char *argv[])
                 if (fila < lineas.recordCount())
                     datosMarco->Seleccion(datosMarco->GridActual).alternar(lineas.bookmarkAt(fila));
         }
+        // The cross table's current cell holds two lines; the one it shows
+        // shares its connection with the line of another cell.
+        if (datosMarco && datosMarco->PaginaEnVista() == PaginaMarco::TabPGA) {
+            Asigs[3].NCON = 1;
+            datosMarco->OvcTablePGAActiveCellChanged(datosMarco->PGA.FilaPGA, datosMarco->PGA.ColumnaPGA);
+        }
         return marco;
     };
     const std::map<QString, std::function<std::unique_ptr<QWidget>()>> ventanas{
