@@ -8,6 +8,8 @@
 #include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/EnlaceCampo.h"
 #include "dataentry/TablasDatos.h"
+#include "dataentry/FormDistriConex.h"
+#include "dataentry/RejillaDibujada.h"
 
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
@@ -671,6 +673,8 @@ void TMarcoDatos::FormCreate()
     PonerFuente(FuenteGeneral);
     habilitar(botonPrincipal("SpeedButtonBusca"), false);
     AplicarIdioma();
+    if (auto *distri = dynamic_cast<TFormDistriConex *>(FormDistriConex.data()))
+        distri->DGConex->setAlturaFila(0, 10);
     ComprobarActivo = 1;
     m_principal.PonerTitulo();
     TablaCatalogo = AbrirCatalogo();
