@@ -129,10 +129,11 @@ bool DistribucionConex::BuscarOtraPorNivel(int nivel)
         // columns without overlapping, and hold no placed piece and no line
         // of a plain connection, or the exchange would tear a session or
         // move what must stay.
-        const auto desplazable = [&](int x) {
-            const CeldaConex *c = Celda(nivel, x);
+        const auto desplazable = [&](int x, int m) {
+            const CeldaConex *c = Celda(nivel, x + m);
             const Asig *a = c ? ObtenerAsig(c->Asig) : nullptr;
-            return c && c->Reservado[0] == -1 && !(a && a->NCON >= 1 && a->NCON < MaxConexiones);
+            const bool entera = c && (c->Asig == Ninguno || (c->Pieza <= m && m - c->Pieza + c->Longitud <= w));
+            return entera && c->Reservado[0] == -1 && !(a && a->NCON >= 1 && a->NCON < MaxConexiones);
         };
         bool rechazada = std::abs(int(e.seleccion[0]) - int(e.seleccion[1])) < w;
         for (int j = 0; j < K && !rechazada; ++j) {
@@ -143,7 +144,7 @@ bool DistribucionConex::BuscarOtraPorNivel(int nivel)
                 break;
             }
             for (int m = 0; m < w && !rechazada; ++m)
-                rechazada = !desplazable(a + m);
+                rechazada = !desplazable(a, m);
             if (!linea(nivel, a))
                 continue;
             for (int m = 0; m < w && !rechazada; ++m)
