@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +69,7 @@ public:
     // One press of "Otra combinación por nivel" on NivelActual: true when
     // the level took an arrangement not seen before.
     bool OtraPorNivel();
+    const HistorialConex &Historial() const { return m_historial; }
 
     int ConexActual = Ninguno;
     int NivelActual = 0;
@@ -100,7 +102,8 @@ private:
 
     void reiniciarNivel(EstadoNivel &estado) const;
     void sembrarHistorial(int nivel);
-    std::vector<std::int16_t> disposicion(int nivel) const;
+    // The line index of each used column of the level, Ninguno for an empty cell.
+    const std::vector<std::int16_t> &disposicion(int nivel) const;
     // Columns the search works over: the used ones, as many as an 8-bit
     // column index reaches.
     int columnasBusqueda() const;
@@ -117,4 +120,8 @@ private:
 
     std::vector<EstadoNivel> m_niveles;
     HistorialConex m_historial;
+    // Working rows of the search, kept from one step to the next.
+    std::vector<CeldaConex> m_copia;
+    mutable std::vector<std::pair<int, int>> m_primeras;
+    mutable std::vector<std::int16_t> m_disposicion;
 };

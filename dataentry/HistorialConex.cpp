@@ -1,6 +1,6 @@
 #include "dataentry/HistorialConex.h"
 
-std::string HistorialConex::clave(const std::vector<std::int16_t> &disposicion)
+std::string_view HistorialConex::clave(const std::vector<std::int16_t> &disposicion)
 {
     return {reinterpret_cast<const char *>(disposicion.data()), disposicion.size() * sizeof(std::int16_t)};
 }
@@ -15,7 +15,7 @@ void HistorialConex::Sembrar(const std::vector<std::int16_t> &disposicion)
 
 void HistorialConex::Anotar(const std::vector<std::int16_t> &disposicion)
 {
-    std::string nueva = clave(disposicion);
+    std::string nueva(clave(disposicion));
     ++m_veces[nueva];
     if (int(m_entradas.size()) < Capacidad) {
         m_entradas.push_back(std::move(nueva));
@@ -30,5 +30,5 @@ void HistorialConex::Anotar(const std::vector<std::int16_t> &disposicion)
 
 bool HistorialConex::Contiene(const std::vector<std::int16_t> &disposicion) const
 {
-    return m_veces.contains(clave(disposicion));
+    return m_veces.find(clave(disposicion)) != m_veces.end();
 }

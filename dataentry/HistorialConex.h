@@ -5,7 +5,9 @@
 // content rather than walked.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +26,17 @@ public:
     int Posicion() const { return m_posicion; }
 
 private:
-    static std::string clave(const std::vector<std::int16_t> &disposicion);
+    static std::string_view clave(const std::vector<std::int16_t> &disposicion);
+
+    // Looked up by the bytes of an arrangement, without copying them.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
 
     std::vector<std::string> m_entradas;
-    std::unordered_map<std::string, int> m_veces;
+    // How many entries hold each arrangement.
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_veces;
     int m_posicion = 0;
 };

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <utility>
 
 namespace {
@@ -38,14 +37,14 @@ void DistribucionConex::reiniciarNivel(EstadoNivel &estado) const
     estado.totalCombinaciones = n < K ? 0 : producto / Factorial(K);
 }
 
-std::vector<std::int16_t> DistribucionConex::disposicion(int nivel) const
+const std::vector<std::int16_t> &DistribucionConex::disposicion(int nivel) const
 {
-    std::vector<std::int16_t> lineas(std::size_t(std::max(ColumnasUsadas, 0)));
-    for (int x = 0; x < int(lineas.size()); ++x) {
+    m_disposicion.resize(std::size_t(std::max(ColumnasUsadas, 0)));
+    for (int x = 0; x < int(m_disposicion.size()); ++x) {
         const CeldaConex *c = Celda(nivel, x);
-        lineas[std::size_t(x)] = std::int16_t(c ? c->Asig : Ninguno);
+        m_disposicion[std::size_t(x)] = std::int16_t(c ? c->Asig : Ninguno);
     }
-    return lineas;
+    return m_disposicion;
 }
 
 void DistribucionConex::sembrarHistorial(int nivel)
@@ -98,19 +97,19 @@ bool DistribucionConex::siguienteSeleccion(int nivel)
 // A line starting twice in one block of columns.
 bool DistribucionConex::repiteLinea(int nivel) const
 {
-    std::set<std::pair<int, int>> primeras;
+    m_primeras.clear();
     for (int x = 0; x < ColumnasUsadas; ++x)
         if (const CeldaConex *c = Celda(nivel, x); c && c->Asig != Ninguno && c->Pieza == 0)
-            if (!primeras.insert({c->Asig, grupo(x)}).second)
-                return true;
-    return false;
+            m_primeras.emplace_back(c->Asig, grupo(x));
+    std::ranges::sort(m_primeras);
+    return std::ranges::adjacent_find(m_primeras) != m_primeras.end();
 }
 
 bool DistribucionConex::BuscarOtraPorNivel(int nivel)
 {
     EstadoNivel &e = m_niveles[std::size_t(nivel)];
     const int n = columnasBusqueda();
-    std::vector<CeldaConex> copia;
+    std::vector<CeldaConex> &copia = m_copia;
     for (;;) {
         if (e.numPermutacion >= e.totalPermutaciones) {
             e.numPermutacion = 1;
@@ -156,14 +155,16 @@ bool DistribucionConex::BuscarOtraPorNivel(int nivel)
             continue;
         }
 
-        copia.assign(std::size_t(n), CeldaConex{});
-        for (int x = 0; x < n; ++x)
-            copia[std::size_t(x)] = *Celda(nivel, x);
+        // The two blocks as they were, then each written where the other stood.
+        copia.clear();
+        for (const std::uint8_t x : e.seleccion)
+            for (int m = 0; m < w; ++m)
+                copia.push_back(*Celda(nivel, x + m));
         for (int j = 0; j < K; ++j) {
             const int p = e.seleccion[std::size_t(j)];
-            const int d = e.seleccion[e.permutacion[std::size_t(j)]];
+            const int origen = e.permutacion[std::size_t(j)];
             for (int m = 0; m < w; ++m)
-                *Celda(nivel, p + m) = copia[std::size_t(d + m)];
+                *Celda(nivel, p + m) = copia[std::size_t(origen * w + m)];
             int t = 0;
             for (int i = 0; i < NivelesConex; ++i)
                 if (i != nivel)
@@ -172,14 +173,16 @@ bool DistribucionConex::BuscarOtraPorNivel(int nivel)
                 if (CeldaConex *c = Celda(i, p); c->Longitud > 0)
                     c->Agrupacion = std::int16_t(t);
         }
-        // An exchange refused from here on stays made: the walk goes on from it.
-        if (repiteLinea(nivel))
-            continue;
-        const std::vector<std::int16_t> nueva = disposicion(nivel);
+        // An exchange refused from here on stays made: the walk goes on from
+        // it with the next pair. An arrangement shown before is the cheaper
+        // test, and refuses the same way as a line starting twice in a block.
+        const std::vector<std::int16_t> &nueva = disposicion(nivel);
         if (m_historial.Contiene(nueva)) {
             ++e.numPermutacion;
             continue;
         }
+        if (repiteLinea(nivel))
+            continue;
         m_historial.Anotar(nueva);
         AgruparColumnasConex(ConexActual);
         return true;
