@@ -263,6 +263,9 @@ TEST_F(DistriConexTest, AnotherArrangementOfOneLevel)
     // A line of a plain connection stays.
     rejilla(7, 1, 2, 20, {{1, 0, enConexion}, {1, 1, b}, {0, 2, e}});
     EXPECT_EQ(presiones(2, 5), (V{{enConexion, b, -1}, {enConexion, -1, b}}));
+    // Nor when it stands beside a chosen cell, inside the block a longer session makes.
+    rejilla(7, 1, 2, 20, {{1, 0, a, 0, 2}, {1, 1, a, 1, 2}, {1, 3, enConexion}, {0, 4, e}});
+    EXPECT_EQ(presiones(2, 5), (V{{a, a, -1, enConexion, -1}}));
     // A fixed connection does not react.
     rejilla(7, 2, 2, 20, {{1, 0, a}, {1, 1, b}, {0, 2, e}});
     EXPECT_EQ(presiones(2, 5), (V{{a, b, -1}}));
