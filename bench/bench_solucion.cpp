@@ -5,6 +5,11 @@
 //                                   room as their tabs show it
 //   bench_solucion [dibujar]        the same on a school of 100 groups and
 //                                   on one at the limits of every table
+//   bench_solucion todos [IN.dat]   paints one screen of the all-teachers,
+//                                   all-groups and all-rooms grids scrolled
+//                                   to their middle, against one teacher's
+//                                   week times the rows the screen shows,
+//                                   on IN or on the school of 1,000 groups
 //   bench_solucion aulaslibres [IN.dat]
 //                                   refills the information window's room
 //                                   list for every 100th session of IN, or
@@ -16,6 +21,11 @@
 //                                   or from the school of 1,000 groups
 //                                   (20,000 pieces), against appending as
 //                                   many rows of fixed contents to it
+//   bench_solucion portapapeles [IN.dat]
+//                                   copies the timetables of all teachers
+//                                   side by side, and the current teacher's
+//                                   timetable alone, as clipboard text, from
+//                                   IN or from the school of 1,000 teachers
 //   bench_solucion intercambiar [IN.dat]
 //                                   exchanges hours 2 and 3 of every day
 //                                   (every teacher, group and room), the
@@ -31,6 +41,7 @@
 #include "solution/PonerSesion.h"
 #include "solution/Lienzo.h"
 #include "solution/RejillaHorario.h"
+#include "solution/TextoClip.h"
 
 #include "shell/Documento.h"
 
@@ -59,6 +70,7 @@
 #include <array>
 #include <cstdio>
 #include <numeric>
+#include <span>
 #include <utility>
 
 namespace {
@@ -93,22 +105,33 @@ double pintarSemana(EstadoVista &vista, QImage &imagen)
     return double(reloj.nsecsElapsed()) / 1e6;
 }
 
+// The current model of view v, set up when a document left it empty.
+ModeloCelda &modeloDe(int v)
+{
+    ModeloCelda &modelo = ModelosCelda[v - 1][ModeloActual[v - 1]];
+    if (modelo.NumLineas <= 0 || modelo.HoraDesde < 1 || modelo.HoraHasta < modelo.HoraDesde)
+        ModeloCeldaDefecto(v, ModeloActual[v - 1], ParteTodo);
+    return modelo;
+}
+
+EstadoVista estadoDe(int v, std::span<const std::int32_t> listadas)
+{
+    EstadoVista vista;
+    vista.Vista = v;
+    vista.Modelo = &modeloDe(v);
+    vista.Fuentes = &FuentesModelos[v - 1][ModeloActual[v - 1]];
+    vista.Tabla = &EntidadesDeVista(v);
+    vista.Listadas = listadas;
+    return vista;
+}
+
 Tiempos pintarTodas()
 {
     Tiempos t;
     QImage imagen(1600, 1200, QImage::Format_RGB32);
     std::array<std::int32_t, 1000> listadas{};
     for (int v = 1; v <= 3; ++v) {
-        ModeloCelda &modelo = ModelosCelda[v - 1][ModeloActual[v - 1]];
-        // A document written before any model was set up keeps empty ones.
-        if (modelo.NumLineas <= 0 || modelo.HoraDesde < 1 || modelo.HoraHasta < modelo.HoraDesde)
-            ModeloCeldaDefecto(v, ModeloActual[v - 1], ParteTodo);
-        EstadoVista vista;
-        vista.Vista = v;
-        vista.Modelo = &modelo;
-        vista.Fuentes = &FuentesModelos[v - 1][ModeloActual[v - 1]];
-        vista.Tabla = &EntidadesDeVista(v);
-        vista.Listadas = listadas;
+        EstadoVista vista = estadoDe(v, listadas);
         bool primera = true;
         for (int i = 0; i < CuentaDe(*vista.Tabla); ++i) {
             vista.IndiceEntidad = i;
@@ -124,6 +147,63 @@ Tiempos pintarTodas()
     return t;
 }
 
+// One screen of an all-owners grid scrolled to its middle row and column;
+// the rows shown come back in filas.
+double pintarPantalla(EstadoVista &vista, QImage &imagen, int numListadas, int &filas)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const TamanosRejilla tamanos = PrepararRejilla(vista, imagen, numListadas);
+    GridVisible grid;
+    grid.FilaSuperior = std::max(1, vista.NumFilas / 2);
+    grid.ColumnaIzquierda = std::max(1, vista.NumColumnas / 2);
+    grid.AltoCabecera = tamanos.AltoFila[0];
+    grid.AnchoColumna0 = tamanos.AnchoColumna[0];
+    int ultimaFila = grid.FilaSuperior;
+    for (int alto = imagen.height() - grid.AltoCabecera;
+         ultimaFila < vista.NumFilas && alto >= tamanos.AltoFila[std::size_t(ultimaFila)]; ++ultimaFila) {
+        alto -= tamanos.AltoFila[std::size_t(ultimaFila)];
+        grid.AltoVisible += tamanos.AltoFila[std::size_t(ultimaFila)];
+    }
+    filas = ultimaFila - grid.FilaSuperior;
+    for (int c = grid.ColumnaIzquierda; c < vista.NumColumnas && grid.AnchoVisible < imagen.width(); ++c)
+        grid.AnchoVisible += tamanos.AnchoColumna[std::size_t(c)];
+    const auto rect = [&](int c, int f) {
+        const int x = c == 0 ? 0 : grid.AnchoColumna0;
+        const int y = f == 0 ? 0
+                             : grid.AltoCabecera + (f - grid.FilaSuperior) * tamanos.AltoFila[std::size_t(f)];
+        return QRect(x, y, tamanos.AnchoColumna[std::size_t(c)], tamanos.AltoFila[std::size_t(f)]);
+    };
+    QPainter pintor(&imagen);
+    LienzoPintor lienzo(pintor);
+    PintorHorarios horarios(vista, QGuiApplication::palette(), grid);
+    PintarHorarios(lienzo, horarios, grid.FilaSuperior, ultimaFila - 1, grid.ColumnaIzquierda, rect);
+    pintor.end();
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+void pintarPantallas(const char *nombre)
+{
+    QImage imagen(1600, 1200, QImage::Format_RGB32);
+    std::array<std::int32_t, 1000> listadas{};
+    std::iota(listadas.begin(), listadas.end(), 0);
+    EstadoVista profe = estadoDe(1, listadas);
+    profe.IndiceEntidad = CuentaDe(Profes) / 2;
+    // The first paint loads the fonts: it is not a week's cost.
+    pintarSemana(profe, imagen);
+    const double semana = pintarSemana(profe, imagen);
+    std::printf("%-12s semana de un profesor %8.3f ms\n", nombre, semana);
+    for (int v = 4; v <= 6; ++v) {
+        EstadoVista vista = estadoDe(v, listadas);
+        const int listados = std::min(CuentaDe(*vista.Tabla), int(listadas.size()));
+        int filas = 0;
+        pintarPantalla(vista, imagen, listados, filas);
+        const double ms = pintarPantalla(vista, imagen, listados, filas);
+        std::printf("%-12s vista %d  %4d filas  pantalla %8.3f ms  filas x semana %8.3f ms  razon %.2f\n", nombre, v,
+                    filas, ms, filas * semana, filas * semana > 0 ? ms / (filas * semana) : 0.0);
+    }
+}
+
 void informar(const char *nombre, const Tiempos &t)
 {
     std::printf("%-12s %6d semanas  media %8.3f ms  peor %8.3f ms\n", nombre, t.semanas,
@@ -136,6 +216,27 @@ void asignarClaves()
 {
     ClavesPendientes = 1;
     AsignaClav();
+}
+
+int todos(const QString &entrada)
+{
+    QTemporaryDir programa;
+    TDataMod datos(programa.path());
+    DataMod = &datos;
+    ReiniciarTablas(datos);
+    int resultado = 0;
+    if (entrada.isEmpty()) {
+        escuela(MaxGrupos);
+    } else if (!LeerArchivo(entrada)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+        resultado = 1;
+    }
+    if (resultado == 0) {
+        asignarClaves();
+        pintarPantallas(entrada.isEmpty() ? "al limite" : "documento");
+    }
+    DataMod = nullptr;
+    return resultado;
 }
 
 int escuelas()
@@ -252,6 +353,44 @@ void medirInformes(TDataMod &datos)
     }
 }
 
+// The clipboard text of every teacher side by side, against one teacher's
+// timetable: the first costs about the teachers times the second.
+void medirPortapapeles(TDataMod &)
+{
+    asignarClaves();
+    OrigenClip origen;
+    for (int i = 0; i < CuentaDe(Profes); ++i)
+        origen.Ids.push_back(Profes[std::size_t(i)].ID);
+    const auto medir = [&](int vista, const OpcionesClip &opciones, QByteArray (*copiar)(const OrigenClip &, const OpcionesClip &)) {
+        ModeloCelda &modelo = ModelosCelda[vista - 1][ModeloActual[vista - 1]];
+        if (modelo.NumLineas <= 0 || modelo.HoraDesde < 1 || modelo.HoraHasta < modelo.HoraDesde)
+            ModeloCeldaDefecto(vista, ModeloActual[vista - 1], ParteTodo);
+        origen.Vista = vista;
+        origen.Modelo = &modelo;
+        constexpr int Veces = 5;
+        double mejor = 1e300;
+        qsizetype bytes = 0;
+        for (int i = 0; i < Veces; ++i) {
+            QElapsedTimer reloj;
+            reloj.start();
+            bytes = copiar(origen, opciones).size();
+            mejor = std::min(mejor, reloj.nsecsElapsed() / 1e6);
+        }
+        return std::pair(mejor, bytes);
+    };
+    OpcionesClip todos;
+    todos.Dias = todos.Horas = true;
+    OpcionesClip uno;
+    uno.HorActual = true;
+    origen.Actual = 0;
+    const auto [msTodos, bytesTodos] = medir(4, todos, CopiarHorariosClip);
+    const auto [msUno, bytesUno] = medir(1, uno, CopiarHorarioClip);
+    const int n = int(origen.Ids.size());
+    std::printf("todos los profesores (%d)  %9.3f ms  %9lld bytes\n", n, msTodos, static_cast<long long>(bytesTodos));
+    std::printf("un profesor                %9.3f ms  %9lld bytes\n", msUno, static_cast<long long>(bytesUno));
+    std::printf("razon todos / (%d x uno)   %.2f\n", n, msUno > 0 ? msTodos / (n * msUno) : 0.0);
+}
+
 // Hours 2 and 3 of every day exchanged, the preview refused: the
 // timetable comes back as it was, so the exchange runs again and again.
 void medirIntercambio(const char *nombre)
@@ -355,6 +494,12 @@ int main(int argc, char **argv)
             return 1;
         }
         resultado = documento(args[1]);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("todos")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = todos(args.value(1));
     } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("aulaslibres")) {
         if (!ReservarTablas()) {
             std::fprintf(stderr, "sin memoria para las tablas\n");
@@ -367,6 +512,12 @@ int main(int argc, char **argv)
             return 1;
         }
         resultado = medirEn(args.value(1), medirInformes);
+    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("portapapeles")) {
+        if (!ReservarTablas()) {
+            std::fprintf(stderr, "sin memoria para las tablas\n");
+            return 1;
+        }
+        resultado = medirEn(args.value(1), medirPortapapeles);
     } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("intercambiar")) {
         if (!ReservarTablas()) {
             std::fprintf(stderr, "sin memoria para las tablas\n");
@@ -374,8 +525,8 @@ int main(int argc, char **argv)
         }
         resultado = intercambiar(args.value(1));
     } else {
-        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | aulaslibres [IN.dat] | informes [IN.dat] | "
-                             "intercambiar [IN.dat]\n");
+        std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | todos [IN.dat] | aulaslibres [IN.dat] | "
+                             "informes [IN.dat] | portapapeles [IN.dat] | intercambiar [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

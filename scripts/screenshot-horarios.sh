@@ -8,10 +8,12 @@
 # marked for permuting under the permute and the exchange dialogs
 # (PREFIX-permutar.png, PREFIX-intercambiar.png), then the report
 # tabs "Sin colocar" (PREFIX-sincolocar.png) and "Otros informes", "Prof.
-# disp" (PREFIX-profdisp.png), and last the tab "Profes." with its
-# timetables several to a page in the preview that "Archivos", "&Imprimir"
-# opens after the print settings' OK (PREFIX-profes.png,
-# PREFIX-imprimir-profes.png).
+# disp" (PREFIX-profdisp.png), and last the tab "Profes." with every
+# teacher's week on a row (PREFIX-profes.png), the pointer resting on the
+# first teacher's second hour, where the slot marker shows
+# (PREFIX-marca.png), and its timetables several to a page in the preview
+# that "Archivos", "&Imprimir" opens after the print settings' OK
+# (PREFIX-imprimir-profes.png).
 #
 #   scripts/screenshot-horarios.sh [prefix] [build folder]
 #
@@ -91,6 +93,9 @@ zentos_take_picture "$prefix-profdisp.png"
 keys mousemove --window "$ZENTOS_WINDOW" 196 "$tabs_y" click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-profes.png"
+keys mousemove --window "$ZENTOS_WINDOW" 400 $((tabs_y + 64))
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-marca.png"
 # "&Imprimir" shares its key with "Sal&ir": the key picks it, Return runs it.
 keys key --window "$ZENTOS_WINDOW" alt+a i Return
 sleep "$wait_seconds"

@@ -15,6 +15,7 @@
 #include <cstring>
 
 std::int32_t TablaDia[CapasAula][FilasMarco];
+std::int32_t TablaSemana[CapasAula][MaxDias][FilasMarco];
 
 namespace {
 
@@ -24,9 +25,9 @@ bool real(const std::vector<Entidad> &tabla, std::int32_t i)
     return IndiceValido(i) && std::size_t(i) < tabla.size();
 }
 
-// The teacher, group and room a piece shows: what hand editing reassigned,
-// else what its class line says, else what the generation chose.
-std::int32_t profMostrado(const Sesion &p)
+} // namespace
+
+std::int32_t ProfMostrado(const Sesion &p)
 {
     if (real(Profes, p.ProfReasignado))
         return p.ProfReasignado;
@@ -37,7 +38,7 @@ std::int32_t profMostrado(const Sesion &p)
     return Ninguno;
 }
 
-std::int32_t grupoMostrado(const Sesion &p)
+std::int32_t GrupoMostrado(const Sesion &p)
 {
     if (real(Grupos, p.GrupoReasignado))
         return p.GrupoReasignado;
@@ -46,7 +47,7 @@ std::int32_t grupoMostrado(const Sesion &p)
     return Ninguno;
 }
 
-std::int32_t aulaMostrada(const Sesion &p)
+std::int32_t AulaMostrada(const Sesion &p)
 {
     if (real(Aulas, p.AulaReasignada))
         return p.AulaReasignada;
@@ -57,27 +58,29 @@ std::int32_t aulaMostrada(const Sesion &p)
     return Ninguno;
 }
 
-std::int32_t mostradoDeVista(const Sesion &p, int vista)
+std::int32_t MostradoDeVista(const Sesion &p, int vista)
 {
     switch (vista) {
     case 1:
     case 4:
-        return profMostrado(p);
+        return ProfMostrado(p);
     case 2:
     case 5:
-        return grupoMostrado(p);
+        return GrupoMostrado(p);
     default:
-        return aulaMostrada(p);
+        return AulaMostrada(p);
     }
 }
 
-const NomAsg *materiaEnUso(const Sesion &p)
+const NomAsg *MateriaEnUso(const Sesion &p)
 {
     if (p.NomAsg < 0 || p.NomAsg >= std::min<int>(MaxNomAsgs, int(NomAsgs.size())))
         return nullptr;
     const NomAsg &n = NomAsgs[std::size_t(p.NomAsg)];
     return n.ID < Ninguno ? &n : nullptr;
 }
+
+namespace {
 
 const Entidad *registro(const std::vector<Entidad> &tabla, std::int32_t i)
 {
@@ -127,17 +130,19 @@ GruposJuntos gruposJuntos(int sesion)
     return juntos;
 }
 
-QString duracion(int sesion, int slot, int dia, const std::vector<Entidad> &tabla, int dueno)
+QString duracion(int sesion, int slot, int dia, const DuenoTextos &dueno)
 {
+    const std::vector<Entidad> &tabla = *dueno.Tabla;
+    const std::int32_t(&capa0)[FilasMarco] = dueno.Semana ? TablaSemana[0][std::clamp(dia, 0, MaxDias - 1)] : TablaDia[0];
     const int paso = MediasHoras ? 1 : 2;
     const int fin = std::min(2 * NumHoras, FilasMarco);
-    int k = TablaDia[0][std::clamp(slot, 0, FilasMarco - 1)] == sesion ? slot : slot + 1;
+    int k = capa0[std::clamp(slot, 0, FilasMarco - 1)] == sesion ? slot : slot + 1;
     int minutos = 0;
     // Each slot's own piece starts there: the run goes on while the piece
     // there is the same lesson as the drawn one.
     while (k < fin
-           && SesionesEquivalentes(sesion, TablaDia[0][k], IndiceSlot(dia, slot), IndiceSlot(dia, k), tabla,
-                                   dueno)) {
+           && SesionesEquivalentes(sesion, capa0[k], IndiceSlot(dia, slot), IndiceSlot(dia, k), tabla,
+                                   dueno.Indice)) {
         minutos += fieldText(MarcosHorarios[0][k].DURA).trimmed().toInt();
         k += paso;
     }
@@ -152,10 +157,10 @@ QString TextoElemento(ElementoCelda e, int sesion, int n, int dia, int slot, con
     if (!pieza || (SoloPrimeraLinea(e) && n != 0))
         return {};
     const Sesion &p = *pieza;
-    const Entidad *prof = registro(Profes, profMostrado(p));
-    const Entidad *grupo = registro(Grupos, grupoMostrado(p));
-    const Entidad *aula = registro(Aulas, aulaMostrada(p));
-    const NomAsg *materia = materiaEnUso(p);
+    const Entidad *prof = registro(Profes, ProfMostrado(p));
+    const Entidad *grupo = registro(Grupos, GrupoMostrado(p));
+    const Entidad *aula = registro(Aulas, AulaMostrada(p));
+    const NomAsg *materia = MateriaEnUso(p);
     const Asig *linea = ObtenerAsig(p.Asig);
     const bool acumular = dueno.Acumular;
     const int s = std::clamp(slot, 0, FilasMarco - 1);
@@ -167,7 +172,7 @@ QString TextoElemento(ElementoCelda e, int sesion, int n, int dia, int slot, con
     case ElementoCelda::Hora:
         return texto(MarcosHorarios[0][s].HORA);
     case ElementoCelda::Dura:
-        return duracion(sesion, slot, dia, *dueno.Tabla, dueno.Indice);
+        return duracion(sesion, slot, dia, dueno);
     case ElementoCelda::As4:
         return materia ? texto(materia->ABREV) : QString();
     case ElementoCelda::As8:
@@ -227,9 +232,12 @@ int PrimeraDelAnillo(int s)
     return menor;
 }
 
-void LlenarTablaDia(const std::vector<Entidad> &tabla, int indice, int dia)
+namespace {
+
+// Day dia of owner indice into layer by slot, through poner(capa, slot, ocupante).
+template <typename Poner>
+void llenarDia(const std::vector<Entidad> &tabla, int indice, int dia, Poner poner)
 {
-    std::fill_n(&TablaDia[0][0], CapasAula * FilasMarco, -1);
     const std::vector<Ocupacion> *rejillas = OcupacionesDe(tabla);
     if (!rejillas || indice < 0 || std::size_t(indice) >= rejillas->size())
         return;
@@ -246,12 +254,28 @@ void LlenarTablaDia(const std::vector<Entidad> &tabla, int indice, int dia)
             if (aulas) {
                 // A room's uses packed downwards: the first use on top.
                 if (ocupante >= 0)
-                    TablaDia[libre++][s] = ocupante;
+                    poner(libre++, s, ocupante);
             } else if (capa < CapasAula) {
-                TablaDia[capa][s] = ocupante;
+                poner(capa, s, ocupante);
             }
         }
     }
+}
+
+} // namespace
+
+void LlenarTablaDia(const std::vector<Entidad> &tabla, int indice, int dia)
+{
+    std::fill_n(&TablaDia[0][0], CapasAula * FilasMarco, -1);
+    llenarDia(tabla, indice, dia, [](int capa, int s, std::int32_t ocupante) { TablaDia[capa][s] = ocupante; });
+}
+
+void LlenarTablaSemana(const std::vector<Entidad> &tabla, int indice)
+{
+    std::fill_n(&TablaSemana[0][0][0], CapasAula * MaxDias * FilasMarco, -1);
+    for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia)
+        llenarDia(tabla, indice, dia,
+                  [dia](int capa, int s, std::int32_t ocupante) { TablaSemana[capa][dia][s] = ocupante; });
 }
 
 std::vector<int> TextosDelDueno(const std::vector<Entidad> &tabla, int indice)
@@ -353,7 +377,7 @@ int ContenidoCelda::DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, in
     if (m_vista.deProfes() && m_vista.Modelo->AcumularGrupos && n > 0)
         return FinDeLineas;
     const Sesion *p = ObtenerSesion(sesion);
-    if (!p || dueno < 0 || mostradoDeVista(*p, m_vista.Vista) != dueno)
+    if (!p || dueno < 0 || MostradoDeVista(*p, m_vista.Vista) != dueno)
         return PiezaDeOtro;
 
     const bool enColor = m_vista.Modelo->Color & ColorEnPantalla;
@@ -361,11 +385,12 @@ int ContenidoCelda::DibujarContenidoCelda(Lienzo &lienzo, const QRect &linea, in
         barras(lienzo, *p, linea, n, bloque);
     QColor fondo = Qt::white;
     QColor tinta = Qt::black;
-    if (const NomAsg *materia = enColor ? materiaEnUso(*p) : nullptr) {
+    if (const NomAsg *materia = enColor ? MateriaEnUso(*p) : nullptr) {
         fondo = QColorDe(std::uint32_t(materia->COLORFONDO), m_paleta);
         tinta = QColorDe(std::uint32_t(materia->COLORFUENT), m_paleta);
     }
-    const DuenoTextos textos{m_vista.Tabla, dueno, m_vista.deProfes() && m_vista.Modelo->AcumularGrupos};
+    const DuenoTextos textos{m_vista.Tabla, dueno, m_vista.deProfes() && m_vista.Modelo->AcumularGrupos,
+                             !m_vista.unDueno()};
     for (int j = 0; j < NumElementosCelda; ++j) {
         const Elemento &e = m_elementos[std::size_t(j)];
         const QRect r = rectElemento(j, linea, bloque);

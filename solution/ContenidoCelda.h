@@ -30,6 +30,15 @@ extern std::int32_t TablaDia[CapasAula][FilasMarco];
 // Aulas); everything -1 for an owner without a grid.
 void LlenarTablaDia(const std::vector<Entidad> &tabla, int indice, int dia);
 
+// The occupants of the owner whose row of an all-owners view is being
+// painted: the layers of TablaDia for every day of the week. Shared scratch,
+// valid while one row is painted.
+extern std::int32_t TablaSemana[CapasAula][MaxDias][FilasMarco];
+
+// Loads TablaSemana with every day of owner indice of tabla, as LlenarTablaDia
+// loads one.
+void LlenarTablaSemana(const std::vector<Entidad> &tabla, int indice);
+
 // The owner's free text at each cell of the week, -1 none: one pass over the
 // free-text table, the first record of each cell, as a lookup by cell finds.
 std::vector<int> TextosDelDueno(const std::vector<Entidad> &tabla, int indice);
@@ -43,6 +52,17 @@ void PatronSemana(const Entidad &dueno, char (&patron)[MaxSlots]);
 // grid.
 int PrimeraDelAnillo(int s);
 
+// The teacher, group and room a piece shows: what hand editing reassigned,
+// else what its class line says, else (teachers and rooms) what the
+// generation chose; Ninguno when none. MostradoDeVista is the one of the
+// view kind's owners (1 and 4 teachers, 2 and 5 groups, else rooms).
+std::int32_t ProfMostrado(const Sesion &p);
+std::int32_t GrupoMostrado(const Sesion &p);
+std::int32_t AulaMostrada(const Sesion &p);
+std::int32_t MostradoDeVista(const Sesion &p, int vista);
+// The piece's subject when it is one in use, else null.
+const NomAsg *MateriaEnUso(const Sesion &p);
+
 // Whose timetable a text is for: owner dueno of tabla; acumular joins the
 // groups a teacher has at once on one line.
 struct DuenoTextos
@@ -50,11 +70,13 @@ struct DuenoTextos
     const std::vector<Entidad> *Tabla = nullptr;
     int Indice = -1;
     bool Acumular = false;
+    // The owner's layers are in TablaSemana (an all-owners row), not TablaDia.
+    bool Semana = false;
 };
 
 // The text of element e for piece sesion at day dia, in-day slot slot, on
 // line n of its cell (the first-line elements only on line 0). Needs
-// TablaDia of that day. Pref is the caller's: it has the owner's pattern.
+// TablaDia of that day, or TablaSemana for dueno.Semana. Pref is the caller's: it has the owner's pattern.
 QString TextoElemento(ElementoCelda e, int sesion, int n, int dia, int slot, const DuenoTextos &dueno);
 
 // What DibujarContenidoCelda answers.

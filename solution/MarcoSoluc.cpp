@@ -10,7 +10,7 @@
 #include "solution/InfoSesion.h"
 #include "solution/Intercambio.h"
 #include "solution/Permutar.h"
-#include "solution/PonerSesion.h"
+#include "solution/CambioMano.h"
 #include "shell/NavegadorTabla.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/PonerSesion.h"
@@ -368,7 +368,7 @@ DrawGrid *TMarcoSoluc::crearRejilla(QWidget *pagina, const char *nombre, bool to
     auto *grid = new DrawGrid(pagina);
     grid->setObjectName(QLatin1String(nombre));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid->onDrawCell = [this](QPainter &p, int c, int f, const QRect &r) { DrawGridDrawCell(p, c, f, r); };
+    grid->onPaint = [this, grid](QPainter &p) { DibujarRejillaHorario(*grid, p); };
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &p) { PopupMenuSol->popup(grid->viewport()->mapToGlobal(p)); });
     connect(grid, &DrawGrid::keyReleased, this, [this, grid] { DrawGridKeyUp(*grid); });
@@ -442,7 +442,6 @@ void TMarcoSoluc::crearComponentes()
     marcos(m_cabeceraProf, "LVerMarcosProfe", "CBVerMarco0Prof", "CBVerMarco1Prof", LVerMarcosProfe, CBVerMarco0Prof,
            CBVerMarco1Prof);
     DrawGridProf = crearRejilla(tab, "DrawGridProf");
-    DrawGridProf->onPaint = [this](QPainter &p) { DibujarRejillaHorario(*DrawGridProf, p); };
     paginaConCabecera(tab, m_cabeceraProf, DrawGridProf);
 
     tab = crearPagina(Paginas[1].nombre, Paginas[1].titulo);
@@ -451,7 +450,6 @@ void TMarcoSoluc::crearComponentes()
     m_cabeceraGrup->setObjectName(QStringLiteral("PanelGrup"));
     m_cabeceraGrup->findChild<NavegadorTabla *>()->setObjectName(QStringLiteral("wwDBNavigatorGrup"));
     DrawGridGrup = crearRejilla(tab, "DrawGridGrup");
-    DrawGridGrup->onPaint = [this](QPainter &p) { DibujarRejillaHorario(*DrawGridGrup, p); };
     paginaConCabecera(tab, m_cabeceraGrup, DrawGridGrup);
 
     tab = crearPagina(Paginas[2].nombre, Paginas[2].titulo);
@@ -462,7 +460,6 @@ void TMarcoSoluc::crearComponentes()
     marcos(m_cabeceraAula, "LVerMarcosAula", "CBVerMarco0Aula", "CBVerMarco1Aula", LVerMarcosAula, CBVerMarco0Aula,
            CBVerMarco1Aula);
     DrawGridAula = crearRejilla(tab, "DrawGridAula");
-    DrawGridAula->onPaint = [this](QPainter &p) { DibujarRejillaHorario(*DrawGridAula, p); };
     paginaConCabecera(tab, m_cabeceraAula, DrawGridAula);
 
     for (QCheckBox *caja : {CBVerMarco0Prof, CBVerMarco1Prof, CBVerMarco0Aula, CBVerMarco1Aula})
@@ -1005,18 +1002,30 @@ EstadoVista TMarcoSoluc::estadoVista() const
 
 void TMarcoSoluc::DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor)
 {
-    if (&grid != GridActual || VistaHorario > 3 || !Modelo || !TablaEntidad)
+    if (&grid != GridActual || !Modelo || !TablaEntidad)
         return;
     GridVisible visible;
     visible.FilaSuperior = grid.topRow();
     visible.AltoCabecera = grid.rowHeight(0);
     for (int f = grid.topRow(); f < grid.rowCount(); ++f)
         visible.AltoVisible += grid.rowHeight(f);
+    visible.ColumnaIzquierda = grid.leftCol();
+    visible.AnchoColumna0 = grid.colWidth(0);
+    for (int c = grid.leftCol(); c < grid.colCount() && visible.AnchoVisible < grid.viewport()->width(); ++c)
+        visible.AnchoVisible += grid.colWidth(c);
     const EstadoVista v = estadoVista();
     LienzoPintor lienzo(pintor);
-    PintorHorario horario(v, palette(), visible);
-    horario.Permutar = SesionesPermutar();
-    PintarHorario(lienzo, horario, NumColumnas, grid.topRow(), [&grid](int c, int f) { return grid.cellRect(c, f); });
+    const auto rect = [&grid](int c, int f) { return grid.cellRect(c, f); };
+    if (VistaHorario <= 3) {
+        PintorHorario horario(v, palette(), visible);
+        horario.Permutar = SesionesPermutar();
+        PintarHorario(lienzo, horario, NumColumnas, grid.topRow(), rect);
+    } else {
+        PintorHorarios horarios(v, palette(), visible);
+        horarios.Permutar = SesionesPermutar();
+        const int ultimaFila = std::min(grid.rowCount() - 1, grid.topRow() + grid.visibleRowCount());
+        PintarHorarios(lienzo, horarios, grid.topRow(), ultimaFila, grid.leftCol(), rect);
+    }
     DibujarMarca(pintor);
 }
 
@@ -1047,14 +1056,6 @@ void TMarcoSoluc::ConfigurarCelda()
         return;
     disenador->Configurar(this, VistaHorario, *Modelo);
     PrepararRejilla(*GridActual, *Modelo);
-}
-
-void TMarcoSoluc::DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect)
-{
-    const QColor fondo = col == 0 || fila == 0 ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
-    pintor.fillRect(rect, fondo);
-    pintor.setPen(palette().color(QPalette::Mid));
-    pintor.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void TMarcoSoluc::listarTitulares(dbase::Table &tabla, bool sinAsterisco)
@@ -1391,8 +1392,7 @@ void TMarcoSoluc::MPonerClick()
         const int r = PonerSesion(dia, InicioAnilloEnDia(SesionEditada, slot));
         if (r == PonerRechazado)
             return;
-        if (r == PonerConDesplazadas)
-            LanzarGeneracionInstalada("PonerDesplazadas");
+        PonerDesplazadasSi(r);
     }
     Refrescar();
     SesionActual = SesionEditada;

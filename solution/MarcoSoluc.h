@@ -191,6 +191,10 @@ public:
     void FijarHorario() override { MFijarhorarioClick(); }
     void Marcar() override { MMarcarClick(); }
     void MarcarTodo() override { MMarcartodoClick(); }
+    // The selection dialog, then the timetables it chose as text on the
+    // clipboard; Cancel leaves the clipboard as it was.
+    void CopiarHorarioClip() override;
+    void CopiarHorariosClip() override;
 
     // One entry of the undo step being made, seen in this window's view;
     // answers as the core's AnotarDeshacer (LogDeshacerLleno when full).
@@ -252,9 +256,9 @@ private:
     void PrepararRejilla(DrawGrid &grid, ModeloCelda &modelo);
     void listarTitulares(dbase::Table &tabla, bool sinAsterisco);
     void SeleccionarTitular(dbase::Table &tabla, std::vector<Entidad> &entidades);
-    void DrawGridDrawCell(QPainter &pintor, int col, int fila, const QRect &rect);
-    // Paints a single-owner grid: its headers, then the hour column and the
-    // day columns from the top visible row down.
+    // Paints a timetable grid: a single owner's headers, then the hour column
+    // and the day columns from the top visible row down; or row 0 and each
+    // visible owner row of an all-owners grid from its left visible column.
     void DibujarRejillaHorario(DrawGrid &grid, QPainter &pintor);
     // What the layout, hit test and painters read of this window.
     EstadoVista estadoVista() const;
@@ -275,6 +279,8 @@ private:
     static PuntoRejilla puntoRejilla(const DrawGrid &grid, const QPoint &punto);
     // The drag cursor over every widget, or gone.
     static void PonerCursorArrastre(bool arrastrando);
+    // The clipboard copy of a single-owner view, or of an all-owners one.
+    void copiarClip(bool todos);
     // Runs a flag command on the cell picked, then Refrescar.
     void ordenCelda(void (*orden)(const std::vector<Entidad> &, int, int, int, int));
 

@@ -3,6 +3,7 @@
 
 #include "solution/MarcoSoluc.h"
 
+#include "solution/CambioMano.h"
 #include "solution/OrdenesCelda.h"
 #include "solution/PonerSesion.h"
 #include "solution/Soluc2.h"
@@ -124,8 +125,8 @@ void TMarcoSoluc::DrawGridMouseUp(DrawGrid &grid, const QPoint &punto)
                 CargarCamposTexto(t);
             }
         }
-    } else if (r == PonerConDesplazadas) {
-        LanzarGeneracionInstalada("PonerDesplazadas");
+    } else {
+        PonerDesplazadasSi(r);
     }
     if (SesionEditada >= 0)
         CargarCamposSesion(SesionEditada);

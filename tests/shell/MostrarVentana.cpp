@@ -10,6 +10,7 @@
 #include "dataentry/FormColorNomAsg.h"
 #include "solution/BuscarSesion.h"
 #include "solution/DGConex.h"
+#include "solution/FormSelecClip.h"
 #include "solution/MarcoSoluc.h"
 
 #include "shell/Acercade.h"
@@ -1174,6 +1175,15 @@ int main(int argc, char *argv[])
              TMainForm::TraducirForm(*panel);
              panel->MostrarFila();
              return panel;
+         }},
+        // The clipboard copy's options on the teachers' tab, a range typed.
+        {QStringLiteral("FormSelecClip"),
+         [] {
+             auto dialogo = std::make_unique<TFormSelecClip>(QStringLiteral("TabProfe"), nullptr);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->EdDesde->setText(QStringLiteral("3"));
+             dialogo->EdHasta->setText(QStringLiteral("5"));
+             return dialogo;
          }},
     };
     const auto it = ventanas.find(nombre);

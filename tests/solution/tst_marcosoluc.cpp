@@ -4,6 +4,7 @@
 #include "shell/SelectorDatos.h"
 #include "solution/FormIntercambiar.h"
 #include "solution/FormPermutar.h"
+#include "solution/FormSelecClip.h"
 #include "solution/Intercambio.h"
 #include "solution/Permutar.h"
 #include "solution/InfoSesion.h"
@@ -76,6 +77,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QClipboard>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -1437,11 +1440,34 @@ TEST_F(ArrastrarVentanaTest, ADraggedSessionMovesAsOneStepAndARefusedOneStaysWit
 TEST_F(ArrastrarVentanaTest, ARingPressedByItsSecondHourComesBackAtItsStart)
 {
     const std::vector<std::int32_t> inicio = celdas();
-    // MAT pressed on its second hour, dropped on EF: refused.
-    responderVista(&TFormVerCambios::BNoPoner);
+    // MAT pressed on its second hour, dropped on EF: refused. The preview's
+    // small timetables show the two hours it leaves, Monday's first and
+    // second, in lime.
+    QList<QColor> dejadas;
+    vistas = 0;
+    setEjecutorDialogo([&](QDialog &d) {
+        auto *vista = qobject_cast<TFormVerCambios *>(&d);
+        if (!vista)
+            return 2;
+        ++vistas;
+        for (HorarioCambio *h : vista->findChildren<HorarioCambio *>()) {
+            // MAT's teacher, group and room, each the first of its table;
+            // EF's take the others.
+            if (h->tag() % 1000 != 0)
+                continue;
+            const QImage imagen = h->grab().toImage();
+            for (const int fila : {1, 2})
+                dejadas << imagen.pixelColor(h->celda(1, fila).topRight() + QPoint(-3, 3));
+        }
+        vista->BNoPoner->click();
+        return vista->result();
+    });
     arrastrar(1, 2, 3, 2);
     EXPECT_EQ(vistas, 1);
     EXPECT_TRUE(celdas() == inicio);
+    ASSERT_EQ(dejadas.size(), 3 * 2);
+    for (const QColor &c : dejadas)
+        EXPECT_EQ(c, QColor(0, 255, 0));
     // Dropped on Friday's second hour: the ring starts at Friday's first.
     responderVista(&TFormVerCambios::BPoner);
     arrastrar(1, 2, 5, 2);
@@ -1539,6 +1565,42 @@ TEST_F(ArrastrarVentanaTest, AReleaseOnNoCellOrWithoutAPressChangesNothing)
 }
 
 
+TEST_F(ArrastrarVentanaTest, AFrameOneSessionDropsOnlyWhereAFrameOneSlotLies)
+{
+    // Both frames shown, frame 1 from 08:30; 1B keeps frame 1 and its LEN
+    // on Tuesday's second frame-1 hour, 09:30 to 10:30.
+    UsarBandas = 1;
+    periodos();
+    escuelaNueva({.bandas = true}, "1B");
+    Sesiones[2].Flags = 0;
+    ASSERT_EQ(Sesiones[2].Banda, 1);
+    ASSERT_EQ(Sesiones[2].Inicio, IndiceSlot(1, 2));
+    // The y of minute m of frame f's slot s on this grid.
+    const auto y = [this](int f, int s, int m) {
+        return rejilla().rowHeight(0) + PosFranja[f][s] + int(m * PixelesMinuto) - DesplazamientoVista;
+    };
+    const int x = centro(2, 1).x();
+    const QPoint len(x, y(1, 2, 20));
+    responderVista(&TFormVerCambios::BPoner);
+
+    // No marker where no frame-1 slot lies; one over the lesson.
+    QTest::mouseMove(rejilla().viewport(), QPoint(x, y(0, 0, 10)));
+    EXPECT_FALSE(marco->Marca().has_value());
+    QTest::mouseMove(rejilla().viewport(), len);
+    EXPECT_TRUE(marco->Marca().has_value());
+
+    // Released at 08:10, before frame 1's first hour: nothing moves.
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    arrastrar(len, QPoint(x, y(0, 0, 10)));
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+    EXPECT_EQ(NumPasos, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Released at 11:10, on frame 0's 11:00 row: frame 1's 10:30 hour.
+    arrastrar(len, QPoint(x, y(0, 6, 10)));
+    EXPECT_EQ(Sesiones[2].Inicio, IndiceSlot(1, 4));
+    EXPECT_EQ(Sesiones[2].Banda, 1);
+}
+
 TEST_F(ArrastrarVentanaTest, TheMarkerShowsTheHalfHourUnderThePointerAndLeavesNoTrace)
 {
     const auto negro = [this](const QPoint &p) {
@@ -1610,8 +1672,15 @@ TEST_F(ArrastrarVentanaTest, InAllGroupsTheMarkerSitsAtTheOwnersRowOnASessionsFi
             EXPECT_EQ(*marco->Marca(), QRect(rejilla().cellRect(c.col, c.fila).topLeft() + QPoint(5, 4), QSize(6, 9)));
     }
 
-    // Moving on repaints the old and the new marker only.
+    // The grid painted with its sessions and the marker over 1A's empty
+    // Monday third hour.
     QTest::mouseMove(rejilla().viewport(), centro(3, 1));
+    const QImage imagen = rejilla().viewport()->grab().toImage();
+    EXPECT_EQ(imagen.pixelColor(marco->Marca()->center()), QColor(Qt::black));
+    const QString problema = compareWithReference(imagen, ZENTOS_REFERENCES, QStringLiteral("marca_todos_grupos.png"));
+    EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
+
+    // Moving on repaints the old and the new marker only.
     QCoreApplication::processEvents();
     const QRect vieja = *marco->Marca();
     RegionPintada pintada(rejilla().viewport());
@@ -1624,6 +1693,15 @@ TEST_F(ArrastrarVentanaTest, InAllGroupsTheMarkerSitsAtTheOwnersRowOnASessionsFi
     EntidadesListadas[1] = -1;
     QTest::mouseMove(rejilla().viewport(), centro(3, 2));
     EXPECT_FALSE(marco->Marca().has_value());
+
+    // Scrolled right to Tuesday: the marker is drawn at the hovered slot,
+    // 1A's empty second hour.
+    rejilla().setLeftCol(7);
+    QCoreApplication::processEvents();
+    QTest::mouseMove(rejilla().viewport(), centro(8, 1));
+    ASSERT_TRUE(marco->Marca().has_value());
+    EXPECT_EQ(*marco->Marca(), QRect(rejilla().cellRect(8, 1).topLeft() + QPoint(5, 4), QSize(6, 9)));
+    EXPECT_EQ(rejilla().viewport()->grab().toImage().pixelColor(marco->Marca()->center()), QColor(Qt::black));
 }
 
 } // namespace
@@ -2714,3 +2792,54 @@ TEST_F(IntercambioTest, TheDialogFiltersByTheOwnerShownAndChecksTheTeacherTabFir
 }
 
 } // namespace
+
+TEST_F(MarcoSolucTest, TheClipboardCopyFollowsTheTablesOrderAndCancelLeavesTheClipboardAlone)
+{
+    escribir("prof.dbf", {{2, "A"}, {Indeterminado, "*"}, {0, "C"}, {1, "B"}});
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    const int titular = m.Titular();
+    QClipboard *portapapeles = QGuiApplication::clipboard();
+    portapapeles->setText(QStringLiteral("antes"));
+    // The identifier lines of the timetables copied.
+    const auto copiar = [&](bool aceptar) {
+        bool visto = false;
+        AlAbrirse<TFormSelecClip>(
+            [aceptar](TFormSelecClip &d) {
+                d.CBMarcas->setChecked(false);
+                d.CBIdent->setChecked(true);
+                aceptar ? d.BOK->click() : d.BCancelar->click();
+            },
+            visto);
+        componente<QToolButton>("SpeedButtonCopiaClip")->click();
+        EXPECT_TRUE(visto);
+        QStringList ids;
+        static const QRegularExpression identificador(QStringLiteral("^(P\\d)\\t*$"));
+        for (const QString &linea : portapapeles->text().split(u'\n'))
+            if (const QRegularExpressionMatch r = identificador.match(linea); r.hasMatch())
+                ids << r.captured(1);
+        return ids;
+    };
+    copiar(false);
+    EXPECT_EQ(portapapeles->text(), QStringLiteral("antes"));
+    EXPECT_EQ(copiar(true), QStringList({"P3", "P1", "P2"}));
+    m.OrdenarTabla(QStringLiteral("TablaProf"), QStringLiteral("ABREV"));
+    EXPECT_EQ(copiar(true), QStringList({"P3", "P2", "P1"}));
+    EXPECT_EQ(m.Titular(), titular);
+
+    // The all-owners copy has no marks and no identifiers to offer.
+    irA(m, "TabProfes");
+    bool visto = false;
+    AlAbrirse<TFormSelecClip>(
+        [](TFormSelecClip &d) {
+            EXPECT_TRUE(d.CBMarcas->isHidden());
+            EXPECT_TRUE(d.CBIdent->isHidden());
+            EXPECT_FALSE(d.EdDepart->isHidden());
+            d.BOK->click();
+        },
+        visto);
+    componente<QToolButton>("SpeedButtonCopiaClip")->click();
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(portapapeles->text().isEmpty());
+    EXPECT_FALSE(portapapeles->text().contains(QStringLiteral("ZINICIO")));
+}
