@@ -23,6 +23,7 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FormBuscar.h"
 #include "dataentry/FormColorNomAsg.h"
+#include "dataentry/FormDistriConex.h"
 #include "exchange/FormAsistenteExportar.h"
 #include "exchange/FormAsistenteImportarDatos.h"
 #include "exchange/FormEnviarEmail.h"
@@ -184,6 +185,10 @@ int main(int argc, char *argv[])
     {
         TFormAsistenteGenerar asistente(nullptr, {});
         anotarVentana(asistente);
+    }
+    {
+        TFormDistriConex distriConex(nullptr);
+        anotarVentana(distriConex);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

@@ -10,6 +10,7 @@
 //   bench_datos buscar
 //   bench_datos zentosdep
 //   bench_datos cruzada
+//   bench_datos conexion
 //
 // The program started offscreen in a folder of its own, escuela(1000) carried
 // into the working tables. A title sort of the 10,000 lines (the sort, the
@@ -62,6 +63,9 @@
 #include "dataentry/FabricaDatos.h"
 #include "dataentry/FormBuscar.h"
 #include "dataentry/IntercambioDepart.h"
+#include "dataentry/FormDistriConex.h"
+
+#include "core/Conexiones.h"
 
 #include "solution/FabricaSoluc.h"
 
@@ -561,6 +565,73 @@ int zentosdep(TMainForm &principal)
     return salida && entrada ? 0 : 1;
 }
 
+// The connection-distribution tool on a flexible connection of 12 levels over
+// 60 columns of the full school: loading it against a plain walk of the
+// 20,000 pieces, and every press of "Otra combinación por nivel" until the
+// history is full against that load.
+int conexion()
+{
+    escuela(1000);
+    constexpr int C = 999, Niveles = 12, PorNivel = 5;
+    Conex &h = Conexiones[C];
+    h.Tipo = 1;
+    h.Filas = Niveles;
+    h.Columnas = NumDias * NumHoras * 2;
+    CeldaConex vacia;
+    VaciarCeldaConex(vacia);
+    RejillasConex[C].assign(std::size_t((Niveles + 1) * h.Columnas), vacia);
+    const auto poner = [&](int nivel, int columna, int linea) {
+        CeldaConex &celda = *ObtenerCeldaConex(C, nivel, columna);
+        celda.Asig = linea;
+        celda.Unidad = 2;
+        celda.Pieza = 0;
+        celda.Longitud = 1;
+    };
+    // Every level five lines in columns of its own; the last one, the level
+    // rearranged, also a line in every other column.
+    for (int k = 0; k < Niveles; ++k)
+        for (int j = 0; j < PorNivel; ++j)
+            poner(k, k * PorNivel + j, k * PorNivel + j);
+    for (int x = 0; x < (Niveles - 1) * PorNivel; x += 2)
+        poner(Niveles - 1, x, 100 + x);
+    AgruparColumnasConex(C);
+    TFormDistriConex herramienta(nullptr);
+    // The fastest of a few runs of each, the machine's noise aside.
+    const auto mejor = [](const std::function<void()> &f) {
+        double t = segundos(f);
+        for (int i = 0; i < 4; ++i)
+            t = std::min(t, segundos(f));
+        return t;
+    };
+    long long visto = 0;
+    const double paseo = mejor([&] {
+        for (int s = 0; s <= UltimaSesion; ++s)
+            visto += Sesiones[std::size_t(s)].NCONFLEX == C || Sesiones[std::size_t(s)].NCON == C;
+    });
+    const double carga = mejor([&] { herramienta.CargarConex(C); });
+    if (herramienta.Estado().ColumnasUsadas != Niveles * PorNivel || visto != 0) {
+        std::fprintf(stderr, "bench_datos: %d columns used\n", herramienta.Estado().ColumnasUsadas);
+        return 2;
+    }
+    herramienta.Estado().NivelActual = Niveles - 1;
+    double peor = 0;
+    int pulsaciones = 0;
+    std::vector<double> tiempos;
+    while (herramienta.Estado().Historial().Entradas() < HistorialConex::Capacidad && pulsaciones < 100000) {
+        tiempos.push_back(segundos([&] { herramienta.BOtra2Click(); }));
+        peor = std::max(peor, tiempos.back());
+        ++pulsaciones;
+    }
+    std::ranges::sort(tiempos);
+    if (!tiempos.empty())
+        std::printf("level_press_median_seconds %.6f\nlevel_press_p99_seconds %.6f\n", tiempos[tiempos.size() / 2],
+                    tiempos[tiempos.size() * 99 / 100]);
+    std::printf("presses %d\nhistory_entries %d\n", pulsaciones, herramienta.Estado().Historial().Entradas());
+    const bool cargar = informar("load_connection", carga, "sessions_walk", paseo);
+    const bool pulsar = informar("slowest_level_press", peor, "load_connection", carga);
+    return cargar && pulsar && herramienta.Estado().Historial().Entradas() == HistorialConex::Capacidad ? 0 : 1;
+}
+
 } // namespace
 
 // The cross table of 4,000 subjects by 1,000 groups against the lines' fill.
@@ -605,10 +676,10 @@ int main(int argc, char **argv)
                             QStringLiteral("anadir"), QStringLiteral("reparto"),
                             QStringLiteral("departamentos"), QStringLiteral("reconstruir"),
                             QStringLiteral("buscar"), QStringLiteral("zentosdep"),
-                            QStringLiteral("cruzada")};
+                            QStringLiteral("cruzada"), QStringLiteral("conexion")};
     if (args.isEmpty() || !modos.contains(args[0])) {
         std::fprintf(stderr, "usage: bench_datos "
-                             "ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar|zentosdep|cruzada\n");
+                             "ordenar|filas|anadir|reparto|departamentos|reconstruir|buscar|zentosdep|cruzada|conexion\n");
         return 2;
     }
     QTemporaryDir raiz;
@@ -649,6 +720,8 @@ int main(int argc, char **argv)
             salida = zentosdep(principal);
         else if (args[0] == QLatin1String("cruzada"))
             salida = cruzada(principal);
+        else if (args[0] == QLatin1String("conexion"))
+            salida = conexion();
         else
             salida = ordenar(principal);
     }

@@ -8,6 +8,8 @@
 #include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/EnlaceCampo.h"
 #include "dataentry/TablasDatos.h"
+#include "dataentry/FormDistriConex.h"
+#include "dataentry/RejillaDibujada.h"
 
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
@@ -669,6 +671,8 @@ void TMarcoDatos::FormCreate()
     habilitar(botonPrincipal("SpeedButtonBusca"), false);
     AplicarIdioma();
     PGA.ArrastrePGA = false;
+    if (auto *distri = dynamic_cast<TFormDistriConex *>(FormDistriConex.data()))
+        distri->DGConex->setAlturaFila(0, 10);
     ComprobarActivo = 1;
     m_principal.PonerTitulo();
     TablaCatalogo = AbrirCatalogo();

@@ -286,6 +286,9 @@ public:
     // Hides the columns of the class lines the document does not use; it
     // never shows one again.
     void OcultarColumnasOpcionales();
+    // The lines of the connection the list stands on, in the page's order
+    // and numbered 1, 2, ...
+    void filtrarConexion();
 
     // The grids' shared handlers (GridsDatos.cpp), on the page on view.
     // The letter colour of the title of campo.
@@ -524,7 +527,6 @@ private:
     void marcarDepart(bool activa);
     // The print commands off on a page that prints nothing.
     void desactivarImpresion();
-    void filtrarConexion();
     void seguirGridLineas(QTableView *grid);
     std::optional<int> lineaEditadaAMemoria(dbase::Table &tabla);
     void cambioDeFilaLineas(dbase::Table &tabla);

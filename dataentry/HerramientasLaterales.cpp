@@ -5,9 +5,11 @@
 #include "dataentry/ComunDatos.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FormColorNomAsg.h"
+#include "dataentry/FormDistriConex.h"
 #include "dataentry/ListaConexiones.h"
 
 #include "shell/ErrorAplicacion.h"
+#include "shell/FormColor.h"
 #include "shell/FormPref.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -19,7 +21,9 @@
 #include "platform/Conversion.h"
 #include "platform/dbase/TableModel.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -204,15 +208,14 @@ void TMarcoDatos::MostrarDistriConex()
         return;
     }
     ocultar({&FormPref, &FormColorNomAsg, &FormInfoSesion});
-    if (!FormDistriConex) {
-        // An empty tool until the connection's distribution is drawn in it.
-        auto *herramienta = new QWidget(&m_principal);
-        herramienta->setObjectName(QStringLiteral("FormDistriConex"));
-        FormDistriConex = herramienta;
+    auto *distri = dynamic_cast<TFormDistriConex *>(FormDistriConex.data());
+    if (!distri) {
+        distri = new TFormDistriConex(&m_principal);
+        FormDistriConex = distri;
     }
-    TMainForm::TraducirForm(*FormDistriConex);
-    m_principal.AcoplarInfo(*FormDistriConex);
-    FormDistriConex->show();
+    TMainForm::TraducirForm(*distri);
+    m_principal.AcoplarInfo(*distri);
+    distri->show();
     EtiquetaFlex->clear();
     QByteArray abrev;
     protegido([&abrev] {
@@ -220,6 +223,14 @@ void TMarcoDatos::MostrarDistriConex()
         if (t.isActive() && !t.isEmpty())
             abrev = t.fieldByName("ABREV").asBytes().trimmed();
     });
-    if (!abrev.isEmpty() && ConexionFlexible(abrev))
+    if (abrev.isEmpty())
+        return;
+    const bool flexible = ConexionFlexible(abrev);
+    for (QWidget *w : std::initializer_list<QWidget *>{distri->BOtra, distri->BOtra2, distri->CBFijarConex})
+        w->setVisible(flexible);
+    distri->Panel1->show();
+    if (flexible)
         EtiquetaFlex->setText(texto("SFlexible", "Flexible"));
+    protegido([distri] { MuestrasDeFila(*distri->ShapeMuestraConex, *distri->ShapeMuestraSolidoConex, dm().TablaConex); });
+    distri->CargarConex(abrev.toInt());
 }

@@ -9,6 +9,8 @@
 #include "dataentry/Lineas.h"
 #include "shell/SelectorDatos.h"
 #include "dataentry/TablasDatos.h"
+#include "dataentry/FormDistriConex.h"
+#include "dataentry/RejillaDibujada.h"
 
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
@@ -845,6 +847,10 @@ void TMarcoDatos::DataSourceAsigEstructDataChange()
         return;
     ClavesPendientes = 1;
     AsignaClav();
+    if (auto *distri = dynamic_cast<TFormDistriConex *>(FormDistriConex.data()); distri && GridActual == DBGridConex) {
+        distri->CargarConex(c);
+        distri->DGConex->update();
+    }
     escribirNombreAsig(d.TablaAsigEstruct, *id);
 }
 

@@ -200,13 +200,13 @@ std::optional<std::int32_t> colorDeTexto(const QByteArray &texto)
 
 } // namespace
 
-std::optional<ColoresFila> ElegirColoresFila(QWidget *owner, dbase::Table &tabla)
+std::optional<ColoresFila> ElegirColoresFila(QWidget *owner, dbase::Table &tabla, const char *clave, const char *titulo)
 {
     TFormColor color(owner);
     FormColor = &color;
     const auto fin = qScopeGuard([] { FormColor = nullptr; });
     TMainForm::TraducirForm(color);
-    color.setWindowTitle(fromCp1252(TextoTraducido("SColorAsigHor", "Color de la asignatura en el horario")));
+    color.setWindowTitle(fromCp1252(TextoTraducido(clave, titulo)));
     color.ColorFondo = colorDeTexto(tabla.fieldByName("COLORFONDO").asBytes()).value_or(color.ColorFondo);
     color.EstiloFondo = tabla.fieldByName("ESTILOFOND").asInt();
     color.ColorFuente = colorDeTexto(tabla.fieldByName("COLORFUENT").asBytes()).value_or(color.ColorFuente);

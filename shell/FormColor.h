@@ -71,10 +71,11 @@ struct ColoresFila
 
 // The colour dialog over the row tabla stands on (COLORFONDO and COLORFUENT
 // decimal texts, ESTILOFOND a number), made, translated and captioned "Color
-// de la asignatura en el horario": an empty colour text opens black. After
-// OK the row takes the chosen values and is posted, and they are answered;
-// after Cancel the row is left as it was.
-std::optional<ColoresFila> ElegirColoresFila(QWidget *owner, dbase::Table &tabla);
+// de la asignatura en el horario", or the caption of key clave: an empty
+// colour text opens black. After OK the row takes the chosen values and is
+// posted, and they are answered; after Cancel the row is left as it was.
+std::optional<ColoresFila> ElegirColoresFila(QWidget *owner, dbase::Table &tabla, const char *clave = "SColorAsigHor",
+                                             const char *titulo = "Color de la asignatura en el horario");
 
 // A colour panel's two samples, the first in the brush style and the second
 // solid, with the letter colour on both labels.

@@ -635,6 +635,15 @@ int main(int argc, char *argv[])
             Asigs[std::size_t(i)].NCONFLEX = 2;
             Asigs[std::size_t(i)].NIVELCON = std::int16_t(i - 1);
         }
+        // On the connections page it has a third level, MAT of 1A.
+        if (qEnvironmentVariable("ZENTOS_PAGINA") == QLatin1String("TabConex")) {
+            Asigs[0].NCONFLEX = 2;
+            Asigs[0].NIVELCON = 3;
+            for (int i : {0, 2, 3}) {
+                setField(Asigs[std::size_t(i)].SESI, i == 2 ? "22" : "211");
+                setField(Asigs[std::size_t(i)].SESICON, i == 2 ? "22" : "211");
+            }
+        }
         // A line whose teacher is to be chosen, shared by two teachers.
         Asig &estrella = Asigs[std::size_t(NAsigs)];
         estrella = Asigs[0];
