@@ -10,6 +10,7 @@
 #include "dataentry/FormColorNomAsg.h"
 #include "solution/BuscarSesion.h"
 #include "solution/DGConex.h"
+#include "solution/FormQuitadas.h"
 #include "solution/MarcoSoluc.h"
 
 #include "shell/Acercade.h"
@@ -89,6 +90,7 @@
 #include "platform/dbase/Table.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -1165,6 +1167,15 @@ int main(int argc, char *argv[])
              TMainForm::TraducirForm(*panel);
              panel->MostrarFila();
              return panel;
+         }},
+        // The sessions a rebuild dropped, two of them.
+        {QStringLiteral("FormQuitadas"),
+         [] {
+             auto lista = std::make_unique<TFormQuitadas>(nullptr);
+             TMainForm::TraducirForm(*lista);
+             lista->ListBoxQuitadas->addItems({QStringLiteral("MAT     1A     P1     A1     2     -"),
+                                               QStringLiteral("LEN     1B     P2     A2     1     3")});
+             return lista;
          }},
     };
     const auto it = ventanas.find(nombre);
