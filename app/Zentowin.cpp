@@ -6,7 +6,9 @@
 #include "generationwindow/Lanzador.h"
 #include "printing/FormSelecAsig.h"
 #include "printing/ImprimirHorario.h"
+#include "printing/ImprimirListas.h"
 #include "solution/FabricaSoluc.h"
+#include "solution/FormQuitadas.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/MessageBoxOnScreen.h"
@@ -43,6 +45,7 @@ int main(int argc, char *argv[])
     setLanzadorGeneracion(LanzarGeneracion);
     setAsistenteGeneracion(AbrirAsistenteGenerar);
     setOrdenImprimir(EjecutarInforme);
+    setImpresionQuitadas(ImprimirSesionesQuitadas);
     VentanasPrograma ventanas;
     if (!ventanas.creadas())
         return 1;

@@ -2,6 +2,8 @@
 
 #include "database/TablasMarcos.h"
 
+#include "core/Estructura.h"
+
 #include <initializer_list>
 
 using dbase::FieldDef;
@@ -332,4 +334,18 @@ const TableDef &DefinicionAsigImport()
          texto("TIPOCON", 1), texto("NIVELCON", 2), texto("EDIFICIO", 1), texto("PREF", 80)},
         indices({"N", "ASIG", "GRUP", "PROF", "AULA", "NCON", "EDIFICIO"})};
     return def;
+}
+
+QList<QByteArray> CamposAsigSinUso()
+{
+    QList<QByteArray> campos;
+    if (!UsarNombresAsig)
+        campos << "NOMASIG";
+    if (!ConexFlex)
+        campos << "NCONFLEX" << "NIVELCON";
+    if (!AulasAlter)
+        campos << "AULA1" << "AULA2" << "AULA3" << "AULA4";
+    if (!UsarConcierto)
+        campos << "CCONCIERTO";
+    return campos;
 }

@@ -30,3 +30,9 @@ const ArchivoCatalogo *ArchivoDeTrabajo(const QString &nombre);
 // The class-line table of the folder Import: the working one's layout differs
 // (one room, the connection type TIPOCON, no names or numbers of the core).
 const dbase::TableDef &DefinicionAsigImport();
+
+// The class-line columns of the features the timetable does not use: NOMASIG
+// without full subject names, NCONFLEX and NIVELCON without flexible
+// connections, AULA1 to AULA4 without alternative rooms, CCONCIERTO without
+// concert types.
+QList<QByteArray> CamposAsigSinUso();

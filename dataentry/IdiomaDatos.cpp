@@ -4,6 +4,8 @@
 
 #include "dataentry/Datos.h"
 
+#include "database/Catalogo.h"
+
 #include "dataentry/ComunDatos.h"
 #include "dataentry/FilaNuevaDesdeTeclado.h"
 #include "dataentry/FiltroLineas.h"
@@ -242,16 +244,7 @@ void TMarcoDatos::AplicarIdioma()
 
 void TMarcoDatos::OcultarColumnasOpcionales()
 {
-    QByteArrayList ocultar;
-    if (!UsarNombresAsig)
-        ocultar << "NOMASIG";
-    if (!ConexFlex)
-        ocultar << "NCONFLEX" << "NIVELCON";
-    if (!AulasAlter)
-        ocultar << "AULA1" << "AULA2" << "AULA3" << "AULA4";
-    if (!UsarConcierto)
-        ocultar << "CCONCIERTO";
-    for (const QByteArray &campo : ocultar)
+    for (const QByteArray &campo : CamposAsigSinUso())
         if (!m_columnasOcultas.contains(campo))
             m_columnasOcultas << campo;
     for (QTableView *grid : {DBGridAsig, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})

@@ -13,7 +13,8 @@
 # first teacher's second hour, where the slot marker shows
 # (PREFIX-marca.png), and its timetables several to a page in the preview
 # that "Archivos", "&Imprimir" opens after the print settings' OK
-# (PREFIX-imprimir-profes.png).
+# (PREFIX-imprimir-profes.png), and the tab "Comentarios" with a comment
+# typed for the teacher shown (PREFIX-coment.png).
 #
 #   scripts/screenshot-horarios.sh [prefix] [build folder]
 #
@@ -102,3 +103,12 @@ sleep "$wait_seconds"
 keys key Return
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-imprimir-profes.png"
+# The preview closed; on "Comentarios" the teacher's comment typed.
+keys key Escape
+sleep "$wait_seconds"
+keys mousemove --window "$ZENTOS_WINDOW" 700 "$tabs_y" click 1
+sleep "$wait_seconds"
+keys mousemove --window "$ZENTOS_WINDOW" 300 $((tabs_y - 150)) click 1
+keys type --window "$ZENTOS_WINDOW" --delay 20 "Tutor de 1A. Guardia el martes."
+sleep "$wait_seconds"
+zentos_take_picture "$prefix-coment.png"

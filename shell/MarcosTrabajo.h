@@ -69,6 +69,10 @@ public:
     virtual void CopiarCelda() {}
     virtual void EditarFila() {}
     virtual void CopiarFila() {}
+    // The session of the current report row placed, or moved (else the
+    // session of the grid's cell), by a generation run.
+    virtual void PonerGenerar() {}
+    virtual void MoverGenerar() {}
     virtual void Quitar() {}
     virtual void Poner() {}
     virtual void Fijar() {}

@@ -3,6 +3,8 @@
 
 #include "shell/Main.h"
 
+#include "shell/MarcosTrabajo.h"
+
 #include <QMenu>
 #include <QMenuBar>
 
@@ -20,8 +22,6 @@ struct OrdenGenerar
     bool siempre = false;
 };
 
-// MPonerActual and MMoverActual act on the solution window's current
-// session; they come with it.
 constexpr OrdenGenerar OrdenesGenerar[] = {
     {"MPonerTodas", "PonerTodas"},
     {"MPonerNoColocadas", "PonerNoColocadas"},
@@ -62,6 +62,20 @@ void TMainForm::conectarOrdenesGenerar()
         MarcarOrden(*accion);
         connect(accion, &QAction::triggered, this, [modo] { LanzarGeneracionInstalada(modo); });
     }
+    // The current solution window's session: the row of its unplaced
+    // sessions placed, or the row's or cell's session moved. MMoverActual
+    // is offered whenever its menu is.
+    const auto enSoluc = [this](const char *nombre, void (VentanaSoluc::*orden)()) {
+        auto *accion = MenuDatos->findChild<QAction *>(QLatin1String(nombre));
+        MarcarOrden(*accion);
+        connect(accion, &QAction::triggered, this, [this, orden] {
+            if (VentanaSoluc *v = ventanaSolucDe(MarcoSolucActual()))
+                (v->*orden)();
+        });
+        return accion;
+    };
+    enSoluc("MPonerActual", &VentanaSoluc::PonerGenerar);
+    enSoluc("MMoverActual", &VentanaSoluc::MoverGenerar)->setEnabled(true);
 }
 
 void TMainForm::MAsistenteGenerarClick(QObject *sender)

@@ -98,6 +98,8 @@ void TMainForm::EntrarSoluc()
         else if (auto *accion = qobject_cast<QAction *>(item); accion && TieneOrden(*accion))
             accion->setEnabled(true);
     }
+    if (VentanaDatos *datos = ventanaDatosDe(MarcoDatos))
+        datos->OcultarBuscar();
 }
 
 void TMainForm::BotonesPagina(bool horario, bool editarCopiar, bool imprimible)

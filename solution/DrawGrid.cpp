@@ -254,10 +254,10 @@ void DrawGrid::paintEvent(QPaintEvent * /*event*/)
                 pintar(c, f);
 }
 
-QAction *DrawGrid::accionDe(const QKeyEvent &event) const
+QAction *AccionDeTecla(const std::vector<QAction *> &acciones, const QKeyEvent &event)
 {
     const QKeySequence tecla(event.keyCombination());
-    for (QAction *accion : m_acciones)
+    for (QAction *accion : acciones)
         if (accion && !accion->shortcut().isEmpty() && accion->shortcut().matches(tecla) == QKeySequence::ExactMatch)
             return accion;
     return nullptr;
@@ -266,7 +266,7 @@ QAction *DrawGrid::accionDe(const QKeyEvent &event) const
 bool DrawGrid::event(QEvent *event)
 {
     // The grid's own keys win over the window's shortcuts of the same keys.
-    if (event->type() == QEvent::ShortcutOverride && accionDe(*static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && AccionDeTecla(m_acciones, *static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }
@@ -275,7 +275,7 @@ bool DrawGrid::event(QEvent *event)
 
 void DrawGrid::keyPressEvent(QKeyEvent *event)
 {
-    if (QAction *accion = accionDe(*event)) {
+    if (QAction *accion = AccionDeTecla(m_acciones, *event)) {
         if (accion->isEnabled())
             accion->trigger();
         event->accept();

@@ -12,7 +12,11 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QPainter;
+
+// The action among acciones whose shortcut is exactly the key pressed.
+QAction *AccionDeTecla(const std::vector<QAction *> &acciones, const QKeyEvent &event);
 
 class DrawGrid : public QAbstractScrollArea
 {
@@ -89,7 +93,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    QAction *accionDe(const QKeyEvent &event) const;
     void actualizarBarras();
     // The first scrolled row or column from which the last one still fits.
     int ultimaFilaSuperior() const;

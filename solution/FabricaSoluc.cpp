@@ -1,5 +1,6 @@
 #include "solution/FabricaSoluc.h"
 
+#include "solution/FormQuitadas.h"
 #include "solution/InfoSesion.h"
 #include "solution/MarcoSoluc.h"
 
@@ -11,4 +12,5 @@ QWidget *NuevoMarcoSoluc(QWidget &principal)
 void InstalarVentanasSoluc()
 {
     MostrarSesionEditadaEnInfo();
+    setListaSesionesQuitadas(&ventanaSesionesQuitadas());
 }

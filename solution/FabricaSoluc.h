@@ -13,5 +13,6 @@ public:
     QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
 };
 
-// The session information window shows the stored session from now on.
+// The session information window shows the stored session from now on, and
+// a rebuild lists the sessions it dropped in the window of that list.
 void InstalarVentanasSoluc();

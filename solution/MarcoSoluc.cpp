@@ -21,6 +21,7 @@
 #include "shell/Main.h"
 #include "shell/Traduccion.h"
 
+#include "database/Catalogo.h"
 #include "database/DataMod.h"
 #include "database/Error.h"
 #include "database/Protegido.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <tuple>
 
 std::array<int, MaxEntidadesListadas> EntidadesListadas = [] {
@@ -123,6 +125,35 @@ constexpr Orden OrdenesSol[] = {
     {"MMoverGenerar", "Mover (&Generar)", Qt::CTRL | Qt::Key_G},
     {"MAsistenteMoverGenerar2", "&Asistente (Generar)", Qt::CTRL | Qt::Key_A},
 };
+// The menus of the report rows.
+constexpr Orden OrdenesSinColocar[] = {
+    {"MCopiar1", "&Copiar", Qt::CTRL | Qt::Key_C},
+    {"MEditar2", "&Editar", Qt::CTRL | Qt::Key_E},
+    {"MPonerGenerar", "&Poner (Generar)", Qt::CTRL | Qt::Key_G},
+    {"MAsistentePonerGenerar", "&Asistente (Generar)", Qt::CTRL | Qt::Key_A},
+};
+constexpr Orden OrdenesOtrosInformes[] = {
+    {"MCopiar2", "&Copiar", Qt::CTRL | Qt::Key_C},
+    {"MEditar1", "&Editar", Qt::CTRL | Qt::Key_E},
+    {"MMoverGenerar1", "&Mover (Generar)", Qt::CTRL | Qt::Key_G},
+    {"MAsistenteMoverGenerar", "&Asistente (Generar)", Qt::CTRL | Qt::Key_A},
+};
+
+// A menu of the commands; the grids that show it take their keys themselves
+// (DrawGrid::setKeyActions, TMarcoSoluc::eventFilter): as window shortcuts
+// they would clash with the main window's.
+QMenu *menuDeOrdenes(QWidget *padre, const char *nombre, std::span<const Orden> ordenes)
+{
+    auto *menu = new QMenu(padre);
+    menu->setObjectName(QLatin1String(nombre));
+    for (const Orden &o : ordenes) {
+        QAction *accion = menu->addAction(fromCp1252(QByteArrayView(o.titulo)));
+        accion->setObjectName(QLatin1String(o.nombre));
+        accion->setShortcut(QKeySequence(o.atajo));
+        accion->setShortcutContext(Qt::WidgetShortcut);
+    }
+    return menu;
+}
 
 // The page and the grid of each report, in the order of Informe.
 struct PaginaInforme
@@ -173,13 +204,6 @@ QString textoIdioma(const char *clave, const char *defecto)
     return fromCp1252(TextoTraducido(clave, defecto));
 }
 
-void ocultarLaterales()
-{
-    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
-        if (*lateral)
-            (*lateral)->hide();
-}
-
 class PageControlColor : public QTabWidget
 {
 public:
@@ -189,12 +213,6 @@ public:
 QString texto(const char *cp1252)
 {
     return fromCp1252(QByteArrayView(cp1252));
-}
-
-// Records in use of an owner table.
-int cuenta(const std::vector<Entidad> *tabla)
-{
-    return tabla == &Profes ? NProfes : tabla == &Grupos ? NGrupos : tabla == &Aulas ? NAulas : 0;
 }
 
 QByteArray abreviatura(dbase::Table &tabla)
@@ -223,6 +241,18 @@ bool abrir(dbase::Table &tabla)
 }
 
 } // namespace
+
+void TMarcoSoluc::ocultarLaterales()
+{
+    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
+        if (*lateral)
+            (*lateral)->hide();
+}
+
+int TMarcoSoluc::cuenta(const std::vector<Entidad> *tabla)
+{
+    return tabla == &Profes ? NProfes : tabla == &Grupos ? NGrupos : tabla == &Aulas ? NAulas : 0;
+}
 
 PestanasColor::PestanasColor(QWidget *parent)
     : QTabBar(parent)
@@ -309,9 +339,15 @@ TMarcoSoluc::TMarcoSoluc(QWidget *principal)
     m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
         const auto dentro = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (dentro(ahora) && !dentro(antes))
-            FormActivate();
+            PageControlEnter();
         else if (dentro(antes) && !dentro(ahora))
             FormDeactivate();
+        const auto en = [](QWidget *contenedor, QWidget *w) { return w && contenedor->isAncestorOf(w); };
+        QWidget *comentarios = PageControl->findChild<QWidget *>(QStringLiteral("TabComent"));
+        if (en(comentarios, antes) && !en(comentarios, ahora))
+            TabComentExit();
+        if (en(PageControlOtros, ahora) && !en(PageControlOtros, antes))
+            PageControlOtrosEnter();
     });
 }
 
@@ -405,6 +441,7 @@ void TMarcoSoluc::crearComponentes()
     columnaPanel->addWidget(PageControl);
 
     crearMenu();
+    crearMenusInforme();
 
     const auto marcos = [](QWidget *cabecera, const char *etiqueta, const char *caja0, const char *caja1, QLabel *&l,
                            QCheckBox *&c0, QCheckBox *&c1) {
@@ -490,6 +527,8 @@ void TMarcoSoluc::crearComponentes()
     for (DrawGrid *grid : {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes, DrawGridGrupos, DrawGridAulas})
         grid->setKeyActions(m_ordenes);
     crearRejillasInforme();
+    crearPaginaComentarios();
+    PageControl->findChild<QWidget *>(QStringLiteral("TabComent"))->installEventFilter(this);
 }
 
 void TMarcoSoluc::crearRejillasInforme()
@@ -516,9 +555,16 @@ void TMarcoSoluc::crearRejillasInforme()
                 return GridActual ? std::optional<QColor>(Qt::black) : std::nullopt;
             };
         pagina->installEventFilter(this);
+        rejilla->installEventFilter(this);
+        if (QMenu *menu = menuDeInforme(informe)) {
+            rejilla->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(rejilla, &QWidget::customContextMenuRequested, this, [rejilla, menu](const QPoint &p) {
+                menu->popup(rejilla->viewport()->mapToGlobal(p));
+            });
+        }
         if (!DeSesiones(informe))
             continue;
-        rejilla->installEventFilter(this);
+        connect(rejilla, &QAbstractItemView::doubleClicked, this, &TMarcoSoluc::MEditar2Click);
         auto fuente = std::make_unique<dbase::DataSource>(&rejilla->tabla());
         fuente->onDataChange = [this](dbase::Field *campo) {
             if (!campo)
@@ -530,16 +576,19 @@ void TMarcoSoluc::crearRejillasInforme()
 
 bool TMarcoSoluc::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::Show || evento->type() == QEvent::FocusIn)
-        for (int i = 0; i < NumInformes; ++i) {
-            RejillaInforme *rejilla = m_rejillas[std::size_t(i)];
-            if (!rejilla)
-                continue;
-            if (evento->type() == QEvent::Show && objeto == rejilla->parentWidget())
-                MostrarPaginaInforme(Informe(i));
-            else if (evento->type() == QEvent::FocusIn && objeto == rejilla)
-                DBGridInformesEnter();
-        }
+    for (int i = 0; i < NumInformes; ++i) {
+        RejillaInforme *rejilla = m_rejillas[std::size_t(i)];
+        if (!rejilla)
+            continue;
+        if (evento->type() == QEvent::Show && objeto == rejilla->parentWidget())
+            MostrarPaginaInforme(Informe(i));
+        else if (objeto == rejilla && evento->type() == QEvent::FocusIn && DeSesiones(Informe(i)))
+            DBGridInformesEnter();
+        else if (objeto == rejilla && teclaDeInforme(*rejilla, *evento))
+            return true;
+    }
+    if (evento->type() == QEvent::Show && objeto == PageControl->findChild<QWidget *>(QStringLiteral("TabComent")))
+        TabComentShow();
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -738,18 +787,13 @@ void TMarcoSoluc::MostrarSesionInforme()
 
 void TMarcoSoluc::crearMenu()
 {
-    PopupMenuSol = new QMenu(this);
-    PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
-    for (const Orden &o : OrdenesSol) {
-        QAction *accion = PopupMenuSol->addAction(texto(o.titulo));
-        accion->setObjectName(QLatin1String(o.nombre));
-        accion->setShortcut(QKeySequence(o.atajo));
-        // The grids take these keys themselves (DrawGrid::setKeyActions):
-        // as window shortcuts they would clash with the main window's.
-        accion->setShortcutContext(Qt::WidgetShortcut);
+    PopupMenuSol = menuDeOrdenes(this, "PopupMenuSol", OrdenesSol);
+    for (QAction *accion : PopupMenuSol->actions()) {
         accion->setEnabled(false);
         m_ordenes.push_back(accion);
     }
+    PopupMenuSinColocar = menuDeOrdenes(this, "PopupMenuSinColocar", OrdenesSinColocar);
+    PopupMenuOtrosInformes = menuDeOrdenes(this, "PopupMenuOtrosInformes", OrdenesOtrosInformes);
     for (const auto &[nombre, manejador] : {std::pair{"MCopiar", &TMarcoSoluc::MCopiarClick},
                                              std::pair{"MQuitar", &TMarcoSoluc::MQuitarClick},
                                              std::pair{"MPoner", &TMarcoSoluc::MPonerClick},
@@ -837,13 +881,72 @@ void TMarcoSoluc::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TMarcoSoluc::PageControlEnter()
+{
+    // The data must be put right first: the data-entry window takes over.
+    if (HayErrores) {
+        if (MarcoDatos)
+            MarcoDatos->setFocus();
+        return;
+    }
+    // The navigators step through the owners in the data pages' order.
+    if (DataMod)
+        for (const auto &[propia, datos] : {std::pair{&TablaProf, &DataMod->TablaProf},
+                                            std::pair{&TablaGrup, &DataMod->TablaGrup},
+                                            std::pair{&TablaAula, &DataMod->TablaAula}})
+            if (propia->isActive() && propia->indexName() != datos->indexName())
+                protegido([&] { propia->setIndexName(datos->indexName()); });
+    FormActivate();
+    if (Vista() > 0 && GridActual && GridActual->isEnabled())
+        GridActual->setFocus();
+    repintarInforme();
+}
+
+void TMarcoSoluc::PageControlExit()
+{
+    update();
+}
+
+void TMarcoSoluc::PageControlOtrosEnter()
+{
+    const QString pagina = PageControlOtros->currentWidget()->objectName();
+    for (int i = int(Informe::Fijas); i < NumInformes; ++i)
+        if (Informe(i) != Informe::AulasDisp && pagina == QLatin1String(PaginasInforme[i].pagina))
+            m_informeActual = QString::fromLatin1(DatosDe(Informe(i)).nombre);
+}
+
+void TMarcoSoluc::reorganizar()
+{
+    dbase::Table *lineas = DataMod && DataMod->TablaAsig.isActive() ? &DataMod->TablaAsig : nullptr;
+    dbase::Table::Bookmark marca;
+    if (lineas) {
+        marca = lineas->bookmark();
+        lineas->disableControls();
+    }
+    Regenerar();
+    if (VentanaDatos *datos = ventanaDatosDe(MarcoDatos))
+        datos->Renumerar();
+    if (DataMod)
+        for (dbase::Table *t : {&DataMod->TablaAsig, &DataMod->TablaAsigEstruct})
+            for (const QByteArray &campo : CamposAsigSinUso())
+                if (dbase::Field *f = t->findField(campo))
+                    f->setVisible(false);
+    if (lineas) {
+        protegido([&] {
+            if (!lineas->isEmpty() && lineas->bookmarkValid(marca))
+                lineas->gotoBookmark(marca);
+        });
+        lineas->enableControls();
+    }
+}
+
 void TMarcoSoluc::FormActivate()
 {
     // Regenerar may ask the user, and the focus comes back here after.
     static bool regenerando = false;
     if (ReorganizarAuto && !SesionesAlDia && !regenerando) {
         regenerando = true;
-        Regenerar();
+        reorganizar();
         regenerando = false;
     }
     if (TagMarcoSoluc(this) >= 0)
@@ -861,7 +964,7 @@ void TMarcoSoluc::FormActivate()
 
 void TMarcoSoluc::FormDeactivate()
 {
-    update();
+    PageControlExit();
     if (MainForm)
         MainForm->PonerTitulo();
 }
@@ -1122,9 +1225,7 @@ void TMarcoSoluc::PageControlChange()
 
 void TMarcoSoluc::PageControlOtrosChange()
 {
-    for (QPointer<QWidget> *lateral : {&FormDistriConex, &FormColorNomAsg, &FormInfoSesion, &FormPref})
-        if (*lateral)
-            (*lateral)->hide();
+    ocultarLaterales();
 }
 
 void TMarcoSoluc::mostrarCabeceras()

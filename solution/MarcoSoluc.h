@@ -27,7 +27,9 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class MemoLimitado;
 class RejillaInforme;
 struct ModeloCelda;
 
@@ -96,6 +98,19 @@ public:
     // The report grids' cells and titles.
     void PonerFuente(const FuenteGuardada &fuente) override;
 
+    // The focus came into the window: with data errors the data-entry
+    // window takes it and nothing else happens; else the navigators take
+    // the data pages' order, FormActivate, and the timetable grid shown the
+    // focus.
+    void PageControlEnter();
+    // The whole window painted again.
+    void PageControlExit();
+    // InformeActual names the report of the page under "Otros informes";
+    // "Aulas disp." keeps the name its showing gave.
+    void PageControlOtrosEnter();
+    // The sessions rebuilt when the automatic reorganisation is on and the
+    // data changed since, the class-line table kept on its row; then this is
+    // the current solution window and the main window works on it.
     void FormActivate();
     void FormDeactivate();
     void PageControlChange();
@@ -154,6 +169,37 @@ public:
     // The session of the current report row in the information window.
     void MostrarSesionInforme();
     RejillaInforme *RejillaDe(Informe informe) const { return m_rejillas[std::size_t(informe)]; }
+
+    // The comments page shown: the solution's comment and the owner's in
+    // their memos, "Aplicar a:" the owner's abbreviation.
+    void TabComentShow();
+    // Left: the solution's comment stored, and the owner's comment for every
+    // owner of the kind whose abbreviation matches the first 10 characters
+    // of "Aplicar a:" (case kept); an emptied comment stores nothing.
+    void TabComentExit();
+
+    // The report rows' menus: copy, edit and the generation commands once
+    // the sessions are built and the data hold no errors; copy and the
+    // wizard always.
+    void PopupMenuSinColocarPopup();
+    void PopupMenuOtrosInformesPopup();
+    // The session of the current row of the session report in view: held
+    // for pasting; opened in the session editor, then held; placed ("Sin
+    // colocar" only) or moved (any other session report, else the cell
+    // CeldaActual gives, in the frame last clicked) by a generation run of
+    // the edited session. Nothing on another page, on an empty report or on
+    // a row naming a session the core no longer has.
+    void MCopiar1Click();
+    void MEditar2Click();
+    void MPonerGenerarClick();
+    void MMoverGenerarClick();
+    // The generation wizard on the page the clicked item's name chooses.
+    void MAsistentePonerGenerarClick(QObject *emisor);
+    void MAsistenteMoverGenerarClick(QObject *emisor);
+    void EditarFila() override { MEditar2Click(); }
+    void CopiarFila() override { MCopiar1Click(); }
+    void PonerGenerar() override { MPonerGenerarClick(); }
+    void MoverGenerar() override { MMoverGenerarClick(); }
 
     // The grid menu's flag commands on the cell CeldaActual gives, then
     // Refrescar; nothing off a cell.
@@ -219,6 +265,9 @@ public:
     QLabel *LVerMarcosProfe, *LVerMarcosAula;
     QCheckBox *CBVerMarco0Prof, *CBVerMarco1Prof, *CBVerMarco0Aula, *CBVerMarco1Aula;
     QMenu *PopupMenuSol;
+    QMenu *PopupMenuSinColocar = nullptr, *PopupMenuOtrosInformes = nullptr;
+    MemoLimitado *MemoComent = nullptr, *MemoComentIndiv = nullptr;
+    QLineEdit *EdAplicar = nullptr;
 
     dbase::Table TablaProf, TablaGrup, TablaAula;
     dbase::DataSource DataSourceProf{&TablaProf};
@@ -240,6 +289,26 @@ private:
     DrawGrid *crearRejilla(QWidget *pagina, const char *nombre, bool todosLosDuenos = false);
     void crearMenu();
     void crearRejillasInforme();
+    void crearMenusInforme();
+    // Regenerar and the data page renumbered, the class-line columns of
+    // unused features hidden, the class-line table back on its row.
+    void reorganizar();
+    void crearPaginaComentarios();
+    // The tool windows docked beside the solution hidden.
+    static void ocultarLaterales();
+    // Records in use of Profes, Grupos or Aulas.
+    static int cuenta(const std::vector<Entidad> *tabla);
+    // The menu of a report's grid; none for the teachers' figures.
+    QMenu *menuDeInforme(Informe informe) const;
+    void habilitarOrdenesFila(QMenu &menu, std::initializer_list<const char *> nombres);
+    // A key of the grid's menu pressed in a report grid runs its item.
+    bool teclaDeInforme(RejillaInforme &rejilla, QEvent &evento);
+    // POSICION of the current row of the session report in view, of "Sin
+    // colocar" or of any other; -1 where there is none.
+    int sesionDeFila(bool sinColocar) const;
+    int sesionDeFilaActiva() const;
+    // The session report named by InformeActual painted again.
+    void repintarInforme();
     // The session report of the page in view, none on another page.
     std::optional<Informe> informeDeSesionesActivo() const;
     void FormCreate();

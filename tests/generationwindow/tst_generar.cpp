@@ -626,9 +626,8 @@ TEST_F(GenerarTest, EachGenerarItemLaunchesItsKeyword)
                                      QStringLiteral("PonerEditada"), QStringLiteral("PonerAsigMarcadas"),
                                      QStringLiteral("MoverNoCondic"), QStringLiteral("MoverMarcadas"),
                                      QStringLiteral("MoverEditada")}));
-    // The items of the solution window's current session wait for it.
-    for (const char *nombre : {"MPonerActual", "MMoverActual"})
-        EXPECT_FALSE(accion(nombre)->isEnabled()) << nombre;
+    // The solution window's entry enables its current session's "Poner".
+    EXPECT_FALSE(accion("MPonerActual")->isEnabled());
 }
 
 // "Asignaturas marcadas." is offered whenever the Generar menu shows; picked

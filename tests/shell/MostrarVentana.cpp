@@ -11,6 +11,7 @@
 #include "solution/BuscarSesion.h"
 #include "solution/DGConex.h"
 #include "solution/FormSelecClip.h"
+#include "solution/FormQuitadas.h"
 #include "solution/MarcoSoluc.h"
 
 #include "shell/Acercade.h"
@@ -91,6 +92,7 @@
 #include "platform/dbase/Table.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -1203,6 +1205,15 @@ int main(int argc, char *argv[])
                      datosMarco->BExportarDepartClick();
              });
              return marco;
+         }},
+        // The sessions a rebuild dropped, two of them.
+        {QStringLiteral("FormQuitadas"),
+         [] {
+             auto lista = std::make_unique<TFormQuitadas>(nullptr);
+             TMainForm::TraducirForm(*lista);
+             lista->ListBoxQuitadas->addItems({QStringLiteral("MAT     1A     P1     A1     2     -"),
+                                               QStringLiteral("LEN     1B     P2     A2     1     3")});
+             return lista;
          }},
     };
     const auto it = ventanas.find(nombre);

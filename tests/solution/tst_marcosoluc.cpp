@@ -4,7 +4,9 @@
 #include "shell/SelectorDatos.h"
 #include "solution/FormIntercambiar.h"
 #include "solution/FormPermutar.h"
+#include "solution/FormQuitadas.h"
 #include "solution/FormSelecClip.h"
+#include "solution/MemoLimitado.h"
 #include "solution/Intercambio.h"
 #include "solution/Permutar.h"
 #include "solution/InfoSesion.h"
@@ -40,10 +42,13 @@
 #include "core/Ajustes.h"
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
+#include "core/Comentarios.h"
 #include "core/Deshacer.h"
 #include "core/AsignaClav.h"
 #include "core/Preparacion.h"
+#include "core/Medidas.h"
 #include "core/Numerar.h"
+#include "core/Apila.h"
 #include "core/Regenerar.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
@@ -62,6 +67,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QFile>
@@ -119,6 +127,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana()));
         escuela::crear();
         SesionesAlDia = 1;
+        // A window's entry hands data errors to the data-entry window.
+        HayErrores = 0;
         // The data-entry window comes first: the program's fills the working
         // tables from the core; the tests write them their own way.
         ventana().CrearMarcoDatos(0);
@@ -495,11 +505,11 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
 {
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
-    // Copy, cut, paste and the flag commands are in the program; Editar
-    // waits for a session editor, Permutar and Intercambiar are offered
-    // only on built sessions.
+    // Copy, cut, paste, the flag commands and the wizard are in the program;
+    // Editar waits for a session editor, Permutar, Intercambiar and Mover
+    // (Generar) are offered only on built sessions.
     const QStringList habilitadas = {"MCopiar", "MQuitar", "MPoner", "MFijar", "MFijarTodo", "MFijarHorario",
-                                     "MMarcar", "MMarcarTodo"};
+                                     "MMarcar", "MMarcarTodo", "MAsistenteMoverGenerar2"};
     for (QAction *a : m.PopupMenuSol->actions())
         EXPECT_EQ(a->isEnabled(), habilitadas.contains(a->objectName())) << a->objectName().toStdString();
     auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
@@ -546,6 +556,8 @@ namespace {
 
 TEST_F(MarcoSolucTest, LasCifrasDelPrimerProfesorSeVenAlActivarLaVentana)
 {
+    // Data the check finds sound: with errors the entry goes to the data.
+    escuela::aptaParaGenerar();
     TMarcoSoluc &m = abrirMarco();
     m.DrawGridProf->setFocus();
     ASSERT_NE(InfoSesionAbierta(), nullptr);
@@ -564,7 +576,7 @@ TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExiste
 {
     auto *menu = componente<QMenuBar>("MenuDatos");
     auto *ponerTodas = menu->findChild<QAction *>(QStringLiteral("MPonerTodas"));
-    // Its command comes with the session information window's list.
+    // It places the current row of "Sin colocar".
     auto *ponerActual = menu->findChild<QAction *>(QStringLiteral("MPonerActual"));
     ASSERT_TRUE(ponerTodas && ponerActual);
     ponerTodas->setEnabled(false);
@@ -572,7 +584,7 @@ TEST_F(MarcoSolucTest, LaActivacionPoneLaBarraDeSolucionYSoloLasOrdenesQueExiste
     TMarcoSoluc &m = abrirMarco();
     m.FormActivate();
     EXPECT_TRUE(ponerTodas->isEnabled());
-    EXPECT_FALSE(ponerActual->isEnabled());
+    EXPECT_TRUE(ponerActual->isEnabled());
     EXPECT_TRUE(menu->findChild<QMenu *>(QStringLiteral("MMover"))->isEnabled());
     EXPECT_FALSE(menu->findChild<QMenu *>(QStringLiteral("MEditar"))->menuAction()->isVisible());
     EXPECT_TRUE(componente("PanelSBSoluc")->isVisible());
@@ -1901,8 +1913,9 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
     TMarcoSoluc &m = abrirMarco();
     QAction *fijar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MFijar"));
     QAction *permutar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MPermutar"));
-    QAction *mover = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MMoverGenerar"));
-    // Fijar and Permutar stand for commands that have landed; Mover for one that has not.
+    QAction *configurar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MConfigurarcelda"));
+    // Fijar and Permutar stand for commands that have landed; the cell
+    // layout for one that has not while no designer is registered.
     ASSERT_TRUE(TieneOrden(*fijar));
     ASSERT_TRUE(TieneOrden(*permutar));
     struct Caso
@@ -1916,7 +1929,7 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
         emit m.PopupMenuSol->aboutToShow();
         EXPECT_EQ(fijar->isEnabled(), c.habilitada) << c.creadas << c.errores;
         EXPECT_EQ(permutar->isEnabled(), c.habilitada) << c.creadas << c.errores;
-        EXPECT_FALSE(mover->isEnabled());
+        EXPECT_FALSE(configurar->isEnabled());
     }
     HayErrores = 0;
 }
@@ -3217,3 +3230,612 @@ TEST_F(InfoSesionTest, LinesAreCutToTheirBytesAndTheFifthLeavesTheTimeFrame)
         EXPECT_EQ(MarcoDeTexto(TextosLibres[4]), 1);
     }
 }
+
+// Report row commands, entering a window, comments, dropped sessions ---------
+
+namespace {
+
+// A window on the school with the generation launcher, the wizard and the
+// session editor faked: each run is recorded with the session it was given.
+class FilasInformeTest : public InformesVentanaTest
+{
+protected:
+    void SetUp() override
+    {
+        InformesVentanaTest::SetUp();
+        setLanzadorGeneracion([this](const QByteArray &modo) {
+            lanzados << QStringLiteral("%1 %2").arg(QString::fromLatin1(modo)).arg(SesionEditada);
+        });
+        setAsistenteGeneracion([this](TMainForm &, int tag, const LanzadorGeneracion &) { tags.push_back(tag); });
+        // The window enables Editar when it is built; the data hold no
+        // errors (the check of an earlier window may have found some).
+        setEditorSesion(&editor);
+        HayErrores = 0;
+        marco = &abrirMarco();
+        marco->FormActivate();
+    }
+    void TearDown() override
+    {
+        setLanzadorGeneracion({});
+        setAsistenteGeneracion({});
+        setEditorSesion(nullptr);
+        InformesVentanaTest::TearDown();
+    }
+
+    QAction *item(QMenu *menu, const char *nombre) const
+    {
+        auto *a = menu->findChild<QAction *>(QLatin1String(nombre));
+        EXPECT_NE(a, nullptr) << nombre;
+        return a;
+    }
+    QAction *principal(const char *nombre) { return componente<QMenuBar>("MenuDatos")->findChild<QAction *>(QLatin1String(nombre)); }
+    // Row fila of a report grid picked as the user clicks it.
+    void elegirFila(Informe informe, int fila)
+    {
+        RejillaInforme *r = marco->RejillaDe(informe);
+        r->setCurrentIndex(r->modelo().index(fila, 1));
+    }
+
+    TMarcoSoluc *marco = nullptr;
+    QStringList lanzados;
+    std::vector<int> tags;
+    EditorGrabado editor;
+};
+
+TEST_F(FilasInformeTest, CommandsWhereNoSessionRowIsOrOfTheWrongKindDoNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *pagina, *subpagina;
+        std::function<void()> orden;
+    };
+    QMenu *otros = marco->PopupMenuOtrosInformes;
+    const Caso casos[] = {
+        {"Copiar on Prof. disp", "TabOtros", "TabProfDisp", [&] { item(otros, "MCopiar2")->trigger(); }},
+        {"Editar on Prof. disp", "TabOtros", "TabProfDisp", [&] { item(otros, "MEditar1")->trigger(); }},
+        {"Mover on Prof. disp", "TabOtros", "TabProfDisp", [&] { item(otros, "MMoverGenerar1")->trigger(); }},
+        {"Copiar on Aulas disp.", "TabOtros", "TabAulasDisp", [&] { item(otros, "MCopiar2")->trigger(); }},
+        {"Editar on Aulas disp.", "TabOtros", "TabAulasDisp", [&] { item(otros, "MEditar1")->trigger(); }},
+        {"Mover on Aulas disp.", "TabOtros", "TabAulasDisp", [&] { item(otros, "MMoverGenerar1")->trigger(); }},
+        {"Poner forwarded on Colocadas", "TabColocadas", nullptr, [&] { principal("MPonerActual")->trigger(); }},
+        {"Mover forwarded on Sin colocar", "TabSinColocar", nullptr, [&] { principal("MMoverActual")->trigger(); }},
+        {"Copiar on an empty report", "TabOtros", "TabNoAlter", [&] { item(otros, "MCopiar2")->trigger(); }},
+        {"Mover on an empty report", "TabOtros", "TabNoAlter", [&] { item(otros, "MMoverGenerar1")->trigger(); }},
+    };
+    ASSERT_TRUE(principal("MPonerActual")->isEnabled()) << "the window's entry enables it";
+    ASSERT_TRUE(principal("MMoverActual")->isEnabled());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.subpagina)
+            irAOtros(*marco, c.subpagina);
+        else
+            irA(*marco, c.pagina);
+        SesionEditada = 2;
+        TextoEditado = 7;
+        c.orden();
+        EXPECT_EQ(SesionEditada, 2);
+        EXPECT_EQ(TextoEditado, 7);
+        EXPECT_TRUE(lanzados.isEmpty()) << lanzados.join(u' ').toStdString();
+        EXPECT_TRUE(editor.aperturas.empty());
+    }
+    TextoEditado = -1;
+}
+
+TEST_F(FilasInformeTest, TheRowsSessionIsCopiedEditedPlacedOrMovedByItsKeyword)
+{
+    irA(*marco, "TabSinColocar");
+    item(marco->PopupMenuSinColocar, "MCopiar1")->trigger();
+    EXPECT_EQ(SesionEditada, 4);
+    EXPECT_EQ(TextoEditado, -1);
+    EXPECT_STREQ(CamposSesion.Asig, "LEN") << "the session fields show the copied session";
+    EXPECT_STREQ(CamposSesion.Grup, "1A");
+    SesionEditada = -1;
+    item(marco->PopupMenuSinColocar, "MPonerGenerar")->trigger();
+    principal("MPonerActual")->trigger();
+
+    // EF, the third row of "Colocadas", by the menu, the main window's item
+    // and its Copiar button.
+    irA(*marco, "TabColocadas");
+    elegirFila(Informe::Colocadas, 2);
+    item(marco->PopupMenuOtrosInformes, "MMoverGenerar1")->trigger();
+    principal("MMoverActual")->trigger();
+    EXPECT_EQ(lanzados, QStringList({QStringLiteral("PonerEditada 4"), QStringLiteral("PonerEditada 4"),
+                                     QStringLiteral("MoverEditada 3"), QStringLiteral("MoverEditada 3")}));
+    SesionEditada = -1;
+    componente<QToolButton>("SpeedButtonCopiar")->click();
+    EXPECT_EQ(SesionEditada, 3);
+    EXPECT_STREQ(CamposSesion.Asig, "EF");
+
+    // The wizard's page follows the item's name.
+    item(marco->PopupMenuSinColocar, "MAsistentePonerGenerar")->trigger();
+    item(marco->PopupMenuOtrosInformes, "MAsistenteMoverGenerar")->trigger();
+    item(marco->PopupMenuSol, "MAsistenteMoverGenerar2")->trigger();
+    EXPECT_EQ(tags, (std::vector<int>{2, 3, 3}));
+}
+
+// The editor takes the row's session out of the timetable: the report
+// still lists it until its page is shown again.
+TEST_F(FilasInformeTest, EditarOpensTheEditorOnTheRowAndTheRowKeepsItsValuesUntilShownAgain)
+{
+    irA(*marco, "TabColocadas");
+    ASSERT_EQ(filas(*marco, Informe::Colocadas), 3);
+    elegirFila(Informe::Colocadas, 2);
+    struct Quita : EditorGrabado
+    {
+        void Editar(QWidget *padre, std::vector<Entidad> *tabla, int indice, int dia, int hora) override
+        {
+            EditorGrabado::Editar(padre, tabla, indice, dia, hora);
+            QuitarAnillo(SesionEditada);
+        }
+    } quita;
+    setEditorSesion(&quita);
+    componente<QToolButton>("SpeedButtonEditar")->click();
+    ASSERT_EQ(quita.aperturas.size(), 1u);
+    const EditorGrabado::Apertura &a = quita.aperturas[0];
+    EXPECT_EQ(a.sesion, 3);
+    EXPECT_EQ(a.tabla, &Profes);
+    EXPECT_EQ(a.indice, 0);
+    EXPECT_EQ(a.dia, 0);
+    EXPECT_EQ(a.hora, 0);
+    EXPECT_EQ(SesionEditada, 3);
+    EXPECT_STREQ(CamposSesion.Asig, "EF");
+    EXPECT_EQ(filas(*marco, Informe::Colocadas), 3);
+    irA(*marco, "TabSinColocar");
+    irA(*marco, "TabColocadas");
+    EXPECT_EQ(filas(*marco, Informe::Colocadas), 2);
+
+    // A double click on a session row opens it too: EF, unplaced by the
+    // editor, now heads "Sin colocar".
+    irA(*marco, "TabSinColocar");
+    RejillaInforme *r = marco->RejillaDe(Informe::NoColocadas);
+    const QRect fila = r->visualRect(r->modelo().index(0, 1));
+    QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, fila.center());
+    QTest::mouseDClick(r->viewport(), Qt::LeftButton, {}, fila.center());
+    ASSERT_EQ(quita.aperturas.size(), 2u);
+    EXPECT_EQ(quita.aperturas[1].sesion, 3);
+    setEditorSesion(&editor);
+}
+
+// A report left from before a rebuild names sessions the core no longer
+// has: nothing reads them (AddressSanitizer watches).
+TEST_F(FilasInformeTest, ARowNamingASessionPastTheLastDoesNothing)
+{
+    irA(*marco, "TabSinColocar");
+    ASSERT_EQ(filas(*marco, Informe::NoColocadas), 1);
+    const int ultima = UltimaSesion;
+    UltimaSesion = 3;
+    SesionEditada = 1;
+    for (const char *nombre : {"MCopiar1", "MEditar2", "MPonerGenerar"})
+        item(marco->PopupMenuSinColocar, nombre)->trigger();
+    principal("MPonerActual")->trigger();
+    UltimaSesion = ultima;
+    EXPECT_EQ(SesionEditada, 1);
+    EXPECT_TRUE(lanzados.isEmpty());
+    EXPECT_TRUE(editor.aperturas.empty());
+}
+
+TEST_F(FilasInformeTest, GenerationAndEditingItemsNeedBuiltSessionsWithoutErrorsCopyAndWizardNever)
+{
+    struct Menu
+    {
+        QMenu *menu;
+        std::vector<const char *> segunDatos, siempre;
+    };
+    const Menu menus[] = {
+        {marco->PopupMenuSinColocar, {"MEditar2", "MPonerGenerar"}, {"MCopiar1", "MAsistentePonerGenerar"}},
+        {marco->PopupMenuOtrosInformes, {"MEditar1", "MMoverGenerar1"}, {"MCopiar2", "MAsistenteMoverGenerar"}},
+        {marco->PopupMenuSol, {"MMoverGenerar", "MEditar"}, {"MCopiar", "MAsistenteMoverGenerar2"}},
+    };
+    for (const auto &[creadas, errores] : {std::pair{1, 0}, {0, 0}, {1, 1}})
+        for (const Menu &m : menus) {
+            SesionesCreadas = std::uint8_t(creadas);
+            HayErrores = errores;
+            emit m.menu->aboutToShow();
+            for (const char *nombre : m.segunDatos)
+                EXPECT_EQ(item(m.menu, nombre)->isEnabled(), creadas && !errores) << nombre << creadas << errores;
+            for (const char *nombre : m.siempre)
+                EXPECT_TRUE(item(m.menu, nombre)->isEnabled()) << nombre << creadas << errores;
+        }
+    HayErrores = 0;
+    SesionesCreadas = 1;
+
+    // Without a session editor the editing items stay disabled.
+    setEditorSesion(nullptr);
+    TMarcoSoluc &sinEditor = abrirMarco();
+    emit sinEditor.PopupMenuSinColocar->aboutToShow();
+    EXPECT_FALSE(item(sinEditor.PopupMenuSinColocar, "MEditar2")->isEnabled());
+    EXPECT_TRUE(item(sinEditor.PopupMenuSinColocar, "MPonerGenerar")->isEnabled());
+    setEditorSesion(&editor);
+}
+
+// On a room's cell the session of the frame last clicked moves, whichever
+// of the room's layers holds it.
+TEST_F(CortarVentanaTest, MoverGenerarOnARoomCellMovesTheSessionOfTheFrameLastClicked)
+{
+    QStringList lanzados;
+    setLanzadorGeneracion([&](const QByteArray &modo) {
+        lanzados << QStringLiteral("%1 %2").arg(QString::fromLatin1(modo)).arg(SesionEditada);
+    });
+    escuelaNueva({.bandas = true}, "1A");
+    // LEN of 1B (frame 1) first, EF of 1A (frame 0) second, both in A2 on
+    // Wednesday's second hour.
+    QuitarAnillo(3);
+    QuitarAnillo(2);
+    ColocarAnillo(2, 26);
+    ColocarAnillo(3, 26);
+    ASSERT_EQ(OcupacionAulas[1].celda(0, 26), 2);
+    ASSERT_EQ(OcupacionAulas[1].celda(1, 26), 3);
+    irA(*marco, "TabAula");
+    ASSERT_TRUE(marco->TablaAula.locate(QStringLiteral("ABREV"), {QByteArray("A2")}));
+    pulsar(3, 2);
+    ASSERT_EQ(DiaPulsado, 2);
+    ASSERT_EQ(HoraPulsada, 2);
+    // The menu enables its items as it opens.
+    HayErrores = 0;
+    emit marco->PopupMenuSol->aboutToShow();
+    for (const auto &[marcoPulsado, esperada] : {std::pair{0, 3}, {1, 2}}) {
+        MarcoPulsado = marcoPulsado;
+        orden("MMoverGenerar")->trigger();
+        EXPECT_EQ(lanzados.value(lanzados.size() - 1), QStringLiteral("MoverEditada %1").arg(esperada))
+            << "frame " << marcoPulsado;
+    }
+    setLanzadorGeneracion({});
+}
+
+// Entering ------------------------------------------------------------------
+
+TEST_F(FilasInformeTest, WithDataErrorsTheDataEntryWindowTakesTheFocusAndNothingElseChanges)
+{
+    TMarcoSoluc &otra = abrirMarco();
+    ASSERT_EQ(MarcoSoluc, &otra);
+    ReorganizarAuto = 1;
+    SesionesAlDia = 0;
+    HayErrores = 1;
+    componente("PanelSBSoluc")->hide();
+    // The data-entry window of the program's start, hidden until shown.
+    MarcoDatos->show();
+    marco->PageControlEnter();
+    EXPECT_EQ(MarcoSoluc, &otra);
+    EXPECT_EQ(SesionesAlDia, 0) << "no rebuild";
+    EXPECT_FALSE(componente("PanelSBSoluc")->isVisible());
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco && (foco == MarcoDatos || MarcoDatos->isAncestorOf(foco)));
+    HayErrores = 0;
+    SesionesAlDia = 1;
+}
+
+// Entering a window makes it the current one, and the main window's items
+// act on it.
+TEST_F(FilasInformeTest, EnteringAFloatingWindowMakesItTheOneTheMainWindowsCommandsActOn)
+{
+    irA(*marco, "TabSinColocar");
+    TMarcoSoluc &flotante = abrirMarco();
+    ASSERT_TRUE(flotante.isWindow());
+    irA(flotante, "TabColocadas");
+    // EF, the floating window's third row.
+    RejillaInforme *colocadas = flotante.RejillaDe(Informe::Colocadas);
+    colocadas->setCurrentIndex(colocadas->modelo().index(2, 1));
+    // The docked window was the current one; the focus comes into the
+    // floating one.
+    MarcoSoluc = marco;
+    HayErrores = 0;
+    flotante.PageControlEnter();
+    EXPECT_EQ(MarcoSoluc, &flotante);
+    // The docked window would place its unplaced row.
+    principal("MPonerActual")->trigger();
+    principal("MMoverActual")->trigger();
+    EXPECT_EQ(lanzados, QStringList({QStringLiteral("MoverEditada 3")}));
+}
+
+TEST_F(FilasInformeTest, TheOtherReportsControlNamesTheReportOfItsPageButLeavesAulasDisp)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"TabLibres", "libres"},     {"TabFijas", "fijas"},         {"TabMarcadas", "marcadas"},
+        {"TabNoPrefer", "nopref"},   {"TabNoProhib", "noprohib"},   {"TabNoAlter", "noalter"},
+        {"TabProfDisp", "profdisp"}, {"TabInfHorProf", "infoprof"}, {"TabAulasDisp", "sincolocar"},
+    };
+    for (const auto &[subpagina, nombre] : casos) {
+        irA(*marco, "TabProfe");
+        irA(*marco, "TabSinColocar");
+        // Chosen while hidden: its showing names nothing.
+        marco->PageControlOtros->setCurrentWidget(marco->PageControlOtros->findChild<QWidget *>(QLatin1String(subpagina)));
+        ASSERT_EQ(marco->InformeActual(), QStringLiteral("sincolocar"));
+        marco->PageControlOtrosEnter();
+        EXPECT_EQ(marco->InformeActual(), QLatin1String(nombre)) << subpagina;
+    }
+}
+
+// A data-entry window that moves the class lines' cursor when it renumbers,
+// as the real one walks the table.
+class DatosQueRenumeran : public MarcoDatosProvisional
+{
+public:
+    using MarcoDatosProvisional::MarcoDatosProvisional;
+    void Renumerar() override
+    {
+        ++renumeradas;
+        DataMod->TablaAsig.first();
+    }
+    static inline int renumeradas = 0;
+};
+
+class FabricaConDatos : public FabricaMarcosSoluc
+{
+public:
+    QWidget *CrearMarcoDatos(QWidget &principal) override { return new DatosQueRenumeran(&principal); }
+};
+
+TEST_F(MarcoSolucTest, TheFirstEntryAfterAChangeRebuildsOnceAndTheClassLinesStayOnTheirRow)
+{
+    FabricaConDatos conDatos;
+    setFabricaMarcos(&conDatos);
+    delete MarcoDatos.data();
+    ventana().CrearMarcoDatos(0);
+    ASSERT_NE(dynamic_cast<DatosQueRenumeran *>(MarcoDatos.data()), nullptr);
+    setComprobacionesPrevias(nullptr);
+    // The list of what the rebuild drops closed at once.
+    setEjecutorDialogo([](QDialog &) { return int(QDialog::Rejected); });
+    mensajes.answer(IDOK);
+    dbase::Table &lineas = DataMod->TablaAsig;
+    lineas.open();
+    // Rows of the test's own, without the data module's row events.
+    ++DataMod->CargandoTablas;
+    for (int id : {10, 11, 12}) {
+        lineas.append();
+        lineas.fieldByName("ID").setInt(id);
+        lineas.post();
+    }
+    --DataMod->CargandoTablas;
+    lineas.first();
+    lineas.next();
+    ASSERT_EQ(lineas.fieldByName("ID").asInt(), 11);
+    ConexFlex = 0;
+    HayErrores = 0;
+    DatosQueRenumeran::renumeradas = 0;
+
+    for (const bool automatica : {false, true}) {
+        SCOPED_TRACE(automatica);
+        ReorganizarAuto = automatica;
+        ClavesPendientes = 1;
+        SesionesAlDia = 1;
+        TMarcoSoluc &m = abrirMarco();
+        // The class lines changed.
+        SesionesAlDia = 0;
+        Sesiones[4].NALUM = 777;
+        for (int entrada = 0; entrada < 2; ++entrada) {
+            HayErrores = 0;
+            m.PageControlEnter();
+            EXPECT_EQ(DatosQueRenumeran::renumeradas, automatica ? 1 : 0);
+            // Built again on the first entry only.
+            EXPECT_EQ(Sesiones[4].NALUM == 777, entrada > 0 || !automatica) << entrada;
+            Sesiones[4].NALUM = 777;
+        }
+        EXPECT_EQ(lineas.fieldByName("ID").asInt(), 11);
+        EXPECT_EQ(lineas.fieldByName("NCONFLEX").isVisible(), !automatica);
+        ventana().CerrarMarcosSoluc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    lineas.close();
+    setEjecutorDialogo({});
+    setFabricaMarcos(&fabrica);
+}
+
+// Comments ------------------------------------------------------------------
+
+class ComentariosTest : public FilasInformeTest
+{
+protected:
+    void SetUp() override
+    {
+        FilasInformeTest::SetUp();
+        irA(*marco, "TabComent");
+    }
+    QPlainTextEdit &memoSoluc() const { return *marco->MemoComent; }
+    QPlainTextEdit &memoIndiv() const { return *marco->MemoComentIndiv; }
+    // The tab left and shown again, as the user goes to another and back.
+    void volver()
+    {
+        marco->TabComentExit();
+        irA(*marco, "TabProfe");
+        irA(*marco, "TabComent");
+    }
+    static QByteArray comentario(int profesor)
+    {
+        return LeerComentario(Profes, profesor) ? QByteArray(ComentarioIntercambio) : QByteArray();
+    }
+};
+
+TEST_F(ComentariosTest, ThePageShowsBothCommentsAndTheOwnersAbbreviation)
+{
+    EXPECT_EQ(memoSoluc().toPlainText(), QStringLiteral("Primera soluci\u00F3n"));
+    EXPECT_EQ(memoIndiv().toPlainText(), QStringLiteral("Tutor de 1A"));
+    EXPECT_EQ(marco->EdAplicar->text(), QStringLiteral("P1"));
+
+    // Leaving the page by the focus stores them.
+    memoSoluc().setFocus();
+    memoSoluc().setPlainText(QStringLiteral("Revisar viernes"));
+    irA(*marco, "TabProfe");
+    EXPECT_STREQ(ComentarioSoluc[0], "Revisar viernes");
+}
+
+TEST_F(ComentariosTest, AplicarAReachesTheOwnersOfTheKindWhoseAbbreviationMatches)
+{
+    const char *abrevs[] = {"P1", "P2", "p1", "", "A?", "?X", "ABCDEFGHIJ", "P1"};
+    const int n = int(std::size(abrevs));
+    for (int i = 0; i < n; ++i) {
+        escuela::entidad(Profes, i, abrevs[i]);
+    }
+    // A free record, which no comment reaches.
+    Profes[std::size_t(n)].ID = Ninguno;
+    setField(Profes[std::size_t(n)].ABREV, "");
+    NProfes = n + 1;
+    struct Caso
+    {
+        const char *patron; // null: as shown
+        std::vector<int> reciben;
+    };
+    const Caso casos[] = {
+        {nullptr, {0, 7}},
+        {"*", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"", {3}},
+        {"p*", {2}},
+        {"P*", {0, 1, 7}},
+        {"A?", {4}},
+        {"\u03A9*", {5}},
+        {"ABCDEFGHIJKLMNOP", {6}},
+        {"*1", {0, 2, 7}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.patron ? c.patron : "(as shown)");
+        for (ComentarioEnt &libre : ComentariosEnt) {
+            libre = ComentarioEnt{};
+            libre.ID = Ninguno;
+        }
+        irA(*marco, "TabProfe");
+        irA(*marco, "TabComent");
+        ASSERT_EQ(marco->EdAplicar->text(), QStringLiteral("P1"));
+        memoIndiv().setPlainText(QStringLiteral("Nota"));
+        if (c.patron)
+            marco->EdAplicar->setText(QString::fromUtf8(c.patron));
+        marco->TabComentExit();
+        std::vector<int> reciben;
+        for (int i = 0; i <= n; ++i)
+            if (comentario(i) == "Nota")
+                reciben.push_back(i);
+        EXPECT_EQ(reciben, c.reciben);
+    }
+}
+
+TEST_F(ComentariosTest, StoredTextsKeepTheirLimitsAndDoNotGrowPerVisit)
+{
+    // An emptied comment stores nothing: the old one shows again.
+    memoIndiv().clear();
+    volver();
+    EXPECT_EQ(memoIndiv().toPlainText(), QStringLiteral("Tutor de 1A"));
+
+    // A final line break leaves no empty line and the texts stay put.
+    setField(ComentarioSoluc[0], "Uno\r\nDos\r\n");
+    irA(*marco, "TabProfe");
+    irA(*marco, "TabComent");
+    EXPECT_EQ(memoSoluc().toPlainText(), QStringLiteral("Uno\nDos"));
+    memoIndiv().setPlainText(QStringLiteral("Aula \u03A9\n"));
+    for (int visita = 0; visita < 3; ++visita)
+        volver();
+    EXPECT_STREQ(ComentarioSoluc[0], "Uno\r\nDos");
+    EXPECT_EQ(comentario(0), QByteArray("Aula ?"));
+
+    // 1190 characters come back as 1189.
+    memoSoluc().setPlainText(QString(1190, u'x'));
+    volver();
+    EXPECT_EQ(std::strlen(ComentarioSoluc[0]), 1189u);
+    EXPECT_EQ(memoSoluc().toPlainText().size(), 1189);
+}
+
+TEST_F(ComentariosTest, TextPastTheMemosLimitIsLeftOut)
+{
+    // 5,000 characters pasted: 300 kept, 299 stored.
+    memoIndiv().clear();
+    QGuiApplication::clipboard()->setText(QString(5000, u'c'));
+    memoIndiv().paste();
+    EXPECT_EQ(memoIndiv().toPlainText(), QString(300, u'c'));
+    // A key typed at the start of a full memo is refused; the text stays.
+    memoIndiv().setFocus();
+    memoIndiv().moveCursor(QTextCursor::Start);
+    QTest::keyClick(&memoIndiv(), Qt::Key_Z);
+    EXPECT_EQ(memoIndiv().toPlainText(), QString(300, u'c'));
+    marco->TabComentExit();
+    EXPECT_EQ(comentario(0), QByteArray(299, 'c'));
+
+    // Line breaks count two, as stored.
+    memoSoluc().setPlainText(QString(600, u'\n') + QString(600, u'x'));
+    EXPECT_LE(marco->MemoComent->largo(), 1190);
+    EXPECT_GE(marco->MemoComent->largo(), 1189);
+}
+
+// Dropped sessions ----------------------------------------------------------
+
+TEST_F(FilasInformeTest, TheDroppedListsHeaderFollowsTheLanguage)
+{
+    TFormQuitadas porDefecto(nullptr);
+    EXPECT_EQ(porDefecto.LabelTitulos->text(), QStringLiteral("Asig.     Grupo     Prof.     Aula     Sesiones     Conex"));
+    EXPECT_FALSE(porDefecto.BImprimir->isEnabled()) << "nothing installed prints it";
+    idioma("SProf=Profesorado\n");
+    TFormQuitadas traducida(nullptr);
+    EXPECT_EQ(traducida.LabelTitulos->text(),
+              QStringLiteral("Asig.     Grupo     Profesorado     Aula     Sesiones     Conex"));
+}
+
+// A rebuild that no longer fits two placed sessions lists them, in session
+// order, with or without a solution window open.
+TEST_F(FilasInformeTest, ARebuildListsTheSessionsItDroppedInTheirOrder)
+{
+    setComprobacionesPrevias(nullptr);
+    for (const bool conVentana : {true, false}) {
+        SCOPED_TRACE(conVentana);
+        if (!conVentana) {
+            ventana().CerrarMarcosSoluc();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The school's sessions as the data build them, ring k on day k % 5
+        // at hour k / 5; a week of three days then drops the rings of
+        // Thursday and Friday.
+        VaciarSolucion(true);
+        escuela::crear();
+        escuela::aptaParaGenerar();
+        NumDias = 5;
+        ClavesPendientes = 1;
+        ASSERT_EQ(Numerar(), 1);
+        ASSERT_EQ(Apila(), 1);
+        int k = 0;
+        for (int i = 0; i <= UltimaSesion; i = Sesiones[std::size_t(i)].Siguiente + 1, ++k)
+            ColocarAnillo(i, IndiceSlot(k % 5, 2 * (k / 5)));
+        ASSERT_EQ(k, 8);
+        NumDias = 3;
+        QStringList lista;
+        bool imprimible = true;
+        setEjecutorDialogo([&](QDialog &d) {
+            auto *q = qobject_cast<TFormQuitadas *>(&d);
+            EXPECT_NE(q, nullptr);
+            EXPECT_EQ(FormQuitadas, q);
+            if (q) {
+                for (int i = 0; i < q->ListBoxQuitadas->count(); ++i)
+                    lista << q->ListBoxQuitadas->item(i)->text();
+                imprimible = q->BImprimir->isEnabled();
+            }
+            return int(QDialog::Rejected);
+        });
+        mensajes.answer(IDOK);
+        ASSERT_EQ(Regenerar(), 1);
+        setEjecutorDialogo({});
+        QStringList quitadas;
+        for (int i = 0; i <= UltimaSesion; ++i)
+            if (PiezaReal(Sesiones[std::size_t(i)]) && Sesiones[std::size_t(i)].Inicio < 0) {
+                char linea[TamDescripcionSesion];
+                DescribirSesion(Sesiones[std::size_t(i)], linea);
+                quitadas << fromCp1252(QByteArrayView(linea));
+            }
+        EXPECT_EQ(quitadas.size(), 2);
+        EXPECT_EQ(lista, quitadas);
+        EXPECT_FALSE(imprimible);
+        EXPECT_EQ(FormQuitadas, nullptr);
+        EstructuraPorDefecto();
+    }
+}
+
+TEST_F(FilasInformeTest, ImprimirHandsTheListToThePrintingInstalled)
+{
+    std::vector<QWidget *> impresas;
+    setImpresionQuitadas([&](QWidget &v) { impresas.push_back(&v); });
+    TFormQuitadas lista(nullptr);
+    setImpresionQuitadas({});
+    ASSERT_TRUE(lista.BImprimir->isEnabled());
+    lista.BImprimir->click();
+    EXPECT_TRUE(impresas.empty()) << "uninstalled since";
+    setImpresionQuitadas([&](QWidget &v) { impresas.push_back(&v); });
+    lista.BImprimir->click();
+    setImpresionQuitadas({});
+    EXPECT_EQ(impresas, std::vector<QWidget *>{&lista});
+}
+
+} // namespace
