@@ -78,6 +78,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <numeric>
 #include <span>
 #include <utility>
@@ -533,51 +535,26 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    // Every subcommand but a bare "dibujar" reads IN.dat, or builds its
+    // school, into the core's tables.
+    const std::map<QString, std::function<int(const QString &)>> medidas{
+        {QStringLiteral("dibujar"), documento},
+        {QStringLiteral("todos"), todos},
+        {QStringLiteral("aulaslibres"), [](const QString &in) { return medirEn(in, medirAulasLibres); }},
+        {QStringLiteral("informes"), [](const QString &in) { return medirEn(in, medirInformes); }},
+        {QStringLiteral("portapapeles"), [](const QString &in) { return medirEn(in, medirPortapapeles); }},
+        {QStringLiteral("info"), [](const QString &in) { return medirEn(in, medirSinColocar); }},
+        {QStringLiteral("intercambiar"), intercambiar},
+    };
     int resultado = 2;
     if (args.isEmpty() || (args.size() == 1 && args[0] == QLatin1String("dibujar"))) {
         resultado = escuelas();
-    } else if (args.size() == 2 && args[0] == QLatin1String("dibujar")) {
+    } else if (args.size() <= 2 && medidas.contains(args[0])) {
         if (!ReservarTablas()) {
             std::fprintf(stderr, "sin memoria para las tablas\n");
             return 1;
         }
-        resultado = documento(args[1]);
-    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("todos")) {
-        if (!ReservarTablas()) {
-            std::fprintf(stderr, "sin memoria para las tablas\n");
-            return 1;
-        }
-        resultado = todos(args.value(1));
-    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("aulaslibres")) {
-        if (!ReservarTablas()) {
-            std::fprintf(stderr, "sin memoria para las tablas\n");
-            return 1;
-        }
-        resultado = medirEn(args.value(1), medirAulasLibres);
-    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("informes")) {
-        if (!ReservarTablas()) {
-            std::fprintf(stderr, "sin memoria para las tablas\n");
-            return 1;
-        }
-        resultado = medirEn(args.value(1), medirInformes);
-    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("portapapeles")) {
-        if (!ReservarTablas()) {
-            std::fprintf(stderr, "sin memoria para las tablas\n");
-            return 1;
-        }
-        resultado = medirEn(args.value(1), medirPortapapeles);
-    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("info")) {
-        if (!ReservarTablas()) {
-            std::fprintf(stderr, "sin memoria para las tablas\n");
-            return 1;
-        }
-        resultado = medirEn(args.value(1), medirSinColocar);
-    } else if (!args.isEmpty() && args.size() <= 2 && args[0] == QLatin1String("intercambiar")) {
-        if (!ReservarTablas()) {
-            std::fprintf(stderr, "sin memoria para las tablas\n");
-            return 1;
-        }
-        resultado = intercambiar(args.value(1));
+        resultado = medidas.at(args[0])(args.value(1));
     } else {
         std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | todos [IN.dat] | aulaslibres [IN.dat] | "
                              "informes [IN.dat] | portapapeles [IN.dat] | info [IN.dat] | intercambiar [IN.dat]\n");
