@@ -1,5 +1,6 @@
 #include "solution/EscuelaHorario.h"
 #include "solution/LienzoGrabado.h"
+#include "solution/PaletaRejilla.h"
 
 #include "solution/DibujoHorario.h"
 
@@ -17,18 +18,6 @@
 #include <numeric>
 
 namespace {
-
-const QColor CaraBoton(212, 208, 200);
-const QColor TextoGris(128, 128, 128);
-const QColor Blanco(Qt::white);
-
-QPalette paleta()
-{
-    QPalette p;
-    p.setColor(QPalette::Button, CaraBoton);
-    p.setColor(QPalette::Disabled, QPalette::Text, TextoGris);
-    return p;
-}
 
 class DibujoTest : public EscuelaHorario
 {

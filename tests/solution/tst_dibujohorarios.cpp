@@ -1,5 +1,6 @@
 #include "solution/EscuelaHorario.h"
 #include "solution/LienzoGrabado.h"
+#include "solution/PaletaRejilla.h"
 #include "support/ReferenceImage.h"
 
 #include "solution/DibujoHorario.h"
@@ -12,18 +13,6 @@
 #include <numeric>
 
 namespace {
-
-const QColor CaraBoton(212, 208, 200);
-const QColor TextoGris(128, 128, 128);
-const QColor Blanco(Qt::white);
-
-QPalette paleta()
-{
-    QPalette p;
-    p.setColor(QPalette::Button, CaraBoton);
-    p.setColor(QPalette::Disabled, QPalette::Text, TextoGris);
-    return p;
-}
 
 // The all-teachers, all-groups and all-rooms grids: one row per listed
 // owner, the week running left to right.
@@ -254,9 +243,10 @@ TEST_F(DibujoTodosTest, EqualLessonsInARowAreOneBlockUnlessEveryCellIsWritten)
         EXPECT_EQ(rellenos(CaraBoton)[0].rect.right(), c.todas ? primera.right() : ultima.right());
         EXPECT_EQ(en(imagen, {primera.right() + 1, primera.y() + 12}), c.todas ? Blanco : CaraBoton);
         EXPECT_EQ(en(imagen, enFondo(ultima)), CaraBoton);
-        if (!c.todas)
+        if (!c.todas) {
             EXPECT_EQ(lienzo.textoEn(QPoint(ultima.x() + 90, ultima.y() + 4)), ".")
                 << "the last column shows its pattern character";
+        }
     }
 }
 
