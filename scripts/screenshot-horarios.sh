@@ -13,8 +13,8 @@
 # first teacher's second hour, where the slot marker shows
 # (PREFIX-marca.png), and its timetables several to a page in the preview
 # that "Archivos", "&Imprimir" opens after the print settings' OK
-# (PREFIX-imprimir-profes.png), and the tab "Comentarios" with a comment
-# typed for the teacher shown (PREFIX-coment.png).
+# (PREFIX-imprimir-profes.png), and the tab "Comentarios" with a line
+# added to the solution's comment (PREFIX-coment.png).
 #
 #   scripts/screenshot-horarios.sh [prefix] [build folder]
 #
@@ -103,12 +103,14 @@ sleep "$wait_seconds"
 keys key Return
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-imprimir-profes.png"
-# The preview closed; on "Comentarios" the teacher's comment typed.
+# The preview closed; on "Comentarios" a line added to the solution's
+# comment, the first memo under the tab.
 keys key Escape
 sleep "$wait_seconds"
 keys mousemove --window "$ZENTOS_WINDOW" 700 "$tabs_y" click 1
 sleep "$wait_seconds"
-keys mousemove --window "$ZENTOS_WINDOW" 300 $((tabs_y - 150)) click 1
-keys type --window "$ZENTOS_WINDOW" --delay 20 "Tutor de 1A. Guardia el martes."
+keys mousemove --window "$ZENTOS_WINDOW" 300 $((tabs_y + 55)) click 1
+keys key ctrl+End Return
+keys type --window "$ZENTOS_WINDOW" --delay 20 "Revisada con jefatura."
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-coment.png"
