@@ -229,27 +229,6 @@ void asignarClaves()
     AsignaClav();
 }
 
-int todos(const QString &entrada)
-{
-    QTemporaryDir programa;
-    TDataMod datos(programa.path());
-    DataMod = &datos;
-    ReiniciarTablas(datos);
-    int resultado = 0;
-    if (entrada.isEmpty()) {
-        escuela(MaxGrupos);
-    } else if (!LeerArchivo(entrada)) {
-        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
-        resultado = 1;
-    }
-    if (resultado == 0) {
-        asignarClaves();
-        pintarPantallas(entrada.isEmpty() ? "al limite" : "documento");
-    }
-    DataMod = nullptr;
-    return resultado;
-}
-
 int escuelas()
 {
     for (const int n : {100, MaxGrupos}) {
@@ -508,7 +487,7 @@ int intercambiar(const QString &entrada)
 }
 
 // A measure on IN, or on the school of 1,000 groups, teachers and rooms.
-int medirEn(const QString &entrada, void (*medir)(TDataMod &datos))
+int medirEn(const QString &entrada, const std::function<void(TDataMod &datos)> &medir)
 {
     QTemporaryDir programa;
     TDataMod datos(programa.path());
@@ -539,7 +518,13 @@ int main(int argc, char **argv)
     // school, into the core's tables.
     const std::map<QString, std::function<int(const QString &)>> medidas{
         {QStringLiteral("dibujar"), documento},
-        {QStringLiteral("todos"), todos},
+        {QStringLiteral("todos"),
+         [](const QString &in) {
+             return medirEn(in, [&in](TDataMod &) {
+                 asignarClaves();
+                 pintarPantallas(in.isEmpty() ? "al limite" : "documento");
+             });
+         }},
         {QStringLiteral("aulaslibres"), [](const QString &in) { return medirEn(in, medirAulasLibres); }},
         {QStringLiteral("informes"), [](const QString &in) { return medirEn(in, medirInformes); }},
         {QStringLiteral("portapapeles"), [](const QString &in) { return medirEn(in, medirPortapapeles); }},
