@@ -568,7 +568,8 @@ int zentosdep(TMainForm &principal)
 // The connection-distribution tool on a flexible connection of 12 levels over
 // 60 columns of the full school: loading it against a plain walk of the
 // 20,000 pieces, and every press of "Otra combinación por nivel" until the
-// history is full against that load, each press the fastest of five walks.
+// history is full against that load, each press the fastest of five walks;
+// then the same for 10,000 presses on the level hemmed in by placed pieces.
 int conexion()
 {
     escuela(1000);
@@ -593,38 +594,49 @@ int conexion()
         return 2;
     }
     // The presses walk the same arrangements from the same grid every time:
-    // each press is timed as the fastest of a few runs of the whole walk.
-    const std::vector<CeldaConex> inicial = RejillasConex[C];
-    std::vector<double> tiempos;
-    int pulsaciones = 0;
-    for (int vuelta = 0; vuelta < 5; ++vuelta) {
-        RejillasConex[C] = inicial;
-        herramienta.CargarConex(C);
-        herramienta.Estado().NivelActual = Niveles - 1;
-        int p = 0;
-        for (; herramienta.Estado().Historial().Entradas() < HistorialConex::Capacidad && p < 100000; ++p) {
-            const double t = segundos([&] { herramienta.BOtra2Click(); });
-            if (vuelta == 0)
-                tiempos.push_back(t);
-            else if (p < int(tiempos.size()))
-                tiempos[std::size_t(p)] = std::min(tiempos[std::size_t(p)], t);
+    // each press is timed as the fastest of a few runs of the whole walk, up
+    // to the history full or maximo presses. Prints the figures under
+    // nombre; the slowest press, or a negative time when the runs differ.
+    const auto pulsar = [&](const char *nombre, int maximo) {
+        const std::vector<CeldaConex> inicial = RejillasConex[C];
+        std::vector<double> tiempos;
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
+            RejillasConex[C] = inicial;
+            herramienta.CargarConex(C);
+            herramienta.Estado().NivelActual = Niveles - 1;
+            std::size_t p = 0;
+            for (; herramienta.Estado().Historial().Entradas() < HistorialConex::Capacidad && int(p) < maximo; ++p) {
+                const double t = segundos([&] { herramienta.BOtra2Click(); });
+                if (vuelta == 0)
+                    tiempos.push_back(t);
+                else if (p < tiempos.size())
+                    tiempos[p] = std::min(tiempos[p], t);
+            }
+            if (p != tiempos.size() || tiempos.empty()) {
+                std::fprintf(stderr, "bench_datos: %zu presses, %zu in the first run\n", p, tiempos.size());
+                return -1.0;
+            }
         }
-        if (vuelta > 0 && p != pulsaciones) {
-            std::fprintf(stderr, "bench_datos: %d presses, %d in the first run\n", p, pulsaciones);
-            return 2;
-        }
-        pulsaciones = p;
-    }
-    const double peor = tiempos.empty() ? 0 : *std::ranges::max_element(tiempos);
-    std::ranges::sort(tiempos);
-    if (!tiempos.empty())
-        std::printf("level_press_median_seconds %.6f\nlevel_press_p99_seconds %.6f\nlevel_press_slowest_seconds %.6f\n"
-                    "load_connection_best_seconds %.6f\n",
-                    tiempos[tiempos.size() / 2], tiempos[tiempos.size() * 99 / 100], peor, carga);
-    std::printf("presses %d\nhistory_entries %d\n", pulsaciones, herramienta.Estado().Historial().Entradas());
+        const double peor = *std::ranges::max_element(tiempos);
+        std::ranges::sort(tiempos);
+        std::printf("%s_presses %zu\n%s_median_seconds %.6f\n%s_p99_seconds %.6f\n%s_slowest_seconds %.6f\n", nombre,
+                    tiempos.size(), nombre, tiempos[tiempos.size() / 2], nombre, tiempos[tiempos.size() * 99 / 100],
+                    nombre, peor);
+        return peor;
+    };
+    std::printf("load_connection_best_seconds %.6f\n", carga);
+    const double peor = pulsar("level_press", 100000);
+    const bool llena = herramienta.Estado().Historial().Entradas() == HistorialConex::Capacidad;
+    // The same level hemmed in: every column from the seventh on marked as
+    // holding a placed piece in the first level, so that most pairs are
+    // refused and a press walks many of them.
+    for (int x = 6; x < Conexiones[C].Columnas; ++x)
+        ObtenerCeldaConex(C, 0, x)->Reservado[0] = 0;
+    const double peorCercado = pulsar("hemmed_level_press", 10000);
     const bool cargar = informar("load_connection", carga, "sessions_walk", paseo);
-    const bool pulsar = informar("slowest_level_press", peor, "load_connection", carga);
-    return cargar && pulsar && herramienta.Estado().Historial().Entradas() == HistorialConex::Capacidad ? 0 : 1;
+    const bool pulsado = peor >= 0 && informar("slowest_level_press", peor, "load_connection", carga);
+    const bool cercado = peorCercado >= 0 && informar("slowest_hemmed_level_press", peorCercado, "load_connection", carga);
+    return cargar && pulsado && cercado && llena ? 0 : 1;
 }
 
 } // namespace

@@ -348,6 +348,21 @@ TEST_F(DistriConexTest, TheHistoryForgetsItsOldestEntryOnceFull)
     EXPECT_EQ(h.Posicion(), 1);
 }
 
+TEST_F(DistriConexTest, AnArrangementChangedCellByCellIsFoundLikeOneReadWhole)
+{
+    HistorialConex h;
+    h.Sembrar(std::vector<std::int16_t>{4, 5, 6});
+    DisposicionNivel d(std::vector<std::int16_t>{6, 5, 4});
+    EXPECT_FALSE(h.Contiene(d));
+    d.Poner(0, 4);
+    EXPECT_FALSE(h.Contiene(d)) << "4, 5, 4";
+    d.Poner(2, 6);
+    EXPECT_TRUE(h.Contiene(d));
+    d.Poner(1, 29999);
+    d.Poner(1, 5);
+    EXPECT_TRUE(h.Contiene(d)) << "emptied and filled again";
+}
+
 // --- the tool beside the connections page
 
 class DistriConexPaginaTest : public MarcoDatosTest
