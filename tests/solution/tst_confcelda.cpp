@@ -275,6 +275,15 @@ TEST_F(ConfCeldaTest, BadModelsLoadAndStoreAModelTheGridPaints)
              EXPECT_EQ(x.HoraDesde, 1);
              EXPECT_EQ(x.HoraHasta, 6);
          }},
+        {"first hour after the last",
+         [](ModeloCelda &x, FuentesModelo &) {
+             x.HoraDesde = 5;
+             x.HoraHasta = 2;
+         },
+         [](const EstadoConfCelda &, const ModeloCelda &x) {
+             EXPECT_EQ(x.HoraDesde, 5);
+             EXPECT_EQ(x.HoraHasta, 2);
+         }},
         {"right below left, bottom below top",
          [](ModeloCelda &x, FuentesModelo &) { x.RectCelda[0] = {40, 12, 10, 2}; },
          [](const EstadoConfCelda &s, const ModeloCelda &x) {
