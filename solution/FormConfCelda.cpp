@@ -272,15 +272,25 @@ void TFormConfCelda::FormActivate()
         {"SGrupos", "Grupos", "Configuraci\xF3n de celda de grupos"},
         {"SAulas", "Aulas", "Configuraci\xF3n de celda de aulas"},
     };
+    // Completed from the caption as translated, however often the window
+    // comes back to the front.
+    if (m_titulo.isNull())
+        m_titulo = windowTitle();
     const auto &palabra = Palabras[m_vista - 1];
     const QString traducida = traducido(palabra[0], palabra[1]);
-    setWindowTitle(traducida.isEmpty() ? fromCp1252(palabra[2]) : windowTitle() + QLatin1Char(' ') + traducida);
+    setWindowTitle(traducida.isEmpty() ? fromCp1252(palabra[2]) : m_titulo + QLatin1Char(' ') + traducida);
 }
 
 void TFormConfCelda::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!std::exchange(m_activado, true))
+    FormActivate();
+}
+
+void TFormConfCelda::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
 

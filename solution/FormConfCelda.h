@@ -9,6 +9,7 @@
 #include "solution/ConfCelda.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 
@@ -105,6 +106,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -138,5 +140,6 @@ private:
     int m_slotSel = -1;
     int m_ultimaTecla = 0;
     bool m_cursorArrastre = false;
-    bool m_activado = false;
+    // The caption before its view's word was added.
+    QString m_titulo;
 };

@@ -186,6 +186,12 @@ TEST_F(FormConfCeldaTest, APendingElementShowsTheDragCursorUntilAClickOnTheWindo
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(d->botonElemento(10)->isChecked());
     EXPECT_EQ(slotCon(*d, QStringLiteral("NIV")), -1);
+
+    // Closed while an element waits: the cursor goes back all the same.
+    d->botonElemento(10)->click();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    d.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FormConfCeldaTest, ADeletionSurvivesASwitchOfModels)
@@ -287,9 +293,10 @@ TEST_F(FormConfCeldaTest, TheOptionsOfferedFollowTheViewAndItsPage)
     }
 }
 
-TEST_F(FormConfCeldaTest, TheCaptionNamesTheView)
+TEST_F(FormConfCeldaTest, TheCaptionNamesTheViewOnceHoweverOftenTheWindowIsActivated)
 {
     auto d = abrir(5);
+    d->FormActivate();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Configuraci\u00f3n de celda de Grupos"));
 }
 
