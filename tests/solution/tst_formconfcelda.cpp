@@ -209,6 +209,19 @@ TEST_F(FormConfCeldaTest, ADeletionSurvivesASwitchOfModels)
     EXPECT_EQ(codigo(modelo(1, 0), 0), "As4");
 }
 
+TEST_F(FormConfCeldaTest, ASwitchOfModelsLeavesNothingSelectedForTheDeleteCommand)
+{
+    auto d = abrir(1);
+    pulsar(d->elemento(2), QPoint(2, 2));
+    ASSERT_EQ(d->slotSeleccionado(), 2);
+    // Model 2 shows the group's element in slot 2 as well.
+    d->RBModeloCelda[1]->click();
+    ASSERT_FALSE(d->elemento(2)->isHidden());
+    d->BBorrar->click();
+    EXPECT_FALSE(d->elemento(2)->isHidden());
+    EXPECT_EQ(codigo(modelo(1, 1), 2), "Gr");
+}
+
 TEST_F(FormConfCeldaTest, ASwitchOfModelsIsKeptWithoutOkAndStoresTheModelLeft)
 {
     VentanaFalsa ventana("TabProfe");
@@ -380,6 +393,10 @@ TEST_F(FormConfCeldaTest, TheFontButtonsGiveTheDialogsFontToTheSelectedElementOr
     EXPECT_EQ(dialogosFuente, 1);
     EXPECT_EQ(d->elemento(2)->font().pointSize(), 14);
     d->FontSizeCombo->setEditText(QStringLiteral("20"));
+    EXPECT_EQ(d->elemento(2)->font().pointSize(), 20);
+    // A font takes no size 0: a text that is no size leaves it.
+    for (const char *texto : {"0", "abc", ""})
+        d->FontSizeCombo->setEditText(QLatin1String(texto));
     EXPECT_EQ(d->elemento(2)->font().pointSize(), 20);
     fuenteElegida = QFont(QStringLiteral("Courier New"), 11);
     d->BFuenteTextos->click();
