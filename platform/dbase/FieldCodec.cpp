@@ -120,9 +120,9 @@ void putNumber(char *raw, const FieldDef &def, double value)
     // Whole numbers, the most written, print as integers: the same digits,
     // without the search for the shortest fraction. Minus zero keeps its sign.
     constexpr double exactIntegers = 9007199254740992.0;
-    const bool whole = std::trunc(value) == value && std::abs(value) < exactIntegers
-        && !(value == 0 && std::signbit(value));
-    const auto [end, ec] = whole ? std::to_chars(shortest, shortest + sizeof shortest, static_cast<long long>(value))
+    const long long integer = std::abs(value) < exactIntegers ? static_cast<long long>(value) : 0;
+    const bool whole = static_cast<double>(integer) == value && !(value == 0 && std::signbit(value));
+    const auto [end, ec] = whole ? std::to_chars(shortest, shortest + sizeof shortest, integer)
                                  : std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
     const QByteArrayView text(shortest, ec == std::errc() ? end - shortest : 0);
     const char *dot = std::find(text.begin(), text.end(), '.');
