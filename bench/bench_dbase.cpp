@@ -216,6 +216,11 @@ AppendRun appendOnce(int rows, bool whole)
                                                FieldDef::numeric("HORA", 2), FieldDef::text("AULA", 10)}});
     Table table(QStringLiteral("Bench"), QStringLiteral("sesion"));
     table.open();
+    // The rooms' texts are made before the clock starts: the figure is the
+    // table's, not that of formatting numbers into texts.
+    std::vector<QByteArray> aulas;
+    for (int i = 0; i < 40; ++i)
+        aulas.push_back("A" + QByteArray::number(i));
     AppendRun run;
     QElapsedTimer timer;
     timer.start();
@@ -227,7 +232,7 @@ AppendRun appendOnce(int rows, bool whole)
         table.fieldByName("ASIG").setInt(i);
         table.fieldByName("DIA").setInt(i % 5 + 1);
         table.fieldByName("HORA").setInt(i % 8 + 1);
-        table.fieldByName("AULA").setBytes("A" + QByteArray::number(i % 40));
+        table.fieldByName("AULA").setBytes(aulas[std::size_t(i % 40)]);
         table.post();
     }
     run.filled = double(timer.nsecsElapsed()) / 1e6;

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/dbase/DbError.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -116,9 +117,16 @@ void putNumber(char *raw, const FieldDef &def, double value)
     if (!std::isfinite(value))
         throw DatabaseError(QStringLiteral("Field %1 cannot hold this number.").arg(QString::fromLatin1(def.name)));
     char shortest[400];
-    const auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
+    // Whole numbers, the most written, print as integers: the same digits,
+    // without the search for the shortest fraction. Minus zero keeps its sign.
+    constexpr double exactIntegers = 9007199254740992.0;
+    const long long integer = std::abs(value) < exactIntegers ? static_cast<long long>(value) : 0;
+    const bool whole = static_cast<double>(integer) == value && !(value == 0 && std::signbit(value));
+    const auto [end, ec] = whole ? std::to_chars(shortest, shortest + sizeof shortest, integer)
+                                 : std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
     const QByteArrayView text(shortest, ec == std::errc() ? end - shortest : 0);
-    const qsizetype point = text.indexOf('.');
+    const char *dot = std::find(text.begin(), text.end(), '.');
+    const qsizetype point = dot == text.end() ? -1 : dot - text.begin();
     const qsizetype fraction = point < 0 ? 0 : text.size() - point - 1;
     if (text.isEmpty() || fraction > def.decimals)
         putDigits(raw, def, QByteArray::number(value, 'f', def.decimals), false, 0);

@@ -4,8 +4,10 @@
 #include "platform/dbase/IndexCatalog.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbase {
 
@@ -119,7 +121,10 @@ void SharedTableFile::reload()
 void SharedTableFile::changed()
 {
     ++m_version;
-    for (TableFileObserver *observer : std::vector(m_observers))
+    // Told from a copy: an observer may close its table on the way. The
+    // copy stays off the heap: every row posted comes here.
+    const QVarLengthArray<TableFileObserver *, 16> observers(m_observers.begin(), m_observers.end());
+    for (TableFileObserver *observer : observers)
         observer->tableFileChanged();
 }
 
@@ -201,10 +206,12 @@ int SharedTableFile::append(const QByteArray &record)
     if (writesThrough())
         m_file.appendRecord(row, record);
     // Rows appended one by one stay linear: the rows grow by halves.
-    const qsizetype needed = m_records.size() + record.size();
+    const qsizetype at = m_records.size();
+    const qsizetype needed = at + record.size();
     if (needed > m_records.capacity())
         m_records.reserve(std::max(needed, m_records.capacity() + m_records.capacity() / 2));
-    m_records.append(record);
+    m_records.resize(needed);
+    std::memcpy(m_records.data() + at, record.constData(), std::size_t(record.size()));
     ++m_count;
     index(row);
     changed();

@@ -255,11 +255,17 @@ TableDef Table::tableDef() const
 
 Field *Table::findField(QByteArrayView name)
 {
-    // Names are mostly asked as they were defined: compared byte for byte
-    // first, then as a stored name is.
-    for (auto &f : m_fields)
-        if (f->name() == name)
-            return f.get();
+    // Names are mostly asked as they were defined, and in the order of the
+    // fields, row after row: compared byte for byte first, from the field
+    // after the one found last, then as a stored name is.
+    const std::size_t count = m_fields.size();
+    for (std::size_t i = 0, f = m_nextField < count ? m_nextField : 0; i < count; ++i, f = f + 1 < count ? f + 1 : 0) {
+        const QByteArray &stored = m_fields[f]->name();
+        if (stored.size() == name.size() && std::memcmp(stored.constData(), name.data(), std::size_t(name.size())) == 0) {
+            m_nextField = f + 1;
+            return m_fields[f].get();
+        }
+    }
     for (auto &f : m_fields)
         if (sameFieldName(f->name(), name))
             return f.get();
@@ -1070,6 +1076,9 @@ void Table::notify(DataEvent event, Field *field)
         m_pendingNotify = true;
         return;
     }
+    // A table filled without a window on it tells no one, every field of every row.
+    if (m_sources.empty())
+        return;
     for (DataSource *source : std::vector(m_sources))
         source->dataEvent(event, field);
 }

@@ -241,6 +241,8 @@ private:
     quint64 m_boundStructure = 0;
     State m_state = State::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
+    // Where the next search for a field by name starts.
+    std::size_t m_nextField = 0;
     std::vector<LookupDef> m_lookups;
 
     // Order and selection of rows

@@ -6,6 +6,7 @@
 #include "support/UsuarioCorriente.h"
 
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/FieldCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -450,6 +451,37 @@ TEST_F(DbaseTest, ForeignNumbersReadAsOtherReadersReadThem)
         }
         table.next();
     }
+}
+
+// Whole numbers and fractions as the field stores them: right-aligned, with
+// exactly the field's decimals, the sign of minus zero kept, and no digits
+// beyond those a double holds.
+TEST(StoredNumbers, AreWrittenWithTheFieldsDecimals)
+{
+    const struct
+    {
+        double value;
+        int length, decimals;
+        const char *stored;
+    } casos[] = {
+        {0, 4, 0, "   0"},
+        {-0.0, 5, 1, " -0.0"},
+        {42, 6, 2, " 42.00"},
+        {-7, 3, 0, " -7"},
+        {1.5, 6, 2, "  1.50"},
+        {-2.25, 8, 3, "  -2.250"},
+        {9007199254740991.0, 17, 0, " 9007199254740991"},
+        {9007199254740992.0, 18, 1, "9007199254740992.0"},
+        {1e20, 22, 0, " 100000000000000000000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.stored);
+        QByteArray raw(c.length, 'x');
+        putNumber(raw.data(), FieldDef::numeric("N", c.length, c.decimals), c.value);
+        EXPECT_EQ(raw, QByteArray(c.stored));
+    }
+    QByteArray raw(3, 'x');
+    EXPECT_THROW(putNumber(raw.data(), FieldDef::numeric("N", 3), -100), DatabaseError);
 }
 
 TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)

@@ -425,6 +425,27 @@ TEST_F(TableTest, FieldsCarryDisplayProperties)
 
 // One table object pointed at another file, or at its own file made again
 // with other fields, works on the fields that file has.
+// Names that begin alike, asked in any order and as a stored name is: each
+// finds its own field, whatever was asked before it.
+TEST_F(TableTest, FieldsAreFoundByNameInAnyOrder)
+{
+    create(QStringLiteral("nombres"), {FieldDef::text("A", 1), FieldDef::text("AB", 1), FieldDef::text("ABC", 1),
+                                       FieldDef::text("B", 1)});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("nombres"));
+    table.open();
+    const struct
+    {
+        const char *asked;
+        int index;
+    } casos[] = {{"AB", 1}, {"A", 0}, {"ABC", 2}, {"B", 3}, {"A", 0}, {"A", 0}, {"b", 3},
+                 {"abc", 2}, {"B", 3}, {"AB", 1}, {"ABCD", -1}, {"ABC", 2}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.asked);
+        const Field *found = table.findField(c.asked);
+        EXPECT_EQ(found ? found->index() : -1, c.index);
+    }
+}
+
 TEST_F(TableTest, ReopenedTableTakesTheFieldsOfItsFile)
 {
     grup.fieldByName("ABREV").setDisplayLabel(QStringLiteral("Abrev."));
