@@ -38,6 +38,7 @@
 #include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
+#include "solution/FormEditarSesion.h"
 #include "solution/InfoSesion.h"
 
 #include "core/Programa.h"
@@ -146,6 +147,8 @@ int main(int argc, char *argv[])
             anotarVentana(enviarEmail);
             TFormInfoSesion infoSesion(nullptr);
             anotarVentana(infoSesion);
+            TFormEditarSesion1 editarSesion(nullptr);
+            anotarVentana(editarSesion);
         }
         {
             TMainForm principal;
