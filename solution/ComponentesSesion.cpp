@@ -1,11 +1,13 @@
 #include "solution/ComponentesSesion.h"
 
 #include "solution/InfoSesion.h"
+#include "solution/LineasTexto.h"
 
 #include "shell/SelectorDatos.h"
 
 #include "database/DataMod.h"
 
+#include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Tablas.h"
 
@@ -109,4 +111,20 @@ void TraducirListasSesion(const ListasSesion &listas, const std::array<CajaTexto
     const QString texto = TextoSesion("STexto", "Texto");
     for (CajaTexto *caja : lineas)
         caja->lineEdit()->setPlaceholderText(texto);
+}
+
+void EscribirTextoLibre(TextoLibre &t, int pos, const TitularesTexto &titulares,
+                        const std::array<CajaTexto *, 5> &lineas)
+{
+    if (titulares.Alguno) {
+        t.Slot = std::int16_t(pos);
+        for (int i = 0; i < 5; ++i)
+            PonerLineaTexto(t, i, lineas[std::size_t(i)]->currentText());
+        t.Prof = titulares.Prof;
+        t.Grupo = titulares.Grupo;
+        t.Aula = titulares.Aula;
+    } else {
+        t = TextoLibreVacio();
+    }
+    Modificado = 1;
 }

@@ -5,6 +5,8 @@
 // module's tables, the five boxes and three owners of the Texto libre page,
 // and the lists' captions in the current language.
 
+#include "solution/TitularesTexto.h"
+
 #include "core/Registros.h"
 
 #include <QString>
@@ -59,3 +61,8 @@ struct ListasSesion
 };
 // Their captions, and the line boxes' prompt, in the current language.
 void TraducirListasSesion(const ListasSesion &listas, const std::array<CajaTexto *, 5> &lineas);
+
+// The boxes' five lines and the owners into t at slot pos, or t freed when
+// no owner was typed; its time frame stays as it was. Sets Modificado.
+void EscribirTextoLibre(TextoLibre &t, int pos, const TitularesTexto &titulares,
+                        const std::array<CajaTexto *, 5> &lineas);

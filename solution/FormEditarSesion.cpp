@@ -623,19 +623,9 @@ void TFormEditarSesion1::BOKTextosClick()
         AvisarLimiteTextosLibres();
         return;
     }
-    TextoLibre &texto = TextosLibres[std::size_t(registro)];
-    if (titulares->Alguno) {
-        // The time frame, the fifth line's last byte, stays as it was.
-        texto.Slot = std::int16_t(DiaCelda * NumHoras * 2 + HoraCelda);
-        for (int i = 0; i < 5; ++i)
-            PonerLineaTexto(texto, i, wwDBLookupComboDlgTexto[std::size_t(i)]->currentText());
-        texto.Prof = titulares->Prof;
-        texto.Grupo = titulares->Grupo;
-        texto.Aula = titulares->Aula;
-    } else {
-        texto = TextoLibreVacio();
-    }
-    Modificado = 1;
+    // No time frame is written: the fifth line's last byte stays as it was.
+    EscribirTextoLibre(TextosLibres[std::size_t(registro)], DiaCelda * NumHoras * 2 + HoraCelda, *titulares,
+                       wwDBLookupComboDlgTexto);
     TextoEditado = registro;
     MostrarTexto();
 }

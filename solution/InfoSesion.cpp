@@ -835,17 +835,7 @@ bool TFormInfoSesion::escribirTexto(int pos)
     }
     TextoEditado = TextoActual;
     TextoLibre &texto = TextosLibres[std::size_t(TextoActual)];
-    if (titulares->Alguno) {
-        texto.Slot = std::int16_t(pos);
-        for (int i = 0; i < 5; ++i)
-            PonerLineaTexto(texto, i, DBLookupComboDlgTexto[std::size_t(i)]->currentText());
-        texto.Prof = titulares->Prof;
-        texto.Grupo = titulares->Grupo;
-        texto.Aula = titulares->Aula;
-    } else {
-        texto = TextoLibreVacio();
-    }
-    Modificado = 1;
+    EscribirTextoLibre(texto, pos, *titulares, DBLookupComboDlgTexto);
     const bool deGrupo = TablaEntidad == &Grupos && IndiceEntidad >= 0 && std::size_t(IndiceEntidad) < Grupos.size();
     PonerMarcoTexto(texto, deGrupo ? Grupos[std::size_t(IndiceEntidad)].BANDAH
                                    : std::max(wwDBComboBoxMarcoTexto->currentIndex(), 0));
