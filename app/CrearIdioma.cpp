@@ -38,6 +38,7 @@
 #include "generationwindow/FormVerCambios.h"
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
+#include "solution/FormEditarSesion.h"
 #include "solution/InfoSesion.h"
 #include "solution/FormConfCelda.h"
 
@@ -147,6 +148,8 @@ int main(int argc, char *argv[])
             anotarVentana(enviarEmail);
             TFormInfoSesion infoSesion(nullptr);
             anotarVentana(infoSesion);
+            TFormEditarSesion1 editarSesion(nullptr);
+            anotarVentana(editarSesion);
         }
         {
             TMainForm principal;

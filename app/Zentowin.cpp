@@ -8,6 +8,7 @@
 #include "printing/ImprimirHorario.h"
 #include "printing/ImprimirListas.h"
 #include "solution/FabricaSoluc.h"
+#include "solution/FormEditarSesion.h"
 #include "solution/FormQuitadas.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     FabricaPrograma fabrica;
     setFabricaMarcos(&fabrica);
     InstalarVentanasSoluc();
+    InstalarEditorSesion();
     setLanzadorGeneracion(LanzarGeneracion);
     setAsistenteGeneracion(AbrirAsistenteGenerar);
     setOrdenImprimir(EjecutarInforme);

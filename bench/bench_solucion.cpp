@@ -46,6 +46,7 @@
 #include "solution/DibujoHorario.h"
 #include "solution/Informes.h"
 #include "solution/Intercambio.h"
+#include "solution/LineasConexion.h"
 #include "solution/SinColocar.h"
 #include "solution/PonerSesion.h"
 #include "solution/Lienzo.h"
@@ -486,6 +487,52 @@ int intercambiar(const QString &entrada)
     return resultado;
 }
 
+// The session editor's selection of the class lines shown beside a
+// session, for every 100th session, against one plain pass over all the
+// sessions for each. The class lines go into asig.DBF first.
+void medirEditor(TDataMod &datos)
+{
+    dbase::Table &lineas = datos.TablaAsigEditSes;
+    lineas.open();
+    ++datos.CargandoTablas;
+    for (int i = 0; i < NAsigs; ++i) {
+        const Asig &a = Asigs[std::size_t(i)];
+        lineas.append();
+        lineas.fieldByName("N").setInt(i + 1);
+        lineas.fieldByName("ID").setInt(a.ID);
+        lineas.fieldByName("ASIG").setBytes(fieldBytes(a.ASIG));
+        lineas.fieldByName("GRUP").setBytes(fieldBytes(a.GRUP));
+        lineas.fieldByName("PROF").setBytes(fieldBytes(a.PROF));
+        lineas.fieldByName("AULA0").setBytes(fieldBytes(a.AULA[0]));
+        if (a.NCON >= 1 && a.NCON < MaxConexiones)
+            lineas.fieldByName("NCON").setBytes(QByteArray::number(a.NCON));
+        lineas.post();
+    }
+    --datos.CargandoTablas;
+    double seleccion = 0, pasada = 0;
+    int veces = 0, halladas = 0;
+    QElapsedTimer reloj;
+    for (int s = 0; s <= UltimaSesion; s += 100) {
+        const std::int32_t asig = Sesiones[std::size_t(s)].Asig;
+        CargarCamposSesion(s);
+        reloj.start();
+        halladas += SeleccionarLineasConexion(lineas, asig, CamposSesion).has_value();
+        seleccion += reloj.nsecsElapsed() / 1e6;
+
+        reloj.start();
+        int deLinea = 0;
+        for (int m = 0; m <= UltimaSesion; ++m)
+            deLinea += Sesiones[std::size_t(m)].Asig == asig;
+        pasada += reloj.nsecsElapsed() / 1e6;
+        if (deLinea == 0)
+            std::fprintf(stderr, "sesion %d sin linea\n", s);
+        ++veces;
+    }
+    lineas.close();
+    std::printf("editor  %d sesiones, %d lineas halladas  seleccion %9.3f ms  pasada %9.3f ms  razon %.2f\n", veces,
+                halladas, seleccion, pasada, pasada > 0 ? seleccion / pasada : 0.0);
+}
+
 // A measure on IN, or on the school of 1,000 groups, teachers and rooms.
 int medirEn(const QString &entrada, const std::function<void(TDataMod &datos)> &medir)
 {
@@ -530,6 +577,15 @@ int main(int argc, char **argv)
         {QStringLiteral("portapapeles"), [](const QString &in) { return medirEn(in, medirPortapapeles); }},
         {QStringLiteral("info"), [](const QString &in) { return medirEn(in, medirSinColocar); }},
         {QStringLiteral("intercambiar"), intercambiar},
+        {QStringLiteral("editor"),
+         [](const QString &in) {
+             return medirEn(in, [&in](TDataMod &datos) {
+                 // The built school's first 2,997 lines in connections of three.
+                 for (int i = 0; in.isEmpty() && i < 2997; ++i)
+                     Asigs[std::size_t(i)].NCON = std::int16_t(i / 3 + 1);
+                 medirEditor(datos);
+             });
+         }},
     };
     int resultado = 2;
     if (args.isEmpty() || (args.size() == 1 && args[0] == QLatin1String("dibujar"))) {
@@ -542,7 +598,8 @@ int main(int argc, char **argv)
         resultado = medidas.at(args[0])(args.value(1));
     } else {
         std::fprintf(stderr, "uso: bench_solucion [dibujar [IN.dat]] | todos [IN.dat] | aulaslibres [IN.dat] | "
-                             "informes [IN.dat] | portapapeles [IN.dat] | info [IN.dat] | intercambiar [IN.dat]\n");
+                             "informes [IN.dat] | portapapeles [IN.dat] | info [IN.dat] | intercambiar [IN.dat] | "
+                             "editor [IN.dat]\n");
     }
     LiberarNucleo();
     return resultado;

@@ -121,6 +121,15 @@ TextosBusquedaSesion TFormBuscarSesion::Textos() const
             wwDBLookupComboDlgAulas->text(),  EdSesion->text(),                 wwDBComboBoxTipo->currentText()};
 }
 
+std::optional<bool> PedirBusquedaSesion(TDataMod &datos, QWidget *owner)
+{
+    TFormBuscarSesion dialogo(datos, owner);
+    TMainForm::TraducirForm(dialogo);
+    if (TMainForm::DialogoModal(dialogo) != QDialog::Accepted)
+        return std::nullopt;
+    return CopiarBusquedaSesion(dialogo.Textos());
+}
+
 int BuscarSesionConDialogo(TDataMod &datos, QWidget *owner, int desde)
 {
     auto dialogo = std::make_unique<TFormBuscarSesion>(datos, owner);

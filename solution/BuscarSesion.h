@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,11 @@ public:
     QPushButton *BOK, *BCancelar;
     SelectorDatos *ListaNomAsg, *ListaProfes, *ListaGrupos, *ListaAulas;
 };
+
+// The search button of a session dialog: the dialog translated and shown
+// through the main window. Nothing after Cancel; after OK the session fields
+// hold its texts, and whether an abbreviation was given to search by.
+std::optional<bool> PedirBusquedaSesion(TDataMod &datos, QWidget *owner);
 
 // The search button of a session dialog: the dialog shown through the main
 // window; on OK the session fields take its texts and, when an abbreviation

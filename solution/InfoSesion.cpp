@@ -2,6 +2,7 @@
 
 #include "solution/AulasLibres.h"
 #include "solution/BuscarSesion.h"
+#include "solution/ComponentesSesion.h"
 #include "solution/DGConex.h"
 #include "solution/EditorSesion.h"
 #include "solution/LineasTexto.h"
@@ -11,6 +12,7 @@
 #include "solution/Reasignar.h"
 #include "solution/RejillaHorario.h"
 #include "solution/SinColocar.h"
+#include "solution/TitularesTexto.h"
 #include "solution/Soluc2.h"
 
 #include "shell/Main.h"
@@ -46,31 +48,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <memory>
 
 int RecargarSinColocar = 1;
 int LlenandoSinColocar = 0;
 
 namespace {
-
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto = {})
-{
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QLatin1String(nombre));
-    return l;
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const char *texto)
-{
-    auto *b = new QPushButton(QString::fromLatin1(texto), padre);
-    b->setObjectName(QLatin1String(nombre));
-    return b;
-}
-
-QString traducido(const char *clave, const char *defecto)
-{
-    return fromCp1252(TextoTraducido(clave, defecto));
-}
 
 // A page whose contents scroll, so that the docked window asks for no more
 // room than the panel gives it.
@@ -104,34 +86,21 @@ TMarcoSoluc *marcoActual()
     return qobject_cast<TMarcoSoluc *>(MarcoSoluc.data());
 }
 
-// The abbreviation of record i of tabla, empty for none.
-QString abrevDe(const std::vector<Entidad> &tabla, std::int32_t i)
-{
-    return IndiceValido(i) && std::size_t(i) < tabla.size() ? fieldText(tabla[std::size_t(i)].ABREV) : QString();
-}
-
 // The teacher or room a session names: its own, or the chosen one when
 // it is to be chosen and that record is in use.
 QString abrevElegida(const std::vector<Entidad> &tabla, std::int32_t propia, std::int32_t elegida)
 {
     if (IndiceValido(propia))
-        return abrevDe(tabla, propia);
+        return AbrevSesion(tabla, propia);
     if (propia == Indeterminado && IndiceValido(elegida) && std::size_t(elegida) < tabla.size()
         && tabla[std::size_t(elegida)].ID < Ninguno)
-        return abrevDe(tabla, elegida);
+        return AbrevSesion(tabla, elegida);
     return {};
 }
 
 QString numeroCon(std::int16_t n)
 {
     return n == std::int16_t(Ninguno) ? QString() : QString::number(n);
-}
-
-// An owner typed for a free text as it is looked up: its first 14
-// characters without blanks at either end.
-QByteArray titularEscrito(const QLineEdit *caja)
-{
-    return toCp1252(caja->text().left(14).trimmed());
 }
 
 // What the reassignment takes back when a placement is refused: every
@@ -198,28 +167,22 @@ TFormInfoSesion::TFormInfoSesion(QWidget *principal)
     DimensionandoRejilla = 0;
     RecargarSinColocar = 1;
 
-    static dbase::Table sinTabla;
-    const auto lista = [this](const char *nombre, dbase::Table *tabla, std::initializer_list<const char *> campos) {
-        std::vector<ColumnaSelector> columnas;
-        for (const char *campo : campos)
-            columnas.push_back({campo, QString::fromLatin1(campo)});
-        return new SelectorDatos(QString::fromLatin1(nombre), {}, tabla ? *tabla : sinTabla, columnas, this);
-    };
     TDataMod *d = DataMod;
-    ListaProfesLib = lista("ListaProfesLib", d ? &d->TablaProfList : nullptr, {"ABREV", "NOMBRE"});
-    ListaGruposLib = lista("ListaGruposLib", d ? &d->TablaGrupList : nullptr,
-                           {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "DESCRIP"});
-    ListaAulasLib = lista("ListaAulasLib", d ? &d->TablaSTOcup : nullptr, {"ABREV", "OCUP", "NOMBRE"});
+    ListaProfesLib = ListaSesion(this, "ListaProfesLib", d ? &d->TablaProfList : nullptr, {"ABREV", "NOMBRE"});
+    ListaGruposLib = ListaSesion(this, "ListaGruposLib", d ? &d->TablaGrupList : nullptr,
+                                 {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "DESCRIP"});
+    ListaAulasLib = ListaSesion(this, "ListaAulasLib", d ? &d->TablaSTOcup : nullptr, {"ABREV", "OCUP", "NOMBRE"});
     ListaAulasLib->eligeCampo = true;
-    ListaProfesTexto = lista("ListaProfesTexto", d ? &d->TablaProfList : nullptr, {"ABREV", "NOMBRE"});
-    ListaGruposTexto = lista("ListaGruposTexto", d ? &d->TablaGrupList : nullptr, {"ABREV", "NIVEL", "CURSO", "GRUPO"});
-    ListaAulasTexto = lista("ListaAulasTexto", d ? &d->TablaAulaList : nullptr, {"ABREV", "NOMBRE"});
+    ListaProfesTexto = ListaSesion(this, "ListaProfesTexto", d ? &d->TablaProfList : nullptr, {"ABREV", "NOMBRE"});
+    ListaGruposTexto =
+        ListaSesion(this, "ListaGruposTexto", d ? &d->TablaGrupList : nullptr, {"ABREV", "NIVEL", "CURSO", "GRUPO"});
+    ListaAulasTexto = ListaSesion(this, "ListaAulasTexto", d ? &d->TablaAulaList : nullptr, {"ABREV", "NOMBRE"});
 
     auto *columna = new QVBoxLayout(this);
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto *filaArriba = new QVBoxLayout(Panel2);
-    labHoras = etiqueta(Panel2, "labHoras");
+    labHoras = EtiquetaSesion(Panel2, "labHoras");
     labHoras->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     filaArriba->addWidget(labHoras);
     columna->addWidget(Panel2);
@@ -241,9 +204,9 @@ TFormInfoSesion::TFormInfoSesion(QWidget *principal)
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto *filaAbajo = new QGridLayout(Panel3);
-    LTitSesEditada = etiqueta(Panel3, "LTitSesEditada", QStringLiteral("Sesi\u00F3n almacenada"));
-    LSesEditada = etiqueta(Panel3, "LSesEditada");
-    BEditar = boton(Panel3, "BEditar", "&Editar");
+    LTitSesEditada = EtiquetaSesion(Panel3, "LTitSesEditada", QStringLiteral("Sesi\u00F3n almacenada"));
+    LSesEditada = EtiquetaSesion(Panel3, "LSesEditada");
+    BEditar = BotonSesion(Panel3, "BEditar", QStringLiteral("&Editar"));
     filaAbajo->addWidget(LTitSesEditada, 0, 0);
     filaAbajo->addWidget(BEditar, 0, 1, 2, 1);
     filaAbajo->addWidget(LSesEditada, 1, 0);
@@ -278,17 +241,17 @@ QWidget *TFormInfoSesion::crearPaginaSesion()
     QWidget *contenido = nullptr;
     QWidget *pagina = paginaDesplazable("TabSesion", contenido);
     auto *g = new QGridLayout(contenido);
-    labNomAsg = etiqueta(contenido, "labNomAsg", QStringLiteral("Asig:"));
-    labProf = etiqueta(contenido, "labProf", QStringLiteral("Prof:"));
-    labGrup = etiqueta(contenido, "labGrup", QStringLiteral("Grupo:"));
-    labAula = etiqueta(contenido, "labAula", QStringLiteral("Aula:"));
-    labConex = etiqueta(contenido, "labConex", QStringLiteral("Conex:"));
-    labConexFlex = etiqueta(contenido, "labConexFlex", QStringLiteral("Conex. flex:"));
-    labBanda = etiqueta(contenido, "labBanda", QStringLiteral("Marco:"));
-    labProfVar = etiqueta(contenido, "labProfVar");
-    labAulaVar = etiqueta(contenido, "labAulaVar");
-    labses = etiqueta(contenido, "labses");
-    labdh = etiqueta(contenido, "labdh");
+    labNomAsg = EtiquetaSesion(contenido, "labNomAsg", QStringLiteral("Asig:"));
+    labProf = EtiquetaSesion(contenido, "labProf", QStringLiteral("Prof:"));
+    labGrup = EtiquetaSesion(contenido, "labGrup", QStringLiteral("Grupo:"));
+    labAula = EtiquetaSesion(contenido, "labAula", QStringLiteral("Aula:"));
+    labConex = EtiquetaSesion(contenido, "labConex", QStringLiteral("Conex:"));
+    labConexFlex = EtiquetaSesion(contenido, "labConexFlex", QStringLiteral("Conex. flex:"));
+    labBanda = EtiquetaSesion(contenido, "labBanda", QStringLiteral("Marco:"));
+    labProfVar = EtiquetaSesion(contenido, "labProfVar");
+    labAulaVar = EtiquetaSesion(contenido, "labAulaVar");
+    labses = EtiquetaSesion(contenido, "labses");
+    labdh = EtiquetaSesion(contenido, "labdh");
     QFont negrita = labNomAsg->font();
     negrita.setBold(true);
     labNomAsg->setFont(negrita);
@@ -304,7 +267,7 @@ QWidget *TFormInfoSesion::crearPaginaSesion()
     g->addWidget(labses, 4, 0, 1, 3);
     g->addWidget(labdh, 5, 0, 1, 3);
 
-    LReasignar = etiqueta(contenido, "LReasignar", QStringLiteral("Reasignar a:"));
+    LReasignar = EtiquetaSesion(contenido, "LReasignar", QStringLiteral("Reasignar a:"));
     wwDBLookupComboDlgProfesLib = EditConSelector(contenido, "wwDBLookupComboDlgProfesLib", ListaProfesLib);
     wwDBLookupComboDlgGruposLib = EditConSelector(contenido, "wwDBLookupComboDlgGruposLib", ListaGruposLib);
     wwDBLookupComboDlgAulasLib = EditConSelector(contenido, "wwDBLookupComboDlgAulasLib", ListaAulasLib);
@@ -315,12 +278,12 @@ QWidget *TFormInfoSesion::crearPaginaSesion()
     for (QLineEdit *combo : {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib})
         combo->installEventFilter(this);
 
-    BLimpiar = boton(contenido, "BLimpiar", "&Limpiar");
-    BBuscaSesion = boton(contenido, "BBuscaSesion", "&Buscar");
-    BDisgregar = boton(contenido, "BDisgregar", "&Disgregar");
-    BCopiar = boton(contenido, "BCopiar", "&Copiar");
-    BQuitar = boton(contenido, "BQuitar", "&Quitar");
-    BPoner = boton(contenido, "BPoner", "&Poner");
+    BLimpiar = BotonSesion(contenido, "BLimpiar", QStringLiteral("&Limpiar"));
+    BBuscaSesion = BotonSesion(contenido, "BBuscaSesion", QStringLiteral("&Buscar"));
+    BDisgregar = BotonSesion(contenido, "BDisgregar", QStringLiteral("&Disgregar"));
+    BCopiar = BotonSesion(contenido, "BCopiar", QStringLiteral("&Copiar"));
+    BQuitar = BotonSesion(contenido, "BQuitar", QStringLiteral("&Quitar"));
+    BPoner = BotonSesion(contenido, "BPoner", QStringLiteral("&Poner"));
     g->addWidget(BLimpiar, 8, 0);
     g->addWidget(BBuscaSesion, 8, 1);
     g->addWidget(BDisgregar, 8, 2);
@@ -334,7 +297,7 @@ QWidget *TFormInfoSesion::crearPaginaSesion()
     connect(BQuitar, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
     connect(BPoner, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
 
-    LDistribucion = etiqueta(contenido, "LDistribucion", QStringLiteral("Distribuci\u00F3n de las sesiones"));
+    LDistribucion = EtiquetaSesion(contenido, "LDistribucion", QStringLiteral("Distribuci\u00F3n de las sesiones"));
     DGConex = new ::DGConex(VentanaSesion::InfoSesion, contenido);
     DGConex->setObjectName(QStringLiteral("DGConex"));
     g->addWidget(LDistribucion, 10, 0, 1, 3);
@@ -342,7 +305,7 @@ QWidget *TFormInfoSesion::crearPaginaSesion()
     connect(DGConex, &::DGConex::sesionElegida, this, &TFormInfoSesion::Actualizar);
     connect(DGConex, &::DGConex::dobleClic, this, &TFormInfoSesion::DGConexDblClick);
 
-    LSesSinColocar = etiqueta(contenido, "LSesSinColocar", QStringLiteral("Sesiones sin colocar"));
+    LSesSinColocar = EtiquetaSesion(contenido, "LSesSinColocar", QStringLiteral("Sesiones sin colocar"));
     DBGridSinColocar = new RejillaInforme(contenido, "DBGridSinColocar", TablaSinColocar,
                                           {{"NUM", 3}, {"ASIG", 5}, {"PROF", 5}, {"GRUP", 5}, {"AULA", 5},
                                            {"SESION", 3}, {"TIPO", 2}, {"CON", 3}, {"CONFLEX", 3}, {"NIVELCON", 3}});
@@ -363,43 +326,30 @@ QWidget *TFormInfoSesion::crearPaginaTexto()
     QWidget *contenido = nullptr;
     QWidget *pagina = paginaDesplazable("TabTextoLibre", contenido);
     auto *g = new QGridLayout(contenido);
+    const CajasTextoLibre cajas = CrearCajasTextoLibre(contenido, g, "DBLookupComboDlgTexto", ListaProfesTexto,
+                                                       ListaGruposTexto, ListaAulasTexto);
+    DBLookupComboDlgTexto = cajas.Lineas;
     for (int i = 0; i < 5; ++i) {
-        const QByteArray n = QByteArray::number(i + 1);
-        g->addWidget(etiqueta(contenido, ("LTexto" + n).constData(), QString::fromLatin1(n)), i, 0);
-        auto *caja = new CajaTexto(contenido);
-        caja->setObjectName(QString::fromLatin1("DBLookupComboDlgTexto" + n));
-        caja->setEditable(true);
-        caja->setInsertPolicy(QComboBox::NoInsert);
-        DBLookupComboDlgTexto[std::size_t(i)] = caja;
-        g->addWidget(caja, i, 1, 1, 2);
+        CajaTexto *caja = DBLookupComboDlgTexto[std::size_t(i)];
         connect(caja, &CajaTexto::desplegada, this, &TFormInfoSesion::DBLookupComboDlgTextoDropDown);
         connect(caja, &CajaTexto::abandonada, this, [this, i] { DBLookupComboDlgTextoExit(i); });
     }
-    LPonerEn = etiqueta(contenido, "LPonerEn", QStringLiteral("Poner estos textos en:"));
-    g->addWidget(LPonerEn, 5, 0, 1, 3);
-    wwDBLookupComboDlgProfesTexto = EditConSelector(contenido, "wwDBLookupComboDlgProfesTexto", ListaProfesTexto);
-    wwDBLookupComboDlgGruposTexto = EditConSelector(contenido, "wwDBLookupComboDlgGruposTexto", ListaGruposTexto);
-    wwDBLookupComboDlgAulasTexto = EditConSelector(contenido, "wwDBLookupComboDlgAulasTexto", ListaAulasTexto);
-    const std::tuple<const char *, const char *, QLineEdit *> titulares[] = {
-        {"LProfesTexto", "Profesor:", wwDBLookupComboDlgProfesTexto},
-        {"LGruposTexto", "Grupo:", wwDBLookupComboDlgGruposTexto},
-        {"LAulasTexto", "Aula:", wwDBLookupComboDlgAulasTexto}};
-    int fila = 6;
-    for (const auto &[nombre, texto, caja] : titulares) {
-        g->addWidget(etiqueta(contenido, nombre, QString::fromLatin1(texto)), fila, 0);
-        g->addWidget(caja, fila++, 1, 1, 2);
-    }
-    LMarcoTexto = etiqueta(contenido, "LMarcoTexto", QStringLiteral("Marco:"));
+    LPonerEn = cajas.PonerEn;
+    wwDBLookupComboDlgProfesTexto = cajas.Prof;
+    wwDBLookupComboDlgGruposTexto = cajas.Grupo;
+    wwDBLookupComboDlgAulasTexto = cajas.Aula;
+    int fila = cajas.Fila;
+    LMarcoTexto = EtiquetaSesion(contenido, "LMarcoTexto", QStringLiteral("Marco:"));
     wwDBComboBoxMarcoTexto = new QComboBox(contenido);
     wwDBComboBoxMarcoTexto->setObjectName(QStringLiteral("wwDBComboBoxMarcoTexto"));
     wwDBComboBoxMarcoTexto->addItems({QStringLiteral("0"), QStringLiteral("1")});
     g->addWidget(LMarcoTexto, fila, 0);
     g->addWidget(wwDBComboBoxMarcoTexto, fila++, 1);
 
-    BCopiarTexto = boton(contenido, "BCopiarTexto", "&Copiar");
-    BLimpiarTexto = boton(contenido, "BLimpiarTexto", "&Limpiar");
-    BPonerTexto = boton(contenido, "BPonerTexto", "&Poner");
-    BQuitarTexto = boton(contenido, "BQuitarTexto", "&Quitar");
+    BCopiarTexto = BotonSesion(contenido, "BCopiarTexto", QStringLiteral("&Copiar"));
+    BLimpiarTexto = BotonSesion(contenido, "BLimpiarTexto", QStringLiteral("&Limpiar"));
+    BPonerTexto = BotonSesion(contenido, "BPonerTexto", QStringLiteral("&Poner"));
+    BQuitarTexto = BotonSesion(contenido, "BQuitarTexto", QStringLiteral("&Quitar"));
     auto *botones = new QHBoxLayout;
     for (QPushButton *b : {BCopiarTexto, BLimpiarTexto, BPonerTexto, BQuitarTexto})
         botones->addWidget(b);
@@ -428,35 +378,17 @@ bool TFormInfoSesion::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFormInfoSesion::TraducirTextos()
 {
-    const QString grupos = traducido("SListaGrup", "Lista de grupos");
-    const QString profes = traducido("SListaProf", "Lista de profesores");
-    const QString aulas = traducido("SListaAulas", "Lista de aulas");
-    ListaGruposLib->setTitulo(grupos);
-    ListaGruposTexto->setTitulo(grupos);
-    ListaProfesLib->setTitulo(profes);
-    ListaProfesTexto->setTitulo(profes);
-    ListaAulasLib->setTitulo(aulas);
-    ListaAulasTexto->setTitulo(aulas);
+    TraducirListasSesion({ListaProfesLib, ListaGruposLib, ListaAulasLib, ListaProfesTexto, ListaGruposTexto,
+                          ListaAulasTexto},
+                         DBLookupComboDlgTexto);
     ListaAulasLib->Tag = 1;
-    const QString texto = traducido("STexto", "Texto");
-    for (CajaTexto *caja : DBLookupComboDlgTexto)
-        caja->lineEdit()->setPlaceholderText(texto);
 }
 
 void TFormInfoSesion::abrirTablas()
 {
-    if (!DataMod)
-        return;
-    for (dbase::Table *t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
-                            &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaSTOcup}) {
-        if (t->isActive())
-            continue;
-        // The solution window has told the user about its own tables.
-        try {
-            t->open();
-        } catch (const dbase::DatabaseError &) {
-        }
-    }
+    if (DataMod)
+        AbrirListasSesion({&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
+                           &DataMod->TablaAulaList, &DataMod->TablaTextosCelda, &DataMod->TablaSTOcup});
 }
 
 bool TFormInfoSesion::enPaginaHorario() const
@@ -509,13 +441,13 @@ void TFormInfoSesion::MostrarSesion()
             labNomAsg->setText(fieldText(NomAsgs[std::size_t(s->NomAsg)].ABREV));
         labProf->setText(abrevElegida(Profes, s->Prof, s->ProfElegido));
         labAula->setText(abrevElegida(Aulas, s->Aula, s->AulaElegida));
-        labGrup->setText(abrevDe(Grupos, s->Grupo));
+        labGrup->setText(AbrevSesion(Grupos, s->Grupo));
         labConex->setText(numeroCon(s->NCON));
         labConexFlex->setText(numeroCon(s->NCONFLEX));
         labBanda->setText(QString::number(s->Banda));
-        wwDBLookupComboDlgProfesLib->setText(abrevDe(Profes, s->ProfReasignado));
-        wwDBLookupComboDlgGruposLib->setText(abrevDe(Grupos, s->GrupoReasignado));
-        wwDBLookupComboDlgAulasLib->setText(abrevDe(Aulas, s->AulaReasignada));
+        wwDBLookupComboDlgProfesLib->setText(AbrevSesion(Profes, s->ProfReasignado));
+        wwDBLookupComboDlgGruposLib->setText(AbrevSesion(Grupos, s->GrupoReasignado));
+        wwDBLookupComboDlgAulasLib->setText(AbrevSesion(Aulas, s->AulaReasignada));
         labdh->setText(fromCp1252(DiaHoraSesion(s->Inicio)));
         const QByteArray titulo = s->Desagregada
             ? TextoTraducido("SSesActDisg", "Sesi\xF3n actual disgregada - Duraci\xF3n :")
@@ -627,14 +559,11 @@ void TFormInfoSesion::BBuscaSesionClick()
 {
     if (!DataMod)
         return;
-    auto dialogo = std::make_unique<TFormBuscarSesion>(*DataMod, this);
-    TMainForm::TraducirForm(*dialogo);
-    if (TMainForm::DialogoModal(*dialogo) != QDialog::Accepted)
-        return;
-    const bool buscar = CopiarBusquedaSesion(dialogo->Textos());
-    dialogo.reset();
-    aplicarReasignacion();
+    const std::optional<bool> buscar = PedirBusquedaSesion(*DataMod, this);
     if (!buscar)
+        return;
+    aplicarReasignacion();
+    if (!*buscar)
         return;
     SesionMostrada = std::max(SesionMostrada, 0);
     if (const int hallada = BuscarSesionCampos(SesionMostrada); hallada >= 0)
@@ -762,7 +691,7 @@ void TFormInfoSesion::mostrarTitularActual(const std::vector<Entidad> &tabla, in
         : &tabla == &Aulas              ? wwDBLookupComboDlgAulasTexto
                                         : nullptr;
     if (caja)
-        caja->setText(abrevDe(tabla, indice));
+        caja->setText(AbrevSesion(tabla, indice));
 }
 
 void TFormInfoSesion::MostrarTexto()
@@ -793,9 +722,9 @@ void TFormInfoSesion::MostrarTexto()
         const bool deGrupo = TablaEntidad == &Grupos && IndiceEntidad >= 0 && std::size_t(IndiceEntidad) < Grupos.size();
         wwDBComboBoxMarcoTexto->setCurrentIndex(deGrupo ? Grupos[std::size_t(IndiceEntidad)].BANDAH : MarcoDeTexto(t));
         wwDBComboBoxMarcoTexto->setEnabled(!deGrupo);
-        wwDBLookupComboDlgProfesTexto->setText(abrevDe(Profes, t.Prof));
-        wwDBLookupComboDlgGruposTexto->setText(abrevDe(Grupos, t.Grupo));
-        wwDBLookupComboDlgAulasTexto->setText(abrevDe(Aulas, t.Aula));
+        wwDBLookupComboDlgProfesTexto->setText(AbrevSesion(Profes, t.Prof));
+        wwDBLookupComboDlgGruposTexto->setText(AbrevSesion(Grupos, t.Grupo));
+        wwDBLookupComboDlgAulasTexto->setText(AbrevSesion(Aulas, t.Aula));
         if (TablaEntidad)
             mostrarTitularActual(*TablaEntidad, IndiceEntidad);
     }
@@ -889,30 +818,10 @@ bool TFormInfoSesion::escribirTexto(int pos)
 {
     // Every owner is looked up before anything is written: one that names
     // nothing, or a pattern that stands for several, writes nothing.
-    struct Titular
-    {
-        const std::vector<Entidad> &tabla;
-        QLineEdit *caja;
-        const char *clave, *defecto;
-        std::int32_t encontrado = Ninguno;
-    };
-    Titular titulares[] = {
-        {Profes, wwDBLookupComboDlgProfesTexto, "SProfDesc", "Profesor desconocido."},
-        {Grupos, wwDBLookupComboDlgGruposTexto, "SGrupDesc", "Grupo desconocido"},
-        {Aulas, wwDBLookupComboDlgAulasTexto, "SAulaDesc", "Aula desconocida."},
-    };
-    bool alguno = false;
-    for (Titular &t : titulares) {
-        const QByteArray abrev = titularEscrito(t.caja);
-        if (abrev.isEmpty())
-            continue;
-        alguno = true;
-        t.encontrado = BuscarEntidad(t.tabla, abrev, -1);
-        if (!IndiceValido(t.encontrado)) {
-            Mensaje(TextoTraducido(t.clave, t.defecto), TituloAtencion, MB_OK | MB_ICONSTOP);
-            return false;
-        }
-    }
+    const std::optional<TitularesTexto> titulares = BuscarTitularesTexto(
+        wwDBLookupComboDlgProfesTexto->text(), wwDBLookupComboDlgGruposTexto->text(), wwDBLookupComboDlgAulasTexto->text());
+    if (!titulares)
+        return false;
     GuardarLineasTexto();
     if (TextoActual == -1 && TextoEditado >= 0) {
         TextoActual = TextoEditado;
@@ -926,17 +835,7 @@ bool TFormInfoSesion::escribirTexto(int pos)
     }
     TextoEditado = TextoActual;
     TextoLibre &texto = TextosLibres[std::size_t(TextoActual)];
-    if (alguno) {
-        texto.Slot = std::int16_t(pos);
-        for (int i = 0; i < 5; ++i)
-            PonerLineaTexto(texto, i, DBLookupComboDlgTexto[std::size_t(i)]->currentText());
-        texto.Prof = titulares[0].encontrado;
-        texto.Grupo = titulares[1].encontrado;
-        texto.Aula = titulares[2].encontrado;
-    } else {
-        texto = TextoLibreVacio();
-    }
-    Modificado = 1;
+    EscribirTextoLibre(texto, pos, *titulares, DBLookupComboDlgTexto);
     const bool deGrupo = TablaEntidad == &Grupos && IndiceEntidad >= 0 && std::size_t(IndiceEntidad) < Grupos.size();
     PonerMarcoTexto(texto, deGrupo ? Grupos[std::size_t(IndiceEntidad)].BANDAH
                                    : std::max(wwDBComboBoxMarcoTexto->currentIndex(), 0));

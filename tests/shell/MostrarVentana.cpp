@@ -11,6 +11,8 @@
 #include "solution/BuscarSesion.h"
 #include "solution/DGConex.h"
 #include "solution/FormConfCelda.h"
+#include "solution/FormEditarSesion.h"
+#include "solution/InfoSesion.h"
 #include "solution/FormSelecClip.h"
 #include "solution/FormQuitadas.h"
 #include "solution/MarcoSoluc.h"
@@ -28,6 +30,7 @@
 #include "shell/SelectorDatos.h"
 #include "printing/FormSelecImprimir.h"
 
+#include "core/TextoEditado.h"
 #include "core/ModeloCelda.h"
 #include "shell/FormAsistenteFundirHorarios.h"
 #include "dataentry/AsistenteEntrarDatos.h"
@@ -81,6 +84,7 @@
 #include "platform/DialogoArchivoOnScreen.h"
 #include "platform/Xml.h"
 #include "platform/dbase/Database.h"
+#include "platform/dbase/Field.h"
 #include "platform/dbase/Table.h"
 #include "transfertool/Cursos.h"
 #include "transfertool/Plantihoras.h"
@@ -514,7 +518,7 @@ std::unique_ptr<QWidget> incidencias()
 // sessions, LEN in two of two hours, EF in one of two hours beside a
 // filler; the first two columns and the last two are taught together, the
 // first column placed.
-std::unique_ptr<QWidget> rejillaConexion()
+void escuelaConexion()
 {
     const char *materias[][2] = {{"MAT", "Matem\xE1ticas"}, {"LEN", "Lengua"}, {"EF", "Educaci\xF3n f\xEDsica"}};
     const std::int32_t colores[][2] = {{0x60C0FF, 0x000000}, {0xFFC060, 0x000000}, {0x208020, 0xFFFFFF}};
@@ -559,7 +563,11 @@ std::unique_ptr<QWidget> rejillaConexion()
         }
     for (int col = 0; col < 4; ++col)
         RejillasConex[3][std::size_t(12 + col)].Unidad = std::uint8_t(col < 2 ? 1 : 2);
+}
 
+std::unique_ptr<QWidget> rejillaConexion()
+{
+    escuelaConexion();
     auto ventana = std::make_unique<QWidget>();
     ventana->setObjectName(QStringLiteral("DGConex"));
     ventana->setWindowTitle(QStringLiteral("Distribuci\u00F3n de las sesiones"));
@@ -571,6 +579,68 @@ std::unique_ptr<QWidget> rejillaConexion()
     rejilla->Preparar(4);
     ventana->resize(220, 110);
     return ventana;
+}
+
+// The session editor on LEN of 2B, the second line of the connection above,
+// its class lines in the working table; or on its Texto libre page, opened
+// on an empty cell of 2B with nothing stored.
+std::unique_ptr<QWidget> editorSesion(bool textoLibre)
+{
+    escuelaConexion();
+    const char *grupos[] = {"2A", "2B", "2C"};
+    const char *profes[] = {"ANA", "BEA", "CAR"};
+    for (int i = 0; i < 3; ++i) {
+        entidad(Grupos, NGrupos, grupos[i], "");
+        entidad(Profes, NProfes, profes[i], "");
+        Asig &a = Asigs[std::size_t(i)];
+        setField(a.ASIG, fieldBytes(NomAsgs[std::size_t(i)].ABREV));
+        setField(a.GRUP, grupos[i]);
+        setField(a.PROF, profes[i]);
+        setField(a.NHORAS, i == 0 ? "4" : i == 1 ? "4" : "2");
+        a.Grupo = a.Prof = i;
+    }
+    entidad(Aulas, NAulas, "A1", "");
+    for (int s = 0; s <= UltimaSesion; ++s)
+        if (Sesion &p = Sesiones[std::size_t(s)]; p.Asig != Ninguno) {
+            p.Grupo = p.Prof = p.Asig;
+            p.Aula = 0;
+            p.Duracion = 2;
+        }
+    Conexiones[3].COLORFONDO = 0x4080FF;
+    Conexiones[3].COLORFUENT = 0xFFFFFF;
+    dbase::Table lineas(QStringLiteral("Zentos"), QStringLiteral("asig.DBF"));
+    lineas.open();
+    const char *sesiones[] = {"211", "22", "2"};
+    for (int i = 0; i < 3; ++i) {
+        lineas.append();
+        lineas.fieldByName("N").setInt(i + 1);
+        lineas.fieldByName("ID").setInt(i);
+        lineas.fieldByName("ASIG").setBytes(fieldBytes(NomAsgs[std::size_t(i)].ABREV));
+        lineas.fieldByName("GRUP").setBytes(grupos[i]);
+        lineas.fieldByName("PROF").setBytes(profes[i]);
+        lineas.fieldByName("AULA0").setBytes("A1");
+        lineas.fieldByName("NALUM").setBytes("25");
+        lineas.fieldByName("NHORAS").setBytes(i == 2 ? "2" : "4");
+        lineas.fieldByName("SESI").setBytes(sesiones[i]);
+        lineas.fieldByName("TIPO").setBytes("G");
+        lineas.fieldByName("NCON").setBytes("3");
+        lineas.fieldByName("SESICON").setBytes("22");
+        lineas.post();
+    }
+    lineas.close();
+
+    auto editor = std::make_unique<TFormEditarSesion1>(nullptr);
+    editor->TablaEntidad = &Grupos;
+    editor->IndiceEntidad = 1;
+    editor->DiaCelda = 2;
+    editor->HoraCelda = 4;
+    SesionEditada = textoLibre ? -1 : 4;
+    TextoEditado = TextoActual = -1;
+    TMainForm::TraducirForm(*editor);
+    editor->FormActivate();
+    if (textoLibre)
+        editor->wwDBLookupComboDlgTexto[0]->setEditText(QStringLiteral("Reuni\u00F3n de tutores"));
+    return editor;
 }
 
 } // namespace
@@ -1243,6 +1313,9 @@ int main(int argc, char *argv[])
              pulsar(dialogo->elemento(dialogo->slotSeleccionado()), {2, 2});
              return dialogo;
          }},
+        // The session editor on a connection's session, and on its Texto libre page.
+        {QStringLiteral("FormEditarSesion1"), [] { return editorSesion(false); }},
+        {QStringLiteral("FormEditarSesion1Texto"), [] { return editorSesion(true); }},
     };
     const auto it = ventanas.find(nombre);
     if (it == ventanas.end()) {

@@ -1,5 +1,7 @@
 #include "solution/DibujoHorario.h"
 #include "solution/EditorSesion.h"
+#include "solution/FormEditarSesion.h"
+#include "solution/RejillaConex.h"
 #include "solution/FabricaSoluc.h"
 #include "solution/FormConfCelda.h"
 #include "shell/SelectorDatos.h"
@@ -57,6 +59,7 @@
 #include "core/TextoEditado.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Ayuda.h"
 #include "platform/IniFile.h"
 #include "platform/EjecutorDialogo.h"
 #include "platform/Mensaje.h"
@@ -3923,6 +3926,510 @@ TEST_F(HorarioVentanaTest, TheGridTakesTheDesignersLayoutAfterOkAndItsCurrentMod
     ASSERT_TRUE(visto);
     EXPECT_EQ(ModeloActual[0], 2);
     EXPECT_EQ(grid.colWidth(1) - anchoAntes, 150 - ModelosCelda[0][0].AnchoCelda);
+}
+
+} // namespace
+
+// The session editor ----------------------------------------------------------
+
+namespace {
+
+// A row of the working class-line table asig.DBF.
+struct LineaTabla
+{
+    int id;
+    const char *asig, *grup, *prof, *aula, *sesi, *ncon, *nconflex;
+};
+
+// The school's four class lines, none in a connection.
+const std::vector<LineaTabla> LineasEscuela = {{0, "MAT", "1A", "P1", "A1", "2", "", ""},
+                                              {1, "LEN", "1B", "P2", "A2", "1", "", ""},
+                                              {2, "EF", "1A", "*", "A2", "1", "", ""},
+                                              {3, "LEN", "1A", "P3", "A1", "1", "", ""}};
+
+class EditorSesionTest : public InfoSesionTest
+{
+protected:
+    void SetUp() override
+    {
+        // The window enables Editar when it is built.
+        InstalarEditorSesion();
+        InfoSesionTest::SetUp();
+        escribirLineas(LineasEscuela);
+    }
+    void TearDown() override
+    {
+        setHelpOpener({});
+        setEditorSesion(nullptr);
+        FicheroIdioma = nullptr;
+        ConexFlex = 0;
+        InfoSesionTest::TearDown();
+    }
+
+    static void escribirLineas(const std::vector<LineaTabla> &lineas)
+    {
+        dbase::Table t(QStringLiteral("Zentos"), QStringLiteral("asig.DBF"));
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.remove();
+        }
+        for (const LineaTabla &l : lineas) {
+            t.append();
+            t.fieldByName("N").setInt(l.id + 1);
+            t.fieldByName("ID").setInt(l.id);
+            for (const auto &[campo, valor] : {std::pair{"ASIG", l.asig}, {"GRUP", l.grup}, {"PROF", l.prof},
+                                               {"AULA0", l.aula}, {"SESI", l.sesi}, {"NCON", l.ncon},
+                                               {"NCONFLEX", l.nconflex}})
+                t.fieldByName(campo).setBytes(valor);
+            t.post();
+        }
+        t.close();
+    }
+
+    // The next modal dialog, when it is the editor, runs en and closes
+    // with the result en leaves (the close box when none).
+    void alAbrirEditor(const std::function<void(TFormEditarSesion1 &)> &en)
+    {
+        abiertos = 0;
+        setEjecutorDialogo([this, en](QDialog &d) {
+            auto *e = qobject_cast<TFormEditarSesion1 *>(&d);
+            if (!e)
+                return int(QDialog::Rejected);
+            ++abiertos;
+            EXPECT_EQ(FormEditarSesion1, e);
+            en(*e);
+            return e->result();
+        });
+    }
+    // Ctrl+E on cell (col, fila) of 1A's timetable.
+    void editarCelda(int col, int fila, const std::function<void(TFormEditarSesion1 &)> &en)
+    {
+        alAbrirEditor(en);
+        pulsar(col, fila);
+        tecla(Qt::Key_E);
+        EXPECT_EQ(abiertos, 1);
+    }
+    // The editor on the stored session, as a report row opens it.
+    void editarSesion(int s, const std::function<void(TFormEditarSesion1 &)> &en)
+    {
+        alAbrirEditor(en);
+        SesionEditada = s;
+        TextoEditado = -1;
+        editorSesion()->Editar(marco, &Grupos, 0, 0, 0);
+        EXPECT_EQ(abiertos, 1);
+    }
+
+    // The IDs of the class lines the grid shows, and its current one last
+    // (-1 past the last row).
+    static std::vector<int> lineasVistas()
+    {
+        dbase::Table &t = DataMod->TablaAsigEditSes;
+        std::vector<int> ids;
+        if (!t.isActive())
+            return ids;
+        LlenandoEditor = 1;
+        const int actual = t.eof() ? -1 : t.fieldByName("ID").asInt();
+        const dbase::Table::Bookmark marca = t.bookmark();
+        for (t.first(); !t.eof(); t.next())
+            ids.push_back(t.fieldByName("ID").asInt());
+        if (!marca.isNull())
+            t.gotoBookmark(marca);
+        LlenandoEditor = 0;
+        ids.push_back(actual);
+        return ids;
+    }
+    static QString titulo(TFormEditarSesion1 &e, const char *campo)
+    {
+        const ModeloInforme &m = e.DBGridAsig->modelo();
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.fieldAt(c).name() == campo)
+                return e.DBGridAsig->isColumnHidden(c) ? QStringLiteral("(oculta)")
+                                                       : m.headerData(c, Qt::Horizontal).toString();
+        return QStringLiteral("(sin columna)");
+    }
+
+    int abiertos = 0;
+};
+
+TEST_F(EditorSesionTest, AnEmptyCellWithNothingStoredOpensOnTheTextPageWithAnEmptyLineGrid)
+{
+    SesionEditada = TextoEditado = -1;
+    int tomado = -1;
+    editarCelda(5, 3, [&](TFormEditarSesion1 &e) {
+        EXPECT_EQ(e.PageControl->currentWidget(), e.TabTextoLibre);
+        EXPECT_EQ(e.focusWidget(), e.wwDBLookupComboDlgTexto[0]);
+        EXPECT_EQ(e.DBGridAsig->modelo().rowCount(), 0);
+        EXPECT_EQ(e.wwDBLookupComboDlgGruposTexto->text(), QStringLiteral("1A"));
+        tomado = TextoEditado;
+    });
+    ASSERT_GE(tomado, 0);
+    EXPECT_EQ(TextosLibres[std::size_t(tomado)].Slot, -1) << "the close box places nothing";
+}
+
+TEST_F(EditorSesionTest, APlacedSessionIsNotReassignedAndCerrarClosesWithResultTwo)
+{
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    int resultado = 0;
+    editarCelda(1, 1, [&](TFormEditarSesion1 &e) {
+        EXPECT_EQ(e.labNomAsg->text(), QStringLiteral("MAT"));
+        for (QLineEdit *c : {e.wwDBLookupComboDlgProfesLib, e.wwDBLookupComboDlgGruposLib,
+                             e.wwDBLookupComboDlgAulasLib})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        e.wwDBLookupComboDlgProfesLib->setText(QStringLiteral("P2"));
+        e.BCerrar->click();
+        resultado = e.result();
+    });
+    EXPECT_EQ(resultado, 2);
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+}
+
+TEST_F(EditorSesionTest, PickingALineWhoseSessionsReadOneAndAHalfSearchesOneHour)
+{
+    // LEN of 1B, one session of one hour, shares a connection with LEN of
+    // 1A; its sessions are given as 1½.
+    std::vector<LineaTabla> lineas = LineasEscuela;
+    lineas[1].sesi = "1\xBD";
+    lineas[1].ncon = lineas[3].ncon = "1";
+    escribirLineas(lineas);
+    SesionEditada = 4;
+    editarCelda(5, 3, [&](TFormEditarSesion1 &e) {
+        EXPECT_EQ(lineasVistas(), (std::vector<int>{1, 3, 3}));
+        EXPECT_EQ(e.labGrup->text(), QStringLiteral("1A"));
+        const ModeloInforme &m = e.DBGridAsig->modelo();
+        int fila1B = -1;
+        for (int f = 0; f < m.rowCount(); ++f)
+            for (int c = 0; c < m.columnCount(); ++c)
+                if (m.fieldAt(c).name() == "GRUP" && m.index(f, c).data().toString().trimmed() == QStringLiteral("1B"))
+                    fila1B = f;
+        ASSERT_GE(fila1B, 0);
+        e.DBGridAsig->setCurrentIndex(m.index(fila1B, 1));
+        EXPECT_EQ(e.SesionMostrada, 2) << "a session of one hour";
+        EXPECT_EQ(e.labGrup->text(), QStringLiteral("1B"));
+        EXPECT_EQ(e.labSesion->text(), QStringLiteral("1"));
+    });
+    EXPECT_TRUE(mensajes.shown().empty());
+}
+
+TEST_F(EditorSesionTest, OtraOnTheLinesLastSessionWrapsToItsFirst)
+{
+    // A second MAT session of 1A, unplaced, last in the table.
+    escuela::anillo(5, 1, 0, 2);
+    UltimaSesion = 5;
+    SesionEditada = 5;
+    editarCelda(5, 3, [&](TFormEditarSesion1 &e) {
+        EXPECT_EQ(e.SesionMostrada, 5);
+        e.BOtraSesion->click();
+        EXPECT_EQ(e.SesionMostrada, 0);
+        EXPECT_EQ(SesionEditada, 0);
+        EXPECT_EQ(e.labdh->text(), QStringLiteral("D\u00EDa: 1, Hora: 1.0"));
+    });
+}
+
+TEST_F(EditorSesionTest, CerrarGivesAStarSessionItsTeachersAndTheCloseBoxDoesNot)
+{
+    for (const bool cerrar : {true, false}) {
+        SCOPED_TRACE(cerrar ? "Cerrar" : "close box");
+        escuelaNueva({}, "1A");
+        escribirLineas(LineasEscuela);
+        // EF of 1A, its teacher to be chosen and not chosen yet, unplaced.
+        QuitarAnillo(3);
+        Sesiones[3].ProfElegido = Ninguno;
+        SesionEditada = 3;
+        editarCelda(5, 3, [&](TFormEditarSesion1 &e) {
+            EXPECT_EQ(e.labNomAsg->text(), QStringLiteral("EF"));
+            if (cerrar)
+                e.BCerrar->click();
+            else
+                e.reject();
+        });
+        EXPECT_EQ(Sesiones[3].ProfElegido, cerrar ? 2 : Ninguno);
+    }
+}
+
+TEST_F(EditorSesionTest, TheGridShowsTheSessionsConnectionWithItsOwnLineCurrent)
+{
+    std::vector<LineaTabla> conexion = LineasEscuela;
+    for (const int i : {0, 1, 3})
+        conexion[std::size_t(i)].ncon = "2";
+    std::vector<LineaTabla> flexible = conexion;
+    flexible[0].nconflex = flexible[3].nconflex = "5";
+    std::vector<LineaTabla> sinLinea1 = conexion;
+    sinLinea1.erase(sinLinea1.begin() + 1);
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<LineaTabla> lineas;
+        int conexFlex, sesion;
+        std::vector<int> vistas; // the IDs shown, then the current one
+        std::int32_t conexMostrada;
+        const char *tituloFlex;
+    };
+    const Caso casos[] = {
+        {"three lines of a connection", conexion, 0, 2, {0, 1, 3, 1}, 2, "(sin columna)"},
+        {"a flexible connection", flexible, 1, 4, {0, 3, 3}, 5, "Conex\nFlex"},
+        {"a line alone", LineasEscuela, 0, 3, {2, 2}, Ninguno, "(sin columna)"},
+        // No row matches: the cursor ends past the last.
+        {"a line missing from the table", sinLinea1, 0, 2, {0, 2, 3, -1}, Sesiones[2].NCONFLEX, "(sin columna)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirLineas(c.lineas);
+        ConexFlex = c.conexFlex;
+        editarSesion(c.sesion, [&](TFormEditarSesion1 &e) {
+            EXPECT_EQ(lineasVistas(), c.vistas);
+            EXPECT_EQ(ConexMostrada, c.conexMostrada);
+            EXPECT_EQ(titulo(e, "NCONFLEX"), QString::fromLatin1(c.tituloFlex));
+            EXPECT_EQ(e.DBGridAsig->modelo().rowCount(), int(c.vistas.size()) - 1);
+            EXPECT_TRUE(e.DBGridAsig->isVisibleTo(&e));
+        });
+    }
+}
+
+TEST_F(EditorSesionTest, WithoutFlexibleConnectionsTheirTwoTitlesAreEmpty)
+{
+    for (const int flex : {0, 1}) {
+        ConexFlex = flex;
+        editarSesion(0, [&](TFormEditarSesion1 &e) {
+            const ModeloInforme &m = e.DBGridAsig->modelo();
+            for (const QByteArray campo : {"NCONFLEX", "NIVELCON"}) {
+                // The title as the grid has it, shown or not.
+                QString t = QStringLiteral("(sin columna)");
+                DataMod->TablaAsigEditSes.fieldByName(campo).setVisible(true);
+                DataMod->TablaAsigEditSes.refresh();
+                for (int c = 0; c < m.columnCount(); ++c)
+                    if (m.fieldAt(c).name() == campo)
+                        t = m.headerData(c, Qt::Horizontal).toString();
+                EXPECT_EQ(t.isEmpty(), flex == 0) << campo.constData() << ' ' << t.toStdString();
+            }
+        });
+    }
+}
+
+TEST_F(EditorSesionTest, OkPlacesANewTextAtTheClickedCellAndTheRefreshDrawsIt)
+{
+    SesionEditada = TextoEditado = -1;
+    const QImage antes = celda(5, 3);
+    int dia = -1, hora = -1;
+    editarCelda(5, 3, [&](TFormEditarSesion1 &e) {
+        e.wwDBLookupComboDlgTexto[0]->setEditText(QStringLiteral("Guardia"));
+        e.BOKTextos->click();
+        dia = e.DiaCelda;
+        hora = e.HoraCelda;
+    });
+    const int t = BuscarTextoLibre(dia, hora, Grupos, 0);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(t, TextoEditado);
+    EXPECT_EQ(TextosLibres[std::size_t(t)].Slot, dia * NumHoras * 2 + hora);
+    EXPECT_EQ(TextosLibres[std::size_t(t)].Grupo, 0);
+    EXPECT_EQ(TextosLibres[std::size_t(t)].Prof, Ninguno);
+    EXPECT_EQ(linea(t, 0), "Guardia");
+    EXPECT_TRUE(Modificado);
+    EXPECT_NE(celda(5, 3), antes);
+}
+
+TEST_F(EditorSesionTest, OkOnAFrameOneTextCutsTheFifthLineAndKeepsItsFrame)
+{
+    TextosLibres[4].Lineas[4][25] = 1;
+    elegirTextoDe1B();
+    editarCelda(1, 5, [&](TFormEditarSesion1 &e) {
+        EXPECT_EQ(TextoEditado, 4);
+        EXPECT_EQ(e.wwDBLookupComboDlgTexto[0]->currentText(), QStringLiteral("Recreo"));
+        e.wwDBLookupComboDlgTexto[4]->setEditText(QString(25, u'b'));
+        e.BOKTextos->click();
+    });
+    EXPECT_EQ(linea(4, 4), QByteArray(24, 'b'));
+    EXPECT_EQ(TextosLibres[4].Lineas[4][24], '\0');
+    EXPECT_EQ(MarcoDeTexto(TextosLibres[4]), 1);
+    EXPECT_EQ(TextosLibres[4].Slot, 8);
+}
+
+TEST_F(EditorSesionTest, CancelarTheCloseBoxAndARefusedOwnerWriteNothing)
+{
+    const struct
+    {
+        const char *nombre;
+        QLineEdit *TFormEditarSesion1::*titular; // typed before OK
+        const char *texto, *mensaje;
+    } casos[] = {
+        {"Cancelar", nullptr, nullptr, nullptr},
+        {"close box", nullptr, nullptr, nullptr},
+        {"a group pattern", &TFormEditarSesion1::wwDBLookupComboDlgGruposTexto, "1*", "Grupo desconocido"},
+        {"an unknown teacher", &TFormEditarSesion1::wwDBLookupComboDlgProfesTexto, "ZZ", "Profesor desconocido."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        elegirTextoDe1B();
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const std::size_t mostrados = mensajes.shown().size();
+        if (c.mensaje)
+            mensajes.answer(IDOK);
+        editarCelda(1, 5, [&](TFormEditarSesion1 &e) {
+            e.wwDBLookupComboDlgTexto[1]->setEditText(QStringLiteral("otra"));
+            if (c.titular) {
+                (e.*c.titular)->setText(QString::fromLatin1(c.texto));
+                e.BOKTextos->click();
+            } else if (QByteArray(c.nombre) == "Cancelar") {
+                e.BCancelarTextos->click();
+            } else {
+                e.reject();
+            }
+        });
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+        ASSERT_EQ(mensajes.shown().size(), mostrados + (c.mensaje ? 1 : 0));
+        if (c.mensaje) {
+            EXPECT_EQ(mensajes.shown().back().text, QString::fromLatin1(c.mensaje));
+        }
+    }
+}
+
+TEST_F(EditorSesionTest, WithEveryTextRecordInUseTheLimitIsTold)
+{
+    for (int t = 0; t < MaxTextosLibres; ++t) {
+        TextosLibres[std::size_t(t)].Slot = 100;
+        setField(TextosLibres[std::size_t(t)].Lineas[0], "x");
+    }
+    SesionEditada = TextoEditado = TextoActual = -1;
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    mensajes.answer(IDOK);
+    QStringList vistos;
+    editarCelda(5, 3, [&](TFormEditarSesion1 &) {
+        for (const auto &m : mensajes.shown())
+            vistos << m.text;
+    });
+    EXPECT_TRUE(vistos.contains(QStringLiteral("Se ha alcanzado el l\u00EDmite de textos libres disponible (3000)")));
+    EXPECT_EQ(TextoEditado, -1);
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+}
+
+TEST_F(EditorSesionTest, AyudaOpensTheEditorsTopicAndNothingElse)
+{
+    std::vector<std::pair<QString, int>> abiertas;
+    setHelpOpener([&](const QString &archivo, int contexto) { abiertas.emplace_back(archivo, contexto); });
+    const NucleoGuardado antes = NucleoGuardado::ahora();
+    editarCelda(1, 1, [&](TFormEditarSesion1 &e) {
+        e.BAyuda->click();
+        EXPECT_EQ(e.result(), 0) << "the editor stays open";
+    });
+    EXPECT_EQ(abiertas, (std::vector<std::pair<QString, int>>{{ArchivoAyuda, 1064}}));
+    EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+}
+
+TEST_F(EditorSesionTest, AClassLineTableMissingOrCutShortIsToldOnceAndTheSessionStillShows)
+{
+    const QString archivo = dbase::Table(QStringLiteral("Zentos"), QStringLiteral("asig.DBF")).filePath();
+    const QString sana = raiz.filePath(QStringLiteral("asig-sana.dbf"));
+    ASSERT_TRUE(QFile::copy(archivo, sana));
+    const std::pair<const char *, std::function<void()>> casos[] = {
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(archivo)); }},
+        {"cut short", [&] { ASSERT_TRUE(QFile::resize(archivo, 100)); }},
+    };
+    for (const auto &[nombre, estropear] : casos) {
+        SCOPED_TRACE(nombre);
+        QFile::remove(archivo);
+        ASSERT_TRUE(QFile::copy(sana, archivo));
+        const NucleoGuardado antes = NucleoGuardado::ahora();
+        const std::size_t mostrados = mensajes.shown().size();
+        mensajes.answer(IDOK);
+        alAbrirEditor([&](TFormEditarSesion1 &e) {
+            EXPECT_EQ(e.labNomAsg->text(), QStringLiteral("MAT"));
+            EXPECT_EQ(e.DBGridAsig->modelo().rowCount(), 0);
+            e.BOtraSesion->click();
+            e.BCerrar->click();
+            // The rest of the program reads the table again.
+            QFile::remove(archivo);
+            QFile::copy(sana, archivo);
+        });
+        // Broken once the cell is picked, as the data checks read it too.
+        pulsar(1, 1);
+        estropear();
+        tecla(Qt::Key_E);
+        EXPECT_EQ(abiertos, 1);
+        EXPECT_EQ(mensajes.shown().size(), mostrados + 1);
+        EXPECT_TRUE(NucleoGuardado::ahora() == antes);
+    }
+}
+
+TEST_F(EditorSesionTest, ATypedTeacherIsCutToTenCharactersBeforeItIsLookedUp)
+{
+    setField(Profes[1].ABREV, "PROFESOR02");
+    const struct
+    {
+        QString escrito;
+        std::int32_t reasignado;
+    } casos[] = {
+        {QStringLiteral("PROFESOR02") + QString(20, u'x'), 1},
+        {QString(30, u'Z'), Ninguno},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.escrito.toStdString());
+        SesionEditada = 4; // LEN of 1A, unplaced
+        editarCelda(5, 3, [&](TFormEditarSesion1 &e) {
+            ASSERT_TRUE(e.wwDBLookupComboDlgProfesLib->isEnabled());
+            e.wwDBLookupComboDlgProfesLib->setText(c.escrito);
+            e.BCerrar->click();
+        });
+        EXPECT_EQ(Sesiones[4].ProfReasignado, c.reasignado);
+    }
+}
+
+TEST_F(EditorSesionTest, TitlesAndListCaptionsComeFromTheLanguageFile)
+{
+    QFile archivo(raiz.filePath(QStringLiteral("Prueba.IDI")));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write("[Otros]\nSConexion=Enlace\nSFlex=Flexible\nSCon=Co\nSNalum=Alumnos~Totales\n"
+                  "SListaProf=Docentes\nSListaGrup=Cursos\nSTexto=Nota\n");
+    archivo.close();
+    const IniFile idioma(archivo.fileName());
+    FicheroIdioma = &idioma;
+    ConexFlex = 1;
+    editarSesion(0, [&](TFormEditarSesion1 &e) {
+        EXPECT_EQ(titulo(e, "SESICON"), QStringLiteral("Sesiones\nEnlace"));
+        EXPECT_EQ(titulo(e, "NCONFLEX"), QStringLiteral("Conex\nFlexible"));
+        EXPECT_EQ(titulo(e, "NIVELCON"), QStringLiteral("Nivel\nCoFlexible"));
+        EXPECT_EQ(titulo(e, "NALUM"), QStringLiteral("Alumnos\nTotales"));
+        EXPECT_EQ(titulo(e, "ASIG"), QStringLiteral("Asig."));
+        EXPECT_EQ(e.ListaProfesLib->titulo(), QStringLiteral("Docentes"));
+        EXPECT_EQ(e.ListaProfesTexto->titulo(), QStringLiteral("Docentes"));
+        EXPECT_EQ(e.ListaGruposLib->titulo(), QStringLiteral("Cursos"));
+        EXPECT_EQ(e.wwDBLookupComboDlgTexto[4]->lineEdit()->placeholderText(), QStringLiteral("Nota"));
+    });
+    FicheroIdioma = nullptr;
+}
+
+TEST_F(FilasInformeTest, TheEditorOpensOnTheRowsSessionAndTheRowKeepsItsValuesUntilShownAgain)
+{
+    InstalarEditorSesion();
+    irA(*marco, "TabSinColocar");
+    RejillaInforme *r = marco->RejillaDe(Informe::NoColocadas);
+    ASSERT_EQ(filas(*marco, Informe::NoColocadas), 1);
+    elegirFila(Informe::NoColocadas, 0);
+    int abiertos = 0;
+    setEjecutorDialogo([&](QDialog &d) {
+        auto *e = qobject_cast<TFormEditarSesion1 *>(&d);
+        if (!e)
+            return int(QDialog::Rejected);
+        ++abiertos;
+        EXPECT_EQ(e->DiaCelda, 0);
+        EXPECT_EQ(e->HoraCelda, 0);
+        EXPECT_EQ(e->SesionMostrada, 4);
+        EXPECT_EQ(e->labNomAsg->text(), QStringLiteral("LEN"));
+        e->wwDBLookupComboDlgProfesLib->setText(QStringLiteral("P2"));
+        e->BCerrar->click();
+        return e->result();
+    });
+    componente<QToolButton>("SpeedButtonEditar")->click();
+    setEjecutorDialogo({});
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(Sesiones[4].ProfReasignado, 1);
+    const auto reasignado = [r] {
+        r->tabla().first();
+        return r->tabla().fieldByName("PROFR").asBytes().trimmed();
+    };
+    EXPECT_EQ(reasignado(), "") << "the row as it was";
+    irA(*marco, "TabColocadas");
+    irA(*marco, "TabSinColocar");
+    EXPECT_EQ(reasignado(), "P2");
 }
 
 } // namespace
