@@ -39,6 +39,7 @@
 #include "generationwindow/Generar.h"
 #include "generationwindow/Lanzador.h"
 #include "solution/InfoSesion.h"
+#include "solution/FormConfCelda.h"
 
 #include "core/Programa.h"
 #include "database/DataMod.h"
@@ -189,6 +190,10 @@ int main(int argc, char *argv[])
     {
         TFormDistriConex distriConex(nullptr);
         anotarVentana(distriConex);
+    }
+    {
+        TFormConfCelda confCelda(nullptr, 1, 0);
+        anotarVentana(confCelda);
     }
 
     std::map<QByteArray, QByteArray> mensajes;

@@ -6,6 +6,7 @@
 
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
+#include "core/Conexiones.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -87,4 +88,31 @@ inline void escuela(int n)
     // Each group's ten lines one after another through its week.
     for (int i = 0; i < 2 * lineas; i += 2)
         ColocarAnillo(i, ((i / 2) % 10) * 4);
+}
+
+// Flexible connection c of the school over its week of columns: every one of
+// its niveles levels porNivel lines in columns of its own; the last level
+// also a line in every other column before its own.
+inline void conexionPorNiveles(int c, int niveles, int porNivel)
+{
+    Conex &h = Conexiones[std::size_t(c)];
+    h.Tipo = 1;
+    h.Filas = niveles;
+    h.Columnas = NumDias * NumHoras * 2;
+    CeldaConex vacia;
+    VaciarCeldaConex(vacia);
+    RejillasConex[std::size_t(c)].assign(std::size_t((niveles + 1) * h.Columnas), vacia);
+    const auto poner = [&](int nivel, int columna, int linea) {
+        CeldaConex &celda = *ObtenerCeldaConex(c, nivel, columna);
+        celda.Asig = linea;
+        celda.Unidad = 2;
+        celda.Pieza = 0;
+        celda.Longitud = 1;
+    };
+    for (int k = 0; k < niveles; ++k)
+        for (int j = 0; j < porNivel; ++j)
+            poner(k, k * porNivel + j, k * porNivel + j);
+    for (int x = 0; x < (niveles - 1) * porNivel; x += 2)
+        poner(niveles - 1, x, 100 + x);
+    AgruparColumnasConex(c);
 }

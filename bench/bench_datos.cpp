@@ -568,33 +568,13 @@ int zentosdep(TMainForm &principal)
 // The connection-distribution tool on a flexible connection of 12 levels over
 // 60 columns of the full school: loading it against a plain walk of the
 // 20,000 pieces, and every press of "Otra combinación por nivel" until the
-// history is full against that load.
+// history is full against that load, each press the fastest of five walks;
+// then the same for 10,000 presses on the level hemmed in by placed pieces.
 int conexion()
 {
     escuela(1000);
     constexpr int C = 999, Niveles = 12, PorNivel = 5;
-    Conex &h = Conexiones[C];
-    h.Tipo = 1;
-    h.Filas = Niveles;
-    h.Columnas = NumDias * NumHoras * 2;
-    CeldaConex vacia;
-    VaciarCeldaConex(vacia);
-    RejillasConex[C].assign(std::size_t((Niveles + 1) * h.Columnas), vacia);
-    const auto poner = [&](int nivel, int columna, int linea) {
-        CeldaConex &celda = *ObtenerCeldaConex(C, nivel, columna);
-        celda.Asig = linea;
-        celda.Unidad = 2;
-        celda.Pieza = 0;
-        celda.Longitud = 1;
-    };
-    // Every level five lines in columns of its own; the last one, the level
-    // rearranged, also a line in every other column.
-    for (int k = 0; k < Niveles; ++k)
-        for (int j = 0; j < PorNivel; ++j)
-            poner(k, k * PorNivel + j, k * PorNivel + j);
-    for (int x = 0; x < (Niveles - 1) * PorNivel; x += 2)
-        poner(Niveles - 1, x, 100 + x);
-    AgruparColumnasConex(C);
+    conexionPorNiveles(C, Niveles, PorNivel);
     TFormDistriConex herramienta(nullptr);
     // The fastest of a few runs of each, the machine's noise aside.
     const auto mejor = [](const std::function<void()> &f) {
@@ -613,23 +593,50 @@ int conexion()
         std::fprintf(stderr, "bench_datos: %d columns used\n", herramienta.Estado().ColumnasUsadas);
         return 2;
     }
-    herramienta.Estado().NivelActual = Niveles - 1;
-    double peor = 0;
-    int pulsaciones = 0;
-    std::vector<double> tiempos;
-    while (herramienta.Estado().Historial().Entradas() < HistorialConex::Capacidad && pulsaciones < 100000) {
-        tiempos.push_back(segundos([&] { herramienta.BOtra2Click(); }));
-        peor = std::max(peor, tiempos.back());
-        ++pulsaciones;
-    }
-    std::ranges::sort(tiempos);
-    if (!tiempos.empty())
-        std::printf("level_press_median_seconds %.6f\nlevel_press_p99_seconds %.6f\n", tiempos[tiempos.size() / 2],
-                    tiempos[tiempos.size() * 99 / 100]);
-    std::printf("presses %d\nhistory_entries %d\n", pulsaciones, herramienta.Estado().Historial().Entradas());
+    // The presses walk the same arrangements from the same grid every time:
+    // each press is timed as the fastest of a few runs of the whole walk, up
+    // to the history full or maximo presses. Prints the figures under
+    // nombre; the slowest press, or a negative time when the runs differ.
+    const auto pulsar = [&](const char *nombre, int maximo) {
+        const std::vector<CeldaConex> inicial = RejillasConex[C];
+        std::vector<double> tiempos;
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
+            RejillasConex[C] = inicial;
+            herramienta.CargarConex(C);
+            herramienta.Estado().NivelActual = Niveles - 1;
+            std::size_t p = 0;
+            for (; herramienta.Estado().Historial().Entradas() < HistorialConex::Capacidad && int(p) < maximo; ++p) {
+                const double t = segundos([&] { herramienta.BOtra2Click(); });
+                if (vuelta == 0)
+                    tiempos.push_back(t);
+                else if (p < tiempos.size())
+                    tiempos[p] = std::min(tiempos[p], t);
+            }
+            if (p != tiempos.size() || tiempos.empty()) {
+                std::fprintf(stderr, "bench_datos: %zu presses, %zu in the first run\n", p, tiempos.size());
+                return -1.0;
+            }
+        }
+        const double peor = *std::ranges::max_element(tiempos);
+        std::ranges::sort(tiempos);
+        std::printf("%s_presses %zu\n%s_median_seconds %.6f\n%s_p99_seconds %.6f\n%s_slowest_seconds %.6f\n", nombre,
+                    tiempos.size(), nombre, tiempos[tiempos.size() / 2], nombre, tiempos[tiempos.size() * 99 / 100],
+                    nombre, peor);
+        return peor;
+    };
+    std::printf("load_connection_best_seconds %.6f\n", carga);
+    const double peor = pulsar("level_press", 100000);
+    const bool llena = herramienta.Estado().Historial().Entradas() == HistorialConex::Capacidad;
+    // The same level hemmed in: every column from the seventh on marked as
+    // holding a placed piece in the first level, so that most pairs are
+    // refused and a press walks many of them.
+    for (int x = 6; x < Conexiones[C].Columnas; ++x)
+        ObtenerCeldaConex(C, 0, x)->Reservado[0] = 0;
+    const double peorCercado = pulsar("hemmed_level_press", 10000);
     const bool cargar = informar("load_connection", carga, "sessions_walk", paseo);
-    const bool pulsar = informar("slowest_level_press", peor, "load_connection", carga);
-    return cargar && pulsar && herramienta.Estado().Historial().Entradas() == HistorialConex::Capacidad ? 0 : 1;
+    const bool pulsado = peor >= 0 && informar("slowest_level_press", peor, "load_connection", carga);
+    const bool cercado = peorCercado >= 0 && informar("slowest_hemmed_level_press", peorCercado, "load_connection", carga);
+    return cargar && pulsado && cercado && llena ? 0 : 1;
 }
 
 } // namespace

@@ -57,12 +57,6 @@ int DistribucionConex::Capacidad() const
     return c ? std::max(c->Columnas, 0) : 0;
 }
 
-const Asig *DistribucionConex::linea(int nivel, int columna) const
-{
-    const CeldaConex *c = nivel >= 0 && nivel < NivelesConex ? Celda(nivel, columna) : nullptr;
-    return c ? ObtenerAsig(c->Asig) : nullptr;
-}
-
 bool DistribucionConex::colocada(int nivel, int columna) const
 {
     const CeldaConex *c = nivel >= 0 && nivel < NivelesConex ? Celda(nivel, columna) : nullptr;

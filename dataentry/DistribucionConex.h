@@ -93,23 +93,37 @@ private:
     };
 
     Conex *cabecera() const;
-    const Asig *linea(int nivel, int columna) const;
     bool colocada(int nivel, int columna) const;
     int grupo(int columna) const;
-    // A cell the search may move: empty, or the unplaced first piece of a
-    // line without a plain connection.
-    bool movible(int nivel, int columna) const;
 
     void reiniciarNivel(EstadoNivel &estado) const;
     void sembrarHistorial(int nivel);
-    // The line index of each used column of the level, Ninguno for an empty cell.
-    const std::vector<std::int16_t> &disposicion(int nivel) const;
     // Columns the search works over: the used ones, as many as an 8-bit
     // column index reaches.
     int columnasBusqueda() const;
+    // Reads, at the start of a press on level nivel, what the search keeps
+    // beside the grid; false when the grid holds fewer cells than its
+    // header says.
+    bool prepararBusqueda(int nivel);
+    // A cell of the grid prepared for the search, inside the used columns.
+    CeldaConex &celdaBusqueda(int nivel, int columna) const
+    {
+        return m_filas[std::size_t(nivel) * std::size_t(m_ancho) + std::size_t(columna)];
+    }
+    // SinChoqueConex for the search, from what it read at its start: while
+    // one level changes, the others and the placed pieces stay as they are.
+    bool sinChoqueBusqueda(const Asig *linea, int columna) const;
+    // A cell the search may move: empty, or the unplaced first piece of a
+    // line without a plain connection.
+    bool movible(int nivel, int columna) const;
     // The next valid pair of the level; false once the pairs have run out.
     bool siguienteSeleccion(int nivel);
     bool SeleccionValida(int nivel) const;
+    // How many columns the chosen blocks span: the longest session among
+    // the chosen cells holding a line.
+    int anchoBloques(int nivel) const;
+    bool intercambioPosible(int nivel, int w) const;
+    void intercambiar(int nivel, int w);
     bool BuscarOtraPorNivel(int nivel);
     bool repiteLinea(int nivel) const;
 
@@ -123,5 +137,23 @@ private:
     // Working rows of the search, kept from one step to the next.
     std::vector<CeldaConex> m_copia;
     mutable std::vector<std::pair<int, int>> m_primeras;
-    mutable std::vector<std::int16_t> m_disposicion;
+
+    // What the search keeps beside the grid during one press.
+    struct Ocupante
+    {
+        int prof, aula;
+    };
+    CeldaConex *m_filas = nullptr;
+    int m_ancho = 0;
+    // The level's arrangement and the line of each of its used columns,
+    // kept as the exchanges change them.
+    DisposicionNivel m_actual;
+    std::vector<const Asig *> m_lineas;
+    // Per used column: a placed piece in some level, the greatest piece
+    // number in the other levels, and the teacher and room of the other
+    // levels' lines (from m_inicioOcupantes[x] to m_inicioOcupantes[x + 1]).
+    std::vector<std::uint8_t> m_colocadas;
+    std::vector<std::int16_t> m_piezaOtros;
+    std::vector<Ocupante> m_ocupantes;
+    std::vector<int> m_inicioOcupantes;
 };

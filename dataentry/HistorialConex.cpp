@@ -1,34 +1,62 @@
 #include "dataentry/HistorialConex.h"
 
-std::string_view HistorialConex::clave(const std::vector<std::int16_t> &disposicion)
+#include <utility>
+
+DisposicionNivel::DisposicionNivel(std::vector<std::int16_t> valores)
+    : m_valores(std::move(valores))
 {
-    return {reinterpret_cast<const char *>(disposicion.data()), disposicion.size() * sizeof(std::int16_t)};
+    for (int x = 0; x < int(m_valores.size()); ++x)
+        m_huella += aporte(x, m_valores[std::size_t(x)]);
 }
 
-void HistorialConex::Sembrar(const std::vector<std::int16_t> &disposicion)
+std::uint64_t DisposicionNivel::aporte(int columna, std::int16_t valor)
+{
+    // The finaliser of splitmix64 over column and value: a sum of these
+    // changes with any value moved to another column.
+    std::uint64_t z = (std::uint64_t(std::uint32_t(columna)) << 16 | std::uint16_t(valor)) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void DisposicionNivel::Poner(int columna, std::int16_t valor)
+{
+    std::int16_t &v = m_valores[std::size_t(columna)];
+    m_huella += aporte(columna, valor) - aporte(columna, v);
+    v = valor;
+}
+
+void HistorialConex::Sembrar(const DisposicionNivel &disposicion)
 {
     m_entradas.clear();
-    m_veces.clear();
+    m_porHuella.clear();
     m_posicion = 0;
     Anotar(disposicion);
 }
 
-void HistorialConex::Anotar(const std::vector<std::int16_t> &disposicion)
+void HistorialConex::Anotar(const DisposicionNivel &disposicion)
 {
-    std::string nueva(clave(disposicion));
-    ++m_veces[nueva];
     if (int(m_entradas.size()) < Capacidad) {
-        m_entradas.push_back(std::move(nueva));
+        m_entradas.push_back(disposicion);
     } else {
-        std::string &vieja = m_entradas[std::size_t(m_posicion)];
-        if (const auto it = m_veces.find(vieja); it != m_veces.end() && --it->second == 0)
-            m_veces.erase(it);
-        vieja = std::move(nueva);
+        DisposicionNivel &vieja = m_entradas[std::size_t(m_posicion)];
+        auto [desde, hasta] = m_porHuella.equal_range(vieja.Huella());
+        for (auto it = desde; it != hasta; ++it)
+            if (it->second == m_posicion) {
+                m_porHuella.erase(it);
+                break;
+            }
+        vieja = disposicion;
     }
+    m_porHuella.emplace(disposicion.Huella(), m_posicion);
     m_posicion = (m_posicion + 1) % Capacidad;
 }
 
-bool HistorialConex::Contiene(const std::vector<std::int16_t> &disposicion) const
+bool HistorialConex::Contiene(const DisposicionNivel &disposicion) const
 {
-    return m_veces.find(clave(disposicion)) != m_veces.end();
+    auto [desde, hasta] = m_porHuella.equal_range(disposicion.Huella());
+    for (auto it = desde; it != hasta; ++it)
+        if (m_entradas[std::size_t(it->second)].Valores() == disposicion.Valores())
+            return true;
+    return false;
 }

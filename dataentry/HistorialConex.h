@@ -5,11 +5,29 @@
 // content rather than walked.
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// The line index of each used column of a level, with a fingerprint kept up
+// to date cell by cell: an exchange of two blocks is looked up without
+// reading the rest of the level again.
+class DisposicionNivel
+{
+public:
+    DisposicionNivel() = default;
+    DisposicionNivel(std::vector<std::int16_t> valores);
+
+    void Poner(int columna, std::int16_t valor);
+    const std::vector<std::int16_t> &Valores() const { return m_valores; }
+    std::uint64_t Huella() const { return m_huella; }
+
+private:
+    // What the value of one column adds to the fingerprint.
+    static std::uint64_t aporte(int columna, std::int16_t valor);
+
+    std::vector<std::int16_t> m_valores;
+    std::uint64_t m_huella = 0;
+};
 
 class HistorialConex
 {
@@ -17,26 +35,17 @@ public:
     static constexpr int Capacidad = 1000;
 
     // Empties the history and records disposicion as its first entry.
-    void Sembrar(const std::vector<std::int16_t> &disposicion);
+    void Sembrar(const DisposicionNivel &disposicion);
     // Records disposicion in the next entry, over the oldest once full.
-    void Anotar(const std::vector<std::int16_t> &disposicion);
-    bool Contiene(const std::vector<std::int16_t> &disposicion) const;
+    void Anotar(const DisposicionNivel &disposicion);
+    bool Contiene(const DisposicionNivel &disposicion) const;
     int Entradas() const { return int(m_entradas.size()); }
     // The entry the next one is written to.
     int Posicion() const { return m_posicion; }
 
 private:
-    static std::string_view clave(const std::vector<std::int16_t> &disposicion);
-
-    // Looked up by the bytes of an arrangement, without copying them.
-    struct Hash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
-    };
-
-    std::vector<std::string> m_entradas;
-    // How many entries hold each arrangement.
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_veces;
+    std::vector<DisposicionNivel> m_entradas;
+    // The entries by fingerprint; those sharing one are told apart by content.
+    std::unordered_multimap<std::uint64_t, int> m_porHuella;
     int m_posicion = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "printing/ColorImpresion.h"
 #include "printing/Papeles.h"
-#include "printing/SizeCtrl.h"
 
 #include "shell/Componentes.h"
 #include "shell/Fuentes.h"
@@ -17,7 +16,9 @@
 #include "core/ModeloCelda.h"
 
 #include "platform/Cp1252.h"
+#include "platform/BandaDisenador.h"
 #include "platform/Mensaje.h"
+#include "platform/SizeCtrl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -109,36 +110,6 @@ std::optional<double> leerNumero(const QLineEdit *edit)
     return valor;
 }
 
-// The whole number a text begins with; 0 when it begins with no digit.
-int numeroInicial(const QString &texto)
-{
-    constexpr int Tope = 10000;
-    int valor = 0;
-    for (const QChar c : texto) {
-        if (c < u'0' || c > u'9')
-            break;
-        valor = std::min(Tope, valor * 10 + (c.unicode() - u'0'));
-    }
-    return valor;
-}
-
-class PanelRejilla : public QFrame
-{
-public:
-    using QFrame::QFrame;
-    std::function<void(QPainter &)> pintar;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QFrame::paintEvent(event);
-        if (pintar) {
-            QPainter painter(this);
-            pintar(painter);
-        }
-    }
-};
-
 QString sinDosPuntos(QString texto)
 {
     texto.remove(QLatin1Char('&'));
@@ -181,7 +152,7 @@ void TFormSelecImprimir::crearComponentes()
     ScrollBox1->setPalette(gris);
     ScrollBox1->setBackgroundRole(QPalette::Window);
     auto *contenido = new QWidget;
-    auto *panel = new PanelRejilla(contenido);
+    auto *panel = new BandaDisenador(contenido);
     panel->setObjectName(QStringLiteral("PanelCelda"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setAutoFillBackground(true);
@@ -211,9 +182,7 @@ void TFormSelecImprimir::crearComponentes()
     FontCombo->setGeometry(540, 194, 130, 24);
     FontSizeCombo = componente<QComboBox>(this, "FontSizeCombo");
     FontSizeCombo->setGeometry(674, 194, 53, 24);
-    FontSizeCombo->setEditable(true);
-    for (const int tamano : {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        FontSizeCombo->addItem(QString::number(tamano));
+    PonerTamanosFuente(*FontSizeCombo);
 
     fcButtonGroup1 = componente<QGroupBox>(this, "fcButtonGroup1");
     fcButtonGroup1->setGeometry(4, 222, 330, 118);
@@ -622,11 +591,7 @@ int TFormSelecImprimir::primerSlotDeTipo(int tipo) const
 
 void TFormSelecImprimir::mostrarFuente(int slot)
 {
-    const QFont fuente = elemento(slot)->font();
-    const QSignalBlocker sinNombre(FontCombo);
-    const QSignalBlocker sinTamano(FontSizeCombo);
-    FontCombo->setCurrentFont(fuente);
-    FontSizeCombo->setEditText(QString::number(fuente.pointSize()));
+    MostrarFuente(*FontCombo, *FontSizeCombo, elemento(slot)->font());
 }
 
 void TFormSelecImprimir::SizeCtrl1MouseDown(QWidget *control, QPoint punto)
@@ -662,20 +627,6 @@ void TFormSelecImprimir::SizeCtrl1KeyDown(int tecla)
     m_ultimaTecla = tecla;
 }
 
-namespace {
-
-// The grid line below valor and the one above it, when valor lies strictly
-// between two of the first 1000 lines.
-std::optional<std::pair<int, int>> entreLineas(int valor, int rejilla)
-{
-    if (valor <= 0 || valor % rejilla == 0 || valor / rejilla >= 1000)
-        return std::nullopt;
-    const int abajo = valor / rejilla * rejilla;
-    return std::pair{abajo, abajo + rejilla};
-}
-
-} // namespace
-
 void TFormSelecImprimir::SizeCtrl1EndSizeMove(int estado)
 {
     const ModeloCelda &m = *m_modelo;
@@ -694,38 +645,7 @@ void TFormSelecImprimir::SizeCtrl1EndSizeMove(int estado)
         PanelCelda->move(std::max(0, PanelCelda->x()), std::max(0, PanelCelda->y()));
     } else if (m_tipoSel >= 0 && m_tipoSel <= 21) {
         QLabel *e = elemento(m_slotSel);
-        QRect r = e->geometry();
-        r.moveLeft(std::max(0, r.left()));
-        r.moveTop(std::max(0, r.top()));
-        if (r.left() + r.width() > PanelCelda->width())
-            r.moveLeft(PanelCelda->width() - r.width());
-        if (r.top() + r.height() > PanelCelda->height())
-            r.moveTop(PanelCelda->height() - r.height());
-        const bool horizontal = m_ultimaTecla == TeclaIzquierda || m_ultimaTecla == TeclaDerecha;
-        const bool haciaAbajo = m_ultimaTecla == TeclaIzquierda || m_ultimaTecla == TeclaArriba;
-        const bool vertical = m_ultimaTecla == TeclaArriba || m_ultimaTecla == TeclaAbajo;
-        if (estado == TSizeCtrl::Moviendo) {
-            if (horizontal)
-                if (const auto lineas = entreLineas(r.left(), rejilla))
-                    r.moveLeft(haciaAbajo ? lineas->first : lineas->second);
-            if (vertical)
-                if (const auto lineas = entreLineas(r.top(), rejilla))
-                    r.moveTop(haciaAbajo ? lineas->first : lineas->second);
-        } else {
-            if (horizontal)
-                if (const auto lineas = entreLineas(r.left() + r.width(), rejilla)) {
-                    const int ancho = (haciaAbajo ? lineas->first : lineas->second) - r.left();
-                    if (ancho > 0)
-                        r.setWidth(ancho);
-                }
-            if (vertical)
-                if (const auto lineas = entreLineas(r.top() + r.height(), rejilla)) {
-                    const int alto = (haciaAbajo ? lineas->first : lineas->second) - r.top();
-                    if (alto > 0)
-                        r.setHeight(alto);
-                }
-        }
-        e->setGeometry(r);
+        e->setGeometry(AjustarElemento(e->geometry(), PanelCelda->size(), rejilla, m_ultimaTecla, estado));
     } else {
         return;
     }
@@ -734,14 +654,7 @@ void TFormSelecImprimir::SizeCtrl1EndSizeMove(int estado)
 
 void TFormSelecImprimir::repintarElementos()
 {
-    PanelCelda->update();
-    for (QLabel *e : m_elementos) {
-        if (e->isHidden())
-            continue;
-        e->setFrameStyle(QFrame::NoFrame);
-        e->setFrameStyle(QFrame::Box | QFrame::Plain);
-        e->update();
-    }
+    RepintarElementos(*PanelCelda, m_elementos);
 }
 
 void TFormSelecImprimir::BFuenteClick()
@@ -758,10 +671,7 @@ void TFormSelecImprimir::FontComboChange()
 {
     if (!esElemento(m_tipoSel))
         return;
-    QLabel *e = elemento(m_slotSel);
-    QFont fuente = e->font();
-    fuente.setFamily(FontCombo->currentFont().family());
-    e->setFont(fuente);
+    PonerNombreFuente(*elemento(m_slotSel), *FontCombo);
     DialogoAModelo();
 }
 
@@ -769,13 +679,7 @@ void TFormSelecImprimir::FontSizeComboChange()
 {
     if (!esElemento(m_tipoSel))
         return;
-    // A font cannot take size 0: a text without a leading number keeps the size.
-    if (const int tamano = numeroInicial(FontSizeCombo->currentText()); tamano > 0) {
-        QLabel *e = elemento(m_slotSel);
-        QFont fuente = e->font();
-        fuente.setPointSize(tamano);
-        e->setFont(fuente);
-    }
+    PonerTamanoFuente(*elemento(m_slotSel), FontSizeCombo->currentText());
     DialogoAModelo();
 }
 
@@ -845,12 +749,8 @@ void TFormSelecImprimir::pintarRejilla(QPainter &painter)
 {
     const int rejilla = rejillaActual();
     SizeCtrl1->setGridSize(rejilla);
-    if (rejilla <= 1)
-        return; // dots in the panel's own colour
-    painter.setPen(QColor(128, 128, 128));
-    for (int x = 0; x < PanelCelda->width(); x += rejilla)
-        for (int y = 0; y < PanelCelda->height(); y += rejilla)
-            painter.drawPoint(x, y);
+    if (rejilla > 1)
+        PintarPuntosRejilla(painter, *PanelCelda, rejilla);
 }
 
 void TFormSelecImprimir::keyPressEvent(QKeyEvent *event)

@@ -32,6 +32,14 @@ ElementoCelda ElementoDeCodigo(QByteArrayView codigo)
     return ElementoCelda::NoUsado;
 }
 
+const char *CodigoDeElemento(ElementoCelda e)
+{
+    for (const auto &[texto, elemento] : Codigos)
+        if (elemento == e)
+            return texto;
+    return "";
+}
+
 bool SoloPrimeraLinea(ElementoCelda e)
 {
     return e == ElementoCelda::Pref || e == ElementoCelda::Hora || e == ElementoCelda::Dura

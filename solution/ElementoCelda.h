@@ -34,5 +34,8 @@ enum class ElementoCelda {
 // Codes compare without regard to case.
 ElementoCelda ElementoDeCodigo(QByteArrayView codigo);
 
+// The code a model stores for e, in its canonical case; "" for NoUsado.
+const char *CodigoDeElemento(ElementoCelda e);
+
 // Elements shown on the first line of a cell only.
 bool SoloPrimeraLinea(ElementoCelda e);

@@ -13,6 +13,7 @@ public:
     QWidget *CrearMarcoSoluc(QWidget &principal) override { return NuevoMarcoSoluc(principal); }
 };
 
-// The session information window shows the stored session from now on, and
-// a rebuild lists the sessions it dropped in the window of that list.
+// The session information window shows the stored session from now on, a
+// rebuild lists the sessions it dropped in the window of that list, and the
+// solution windows' cell-layout commands open the designer.
 void InstalarVentanasSoluc();

@@ -1158,6 +1158,8 @@ void TMarcoSoluc::ConfigurarCelda()
     if (!disenador || !Modelo || !GridActual)
         return;
     disenador->Configurar(this, VistaHorario, *Modelo);
+    // The designer may have made another of the view's models current.
+    Modelo = &modeloDeVista(VistaHorario);
     PrepararRejilla(*GridActual, *Modelo);
 }
 

@@ -89,7 +89,8 @@ public:
     void SituarEn(const QString &tabla, const QByteArray &abreviatura) override;
     void OrdenarTabla(const QString &tabla, const QString &indice) override;
     // Opens the cell-layout designer for the view's model, then lays the
-    // grid out again; nothing while no designer is registered.
+    // grid out again with the view's current model, whichever button closed
+    // the designer; nothing while no designer is registered.
     void ConfigurarCelda() override;
     QString InformeActual() const override { return m_informeActual; }
     // Every report column's title in the current language; the columns the

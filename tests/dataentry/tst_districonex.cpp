@@ -12,6 +12,8 @@
 
 #include "support/ReferenceImage.h"
 
+#include "../../bench/EscuelaBench.h"
+
 #include "core/AsignaClav.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
@@ -25,7 +27,9 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -277,6 +281,60 @@ TEST_F(DistriConexTest, AnotherArrangementOfOneLevel)
     EXPECT_EQ(presiones(12, 1), (V{{a, b, -1}, {b, a, -1}}));
 }
 
+// The arrangements the presses walk through, one after another, stay those of
+// the plain search: make each exchange, look the whole level up in the history.
+TEST_F(DistriConexTest, PressesByLevelWalkTheSameArrangementsAsEver)
+{
+    const int a = linea(0, 0), b = linea(1, 1), c = linea(2, 2), conB = linea(3, 1), e = linea(4, 4);
+    const int enConexion = linea(5, 5, Ninguno, 40);
+    const std::map<int, char> letras{{Ninguno, '.'}, {a, 'a'}, {b, 'b'}, {c, 'c'}, {enConexion, 'x'}};
+    // A session of two columns, a line of a plain connection, a column with a
+    // piece placed, and a block of two columns where b's teacher teaches in
+    // the other level and where c would start twice.
+    rejilla(7, 1, 2, 20,
+            {{1, 0, a, 0, 2}, {1, 1, a, 1, 2}, {1, 4, b}, {1, 5, c}, {1, 6, enConexion}, {1, 7, c},
+             {0, 2, conB, 0, 2}, {0, 3, conB, 1, 2}, {0, 8, e, 0, 1, 9}});
+    DistribucionConex d;
+    d.CargarConex(7);
+    d.NivelActual = 1;
+    std::vector<std::string> vistas;
+    for (int i = 0; i < 40; ++i) {
+        std::string vista = d.OtraPorNivel() ? "" : "-";
+        for (int x = 0; x < d.ColumnasUsadas; ++x)
+            vista += letras.at(ObtenerCeldaConex(7, 1, x)->Asig);
+        vistas.push_back(vista);
+    }
+    EXPECT_EQ(vistas, (std::vector<std::string>{
+                          "..aabcxc.", "b.aa.cxc.", "b..caaxc.", "c..caaxb.", "cb.caax..",  "cb..aaxc.",  "-cb..aaxc.",
+                          "bc..aaxc.", "b.c.aaxc.", "b..caaxc.", "aa.cb.xc.", "aa..bcxc.",  "aa..cbxc.",  "aac.cbx..",
+                          "aac..bxc.", "aac..cxb.", "-aac..cxb.", "c.aa.cxb.", ".caa.cxb.", ".c.caaxb.", "bc.caax..",
+                          "b..caaxc.", "b.c.aaxc.", "-b.c.aaxc.", ".bc.aaxc.", "cb..aaxc.", ".b.caaxc.", "aac..bxc.",
+                          "aa..cbxc.", "aa.c.bxc.", "aa.cb.xc.", "aac.b.xc.", "aac.c.xb.", "aac.cbx..", "-aac.cbx..",
+                          "c.aacbx..", ".c.baaxc.", ".ccbaax..", ".cc.aaxb.", "-.cc.aaxb."}));
+
+    // The bench's connection of the full school, every press until the
+    // history is full: the whole grid after each press, digested.
+    escuela(1000);
+    constexpr int C = 999;
+    conexionPorNiveles(C, 12, 5);
+    d.CargarConex(C);
+    d.NivelActual = 11;
+    std::uint64_t resumen = 1469598103934665603ull;
+    const auto digerir = [&](const void *datos, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            resumen = (resumen ^ static_cast<const unsigned char *>(datos)[i]) * 1099511628211ull;
+    };
+    int pulsaciones = 0;
+    while (d.Historial().Entradas() < HistorialConex::Capacidad && pulsaciones < 100000) {
+        const bool otra = d.OtraPorNivel();
+        digerir(&otra, 1);
+        digerir(RejillasConex[C].data(), RejillasConex[C].size() * sizeof(CeldaConex));
+        ++pulsaciones;
+    }
+    EXPECT_EQ(pulsaciones, 999);
+    EXPECT_EQ(resumen, 10326675174002064124ull);
+}
+
 TEST_F(DistriConexTest, TheHistoryForgetsItsOldestEntryOnceFull)
 {
     HistorialConex h;
@@ -288,6 +346,21 @@ TEST_F(DistriConexTest, TheHistoryForgetsItsOldestEntryOnceFull)
     EXPECT_TRUE(h.Contiene(disposicion(1)));
     EXPECT_TRUE(h.Contiene(disposicion(HistorialConex::Capacidad)));
     EXPECT_EQ(h.Posicion(), 1);
+}
+
+TEST_F(DistriConexTest, AnArrangementChangedCellByCellIsFoundLikeOneReadWhole)
+{
+    HistorialConex h;
+    h.Sembrar(std::vector<std::int16_t>{4, 5, 6});
+    DisposicionNivel d(std::vector<std::int16_t>{6, 5, 4});
+    EXPECT_FALSE(h.Contiene(d));
+    d.Poner(0, 4);
+    EXPECT_FALSE(h.Contiene(d)) << "4, 5, 4";
+    d.Poner(2, 6);
+    EXPECT_TRUE(h.Contiene(d));
+    d.Poner(1, 29999);
+    d.Poner(1, 5);
+    EXPECT_TRUE(h.Contiene(d)) << "emptied and filled again";
 }
 
 // --- the tool beside the connections page

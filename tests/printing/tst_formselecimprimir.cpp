@@ -1,5 +1,5 @@
 #include "printing/FormSelecImprimir.h"
-#include "printing/SizeCtrl.h"
+#include "platform/SizeCtrl.h"
 
 #include "core/Estructura.h"
 #include "core/ModeloCelda.h"

@@ -10,6 +10,7 @@
 #include "dataentry/FormColorNomAsg.h"
 #include "solution/BuscarSesion.h"
 #include "solution/DGConex.h"
+#include "solution/FormConfCelda.h"
 #include "solution/FormSelecClip.h"
 #include "solution/FormQuitadas.h"
 #include "solution/MarcoSoluc.h"
@@ -1214,6 +1215,33 @@ int main(int argc, char *argv[])
              lista->ListBoxQuitadas->addItems({QStringLiteral("MAT     1A     P1     A1     2     -"),
                                                QStringLiteral("LEN     1B     P2     A2     1     3")});
              return lista;
+         }},
+        // The cell-layout designer of the one-teacher view at zoom 2 with four
+        // elements, two of them placed by hand, the last one selected.
+        {QStringLiteral("FormConfCelda"),
+         [] {
+             NumHoras = 6;
+             ModeloCeldaDefecto(1, 0, ParteTodo);
+             ModeloActual[0] = 0;
+             ModelosCelda[0][0].AnchoCelda = 200;
+             ModelosCelda[0][0].AltoCelda = 48;
+             auto dialogo = std::make_unique<TFormConfCelda>(nullptr, 1, 0);
+             TMainForm::TraducirForm(*dialogo);
+             dialogo->BitBtn1->click();
+             const auto pulsar = [](QWidget *w, QPoint p) {
+                 for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                     QMouseEvent evento(tipo, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                                        tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::NoModifier);
+                     QCoreApplication::sendEvent(w, &evento);
+                 }
+             };
+             dialogo->botonElemento(15)->click();
+             pulsar(dialogo->PanelCelda, {8, 46});
+             dialogo->botonElemento(14)->click();
+             pulsar(dialogo->PanelCelda, {180, 46});
+             pulsar(dialogo->elemento(dialogo->slotSeleccionado()), {2, 2});
+             return dialogo;
          }},
     };
     const auto it = ventanas.find(nombre);

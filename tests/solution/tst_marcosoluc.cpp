@@ -1,6 +1,7 @@
 #include "solution/DibujoHorario.h"
 #include "solution/EditorSesion.h"
 #include "solution/FabricaSoluc.h"
+#include "solution/FormConfCelda.h"
 #include "shell/SelectorDatos.h"
 #include "solution/FormIntercambiar.h"
 #include "solution/FormPermutar.h"
@@ -80,6 +81,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPaintEngine>
@@ -505,11 +507,12 @@ TEST_F(MarcoSolucTest, LosAtajosDelMenuDeLaRejillaNoChocanConLosDeEditar)
 {
     TMarcoSoluc &m = abrirMarco();
     ASSERT_EQ(m.PopupMenuSol->actions().size(), 14);
-    // Copy, cut, paste, the flag commands and the wizard are in the program;
-    // Editar waits for a session editor, Permutar, Intercambiar and Mover
-    // (Generar) are offered only on built sessions.
-    const QStringList habilitadas = {"MCopiar", "MQuitar", "MPoner", "MFijar", "MFijarTodo", "MFijarHorario",
-                                     "MMarcar", "MMarcarTodo", "MAsistenteMoverGenerar2"};
+    // Copy, cut, paste, the flag commands, the cell layout and the wizard
+    // are in the program; Editar waits for a session editor, Permutar,
+    // Intercambiar and Mover (Generar) are offered only on built sessions.
+    const QStringList habilitadas = {"MCopiar",       "MQuitar", "MPoner",      "MFijar",
+                                     "MFijarTodo",    "MFijarHorario", "MMarcar", "MMarcarTodo",
+                                     "MConfigurarcelda", "MAsistenteMoverGenerar2"};
     for (QAction *a : m.PopupMenuSol->actions())
         EXPECT_EQ(a->isEnabled(), habilitadas.contains(a->objectName())) << a->objectName().toStdString();
     auto *copiarRejilla = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MCopiar"));
@@ -1914,10 +1917,11 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
     QAction *fijar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MFijar"));
     QAction *permutar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MPermutar"));
     QAction *configurar = m.PopupMenuSol->findChild<QAction *>(QStringLiteral("MConfigurarcelda"));
-    // Fijar and Permutar stand for commands that have landed; the cell
-    // layout for one that has not while no designer is registered.
+    // Fijar, Permutar and the cell layout (its designer registered by
+    // InstalarVentanasSoluc) stand for commands that have landed.
     ASSERT_TRUE(TieneOrden(*fijar));
     ASSERT_TRUE(TieneOrden(*permutar));
+    ASSERT_TRUE(TieneOrden(*configurar));
     struct Caso
     {
         int creadas, errores;
@@ -1929,7 +1933,7 @@ TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWi
         emit m.PopupMenuSol->aboutToShow();
         EXPECT_EQ(fijar->isEnabled(), c.habilitada) << c.creadas << c.errores;
         EXPECT_EQ(permutar->isEnabled(), c.habilitada) << c.creadas << c.errores;
-        EXPECT_FALSE(configurar->isEnabled());
+        EXPECT_EQ(configurar->isEnabled(), c.habilitada) << c.creadas << c.errores;
     }
     HayErrores = 0;
 }
@@ -3836,6 +3840,89 @@ TEST_F(FilasInformeTest, ImprimirHandsTheListToThePrintingInstalled)
     lista.BImprimir->click();
     setImpresionQuitadas({});
     EXPECT_EQ(impresas, std::vector<QWidget *>{&lista});
+}
+
+} // namespace
+
+namespace {
+
+// The layout models as a test found them, back when it ends.
+struct ModelosGuardados
+{
+    ModelosGuardados()
+    {
+        std::memcpy(modelos, ModelosCelda, sizeof modelos);
+        std::memcpy(fuentes, FuentesModelos, sizeof fuentes);
+        std::memcpy(actual, ModeloActual, sizeof actual);
+    }
+    ~ModelosGuardados()
+    {
+        std::memcpy(ModelosCelda, modelos, sizeof modelos);
+        std::memcpy(FuentesModelos, fuentes, sizeof fuentes);
+        std::memcpy(ModeloActual, actual, sizeof actual);
+    }
+    ModeloCelda modelos[NumVistas][ModelosPorVista];
+    FuentesModelo fuentes[NumVistas][ModelosPorVista];
+    std::int32_t actual[NumVistas];
+};
+
+// A left click at punto of w, as the resizer sees it.
+void pulsarEn(QWidget *w, QPoint punto)
+{
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, QPointF(punto), w->mapToGlobal(QPointF(punto)), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &evento);
+    }
+}
+
+// The cell-layout command: after OK the grid paints the designed cells,
+// after a close without OK it is laid out again from the view's current
+// model all the same.
+TEST_F(HorarioVentanaTest, TheGridTakesTheDesignersLayoutAfterOkAndItsCurrentModelAfterAClose)
+{
+    const ModelosGuardados guardados;
+    periodos();
+    for (int i = 0; i < ModelosPorVista; ++i)
+        ModeloCeldaDefecto(1, i, ParteTodo);
+    ModeloActual[0] = 0;
+    ModelosCelda[0][2].AnchoCelda = 150;
+    TMarcoSoluc &m = abrirMarco();
+    m.FormActivate();
+    agrandar();
+    DrawGrid &grid = *m.DrawGridProf;
+    const QRect zona(grid.cellRect(1, 1).topLeft(), grid.cellRect(3, 2).bottomRight());
+    const QImage antes = grid.viewport()->grab(zona).toImage();
+
+    // The group's element (slot 2) deleted, the room's placed where it
+    // stood, in the first free slot.
+    const int anchoAntes = grid.colWidth(1);
+    bool visto = false;
+    AlAbrirse<TFormConfCelda>(
+        [](TFormConfCelda &d) {
+            QLabel *grupo = d.elemento(2);
+            const QPoint donde = grupo->pos();
+            pulsarEn(grupo, {2, 2});
+            d.BBorrar->click();
+            d.botonElemento(13)->click();
+            pulsarEn(d.PanelCelda, donde);
+            d.BOK->click();
+        },
+        visto);
+    m.ConfigurarCelda();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(QByteArrayView(ModelosCelda[0][0].ElementoCelda[1]), QByteArrayView("Au4"));
+    EXPECT_EQ(QByteArrayView(ModelosCelda[0][0].ElementoCelda[2]), QByteArrayView("."));
+    const QImage despues = grid.viewport()->grab(zona).toImage();
+    EXPECT_NE(despues, antes);
+    const QString problema = compareWithReference(despues, ZENTOS_REFERENCES, QStringLiteral("celda_disenada.png"));
+    EXPECT_TRUE(problema.isEmpty()) << problema.toStdString();
+
+    AlAbrirse<TFormConfCelda>([](TFormConfCelda &d) { d.RBModeloCelda[2]->click(); }, visto);
+    m.ConfigurarCelda();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(ModeloActual[0], 2);
+    EXPECT_EQ(grid.colWidth(1) - anchoAntes, 150 - ModelosCelda[0][0].AnchoCelda);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "printing/SizeCtrl.h"
+#include "platform/SizeCtrl.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -279,4 +280,53 @@ bool TSizeCtrl::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+namespace {
+
+// The grid line below valor and the one above it, when valor lies strictly
+// between two of the first 1000 lines.
+std::optional<std::pair<int, int>> entreLineas(int valor, int rejilla)
+{
+    if (valor <= 0 || valor % rejilla == 0 || valor / rejilla >= 1000)
+        return std::nullopt;
+    const int abajo = valor / rejilla * rejilla;
+    return std::pair{abajo, abajo + rejilla};
+}
+
+} // namespace
+
+QRect AjustarElemento(QRect r, QSize banda, int rejilla, int ultimaTecla, int estado)
+{
+    r.moveLeft(std::max(0, r.left()));
+    r.moveTop(std::max(0, r.top()));
+    if (r.left() + r.width() > banda.width())
+        r.moveLeft(banda.width() - r.width());
+    if (r.top() + r.height() > banda.height())
+        r.moveTop(banda.height() - r.height());
+    const bool horizontal = ultimaTecla == TeclaIzquierda || ultimaTecla == TeclaDerecha;
+    const bool vertical = ultimaTecla == TeclaArriba || ultimaTecla == TeclaAbajo;
+    const bool haciaAbajo = ultimaTecla == TeclaIzquierda || ultimaTecla == TeclaArriba;
+    if (estado == TSizeCtrl::Moviendo) {
+        if (horizontal)
+            if (const auto lineas = entreLineas(r.left(), rejilla))
+                r.moveLeft(haciaAbajo ? lineas->first : lineas->second);
+        if (vertical)
+            if (const auto lineas = entreLineas(r.top(), rejilla))
+                r.moveTop(haciaAbajo ? lineas->first : lineas->second);
+        return r;
+    }
+    if (horizontal)
+        if (const auto lineas = entreLineas(r.left() + r.width(), rejilla)) {
+            const int ancho = (haciaAbajo ? lineas->first : lineas->second) - r.left();
+            if (ancho > 0)
+                r.setWidth(ancho);
+        }
+    if (vertical)
+        if (const auto lineas = entreLineas(r.top() + r.height(), rejilla)) {
+            const int alto = (haciaAbajo ? lineas->first : lineas->second) - r.top();
+            if (alto > 0)
+                r.setHeight(alto);
+        }
+    return r;
 }

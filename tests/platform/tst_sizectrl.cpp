@@ -1,4 +1,4 @@
-#include "printing/SizeCtrl.h"
+#include "platform/SizeCtrl.h"
 
 #include <QApplication>
 #include <QMouseEvent>

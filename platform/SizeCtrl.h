@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -80,3 +82,11 @@ private:
     bool m_enabled = false;
     int m_rejilla = 1;
 };
+
+// Where a designer puts an element after a move or resize (estado) on a band
+// of size banda with grid rejilla above 1: back inside the band at the left
+// and top, then flush with its right and bottom edges when past them; and,
+// when the last key was an arrow (ultimaTecla), the edge it moved goes to the
+// grid line it moved towards (of the lines 0 to 999 times rejilla): a move
+// snaps the left or top, a resize the right or bottom edge.
+QRect AjustarElemento(QRect r, QSize banda, int rejilla, int ultimaTecla, int estado);
