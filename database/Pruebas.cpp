@@ -20,6 +20,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/Database.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/WholeTableWrite.h"
 
@@ -87,6 +88,7 @@ bool RenumerarAsig(dbase::Table &tabla, int &linea)
         return false;
     if (AuxAsigs.empty())
         return true;
+    const dbase::SteadyRead lectura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
     for (tabla.first(); !tabla.eof(); tabla.next()) {
         const int id = tabla.fieldByName("ID").asInt();
         if (id >= 0 && id < MaxAsigs)

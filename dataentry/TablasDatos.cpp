@@ -13,6 +13,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Cp1252Case.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/Table.h"
 
 #include <QScopeGuard>
@@ -192,6 +193,7 @@ void EntidadesAMemoria(ClaseEntidad c)
         });
         k.cuenta = 0;
         int fila = 1;
+        const dbase::SteadyRead lectura(dbase::Database::get(k.tabla.databaseName()), k.tabla.tableName());
         for (k.tabla.first(); !k.tabla.eof(); k.tabla.next()) {
             const int id = k.tabla.fieldByName("ID").asInt();
             if (id < 0 || id >= k.limite)
@@ -328,6 +330,7 @@ void NomAsgsAMemoria()
         });
         NNomAsgs = 0;
         const std::vector<bool> usadas = ActividadesUsadas();
+        const dbase::SteadyRead lectura(dbase::Database::get(t.databaseName()), t.tableName());
         for (t.first(); !t.eof(); t.next()) {
             const int id = t.fieldByName("ID").asInt();
             NomAsgAMemoria(id, id >= 0 && id < MaxNomAsgs && usadas[std::size_t(id)]);

@@ -25,6 +25,36 @@ QString registryKey(const QString &path)
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
+// Sorted rows are in key order, equal keys in row order. held is the record
+// the row holds for this order's sake (the old one to remove it, the new one
+// to place it); the other rows are read from the file.
+bool before(const KeyExpression &key, int a, const char *heldA, int b, const char *heldB)
+{
+    const int c = key.compare(heldA, heldB);
+    return c < 0 || (c == 0 && a < b);
+}
+
+void removeSorted(const SharedTableFile &file, const KeyExpression &key, std::vector<int> &rows, int row,
+                  const char *held)
+{
+    auto pos = std::lower_bound(rows.begin(), rows.end(), row, [&](int a, int) {
+        return before(key, a, file.record(a), row, held);
+    });
+    if (pos != rows.end() && *pos == row)
+        rows.erase(pos);
+    else
+        std::erase(rows, row);
+}
+
+void insertSorted(const SharedTableFile &file, const KeyExpression &key, std::vector<int> &rows, int row,
+                  const char *held)
+{
+    auto pos = std::upper_bound(rows.begin(), rows.end(), row, [&](int, int b) {
+        return before(key, row, held, b, file.record(b));
+    });
+    rows.insert(pos, row);
+}
+
 } // namespace
 
 std::shared_ptr<SharedTableFile> SharedTableFile::findOpen(const QString &path)
@@ -224,9 +254,19 @@ void SharedTableFile::write(int row, const QByteArray &record)
     beforeChange(row, &record);
     if (writesThrough())
         m_file.writeRecord(row, record);
-    unindex(row);
+    // An order whose key the change leaves as it was keeps the row where it
+    // is: rewriting every row of a table leaves its sorted orders alone.
+    const char *old = this->record(row);
+    const bool wasLive = !isDeleted(row), live = record.front() != DeletedFlag;
+    for (auto &[text, sorted] : m_orders) {
+        if (wasLive && live && sorted.key.compare(old, record.constData()) == 0)
+            continue;
+        if (wasLive)
+            removeSorted(*this, sorted.key, sorted.rows, row, old);
+        if (live)
+            insertSorted(*this, sorted.key, sorted.rows, row, record.constData());
+    }
     std::copy(record.begin(), record.end(), m_records.data() + qsizetype(row) * m_layout.recordLength());
-    index(row);
     changed();
 }
 
@@ -319,31 +359,16 @@ void SharedTableFile::unindex(int row)
 {
     if (isDeleted(row))
         return;
-    for (auto &[text, sorted] : m_orders) {
-        const KeyExpression &key = sorted.key;
-        auto pos = std::lower_bound(sorted.rows.begin(), sorted.rows.end(), row, [&](int a, int b) {
-            const int c = key.compare(record(a), record(b));
-            return c < 0 || (c == 0 && a < b);
-        });
-        if (pos != sorted.rows.end() && *pos == row)
-            sorted.rows.erase(pos);
-        else
-            std::erase(sorted.rows, row);
-    }
+    for (auto &[text, sorted] : m_orders)
+        removeSorted(*this, sorted.key, sorted.rows, row, record(row));
 }
 
 void SharedTableFile::index(int row)
 {
     if (isDeleted(row))
         return;
-    for (auto &[text, sorted] : m_orders) {
-        const KeyExpression &key = sorted.key;
-        auto pos = std::upper_bound(sorted.rows.begin(), sorted.rows.end(), row, [&](int a, int b) {
-            const int c = key.compare(record(a), record(b));
-            return c < 0 || (c == 0 && a < b);
-        });
-        sorted.rows.insert(pos, row);
-    }
+    for (auto &[text, sorted] : m_orders)
+        insertSorted(*this, sorted.key, sorted.rows, row, record(row));
 }
 
 } // namespace dbase

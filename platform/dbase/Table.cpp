@@ -16,6 +16,17 @@ QString latin(QByteArrayView name)
     return QString::fromLatin1(name);
 }
 
+// The place of row in view, or -1. A walk from bookmark to bookmark in the
+// view's order finds each next to the cursor: looked for there first.
+int placeInView(const std::vector<int> &view, int row, int cursor)
+{
+    for (const int near : {cursor, cursor + 1})
+        if (near >= 0 && near < int(view.size()) && view[std::size_t(near)] == row)
+            return near;
+    const auto it = std::find(view.begin(), view.end(), row);
+    return it == view.end() ? -1 : int(it - view.begin());
+}
+
 // Marks the table as the author of the file changes it makes, so that its own
 // observer call does not report them a second time.
 class BusyScope
@@ -841,7 +852,7 @@ bool Table::bookmarkValid(const Bookmark &mark)
     if (mark.isNull() || !isActive())
         return false;
     ensureView();
-    return mark.epoch == m_file->epoch() && std::find(m_view.begin(), m_view.end(), mark.row) != m_view.end();
+    return mark.epoch == m_file->epoch() && placeInView(m_view, mark.row, m_pos) >= 0;
 }
 
 void Table::gotoBookmark(const Bookmark &mark)
@@ -850,7 +861,7 @@ void Table::gotoBookmark(const Bookmark &mark)
     if (!bookmarkValid(mark))
         throw DatabaseError(QStringLiteral("Record not found in %1.").arg(m_tableName));
     m_bof = m_eof = false;
-    moveTo(int(std::find(m_view.begin(), m_view.end(), mark.row) - m_view.begin()));
+    moveTo(placeInView(m_view, mark.row, m_pos));
 }
 
 int Table::compareBookmarks(const Bookmark &a, const Bookmark &b)

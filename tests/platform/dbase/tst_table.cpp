@@ -497,8 +497,9 @@ protected:
 } // namespace
 
 // Rows added one by one, some through another table on the file and with a
-// row deleted there in between: each post leaves the cursor on its row, and
-// the view holds every reachable row in its order.
+// row deleted there in between: each post leaves the cursor on its row, the
+// bookmarks taken on the way still find theirs, and the view holds every
+// reachable row in its order.
 TEST_P(AppendedRows, TakeTheirPlaceInTheView)
 {
     grup.setIndexName(QLatin1String(GetParam().index));
@@ -507,6 +508,7 @@ TEST_P(AppendedRows, TakeTheirPlaceInTheView)
     Table other(QStringLiteral("Escuela"), QStringLiteral("grup"));
     other.open();
 
+    Table::Bookmark seven;
     for (const int n : {7, 8, 9, 12, 11, 13}) {
         if (n == 8) {
             post(other, n);
@@ -517,6 +519,13 @@ TEST_P(AppendedRows, TakeTheirPlaceInTheView)
             other.remove();
         }
         post(grup, n);
+        EXPECT_EQ(grup.fieldByName("N").asInt(), n);
+        const Table::Bookmark posted = grup.bookmark();
+        if (n == 7)
+            seven = posted;
+        grup.gotoBookmark(seven);
+        EXPECT_EQ(grup.fieldByName("N").asInt(), 7);
+        grup.gotoBookmark(posted);
         EXPECT_EQ(grup.fieldByName("N").asInt(), n);
     }
     EXPECT_FALSE(grup.eof());
@@ -536,3 +545,54 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal keys keep the order the rows were added in.
                       AppendView{"IndexedEqualKeys", "TNCG", false, {"7", "8", "9", "12", "11", "13", "40", "10", "5", "20"}, "11"}),
     [](const auto &view) { return std::string(view.param.name); });
+
+namespace {
+
+struct KeyEdit
+{
+    const char *name;
+    const char *field;
+    QByteArray value;
+    QList<QByteArray> byN, byAbrev, byTncg;
+};
+
+class EditedRow : public TableTest, public ::testing::WithParamInterface<KeyEdit>
+{
+};
+
+} // namespace
+
+// Three orders of one file kept by three tables: an edit of the row N 10
+// moves it in the orders whose key it changes, and only there.
+TEST_P(EditedRow, MovesInTheOrdersOfTheKeysItChanges)
+{
+    grup.setIndexName(QStringLiteral("N"));
+    Table abrev(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    abrev.setIndexName(QStringLiteral("ABREV"));
+    abrev.open();
+    Table tncg(QStringLiteral("Escuela"), QStringLiteral("grup"));
+    tncg.setIndexName(QStringLiteral("TNCG"));
+    tncg.open();
+
+    ASSERT_TRUE(grup.findKey({10}));
+    grup.edit();
+    grup.fieldByName(GetParam().field).setBytes(GetParam().value);
+    grup.post();
+
+    EXPECT_EQ(column(grup, "N"), GetParam().byN);
+    EXPECT_EQ(column(abrev, "N"), GetParam().byAbrev);
+    EXPECT_EQ(column(tncg, "N"), GetParam().byTncg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dbase, EditedRow,
+    ::testing::Values(KeyEdit{"Abrev", "ABREV", "Z9", {"5", "10", "20", "30", "40"}, {"20", "40", "30", "5", "10"},
+                              {"40", "10", "5", "30", "20"}},
+                      KeyEdit{"Grupo", "GRUPO", "C", {"5", "10", "20", "30", "40"}, {"10", "20", "40", "30", "5"},
+                              {"40", "5", "30", "10", "20"}},
+                      // Equal keys keep file order: the row stays before N 5 by TNCG.
+                      KeyEdit{"N", "N", "45", {"5", "20", "30", "40", "45"}, {"45", "20", "40", "30", "5"},
+                              {"40", "45", "5", "30", "20"}},
+                      KeyEdit{"SameValue", "ABREV", "a2", {"5", "10", "20", "30", "40"},
+                              {"10", "20", "40", "30", "5"}, {"40", "10", "5", "30", "20"}}),
+    [](const auto &edit) { return std::string(edit.param.name); });
