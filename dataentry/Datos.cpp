@@ -1608,9 +1608,16 @@ int TMarcoDatos::ComprobarTodo()
 {
     Reloj reloj;
     const int antes = HayErrores;
-    ComprobarDatos();
-    // Findings that went away open the generation again.
-    if (antes && !HayErrores)
+    bool leida = false;
+    protegido([&leida] {
+        ComprobarDatos();
+        leida = true;
+    });
+    // A table the check could not read stops the generation as a finding
+    // does; findings that went away open it again.
+    if (!leida)
+        HayErrores = 1;
+    if (!leida || (antes && !HayErrores))
         m_principal.AjustarPaneles();
     if (HayErrores == 0) {
         DatosCambiados = 0;

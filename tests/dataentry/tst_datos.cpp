@@ -257,6 +257,34 @@ TEST_F(VentanaDatosTest, LaGeneracionVuelveEnCuantoLosHallazgosSeCorrigenYMientr
     EXPECT_EQ(estado->text(), QString());
 }
 
+TEST_F(VentanaDatosTest, UnaTablaDeLineasDaniadaDuranteLaComprobacionSeAvisaYNoDejaGenerar)
+{
+    MarcoPrueba &m = crear();
+    escuelaDeUnaLinea("1A");
+    m.NomAsgATabla();
+    m.ProfesATabla();
+    m.GruposATabla();
+    m.AulasATabla();
+    ASSERT_TRUE(orden("MPonerTodas")->isEnabled());
+
+    // The class-line table spoiled on disk while it was closed: the check
+    // cannot read it.
+    dbase::Table &lineas = datos().TablaAsig;
+    const QString ruta = lineas.filePath();
+    lineas.close();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("no es una tabla");
+    f.close();
+
+    mensajes.answer(IDOK);
+    EXPECT_NE(m.ComprobarTodo(), 0);
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_FALSE(orden("MPonerTodas")->isEnabled());
+    EXPECT_FALSE(orden("MAsistenteGenerar")->isEnabled());
+}
+
 TEST_F(VentanaDatosTest, ImprimirQuedaEncendidoAlCambiarDePagina)
 {
     MarcoPrueba &m = crear();
