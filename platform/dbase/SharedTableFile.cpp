@@ -34,12 +34,18 @@ bool before(const KeyExpression &key, int a, const char *heldA, int b, const cha
     return c < 0 || (c == 0 && a < b);
 }
 
+// Where row, holding held, is in sorted rows, or would go.
+std::vector<int>::const_iterator placeSorted(const SharedTableFile &file, const KeyExpression &key,
+                                             const std::vector<int> &rows, int row, const char *held)
+{
+    return std::lower_bound(rows.begin(), rows.end(), row,
+                            [&](int a, int) { return before(key, a, file.record(a), row, held); });
+}
+
 void removeSorted(const SharedTableFile &file, const KeyExpression &key, std::vector<int> &rows, int row,
                   const char *held)
 {
-    auto pos = std::lower_bound(rows.begin(), rows.end(), row, [&](int a, int) {
-        return before(key, a, file.record(a), row, held);
-    });
+    const auto pos = placeSorted(file, key, rows, row, held);
     if (pos != rows.end() && *pos == row)
         rows.erase(pos);
     else
@@ -342,6 +348,13 @@ const std::vector<int> &SharedTableFile::order(const KeyExpression &key)
                          [&](int a, int b) { return key.compare(record(a), record(b)) < 0; });
     }
     return it->second.rows;
+}
+
+int SharedTableFile::placeInOrder(const KeyExpression &key, int row)
+{
+    const std::vector<int> &rows = order(key);
+    const auto pos = placeSorted(*this, key, rows, row, record(row));
+    return pos != rows.end() && *pos == row ? int(pos - rows.begin()) : -1;
 }
 
 const std::vector<int> &SharedTableFile::foreignOrder(const QByteArray &tag)
