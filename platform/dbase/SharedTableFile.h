@@ -114,6 +114,7 @@ public:
 
 private:
     void refuseIfReadOnly() const;
+    std::vector<int> sortedLiveRows(const KeyExpression &key) const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
     void changed();

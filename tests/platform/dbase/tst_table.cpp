@@ -192,6 +192,32 @@ TEST_F(TableTest, RangesAndIndexSwitching)
     EXPECT_EQ(grup.recordCount(), 3);
 }
 
+// Orders on one field and on several: blanks first, numbers by value
+// whatever their writing, text by letter before accent and case, equal keys
+// in file order.
+TEST_F(TableTest, KeysOfOneFieldOrderAsKeysOfSeveral)
+{
+    create(QStringLiteral("num.DBF"), {FieldDef::text("I", 1), FieldDef::numeric("V", 6, 1), FieldDef::text("T", 2)});
+    Table num(QStringLiteral("Escuela"), QStringLiteral("num"));
+    num.open();
+    addRows(num, "I,V,T",
+            {{"1", "7", "b"}, {"2", "", "a"}, {"3", "-2", "B"}, {"4", "1.5", "b"}, {"5", "7", "a"},
+             {"6", "10", "\xE1"}, {"7", "", "b"}});
+    const struct
+    {
+        const char *fields;
+        QList<QByteArray> rows;
+    } cases[]{{"V", {"2", "7", "3", "4", "1", "5", "6"}},
+              {"T", {"2", "5", "6", "3", "1", "4", "7"}},
+              {"V;T", {"2", "7", "3", "4", "5", "1", "6"}},
+              {"T;V", {"2", "5", "6", "3", "7", "4", "1"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fields);
+        num.setIndexFieldNames(QLatin1String(c.fields));
+        EXPECT_EQ(column(num, "I"), c.rows);
+    }
+}
+
 // A change of order or the end of a range places the cursor at once and
 // gathers the rows at the next read: whatever comes in between, the table
 // ends as if they had been gathered at once. The cursor starts on N 5 in the
