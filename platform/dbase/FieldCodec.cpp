@@ -190,14 +190,14 @@ std::array<quint16, 256> makeWeights()
     return weights;
 }
 
+} // namespace
+
 int compareNumbers(std::optional<double> a, std::optional<double> b)
 {
     if (!a || !b)
         return int(a.has_value()) - int(b.has_value());
     return *a < *b ? -1 : (*a > *b ? 1 : 0);
 }
-
-} // namespace
 
 int compareText(QByteArrayView a, QByteArrayView b)
 {

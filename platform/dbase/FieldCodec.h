@@ -61,5 +61,7 @@ private:
 int compareField(const FieldDef &def, QByteArrayView a, QByteArrayView b);
 int compareFieldToValue(const FieldDef &def, QByteArrayView raw, const KeyValue &value);
 int compareText(QByteArrayView a, QByteArrayView b);
+// Stored numbers as a key orders them: blank first.
+int compareNumbers(std::optional<double> a, std::optional<double> b);
 
 } // namespace dbase

@@ -34,12 +34,18 @@ bool before(const KeyExpression &key, int a, const char *heldA, int b, const cha
     return c < 0 || (c == 0 && a < b);
 }
 
+// Where row, holding held, is in sorted rows, or would go.
+std::vector<int>::const_iterator placeSorted(const SharedTableFile &file, const KeyExpression &key,
+                                             const std::vector<int> &rows, int row, const char *held)
+{
+    return std::lower_bound(rows.begin(), rows.end(), row,
+                            [&](int a, int) { return before(key, a, file.record(a), row, held); });
+}
+
 void removeSorted(const SharedTableFile &file, const KeyExpression &key, std::vector<int> &rows, int row,
                   const char *held)
 {
-    auto pos = std::lower_bound(rows.begin(), rows.end(), row, [&](int a, int) {
-        return before(key, a, file.record(a), row, held);
-    });
+    const auto pos = placeSorted(file, key, rows, row, held);
     if (pos != rows.end() && *pos == row)
         rows.erase(pos);
     else
@@ -53,6 +59,20 @@ void insertSorted(const SharedTableFile &file, const KeyExpression &key, std::ve
         return before(key, row, held, b, file.record(b));
     });
     rows.insert(pos, row);
+}
+
+// Sorts rows, equal values in the order they come, by a value read once for each.
+template <class Read, class Compare>
+void sortByValue(std::vector<int> &rows, Read read, Compare compare)
+{
+    std::vector<std::pair<decltype(read(0)), int>> keyed;
+    keyed.reserve(rows.size());
+    for (const int row : rows)
+        keyed.emplace_back(read(row), row);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const auto &a, const auto &b) { return compare(a.first, b.first) < 0; });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[i].second;
 }
 
 } // namespace
@@ -332,16 +352,39 @@ QByteArray SharedTableFile::readMemo(int row, int field)
 const std::vector<int> &SharedTableFile::order(const KeyExpression &key)
 {
     auto [it, inserted] = m_orders.try_emplace(key.text(), SortedRows{key, {}});
-    if (inserted) {
-        std::vector<int> &rows = it->second.rows;
-        rows.reserve(liveCount());
-        for (int row = 0; row < m_count; ++row)
-            if (!isDeleted(row))
-                rows.push_back(row);
+    if (inserted)
+        it->second.rows = sortedLiveRows(key);
+    return it->second.rows;
+}
+
+// A key of one field, the most usual, is read once for each row rather
+// than at every comparison, and compared as compareField compares it.
+std::vector<int> SharedTableFile::sortedLiveRows(const KeyExpression &key) const
+{
+    std::vector<int> rows;
+    rows.reserve(liveCount());
+    for (int row = 0; row < m_count; ++row)
+        if (!isDeleted(row))
+            rows.push_back(row);
+    if (key.fields().size() != 1) {
         std::stable_sort(rows.begin(), rows.end(),
                          [&](int a, int b) { return key.compare(record(a), record(b)) < 0; });
+        return rows;
     }
-    return it->second.rows;
+    const int field = key.fields().first();
+    const FieldType type = m_layout.field(field).type;
+    if (type == FieldType::Numeric || type == FieldType::Float)
+        sortByValue(rows, [&](int row) { return storedNumber(m_layout.raw(record(row), field)); }, compareNumbers);
+    else
+        sortByValue(rows, [&](int row) { return storedText(m_layout.raw(record(row), field)); }, compareText);
+    return rows;
+}
+
+int SharedTableFile::placeInOrder(const KeyExpression &key, int row)
+{
+    const std::vector<int> &rows = order(key);
+    const auto pos = placeSorted(*this, key, rows, row, record(row));
+    return pos != rows.end() && *pos == row ? int(pos - rows.begin()) : -1;
 }
 
 const std::vector<int> &SharedTableFile::foreignOrder(const QByteArray &tag)

@@ -103,6 +103,8 @@ public:
 
     // Live rows sorted by the key, equal keys in file order.
     const std::vector<int> &order(const KeyExpression &key);
+    // The place of row in order(key), found by its key; -1 when the order does not hold it.
+    int placeInOrder(const KeyExpression &key, int row);
     // Live rows in the order of a tag of the foreign production index.
     // Throws DatabaseError for a damaged index.
     const std::vector<int> &foreignOrder(const QByteArray &tag);
@@ -112,6 +114,7 @@ public:
 
 private:
     void refuseIfReadOnly() const;
+    std::vector<int> sortedLiveRows(const KeyExpression &key) const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
     void changed();

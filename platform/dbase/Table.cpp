@@ -330,10 +330,7 @@ void Table::ensureView()
 
 void Table::ensureViewOfSyncedFile()
 {
-    if (m_boundStructure != m_file->structure())
-        bind();
-    if (m_lockedGeneration != m_file->generation())
-        lockAgainIfReplaced();
+    followFile();
     if (m_viewValid && m_viewVersion == m_file->version())
         return;
     if (m_viewEpoch != m_file->epoch()) {
@@ -350,6 +347,49 @@ void Table::ensureViewOfSyncedFile()
     }
     if (m_view.empty())
         m_bof = m_eof = true;
+}
+
+// The view after a change of order or the end of a range, which shows the
+// rows shown before and more, the cursor's row among them. When it shows
+// every live row of the file in an order the file keeps sorted, the
+// cursor's place there is found by its key and the rows wait for the next
+// read: order and range switched again and again (the session editor does
+// it at every session) do not gather the whole table each time.
+void Table::viewWithoutRange()
+{
+    m_file->sync();
+    followFile();
+    if (!placeCursorInFileOrder()) {
+        m_viewValid = false;
+        ensureViewOfSyncedFile();
+    }
+}
+
+bool Table::placeCursorInFileOrder()
+{
+    if (!viewIsCurrent() || m_row < 0 || m_order.isEmpty() || !m_foreignTag.isEmpty() || m_range || m_filtered
+        || m_master)
+        return false;
+    const int place = m_file->placeInOrder(m_order, m_row);
+    if (place < 0)
+        return false;
+    m_pos = place;
+    m_viewValid = false;
+    return true;
+}
+
+bool Table::viewIsCurrent() const
+{
+    return m_viewValid && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+}
+
+// The fields and the lock of the file as it is now.
+void Table::followFile()
+{
+    if (m_boundStructure != m_file->structure())
+        bind();
+    if (m_lockedGeneration != m_file->generation())
+        lockAgainIfReplaced();
 }
 
 // A table file created again or written whole under an open table is
@@ -411,16 +451,14 @@ void Table::rebuildView()
 // have changed since.
 bool Table::viewTakesAppendedRowAtEnd() const
 {
-    return m_order.isEmpty() && m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid
-        && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+    return m_order.isEmpty() && m_foreignTag.isEmpty() && !m_filtered && !m_master && viewIsCurrent();
 }
 
 // In an index order, with every row of the file shown, the view is the
 // file's order: a new row takes its place there as it does in the index.
 bool Table::viewTakesAppendedRowInOrder() const
 {
-    return !m_order.isEmpty() && m_foreignTag.isEmpty() && !m_range && !m_filtered && !m_master && m_viewValid
-        && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+    return !m_order.isEmpty() && m_foreignTag.isEmpty() && !m_range && !m_filtered && !m_master && viewIsCurrent();
 }
 
 // An edit that leaves the row's key as it was, in a view every row of the
@@ -428,8 +466,7 @@ bool Table::viewTakesAppendedRowInOrder() const
 // (walking a table and changing every row stays linear).
 bool Table::viewKeepsEditedRowInPlace() const
 {
-    return m_foreignTag.isEmpty() && !m_filtered && !m_master && m_viewValid && m_viewVersion == m_file->version()
-        && m_viewEpoch == m_file->epoch()
+    return m_foreignTag.isEmpty() && !m_filtered && !m_master && viewIsCurrent()
         && (m_order.isEmpty() || m_order.compare(m_file->record(m_row), m_buffer.constData()) == 0);
 }
 
@@ -607,8 +644,7 @@ void Table::setOrder(const QString &indexName, const QString &indexFieldNames)
         m_indexFieldNames = previousFields;
         throw;
     }
-    m_viewValid = false;
-    ensureView();
+    viewWithoutRange();
     notify(DataEvent::DataSetChanged);
 }
 
@@ -714,8 +750,7 @@ void Table::cancelRange()
     m_range.reset();
     if (!isActive())
         return;
-    m_viewValid = false;
-    ensureView();
+    viewWithoutRange();
     notify(DataEvent::DataSetChanged);
 }
 

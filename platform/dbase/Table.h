@@ -203,6 +203,10 @@ private:
     void bindFilter();
     void ensureView();
     void ensureViewOfSyncedFile();
+    void followFile();
+    void viewWithoutRange();
+    bool placeCursorInFileOrder();
+    bool viewIsCurrent() const;
     void rebuildView();
     bool viewTakesAppendedRowAtEnd() const;
     bool viewTakesAppendedRowInOrder() const;

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QThread>
 
+#include <functional>
+#include <vector>
+
 using namespace dbase;
 
 namespace {
@@ -13,6 +16,12 @@ namespace {
 const QList<FieldDef> grupFields{FieldDef::numeric("N", 6),    FieldDef::text("ABREV", 10), FieldDef::text("TURNO", 1),
                                  FieldDef::text("NIVEL", 5),   FieldDef::text("CURSO", 3),  FieldDef::text("GRUPO", 1)};
 const QList<IndexDef> grupIndexes{{"TNCG", "TURNO+NIVEL+CURSO+GRUPO"}, {"ABREV", "ABREV"}, {"N", "N"}};
+const QByteArray grupColumns = "N,ABREV,TURNO,NIVEL,CURSO,GRUPO";
+const QList<QList<QByteArray>> grupRows{{"30", "\xD1" "1", "M", "ESO", "1", "B"},
+                                        {"10", "a2", "M", "ESO", "1", "A"},
+                                        {"20", "\xC1" "3", "T", "BACH", "2", "A"},
+                                        {"40", "N4", "M", "BACH", "1", "A"},
+                                        {"5", "O5", "M", "ESO", "1", "A"}};
 
 } // namespace
 
@@ -23,12 +32,7 @@ protected:
     {
         create(QStringLiteral("grup.DBF"), grupFields, grupIndexes);
         grup.open();
-        addRows(grup, "N,ABREV,TURNO,NIVEL,CURSO,GRUPO",
-                {{"30", "\xD1" "1", "M", "ESO", "1", "B"},
-                 {"10", "a2", "M", "ESO", "1", "A"},
-                 {"20", "\xC1" "3", "T", "BACH", "2", "A"},
-                 {"40", "N4", "M", "BACH", "1", "A"},
-                 {"5", "O5", "M", "ESO", "1", "A"}});
+        addRows(grup, grupColumns, grupRows);
     }
 
     // The file of a grup table of another folder, rows N 1 "ZZ" and 2 "AA".
@@ -186,6 +190,128 @@ TEST_F(TableTest, RangesAndIndexSwitching)
     EXPECT_EQ(column(grup, "N"), (QList<QByteArray>{"5", "10", "20", "40"})) << "range ended, filter kept";
     grup.setRange({5}, {20});
     EXPECT_EQ(grup.recordCount(), 3);
+}
+
+// Orders on one field and on several: blanks first, numbers by value
+// whatever their writing, text by letter before accent and case, equal keys
+// in file order.
+TEST_F(TableTest, KeysOfOneFieldOrderAsKeysOfSeveral)
+{
+    create(QStringLiteral("num.DBF"), {FieldDef::text("I", 1), FieldDef::numeric("V", 6, 1), FieldDef::text("T", 2)});
+    Table num(QStringLiteral("Escuela"), QStringLiteral("num"));
+    num.open();
+    addRows(num, "I,V,T",
+            {{"1", "7", "b"}, {"2", "", "a"}, {"3", "-2", "B"}, {"4", "1.5", "b"}, {"5", "7", "a"},
+             {"6", "10", "\xE1"}, {"7", "", "b"}});
+    const struct
+    {
+        const char *fields;
+        QList<QByteArray> rows;
+    } cases[]{{"V", {"2", "7", "3", "4", "1", "5", "6"}},
+              {"T", {"2", "5", "6", "3", "1", "4", "7"}},
+              {"V;T", {"2", "7", "3", "4", "5", "1", "6"}},
+              {"T;V", {"2", "5", "6", "3", "7", "4", "1"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fields);
+        num.setIndexFieldNames(QLatin1String(c.fields));
+        EXPECT_EQ(column(num, "I"), c.rows);
+    }
+}
+
+// A change of order or the end of a range places the cursor at once and
+// gathers the rows at the next read: whatever comes in between, the table
+// ends as if they had been gathered at once. The cursor starts on N 5 in the
+// range M ESO of TNCG (10, 5, 30); its key ties with N 10's, before it.
+TEST_F(TableTest, WhatComesBetweenAnOrderChangeOrAnEndedRangeAndTheNextRead)
+{
+    struct Change
+    {
+        const char *name;
+        std::function<void(Table &)> apply;
+        int position; // of N 5 right after the change
+    };
+    const Change byN{"order N", [](Table &t) { t.setIndexName(QStringLiteral("N")); }, 0};
+    const Change ended{"range ended", [](Table &t) { t.cancelRange(); }, 2};
+    const auto otherTable = [](std::function<void(Table &)> act) {
+        return [act](Table &, Table &other) { act(other); };
+    };
+    const auto editN5 = [](const char *field, const char *value) {
+        return [=](Table &t) {
+            ASSERT_TRUE(t.locate(QStringLiteral("N"), {5}));
+            t.edit();
+            t.fieldByName(field).setBytes(value);
+            t.post();
+        };
+    };
+    const auto removeN5 = [](Table &t) {
+        ASSERT_TRUE(t.locate(QStringLiteral("N"), {5}));
+        t.remove();
+    };
+    struct Case
+    {
+        const Change &change;
+        const char *between;
+        std::function<void(Table &self, Table &other)> act;
+        QByteArray n; // current row at the next read
+        int position;
+        QList<QByteArray> rows;
+    };
+    const std::vector<Case> cases{
+        {byN, "nothing", [](Table &, Table &) {}, "5", 0, {"5", "10", "20", "30", "40"}},
+        {ended, "nothing", [](Table &, Table &) {}, "5", 2, {"40", "10", "5", "30", "20"}},
+        {byN, "another table removes it", otherTable(removeN5), "10", 0, {"10", "20", "30", "40"}},
+        {ended, "another table removes it", otherTable(removeN5), "30", 2, {"40", "10", "30", "20"}},
+        {byN, "another table changes its key", otherTable(editN5("N", "35")), "35", 3,
+         {"10", "20", "30", "35", "40"}},
+        {ended, "another table changes its key", otherTable(editN5("GRUPO", "0")), "5", 1,
+         {"40", "5", "10", "30", "20"}},
+        {byN, "an append here",
+         [](Table &self, Table &) {
+             self.append();
+             self.fieldByName("N").setInt(7);
+             self.post();
+         },
+         "7", 1, {"5", "7", "10", "20", "30", "40"}},
+        {ended, "an edit of its key here",
+         [](Table &self, Table &) {
+             self.edit();
+             self.fieldByName("GRUPO").setBytes("C");
+             self.post();
+         },
+         "5", 3, {"40", "10", "30", "5", "20"}},
+        {byN, "a range", [](Table &self, Table &) { self.setRange({10}, {30}); }, "10", 0, {"10", "20", "30"}},
+        {byN, "a range ended at once",
+         [](Table &self, Table &) {
+             self.setRange({20}, {40});
+             self.cancelRange();
+         },
+         "20", 2, {"5", "10", "20", "30", "40"}},
+        {ended, "another order", [](Table &self, Table &) { self.setIndexName(QStringLiteral("N")); }, "5", 0,
+         {"5", "10", "20", "30", "40"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(std::string(c.change.name) + ", then " + c.between);
+        const QString name = QStringLiteral("g%1").arg(int(i));
+        create(name + QStringLiteral(".DBF"), grupFields, grupIndexes);
+        Table self(QStringLiteral("Escuela"), name), other(QStringLiteral("Escuela"), name);
+        self.open();
+        other.open();
+        addRows(self, grupColumns, grupRows);
+        self.setIndexName(QStringLiteral("TNCG"));
+        self.setRange({"M", "ESO"}, {"M", "ESO"});
+        ASSERT_TRUE(self.locate(QStringLiteral("N"), {5}));
+
+        c.change.apply(self);
+        EXPECT_EQ(self.fieldByName("N").asBytes(), "5");
+        EXPECT_EQ(self.position(), c.change.position);
+        c.act(self, other);
+        EXPECT_EQ(self.recordCount(), int(c.rows.size()));
+        EXPECT_EQ(self.fieldByName("N").asBytes(), c.n);
+        EXPECT_EQ(self.position(), c.position);
+        EXPECT_FALSE(self.eof());
+        EXPECT_EQ(column(self, "N"), c.rows);
+    }
 }
 
 TEST_F(TableTest, LocateAndLookup)
