@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,19 +31,21 @@ std::array<std::int32_t, MaxAsigDeparts> NumFilaAsigDepart{};
 
 namespace {
 
-// The subject names' abbreviations counted by what they hold now, while the
-// lines are cut one by one as they are checked: BuscarNomAsg's answer
-// without a walk of every line for each.
-class AbreviaturasNomAsg
+// The abbreviations of a table's first records counted by what they hold
+// now, while the records are cut one by one as they are checked: whether
+// another record holds one, without a walk of every record for each.
+class AbreviaturasContadas
 {
 public:
-    AbreviaturasNomAsg() : m_n(std::min(NNomAsgs, int(NomAsgs.size())))
+    using Abrev = std::function<QByteArrayView(int)>;
+
+    AbreviaturasContadas(int n, Abrev abrev) : m_n(n), m_abrev(std::move(abrev))
     {
         for (int i = 0; i < m_n; ++i)
             ++m_cuenta[de(i)];
     }
 
-    // Line i held antes before it was cut.
+    // Record i held antes before it was cut.
     void cortada(int i, const std::string &antes)
     {
         std::string ahora = de(i);
@@ -52,7 +55,7 @@ public:
         ++m_cuenta[std::move(ahora)];
     }
 
-    // A line other than saltar holds abrev.
+    // A record other than saltar holds abrev.
     bool repetida(const std::string &abrev, int saltar) const
     {
         if (abrev.empty())
@@ -62,21 +65,28 @@ public:
         return otras > (saltar >= 0 && saltar < m_n && de(saltar) == abrev ? 1 : 0);
     }
 
-    static std::string de(int i)
+    std::string de(int i) const
     {
-        const QByteArrayView abrev(NomAsgs[std::size_t(i)].ABREV);
+        const QByteArrayView abrev = m_abrev(i);
         return std::string(abrev.data(), std::size_t(abrev.size()));
     }
 
 private:
     int m_n;
+    Abrev m_abrev;
     std::unordered_map<std::string, int> m_cuenta;
 };
 
-void ComprobarLineaNomAsg(int i, AbreviaturasNomAsg &abreviaturas)
+AbreviaturasContadas AbreviaturasNomAsg()
+{
+    return {std::min(NNomAsgs, int(NomAsgs.size())),
+            [](int i) { return QByteArrayView(NomAsgs[std::size_t(i)].ABREV); }};
+}
+
+void ComprobarLineaNomAsg(int i, AbreviaturasContadas &abreviaturas)
 {
     NomAsg &n = NomAsgs[std::size_t(i)];
-    const std::string antes = AbreviaturasNomAsg::de(i);
+    const std::string antes = abreviaturas.de(i);
     QuitarBlancosDer(n.ABREV);
     abreviaturas.cortada(i, antes);
     QuitarBlancosDer(n.NOMBRE);
@@ -87,7 +97,7 @@ void ComprobarLineaNomAsg(int i, AbreviaturasNomAsg &abreviaturas)
         FormatoIdioma(texto, "SErrSinNomAsig", "Sin abreviatura en l\xEDnea n\xBA %d", linea + 1);
         AnotarError(texto, "NOMASG", linea, 0);
     }
-    if (abreviaturas.repetida(AbreviaturasNomAsg::de(i), n.ID)) {
+    if (abreviaturas.repetida(abreviaturas.de(i), n.ID)) {
         FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", linea + 1);
         AnotarError(texto, "NOMASG", linea, 0);
     }
@@ -150,10 +160,12 @@ std::optional<SeccionEntidades> seccionEntidades(const char *tipo)
     return std::nullopt;
 }
 
-void ComprobarLineaEntidad(const SeccionEntidades &s, int p)
+void ComprobarLineaEntidad(const SeccionEntidades &s, int p, AbreviaturasContadas &abreviaturas)
 {
     Entidad &e = s.tabla[std::size_t(p)];
+    const std::string antes = abreviaturas.de(p);
     QuitarBlancosDer(e.ABREV);
+    abreviaturas.cortada(p, antes);
     const int linea = s.filas[std::size_t(p)] - 1 + s.filaExtra;
     // The findings name the record by the number its page shows in its panel.
     const int numero = e.N > 0 ? e.N : linea + 1;
@@ -184,7 +196,7 @@ void ComprobarLineaEntidad(const SeccionEntidades &s, int p)
         anotar();
     }
     // A match only through a wildcard of this abbreviation is no repetition.
-    if (BuscarEntidad(s.tabla, QByteArrayView(e.ABREV), p) < Indeterminado) {
+    if (abreviaturas.repetida(abreviaturas.de(p), p)) {
         FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", numero);
         anotar();
     }
@@ -206,7 +218,7 @@ void ComprobarNomAsg()
     SeccionEnCurso seccion;
     NumerarFilas(DataMod->TablaNomAsg, NumFilaNomAsg);
     seccion.Encabezar(TextoTraducido("SErrNomAsig", "EN NOMBRES DE ASIGNATURAS"), "NOMASG");
-    AbreviaturasNomAsg abreviaturas;
+    AbreviaturasContadas abreviaturas = AbreviaturasNomAsg();
     for (int i = 0; i < NNomAsgs; ++i)
         if (NomAsgs[std::size_t(i)].ID != Ninguno)
             ComprobarLineaNomAsg(i, abreviaturas);
@@ -242,9 +254,11 @@ int ComprobarEntidades(const char *tipo, int indice)
 
     const int desde = indice == -1 ? 0 : indice;
     const int hasta = std::min({indice == -1 ? s->cuenta : indice + 1, int(s->tabla.size()), int(s->filas.size())});
+    AbreviaturasContadas abreviaturas(std::clamp(s->cuenta, 0, int(s->tabla.size())),
+                                      [&tabla = s->tabla](int i) { return QByteArrayView(tabla[std::size_t(i)].ABREV); });
     for (int p = std::max(desde, 0); p < hasta; ++p)
         if (s->tabla[std::size_t(p)].ID != Ninguno)
-            ComprobarLineaEntidad(*s, p);
+            ComprobarLineaEntidad(*s, p, abreviaturas);
     return HayErrores ? 1 : 0;
 }
 

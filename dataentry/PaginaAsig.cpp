@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 
@@ -284,6 +285,9 @@ void TMarcoDatos::ponerColumnasLineas(QTableView *grid)
     const bool pagina = grid == DBGridAsig;
     QHeaderView *cabecera = grid->horizontalHeader();
     const int letra = std::max(grid->fontMetrics().averageCharWidth(), 1);
+    // The grid lays itself out once for all the moves, not once a move: each
+    // layout measures every title.
+    const QSignalBlocker sinAvisos(cabecera);
     int visual = 0;
     for (const ColumnaLineas &c : columnasLineas) {
         for (int col = 0; col < modelo->columnCount(); ++col) {
@@ -304,6 +308,7 @@ void TMarcoDatos::ponerColumnasLineas(QTableView *grid)
                          [&](const ColumnaLineas &c) { return campo == c.campo; }))
             grid->setColumnHidden(col, true);
     }
+    grid->doItemsLayout();
 }
 
 // --- transfer between the core and asig.dbf

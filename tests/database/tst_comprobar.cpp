@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -65,6 +66,49 @@ TEST_F(Comprobar, RepeatedSubjectNamesAsTheLinesAreCutInTurn)
             NomAsgs[std::size_t(c.sinUso)].ID = Ninguno;
 
         ComprobarNomAsg();
+
+        std::vector<int> repetidas;
+        for (const FilaError &f : errores())
+            if (f.texto.startsWith("Abreviatura repetida"))
+                repetidas.push_back(f.linea);
+        EXPECT_EQ(repetidas, c.repetidas);
+    }
+}
+
+// The same for teachers, rooms and groups, over the whole page or one record.
+TEST_F(Comprobar, RepeatedEntityAbbreviationsAsTheRecordsAreCutInTurn)
+{
+    const struct
+    {
+        std::vector<const char *> abrevs;
+        int sinUso;
+        int indice;
+        std::vector<int> repetidas;
+    } casos[] = {
+        {{"ANA", "ANA  "}, -1, -1, {1}},
+        {{"ANA  ", "ANA"}, -1, -1, {0, 1}},
+        {{"ANA", "LUIS", "ANA ", "ANA"}, -1, -1, {0, 2, 3}},
+        {{"ANA", "ANA"}, 1, -1, {0}},
+        {{"ANA", "ANA "}, 1, -1, {}},
+        {{"ANA", "ANA ", "ANA"}, 0, -1, {1, 2}},
+        {{"ANA", "LUIS", "ANA"}, -1, 2, {2}},
+        {{"ANA ", "LUIS", "ANA"}, -1, 2, {}},
+        {{"", ""}, -1, -1, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.abrevs) + " unused " + std::to_string(c.sinUso) + " checked "
+                     + std::to_string(c.indice));
+        ASSERT_TRUE(ReiniciarNucleo());
+        datos.TablaProf.first();
+        while (!datos.TablaProf.eof())
+            datos.TablaProf.remove();
+        VaciarErrores();
+        for (const char *abrev : c.abrevs)
+            profesor(abrev);
+        if (c.sinUso >= 0)
+            Profes[std::size_t(c.sinUso)].ID = Ninguno;
+
+        ComprobarEntidades("Prof", c.indice);
 
         std::vector<int> repetidas;
         for (const FilaError &f : errores())
