@@ -1,5 +1,6 @@
 #include "generation/CacheGeneracion.h"
 
+#include "core/Colocacion.h"
 #include "core/Duraciones.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
@@ -140,6 +141,8 @@ void CacheGeneracion::reconstruirSesiones()
 {
     const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
     m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
+    m_celdasTotal = {};
+    m_notasLeidas = SinNotasLeidas;
     agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,
             [](int s) { return Sesiones[std::size_t(s)].Asig; });
     agrupar(m_sesionesConex.inicio, m_sesionesConex.elementos, MaxConexiones, piezas, [](int s) {
@@ -208,29 +211,46 @@ CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i,
     return guardadas[std::size_t(i)].figuras.de(ocupacion, contar);
 }
 
-CacheGeneracion::CeldasMarcadas CacheGeneracion::celdasMarcadas(int s, const Sesion &p)
+void CacheGeneracion::actualizarCeldas(int s)
 {
-    const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? cuadAsig(p.Asig) : nullptr;
-    if (!cuad)
-        return {};
-    const auto contar = [&] {
-        int prohibidas = 0, noPreferidas = 0;
-        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
-            prohibidas += cuad->c[x] >= 'x';
-            noPreferidas += cuad->c[x] >= 'p';
-        }
-        return CeldasMarcadas{prohibidas / 2, noPreferidas / 2};
-    };
-    if (s < 0 || std::size_t(s) >= m_celdasPiezas.size())
-        return contar();
+    const Sesion &p = Sesiones[std::size_t(s)];
     CeldasGuardadas &g = m_celdasPiezas[std::size_t(s)];
-    if (g.inicio != p.Inicio || g.asig != p.Asig || g.duracion != p.Duracion) {
-        g.celdas = contar();
-        g.inicio = p.Inicio;
-        g.asig = p.Asig;
-        g.duracion = p.Duracion;
+    if (g.inicio == p.Inicio && g.asig == p.Asig && g.duracion == p.Duracion)
+        return;
+    CeldasMarcadas celdas;
+    if (const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? cuadAsig(p.Asig) : nullptr) {
+        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
+            celdas.prohibidas += cuad->c[x] >= 'x';
+            celdas.noPreferidas += cuad->c[x] >= 'p';
+        }
+        celdas.prohibidas /= 2;
+        celdas.noPreferidas /= 2;
     }
-    return g.celdas;
+    m_celdasTotal.prohibidas += celdas.prohibidas - g.celdas.prohibidas;
+    m_celdasTotal.noPreferidas += celdas.noPreferidas - g.celdas.noPreferidas;
+    g = {p.Inicio, p.Asig, p.Duracion, celdas};
+}
+
+CacheGeneracion::CeldasMarcadas CacheGeneracion::celdasMarcadas()
+{
+    const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
+    const auto alDia = [&](int s) {
+        if (s >= 0 && s < piezas)
+            actualizarCeldas(s);
+    };
+    // Past as many notes as there are pieces, counting every piece is the
+    // shorter way.
+    const bool todas = std::size_t(piezas) != m_celdasPiezas.size() || m_notasLeidas > Movidas.escritas()
+                    || Movidas.escritas() - m_notasLeidas > std::uint64_t(piezas)
+                    || !Movidas.desde(m_notasLeidas, alDia);
+    if (todas) {
+        m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
+        m_celdasTotal = {};
+        for (int s = 0; s < piezas; ++s)
+            actualizarCeldas(s);
+    }
+    m_notasLeidas = Movidas.escritas();
+    return m_celdasTotal;
 }
 
 void CacheGeneracion::liberar()

@@ -95,16 +95,17 @@ public:
         return guardadas[std::size_t(t)].veredicto.de(ocupacion, juzgar);
     }
 
-    // The cells of placed real piece s (p its record) where its class line's
-    // grid (cuadAsig) says 'x' or more, and 'p' or more, each count halved;
-    // 0 for a piece not placed or without that grid. Kept with the piece's
-    // start, class line and length, and counted again once one changed.
+    // The cells of the placed real pieces where their class line's grid
+    // (cuadAsig) says 'x' or more, and 'p' or more, each piece's counts
+    // halved, summed over the pieces. Each piece's counts are kept with its
+    // start, class line and length, and counted again only once placement
+    // noted it moved (Movidas) and one of them changed.
     struct CeldasMarcadas
     {
         int prohibidas = 0;
         int noPreferidas = 0;
     };
-    CeldasMarcadas celdasMarcadas(int s, const Sesion &p);
+    CeldasMarcadas celdasMarcadas();
 
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
@@ -167,4 +168,10 @@ private:
         CeldasMarcadas celdas;
     };
     std::vector<CeldasGuardadas> m_celdasPiezas;
+    CeldasMarcadas m_celdasTotal;
+    // Placement's notes read into m_celdasPiezas; past Movidas.escritas()
+    // when every piece is to be counted again.
+    std::uint64_t m_notasLeidas = SinNotasLeidas;
+    static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
+    void actualizarCeldas(int s);
 };
