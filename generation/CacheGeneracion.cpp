@@ -69,8 +69,8 @@ void CacheGeneracion::preparar()
         std::memcpy(cuad, a.Cuad, TamCuad);
         FundirPref(cuad, a.Pref, 0);
     });
-    m_cuadCandidatas.assign(std::size_t(nAsigs), RejillaCuad{});
-    m_cuadCandidatasHecho.assign(std::size_t(nAsigs), false);
+    m_posicionesCandidatas.assign(std::size_t(nAsigs), {});
+    m_posicionesCandidatasHechas.assign(std::size_t(nAsigs), false);
     rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
     rejillasEntidad(m_cuadProfes, Profes, NProfes);
     rejillasEntidad(m_cuadAulas, Aulas, NAulas);
@@ -181,18 +181,26 @@ void CacheGeneracion::reconstruirSesiones()
     }
 }
 
-const RejillaCuad *CacheGeneracion::cuadCandidatas(int asig)
+const std::array<CacheGeneracion::PosicionesDia, MaxDias> *CacheGeneracion::posicionesCandidatas(int asig)
 {
-    if (asig < 0 || std::size_t(asig) >= m_cuadCandidatas.size())
+    if (asig < 0 || std::size_t(asig) >= m_posicionesCandidatas.size())
         return nullptr;
-    RejillaCuad &r = m_cuadCandidatas[std::size_t(asig)];
-    if (!m_cuadCandidatasHecho[std::size_t(asig)]) {
-        std::memset(r.c, '.', TamCuad);
-        CalcularCuadAsig(asig, r.c, 0);
-        CalcularCuadAsig(asig, r.c, 1);
-        m_cuadCandidatasHecho[std::size_t(asig)] = true;
+    std::array<PosicionesDia, MaxDias> &posiciones = m_posicionesCandidatas[std::size_t(asig)];
+    if (!m_posicionesCandidatasHechas[std::size_t(asig)]) {
+        RejillaCuad cuad;
+        std::memset(cuad.c, '.', TamCuad);
+        CalcularCuadAsig(asig, cuad.c, 0);
+        CalcularCuadAsig(asig, cuad.c, 1);
+        const int n = 2 * NumHoras;
+        for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia)
+            for (int pos = 0; pos < n; ++pos) {
+                const auto lugar = std::ranges::find(OrdenCodigos, cuad.c[dia * n + pos]) - OrdenCodigos.begin();
+                if (std::size_t(lugar) < OrdenCodigos.size())
+                    posiciones[std::size_t(dia)][std::size_t(lugar)] |= std::uint64_t(1) << pos;
+            }
+        m_posicionesCandidatasHechas[std::size_t(asig)] = true;
     }
-    return &r;
+    return &posiciones;
 }
 
 CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i, const Entidad &entidad,
@@ -238,17 +246,18 @@ CacheGeneracion::CeldasMarcadas CacheGeneracion::celdasMarcadas()
         if (s >= 0 && s < piezas)
             actualizarCeldas(s);
     };
-    // Past as many notes as there are pieces, counting every piece is the
-    // shorter way.
-    const bool todas = std::size_t(piezas) != m_celdasPiezas.size() || m_notasLeidas > Movidas.escritas()
-                    || Movidas.escritas() - m_notasLeidas > std::uint64_t(piezas)
-                    || !Movidas.desde(m_notasLeidas, alDia);
-    if (todas) {
+    if (std::size_t(piezas) != m_celdasPiezas.size()) {
         m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
         m_celdasTotal = {};
+        m_notasLeidas = SinNotasLeidas;
+    }
+    // Past as many notes as there are pieces, looking at every piece is the
+    // shorter way.
+    const bool todas = m_notasLeidas > Movidas.escritas() || Movidas.escritas() - m_notasLeidas > std::uint64_t(piezas)
+                    || !Movidas.desde(m_notasLeidas, alDia);
+    if (todas)
         for (int s = 0; s < piezas; ++s)
             actualizarCeldas(s);
-    }
     m_notasLeidas = Movidas.escritas();
     return m_celdasTotal;
 }
