@@ -16,6 +16,7 @@
 std::array<std::int32_t, MaxAulas> CeldasUsadasAula{};
 
 PiezasSinColocar SinColocar;
+PiezasMovidas Movidas;
 
 void PiezasSinColocar::recontar()
 {
@@ -196,6 +197,8 @@ int quitarPieza(Sesion &p, int a, int anterior, const ConjuntoSlots &celdas)
     const int inicio = p.Inicio;
     if (inicio >= 0 && esReal(p))
         SinColocar.quitada(a);
+    if (inicio >= 0)
+        Movidas.anotar(a);
     p.Inicio = -1;
     p.Flags = 0;
     // Layer 0 always, as well as the piece's own frame.
@@ -400,6 +403,8 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         pieza.Flags |= FlagCeldasAntiguas;
     if (pieza.Inicio < 0 && esReal(pieza))
         SinColocar.colocada(a);
+    if (pieza.Inicio != inicio)
+        Movidas.anotar(a);
     pieza.Inicio = inicio;
 
     const int e = posicion % slotsDia();

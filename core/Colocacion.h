@@ -53,6 +53,36 @@ private:
 };
 extern PiezasSinColocar SinColocar;
 
+// The pieces whose start a placement or a removal wrote, in order, kept in
+// a ring of the latest Capacidad notes: a reader that keeps a figure per
+// piece remembers how many notes it has read and brings up to date only the
+// pieces noted since. Writers that bypass ColocarPieza and QuitarPieza are
+// not noted: a reader counts everything again after them.
+class PiezasMovidas
+{
+public:
+    static constexpr std::uint64_t Capacidad = 8192;
+
+    void anotar(int sesion) { m_notas[m_escritas++ % Capacidad] = sesion; }
+    std::uint64_t escritas() const { return m_escritas; }
+    // Calls f(sesion) for every note from number desde on; false, calling
+    // nothing, when some of them were already overwritten.
+    template <class F>
+    bool desde(std::uint64_t desde, F &&f) const
+    {
+        if (desde > m_escritas || m_escritas - desde > Capacidad)
+            return false;
+        for (std::uint64_t i = desde; i < m_escritas; ++i)
+            f(m_notas[i % Capacidad]);
+        return true;
+    }
+
+private:
+    std::array<std::int32_t, Capacidad> m_notas{};
+    std::uint64_t m_escritas = 0;
+};
+extern PiezasMovidas Movidas;
+
 // Places the ring of sesion with its first piece at posicion; only the first
 // piece is placed strictly, and a refusal takes the whole ring out again.
 // Sets Modificado, also when the placement was refused.

@@ -1,5 +1,6 @@
 #include "generation/CacheGeneracion.h"
 
+#include "core/Colocacion.h"
 #include "core/Duraciones.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
@@ -68,8 +69,8 @@ void CacheGeneracion::preparar()
         std::memcpy(cuad, a.Cuad, TamCuad);
         FundirPref(cuad, a.Pref, 0);
     });
-    m_cuadCandidatas.assign(std::size_t(nAsigs), RejillaCuad{});
-    m_cuadCandidatasHecho.assign(std::size_t(nAsigs), false);
+    m_posicionesCandidatas.assign(std::size_t(nAsigs), {});
+    m_posicionesCandidatasHechas.assign(std::size_t(nAsigs), false);
     rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
     rejillasEntidad(m_cuadProfes, Profes, NProfes);
     rejillasEntidad(m_cuadAulas, Aulas, NAulas);
@@ -140,6 +141,8 @@ void CacheGeneracion::reconstruirSesiones()
 {
     const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
     m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
+    m_celdasTotal = {};
+    m_notasLeidas = SinNotasLeidas;
     agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,
             [](int s) { return Sesiones[std::size_t(s)].Asig; });
     agrupar(m_sesionesConex.inicio, m_sesionesConex.elementos, MaxConexiones, piezas, [](int s) {
@@ -178,18 +181,26 @@ void CacheGeneracion::reconstruirSesiones()
     }
 }
 
-const RejillaCuad *CacheGeneracion::cuadCandidatas(int asig)
+const std::array<CacheGeneracion::PosicionesDia, MaxDias> *CacheGeneracion::posicionesCandidatas(int asig)
 {
-    if (asig < 0 || std::size_t(asig) >= m_cuadCandidatas.size())
+    if (asig < 0 || std::size_t(asig) >= m_posicionesCandidatas.size())
         return nullptr;
-    RejillaCuad &r = m_cuadCandidatas[std::size_t(asig)];
-    if (!m_cuadCandidatasHecho[std::size_t(asig)]) {
-        std::memset(r.c, '.', TamCuad);
-        CalcularCuadAsig(asig, r.c, 0);
-        CalcularCuadAsig(asig, r.c, 1);
-        m_cuadCandidatasHecho[std::size_t(asig)] = true;
+    std::array<PosicionesDia, MaxDias> &posiciones = m_posicionesCandidatas[std::size_t(asig)];
+    if (!m_posicionesCandidatasHechas[std::size_t(asig)]) {
+        RejillaCuad cuad;
+        std::memset(cuad.c, '.', TamCuad);
+        CalcularCuadAsig(asig, cuad.c, 0);
+        CalcularCuadAsig(asig, cuad.c, 1);
+        const int n = 2 * NumHoras;
+        for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia)
+            for (int pos = 0; pos < n; ++pos) {
+                const auto lugar = std::ranges::find(OrdenCodigos, cuad.c[dia * n + pos]) - OrdenCodigos.begin();
+                if (std::size_t(lugar) < OrdenCodigos.size())
+                    posiciones[std::size_t(dia)][std::size_t(lugar)] |= std::uint64_t(1) << pos;
+            }
+        m_posicionesCandidatasHechas[std::size_t(asig)] = true;
     }
-    return &r;
+    return &posiciones;
 }
 
 CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i, const Entidad &entidad,
@@ -208,29 +219,47 @@ CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i,
     return guardadas[std::size_t(i)].figuras.de(ocupacion, contar);
 }
 
-CacheGeneracion::CeldasMarcadas CacheGeneracion::celdasMarcadas(int s, const Sesion &p)
+void CacheGeneracion::actualizarCeldas(int s)
 {
-    const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? cuadAsig(p.Asig) : nullptr;
-    if (!cuad)
-        return {};
-    const auto contar = [&] {
-        int prohibidas = 0, noPreferidas = 0;
-        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
-            prohibidas += cuad->c[x] >= 'x';
-            noPreferidas += cuad->c[x] >= 'p';
-        }
-        return CeldasMarcadas{prohibidas / 2, noPreferidas / 2};
-    };
-    if (s < 0 || std::size_t(s) >= m_celdasPiezas.size())
-        return contar();
+    const Sesion &p = Sesiones[std::size_t(s)];
     CeldasGuardadas &g = m_celdasPiezas[std::size_t(s)];
-    if (g.inicio != p.Inicio || g.asig != p.Asig || g.duracion != p.Duracion) {
-        g.celdas = contar();
-        g.inicio = p.Inicio;
-        g.asig = p.Asig;
-        g.duracion = p.Duracion;
+    if (g.inicio == p.Inicio && g.asig == p.Asig && g.duracion == p.Duracion)
+        return;
+    CeldasMarcadas celdas;
+    if (const RejillaCuad *cuad = p.Inicio >= 0 && PiezaReal(p) ? cuadAsig(p.Asig) : nullptr) {
+        for (int x = p.Inicio; x < std::min(p.Inicio + int(p.Duracion), TamCuad); ++x) {
+            celdas.prohibidas += cuad->c[x] >= 'x';
+            celdas.noPreferidas += cuad->c[x] >= 'p';
+        }
+        celdas.prohibidas /= 2;
+        celdas.noPreferidas /= 2;
     }
-    return g.celdas;
+    m_celdasTotal.prohibidas += celdas.prohibidas - g.celdas.prohibidas;
+    m_celdasTotal.noPreferidas += celdas.noPreferidas - g.celdas.noPreferidas;
+    g = {p.Inicio, p.Asig, p.Duracion, celdas};
+}
+
+CacheGeneracion::CeldasMarcadas CacheGeneracion::celdasMarcadas()
+{
+    const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
+    const auto alDia = [&](int s) {
+        if (s >= 0 && s < piezas)
+            actualizarCeldas(s);
+    };
+    if (std::size_t(piezas) != m_celdasPiezas.size()) {
+        m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
+        m_celdasTotal = {};
+        m_notasLeidas = SinNotasLeidas;
+    }
+    // Past as many notes as there are pieces, looking at every piece is the
+    // shorter way.
+    const bool todas = m_notasLeidas > Movidas.escritas() || Movidas.escritas() - m_notasLeidas > std::uint64_t(piezas)
+                    || !Movidas.desde(m_notasLeidas, alDia);
+    if (todas)
+        for (int s = 0; s < piezas; ++s)
+            actualizarCeldas(s);
+    m_notasLeidas = Movidas.escritas();
+    return m_celdasTotal;
 }
 
 void CacheGeneracion::liberar()

@@ -7,6 +7,7 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "core/Estructura.h"
 #include "core/Medidas.h"
 #include "core/Patrones.h"
 #include "core/Registros.h"
@@ -41,10 +42,15 @@ public:
     const RejillaCuad *cuadProf(int t) const { return elemento(m_cuadProfes, t); }
     const RejillaCuad *cuadAula(int a) const { return elemento(m_cuadAulas, a); }
 
-    // The grid the candidate starts of a class line's rings are read from:
-    // the patterns and conditions of the line, its teacher, group and room
-    // (CalcularCuadAsig, modes 0 and 1), on all '.'. Built on first use.
-    const RejillaCuad *cuadCandidatas(int asig);
+    // The grid the candidate starts of a class line's rings are read from
+    // is that of the patterns and conditions of the line, its teacher, group
+    // and room (CalcularCuadAsig, modes 0 and 1), on all '.'. Its positions
+    // of each day, one bit each, by the code of their cell in the order the
+    // search offers them ('o', '.', 'a', 'd', 'p', 'x'); the cells of any
+    // other code are in none. Built on first use.
+    static constexpr std::array<char, 6> OrdenCodigos = {'o', '.', 'a', 'd', 'p', 'x'};
+    using PosicionesDia = std::array<std::uint64_t, OrdenCodigos.size()>;
+    const std::array<PosicionesDia, MaxDias> *posicionesCandidatas(int asig);
 
     // The rooms whose abbreviation one of the class line's AULA0..AULA4
     // matches: rooms in use in index order and, for each, the texts in
@@ -95,16 +101,17 @@ public:
         return guardadas[std::size_t(t)].veredicto.de(ocupacion, juzgar);
     }
 
-    // The cells of placed real piece s (p its record) where its class line's
-    // grid (cuadAsig) says 'x' or more, and 'p' or more, each count halved;
-    // 0 for a piece not placed or without that grid. Kept with the piece's
-    // start, class line and length, and counted again once one changed.
+    // The cells of the placed real pieces where their class line's grid
+    // (cuadAsig) says 'x' or more, and 'p' or more, each piece's counts
+    // halved, summed over the pieces. Each piece's counts are kept with its
+    // start, class line and length, and counted again only once placement
+    // noted it moved (Movidas) and one of them changed.
     struct CeldasMarcadas
     {
         int prohibidas = 0;
         int noPreferidas = 0;
     };
-    CeldasMarcadas celdasMarcadas(int s, const Sesion &p);
+    CeldasMarcadas celdasMarcadas();
 
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
@@ -129,8 +136,8 @@ private:
     }
 
     std::vector<RejillaCuad> m_cuadAsigs, m_cuadGrupos, m_cuadProfes, m_cuadAulas;
-    std::vector<RejillaCuad> m_cuadCandidatas;
-    std::vector<bool> m_cuadCandidatasHecho;
+    std::vector<std::array<PosicionesDia, MaxDias>> m_posicionesCandidatas;
+    std::vector<bool> m_posicionesCandidatasHechas;
     QHash<QByteArray, std::int32_t> m_primeraAula;
     Listas m_aulasAsig;
     Listas m_sesionesAsig;
@@ -167,4 +174,10 @@ private:
         CeldasMarcadas celdas;
     };
     std::vector<CeldasGuardadas> m_celdasPiezas;
+    CeldasMarcadas m_celdasTotal;
+    // Placement's notes read into m_celdasPiezas; past Movidas.escritas()
+    // when every piece is to be counted again.
+    std::uint64_t m_notasLeidas = SinNotasLeidas;
+    static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
+    void actualizarCeldas(int s);
 };

@@ -160,14 +160,9 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Grupo, Grupos, NGrupos, OcupacionGrupos);
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Aula, Aulas, NAulas, OcupacionAulas);
     // Whole counts, exact in a float: summed apart, added once.
-    int prohibidas = 0, noPreferidas = 0;
-    for (int s = 0; s <= UltimaSesion; ++s) {
-        const CacheGeneracion::CeldasMarcadas m = run.cache.celdasMarcadas(s, Sesiones[std::size_t(s)]);
-        prohibidas += m.prohibidas;
-        noPreferidas += m.noPreferidas;
-    }
-    nueva.Prohibidas += float(prohibidas);
-    nueva.NoPreferidas += float(noPreferidas);
+    const CacheGeneracion::CeldasMarcadas marcadas = run.cache.celdasMarcadas();
+    nueva.Prohibidas += float(marcadas.prohibidas);
+    nueva.NoPreferidas += float(marcadas.noPreferidas);
     sumarReglas(run, nueva);
     ++run.NumCombinaciones;
     run.host().CombinacionesEncontradas(run.NumCombinaciones);

@@ -116,37 +116,14 @@ int ultimaPosicionQueCabe(int sesion)
     return 2 * NumHoras - largo;
 }
 
-// The order in which the cells of a day are offered, by their code in the
-// class line's candidate grid.
-constexpr std::array<char, 6> OrdenCodigos = {'o', '.', 'a', 'd', 'p', 'x'};
-
-// Each character's place in OrdenCodigos; the last place for any other
-// character, whose cells are never offered.
-constexpr std::array<std::uint8_t, 256> LugarCodigo = [] {
-    std::array<std::uint8_t, 256> t{};
-    t.fill(std::uint8_t(OrdenCodigos.size()));
-    for (std::size_t i = 0; i < OrdenCodigos.size(); ++i)
-        t[std::uint8_t(OrdenCodigos[i])] = std::uint8_t(i);
-    return t;
-}();
-
-// One day's positions (every paso-th from 0), one bit each, by code.
-std::array<std::uint64_t, OrdenCodigos.size() + 1> posicionesPorCodigo(const char *dia, int n, int paso)
-{
-    std::array<std::uint64_t, OrdenCodigos.size() + 1> bits{};
-    for (int pos = 0; pos < n; pos += paso)
-        bits[LugarCodigo[std::uint8_t(dia[pos])]] |= std::uint64_t(1) << pos;
-    return bits;
-}
-
 } // namespace
 
 int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
 {
     std::ranges::fill(lista, -1);
     const Sesion &s = Sesiones[std::size_t(sesion)];
-    const RejillaCuad *cuad = PiezaReal(s) ? run.cache.cuadCandidatas(s.Asig) : nullptr;
-    if (!cuad)
+    const auto *posiciones = PiezaReal(s) ? run.cache.posicionesCandidatas(s.Asig) : nullptr;
+    if (!posiciones)
         return 0;
 
     int d0 = DiaInicial(run, sesion);
@@ -157,6 +134,8 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
 
     const int longitud = LongitudPrueba(s);
     const int paso = !MediasHoras ? 2 : (SesionesMitadHora || longitud % 2 == 1) ? 1 : 2;
+    // Every position, or the whole hours only.
+    const std::uint64_t deUnPaso = paso == 1 ? ~std::uint64_t(0) : 0x5555555555555555u;
     const int n = 2 * NumHoras;
     const int ultima = ultimaPosicionQueCabe(sesion);
 
@@ -186,16 +165,17 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
         ofrecido[std::size_t(dia)] = true;
         if (r % 2 == 1)
             --r;
-        const auto bits = posicionesPorCodigo(cuad->c + dia * n, n, paso);
-        ascendente(dia, bits[0]);
+        const CacheGeneracion::PosicionesDia &codigos = (*posiciones)[std::size_t(dia)];
+        const auto bits = [&](std::size_t codigo) { return codigos[codigo] & deUnPaso; };
+        ascendente(dia, bits(0));
         // Free cells from the random position round to it.
         const std::uint64_t desdeR = ~std::uint64_t(0) << r;
-        ascendente(dia, bits[1] & desdeR);
-        ascendente(dia, bits[1] & ~desdeR);
-        ascendente(dia, bits[2]);
-        descendente(dia, bits[3]);
-        ascendente(dia, bits[4]);
-        ascendente(dia, bits[5]);
+        ascendente(dia, bits(1) & desdeR);
+        ascendente(dia, bits(1) & ~desdeR);
+        ascendente(dia, bits(2));
+        descendente(dia, bits(3));
+        ascendente(dia, bits(4));
+        ascendente(dia, bits(5));
     };
     for (int i = d0, k = 0; k < NumDias; i += 2, ++k)
         visitar(i % NumDias);

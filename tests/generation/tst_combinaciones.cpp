@@ -190,6 +190,36 @@ TEST_F(CombinacionesTest, TheClassLinesMarkedCellsFollowEveryPlacementAndRemoval
     }
 }
 
+// Between two combinations a piece may have moved a few times or more
+// often than placement keeps notes of: either way its marked cells are
+// those of where it stands.
+TEST_F(CombinacionesTest, TheMarkedCellsHoldHoweverOftenAPieceMovedBetweenCombinations)
+{
+    const int l = linea({.asig = "MAT"});
+    std::memcpy(Asigs[std::size_t(l)].Cuad, "zz", 2); // Monday's first hour forbidden
+    const int s = colocada({.asig = l, .grupo = g, .prof = t}, slot(0, 4));
+    for (int i = 0; i < 20; ++i) // more pieces than one move's notes
+        sesion({.asig = l, .grupo = g, .prof = t});
+    preparar();
+    const int vueltas = int(PiezasMovidas::Capacidad);
+    for (const auto &[idasYVueltas, destino, prohibidas] :
+         {std::tuple{0, slot(0, 0), 1.0f}, {1, slot(0, 2), 0.0f}, {vueltas, slot(0, 0), 1.0f},
+          {vueltas + 1, slot(0, 2), 0.0f}, {1, slot(0, 0), 1.0f}}) {
+        for (int i = 0; i < idasYVueltas; ++i) {
+            QuitarAnillo(s);
+            ColocarAnillo(s, i % 2 == 0 ? slot(0, 0) : slot(0, 2));
+        }
+        QuitarAnillo(s);
+        ColocarAnillo(s, destino);
+        LimpiarCombinaciones(run, 0);
+        NodoDesplazamiento *r = arbol(s, {});
+        GuardarCombinacion(run, r);
+        run.LiberarNodo(r);
+        ASSERT_EQ(run.NumCombinaciones, 1);
+        EXPECT_EQ(Combinaciones[0].Prohibidas, prohibidas) << idasYVueltas;
+    }
+}
+
 TEST_F(CombinacionesTest, ARepeatedStartOfAnEarlierCombinationIsNotRecorded)
 {
     const int a = sesion({}), b = sesion({}), c = sesion({});
