@@ -4,13 +4,16 @@
 // record lies in a document or settings file on a little-endian machine:
 // natural alignment, every pad byte an explicit field, sizes and offsets
 // pinned by static_asserts. Every record has one field list, forEachField,
-// which the generic LeerRegistro and EscribirRegistro walk.
+// in the order of its bytes: on a little-endian machine LeerRegistro and
+// EscribirRegistro copy a record whole, elsewhere they walk the list.
 
 #include "platform/BinaryStream.h"
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // Where the record once held a pointer. What it pointed to lives beside the
@@ -793,20 +796,71 @@ void writeField(BinaryWriter &out, const T (&values)[N])
     }
 }
 
+// The field list walked field by field: the portable reading and writing.
+template <class R>
+bool leerCampos(BinaryReader &in, R &r)
+{
+    forEachField(r, [&in](auto &field) { readField(in, field); });
+    return in.ok();
+}
+
+template <class R>
+bool escribirCampos(BinaryWriter &out, const R &r)
+{
+    forEachField(r, [&out](const auto &field) { writeField(out, field); });
+    return out.ok();
+}
+
+template <class T>
+inline constexpr bool EsPuntero = std::is_same_v<std::remove_all_extents_t<std::remove_cvref_t<T>>, PointerSlot>;
+
+// On a little-endian machine a record's memory is its file image but for
+// the pointer slots, which the field list keeps in order with no gap (the
+// record tests hold every record to it): a record goes whole, in one copy.
+inline constexpr bool ImagenDeArchivo = std::endian::native == std::endian::little;
+
 } // namespace registro_detail
 
-// False once the stream has failed; the record then holds what was read
-// before the failure.
+// False once the stream has failed; what the record then holds is not to
+// be used.
 template <Registro R>
 bool LeerRegistro(BinaryReader &in, R &r)
 {
-    forEachField(r, [&in](auto &field) { registro_detail::readField(in, field); });
-    return in.ok();
+    if constexpr (registro_detail::ImagenDeArchivo) {
+        static_assert(std::is_trivially_copyable_v<R>);
+        if (!in.readBytes(&r, sizeof(R)))
+            return false;
+        forEachField(r, [](auto &field) {
+            // A pointer from another run means nothing here.
+            if constexpr (registro_detail::EsPuntero<decltype(field)>)
+                std::memset(static_cast<void *>(&field), 0, sizeof field);
+        });
+        return true;
+    } else {
+        return registro_detail::leerCampos(in, r);
+    }
 }
 
 template <Registro R>
 bool EscribirRegistro(BinaryWriter &out, const R &r)
 {
-    forEachField(r, [&out](const auto &field) { registro_detail::writeField(out, field); });
-    return out.ok();
+    if constexpr (registro_detail::ImagenDeArchivo) {
+        static_assert(std::is_trivially_copyable_v<R>);
+        // The bytes between pointer slots go out as they lie; a slot as
+        // zeros.
+        const auto *desde = reinterpret_cast<const char *>(&r);
+        forEachField(r, [&out, &desde](const auto &field) {
+            if constexpr (registro_detail::EsPuntero<decltype(field)>) {
+                const auto *slot = reinterpret_cast<const char *>(&field);
+                out.writeBytes(desde, std::size_t(slot - desde));
+                for (std::size_t i = 0; i < sizeof field / sizeof(PointerSlot); ++i)
+                    out.write(std::uint32_t{0});
+                desde = slot + sizeof field;
+            }
+        });
+        out.writeBytes(desde, std::size_t(reinterpret_cast<const char *>(&r + 1) - desde));
+        return out.ok();
+    } else {
+        return registro_detail::escribirCampos(out, r);
+    }
 }

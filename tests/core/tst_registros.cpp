@@ -107,6 +107,23 @@ TYPED_TEST(RecordTest, WritesItsMemoryImage)
     EXPECT_EQ(written(record), memoryImage(record));
 }
 
+// The whole-record copy stands for the walk of the field list: both give
+// the same bytes, and both read them back the same.
+TYPED_TEST(RecordTest, TheFieldWalkAgreesWithTheWholeRecord)
+{
+    const TypeParam record = scrambled<TypeParam>(5);
+    QByteArray walked;
+    BinaryWriter walker(walked);
+    ASSERT_TRUE(registro_detail::escribirCampos(walker, record));
+    EXPECT_EQ(walked, memoryImage(record));
+    EXPECT_EQ(walked, written(record));
+
+    BinaryReader reader(QByteArrayView{walked});
+    TypeParam back = scrambled<TypeParam>(6);
+    ASSERT_TRUE(registro_detail::leerCampos(reader, back));
+    EXPECT_EQ(memoryImage(back), memoryImage(record));
+}
+
 TYPED_TEST(RecordTest, ReadBackRestoresEveryByte)
 {
     const TypeParam original = scrambled<TypeParam>(11);
@@ -144,6 +161,35 @@ TEST(PointerSlot, StoredPointerIsReadAsZero)
     ASSERT_TRUE(LeerRegistro(reader, back));
     EXPECT_EQ(back.PtrMiembros.raw, 0u);
     EXPECT_EQ(back.PtrRejilla.raw, 0u);
+}
+
+// A model's slots, one alone and a run of 36 that ends the record, read as
+// zero whatever the file holds and are written as zero whatever memory holds.
+TEST(PointerSlot, EveryStoredSlotOfAModelReadsAndWritesAsZero)
+{
+    constexpr int Tabla = 792;
+    constexpr int Fuentes = 812;
+    QByteArray bytes = written(ModeloCelda{});
+    bytes.replace(Tabla, 4, le32(0xDEADBEEF));
+    for (int i = 0; i < NumFuentesModelo; ++i)
+        bytes.replace(Fuentes + 4 * i, 4, le32(0x1000u + unsigned(i)));
+    bytes.replace(Tabla + 4, 4, le32(7)); // EntidadSel, beside the slot
+    BinaryReader reader{QByteArrayView(bytes)};
+    ModeloCelda back{};
+    ASSERT_TRUE(LeerRegistro(reader, back));
+    EXPECT_EQ(back.PtrTabla.raw, 0u);
+    EXPECT_EQ(back.EntidadSel, 7);
+    for (const PointerSlot &slot : back.PtrFuentes)
+        EXPECT_EQ(slot.raw, 0u);
+
+    back.PtrTabla.raw = 0xCAFEF00D;
+    for (PointerSlot &slot : back.PtrFuentes)
+        slot.raw = 0xCAFEF00D;
+    const QByteArray again = written(back);
+    EXPECT_EQ(again.mid(Tabla, 4), le32(0));
+    EXPECT_EQ(again.mid(Tabla + 4, 4), le32(7));
+    EXPECT_EQ(again.mid(Fuentes), QByteArray(4 * NumFuentesModelo, '\0'));
+    EXPECT_EQ(again.size(), qsizetype(sizeof(ModeloCelda)));
 }
 
 struct FieldCase
