@@ -51,6 +51,17 @@ protected:
         return r;
     }
 
+    // The one combination recorded for s standing where it stands now.
+    const Combinacion &unicaCombinacion(int s)
+    {
+        LimpiarCombinaciones(run, 0);
+        NodoDesplazamiento *r = arbol(s, {});
+        GuardarCombinacion(run, r);
+        run.LiberarNodo(r);
+        EXPECT_EQ(run.NumCombinaciones, 1);
+        return Combinaciones[0];
+    }
+
     std::int32_t pesos[NumPesos];
     int t = 0, g = 0;
 };
@@ -180,13 +191,9 @@ TEST_F(CombinacionesTest, TheClassLinesMarkedCellsFollowEveryPlacementAndRemoval
         QuitarAnillo(s);
         if (inicio >= 0)
             ColocarAnillo(s, inicio);
-        LimpiarCombinaciones(run, 0);
-        NodoDesplazamiento *r = arbol(s, {});
-        GuardarCombinacion(run, r);
-        run.LiberarNodo(r);
-        ASSERT_EQ(run.NumCombinaciones, 1);
-        EXPECT_EQ(Combinaciones[0].Prohibidas, prohibidas) << inicio;
-        EXPECT_EQ(Combinaciones[0].NoPreferidas, noPreferidas) << inicio;
+        const Combinacion &c = unicaCombinacion(s);
+        EXPECT_EQ(c.Prohibidas, prohibidas) << inicio;
+        EXPECT_EQ(c.NoPreferidas, noPreferidas) << inicio;
     }
 }
 
@@ -211,12 +218,7 @@ TEST_F(CombinacionesTest, TheMarkedCellsHoldHoweverOftenAPieceMovedBetweenCombin
         }
         QuitarAnillo(s);
         ColocarAnillo(s, destino);
-        LimpiarCombinaciones(run, 0);
-        NodoDesplazamiento *r = arbol(s, {});
-        GuardarCombinacion(run, r);
-        run.LiberarNodo(r);
-        ASSERT_EQ(run.NumCombinaciones, 1);
-        EXPECT_EQ(Combinaciones[0].Prohibidas, prohibidas) << idasYVueltas;
+        EXPECT_EQ(unicaCombinacion(s).Prohibidas, prohibidas) << idasYVueltas;
     }
 }
 
