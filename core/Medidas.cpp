@@ -214,25 +214,30 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
             limite[std::size_t(++tramos)] = s;
     limite[std::size_t(++tramos)] = n;
 
-    for (int d = 0; d < NumDias; ++d)
+    const std::int32_t *celdas = ocupacion.celdasCapa(0);
+    if (!celdas)
+        return r;
+    for (int d = 0; d < NumDias; ++d) {
+        const std::int32_t *dia = celdas + IndiceSlot(d, 0);
+        const char *marcas = cuad + IndiceSlot(d, 0);
         for (int j = 0; j < tramos; ++j) {
             int primera = -1;
             int ultima = -1;
             int clases = 0;
             for (int s = limite[std::size_t(j)]; s < limite[std::size_t(j) + 1]; ++s) {
-                const int slot = IndiceSlot(d, s);
-                if (ocupacion.celda(0, slot) == -1)
+                if (dia[s] == -1)
                     continue;
                 ++clases;
                 if (primera < 0)
                     primera = s;
                 ultima = s;
-                r.EnProhibidas += cuad[slot] > 'w';
-                r.EnNoPreferidas += cuad[slot] > 'o';
+                r.EnProhibidas += marcas[s] > 'w';
+                r.EnNoPreferidas += marcas[s] > 'o';
             }
             if (primera >= 0)
                 r.Huecos += ultima - primera + 1 - clases;
         }
+    }
     return r;
 }
 

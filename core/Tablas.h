@@ -121,6 +121,14 @@ public:
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
         return capa < m_capasEscritas ? m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)] : -1;
     }
+    // The MaxSlots cells of a layer for reading, or null when the layer
+    // was never written (every cell free): scans of a day or the week read
+    // them without a check per cell.
+    const std::int32_t *celdasCapa(int capa) const
+    {
+        Q_ASSERT(capa >= 0 && capa < capas());
+        return capa < m_capasEscritas ? m_celdas.get() + std::size_t(capa) * MaxSlots : nullptr;
+    }
 
 private:
     static std::uint64_t nuevoSello() { return ++s_ultimoSello; }

@@ -79,9 +79,9 @@ int DiaInicial(GenerationRun &run, int sesion)
     const Ocupacion &o = OcupacionProfes[std::size_t(t)];
     const int n = 2 * NumHoras;
     std::array<int, MaxDias> cuenta{};
-    for (int d = 0; d < NumDias; ++d)
-        for (int x = d * n; x < (d + 1) * n; ++x)
-            cuenta[std::size_t(d)] += o.celda(0, x) != -1;
+    if (const std::int32_t *celdas = o.celdasCapa(0))
+        for (int d = 0; d < NumDias; ++d)
+            cuenta[std::size_t(d)] = int(n - std::count(celdas + d * n, celdas + (d + 1) * n, -1));
     const int d = run.Azar(NumDias);
     int menor = n;
     for (int k = 0; k < NumDias; ++k) {
@@ -138,10 +138,13 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
     const std::uint64_t deUnPaso = paso == 1 ? ~std::uint64_t(0) : 0x5555555555555555u;
     const int n = 2 * NumHoras;
     const int ultima = ultimaPosicionQueCabe(sesion);
+    // Past the last position that fits, none is offered.
+    const std::uint64_t caben = ultima < 0 ? 0 : ultima >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << ultima) - 1;
+    const std::uint64_t ofrecibles = deUnPaso & caben;
 
     int cuenta = 0;
     const auto anotar = [&](int dia, int pos) {
-        if (pos <= ultima && cuenta < int(lista.size()))
+        if (cuenta < int(lista.size()))
             lista[std::size_t(cuenta++)] = dia * n + pos;
     };
     const auto ascendente = [&](int dia, std::uint64_t bits) {
@@ -166,7 +169,7 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
         if (r % 2 == 1)
             --r;
         const CacheGeneracion::PosicionesDia &codigos = (*posiciones)[std::size_t(dia)];
-        const auto bits = [&](std::size_t codigo) { return codigos[codigo] & deUnPaso; };
+        const auto bits = [&](std::size_t codigo) { return codigos[codigo] & ofrecibles; };
         ascendente(dia, bits(0));
         // Free cells from the random position round to it.
         const std::uint64_t desdeR = ~std::uint64_t(0) << r;
