@@ -430,9 +430,11 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
             return false;
         return true;
     };
+    // The cells of the ring's day, as CeldaEnDia says, without dividing for each.
+    const int finDia = std::min((posicion / slotsDia() + 1) * slotsDia(), SlotsSemana());
     for (int i = posicion; i < posicion + pieza.Duracion; ++i) {
         const int x = i + desplazamiento;
-        if (!CeldaEnDia(posicion, x))
+        if (x < 0 || x >= finDia)
             continue;
         bool cabe = marcar(grupo, x) && marcar(prof, x);
         if (cabe && aula && (capacidad > 0 || UsarBandas)) {

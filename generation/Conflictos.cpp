@@ -282,24 +282,24 @@ int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> 
 bool CeldaTomada(const Sesion &p, int slot)
 {
     const int u = PasoSlots();
-    const int n = 2 * NumHoras;
     const int inicio = slot + (p.Desplazamiento + p.Pieza) * u;
     const int longitud = LongitudPrueba(p);
     if (slot < 0 || inicio < 0 || inicio + longitud > SlotsSemana())
         return true;
-    const int dia0 = inicio - inicio % n;
     const Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(p));
     const Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(p));
     const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
     // The teacher's cell k clashes on the piece's own layer, as judged cell
-    // by cell below.
+    // by cell below, at the cells a whole number of steps into the day: with
+    // a day of an even number of cells and a step of one or two, all of them
+    // or none, as the start is.
     const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
-    const bool conProf = prof && capaPropia < std::min(prof->capas(), NumMarcos);
+    const bool conProf = prof && capaPropia < std::min(prof->capas(), NumMarcos) && inicio % u == 0;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa)
             if (esSesion(grupo->celda(capa, k)))
                 return true;
-        if (conProf && (k - dia0) % u == 0 && esSesion(prof->celda(capaPropia, k)))
+        if (conProf && esSesion(prof->celda(capaPropia, k)))
             return true;
     }
     return false;

@@ -149,19 +149,6 @@ char limiteMarcas(const GenerationRun &run, int nivel)
 
 } // namespace
 
-int InicioReferencia(const Sesion &p, int slot)
-{
-    return slot + p.Desplazamiento * PasoSlots();
-}
-
-int LongitudPrueba(const Sesion &p)
-{
-    const int unidad = PasoSlots();
-    if (p.Duracion > unidad)
-        return p.Duracion;
-    return std::max(p.Unidades - p.Pieza, 0) * unidad;
-}
-
 int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel)
 {
     const Celdas c = celdasPieza(p, slot);

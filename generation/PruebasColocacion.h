@@ -5,15 +5,27 @@
 // Positions are half-hour cells; a unit is one period, or one half-hour in
 // half-hour mode.
 
+#include "core/Estructura.h"
 #include "core/Registros.h"
+
+#include <algorithm>
 
 class GenerationRun;
 
 // The piece's cells start at slot + its column offset, and run for the
 // length of the piece when it is longer than a unit, else for the rest of
-// its session.
-int InicioReferencia(const Sesion &p, int slot);
-int LongitudPrueba(const Sesion &p);
+// its session. Asked for every candidate judged: inline.
+inline int InicioReferencia(const Sesion &p, int slot)
+{
+    return slot + p.Desplazamiento * PasoSlots();
+}
+inline int LongitudPrueba(const Sesion &p)
+{
+    const int unidad = PasoSlots();
+    if (p.Duracion > unidad)
+        return p.Duracion;
+    return std::max(p.Unidades - p.Pieza, 0) * unidad;
+}
 
 // Prohibitions and preferences of the class line, group, teacher and room:
 // 0 fails, 1 passes, 2 passes on a cell marked 'o' (simple search with

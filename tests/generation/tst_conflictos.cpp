@@ -163,6 +163,61 @@ TEST_F(ConflictosTest, TheTeachersClassAtThatTimeMustMove)
     EXPECT_EQ(juzgar(s, slot(0, 6)), 0);
 }
 
+// The search judges many candidates between two moves, and the day of a
+// group or a teacher read for one judgement serves the next ones: every
+// placement, removal and putting back in between must still show.
+TEST_F(ConflictosTest, JudgementsBetweenMovesSeeEveryChangeOfTheDay)
+{
+    Profes[std::size_t(t)].MAXHDIA = 2;
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
+    const int mismaMateria = sesion({.asig = otraLinea, .nomAsg = 0, .grupo = g, .prof = otroProf});
+    const int delProf = sesion({.asig = otraLinea, .nomAsg = 1, .grupo = otroGrupo, .prof = t});
+    const int otraDelProf = sesion({.asig = otraLinea, .nomAsg = 2, .grupo = otroGrupo, .prof = t});
+    Pieza sinAula = pieza();
+    sinAula.aula = Ninguno;
+    const int s = sesion(sinAula);
+    preparar();
+
+    const auto poner = [](int r, int x) { ColocarAnillo(r, x); };
+    const auto quitar = [](int r, int) { QuitarAnillo(r); };
+    const auto devolver = [](int r, int x) {
+        QuitarAnillo(r);
+        ColocarAnillo(r, x);
+    };
+    struct Paso
+    {
+        void (*mover)(int, int);
+        int anillo;
+        int x;
+        int resultado;
+        std::vector<int> listados;
+    };
+    const Paso pasos[] = {
+        {nullptr, -1, 0, 0, {}},
+        // The teacher's class at that time, then the day's same subject.
+        {poner, delProf, slot(1, 4), 1, {delProf}},
+        {poner, mismaMateria, slot(1, 8), 2, {mismaMateria, delProf}},
+        {quitar, mismaMateria, 0, 1, {delProf}},
+        // Elsewhere in the day: only the daily maximum sees it.
+        {quitar, delProf, 0, 0, {}},
+        {poner, delProf, slot(1, 0), 0, {}},
+        {poner, otraDelProf, slot(1, 2), 2, {delProf, otraDelProf}},
+        // Taken out and put back where it was: the same day again.
+        {devolver, otraDelProf, slot(1, 2), 2, {delProf, otraDelProf}},
+        {quitar, otraDelProf, 0, 0, {}},
+        {poner, otraDelProf, slot(1, 2), 2, {delProf, otraDelProf}},
+        // Moved to another day between two judgements: nothing in the way.
+        {devolver, otraDelProf, slot(2, 4), 0, {}},
+    };
+    for (const Paso &paso : pasos) {
+        if (paso.mover)
+            paso.mover(paso.anillo, paso.x);
+        lista.fill(-1);
+        EXPECT_EQ(ConflictosColocacion(run, s, slot(1, 4), lista, 1), paso.resultado) << paso.anillo << ' ' << paso.x;
+        EXPECT_EQ(listados(), paso.listados) << paso.anillo << ' ' << paso.x;
+    }
+}
+
 // The search tries the listed rings in list order, so the order is part of
 // every decision: the day's same subject first, then cell by cell the group,
 // the teacher's overlapping classes and the room.
