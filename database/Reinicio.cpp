@@ -126,12 +126,38 @@ void CopiarTabla(const QString &carpetaDestino, const QString &origen)
     acompanar(dbase::productionIndexPath(origen), dbase::productionIndexPath(destino));
 }
 
+namespace {
+
+// The file at ruta holds the bytes of entrada, which is read from its start.
+bool mismosBytes(QFile &entrada, const QString &ruta)
+{
+    QFile copia(ruta);
+    if (copia.size() != entrada.size() || !copia.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Bloque = 64 * 1024;
+    for (;;) {
+        const QByteArray a = entrada.read(Bloque);
+        if (a != copia.read(Bloque))
+            return false;
+        if (a.isEmpty())
+            return entrada.error() == QFileDevice::NoError && copia.error() == QFileDevice::NoError;
+    }
+}
+
+} // namespace
+
 int CopiarArchivo(const QString &destino, const QString &origen)
 {
     QFile entrada(nativePath(origen));
     if (!entrada.open(QIODevice::ReadOnly))
         return 0;
-    SaveFile salida(nativePath(destino));
+    // A copy already in place is not written and synced again.
+    const QString ruta = nativePath(destino);
+    if (mismosBytes(entrada, ruta))
+        return 1;
+    if (!entrada.seek(0))
+        return 0;
+    SaveFile salida(ruta);
     if (!salida.openForWriting())
         return 0;
     char bloque[64 * 1024];

@@ -5,7 +5,8 @@
 class TDataMod;
 
 // Makes destino an exact copy of origen. 1 when done; 0 when origen cannot be
-// read or destino cannot be written, and destino then stays as it was.
+// read or destino cannot be written, and destino then stays as it was. A
+// destino that holds the same bytes already is left untouched.
 int CopiarArchivo(const QString &destino, const QString &origen);
 
 // Copies the table file origen into carpetaDestino under its name, with its

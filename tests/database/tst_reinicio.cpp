@@ -4,6 +4,7 @@
 #include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/MdxTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include <QFileInfo>
@@ -226,6 +227,45 @@ TEST_F(ProgramFolderTest, CopiarArchivoMakesAnExactCopyOrLeavesTheTargetAlone)
 
     EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("falta.bin"))), 0);
     EXPECT_EQ(bytes(QStringLiteral("destino.bin")), QByteArray("\x00\x1A\xBD\r\n", 5));
+}
+
+// A copy already in place keeps its file: it is neither written nor synced again.
+TEST_F(ProgramFolderTest, CopiarArchivoLeavesACopyAlreadyInPlaceUntouched)
+{
+    const QByteArray grande(64 * 1024 + 3, 'q');
+    QByteArray grandeOtroFinal = grande;
+    grandeOtroFinal.back() = 'r';
+    QByteArray grandeOtroBloque = grande;
+    grandeOtroBloque[10] = 'r';
+    const struct
+    {
+        const char *caso;
+        QByteArray destino;
+        QByteArray origen;
+        bool intacto;
+    } casos[] = {
+        {"same bytes", QByteArray("\x00\x1A\xBD\r\n", 5), QByteArray("\x00\x1A\xBD\r\n", 5), true},
+        {"same size, last byte differs", "abcde", "abcdf", false},
+        {"same bytes past one block", grande, grande, true},
+        {"differs in the block after the first", grandeOtroFinal, grande, false},
+        {"differs in the first block", grandeOtroBloque, grande, false},
+        {"empty origin over an empty file", "", "", true},
+    };
+    const QDateTime antigua = QDateTime::currentDateTime().addDays(-3);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        escribir(QStringLiteral("origen.bin"), c.origen);
+        escribir(QStringLiteral("destino.bin"), c.destino);
+        {
+            QFile destino(ruta(QStringLiteral("destino.bin")));
+            ASSERT_TRUE(destino.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(destino.setFileTime(antigua, QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("origen.bin"))), 1);
+        EXPECT_EQ(bytes(QStringLiteral("destino.bin")), c.origen);
+        const QDateTime hora = QFileInfo(ruta(QStringLiteral("destino.bin"))).lastModified();
+        EXPECT_EQ(hora == antigua, c.intacto) << hora.toString(Qt::ISODateWithMs).toStdString();
+    }
 }
 
 // The converter tools read soluc with its dBase production index; the other
