@@ -110,29 +110,12 @@ void CompletarImport(const QString &carpetaPrograma)
     }
 }
 
-} // namespace
-
-void CopiarTabla(const QString &carpetaDestino, const QString &origen)
+// The file at ruta holds the bytes of the file at origen.
+bool mismosBytes(const QString &ruta, const QString &origen)
 {
-    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
-    CopiarArchivo(destino, origen);
-    const auto acompanar = [&](const QString &deOrigen, const QString &deDestino) {
-        if (QFileInfo::exists(deOrigen))
-            CopiarArchivo(deDestino, deOrigen);
-        else
-            QFile::remove(deDestino);
-    };
-    acompanar(dbase::indexCatalogPath(origen), dbase::indexCatalogPath(destino));
-    acompanar(dbase::productionIndexPath(origen), dbase::productionIndexPath(destino));
-}
-
-namespace {
-
-// The file at ruta holds the bytes of entrada, which is read from its start.
-bool mismosBytes(QFile &entrada, const QString &ruta)
-{
-    QFile copia(ruta);
-    if (copia.size() != entrada.size() || !copia.open(QIODevice::ReadOnly))
+    QFile entrada(nativePath(origen));
+    QFile copia(nativePath(ruta));
+    if (copia.size() != entrada.size() || !entrada.open(QIODevice::ReadOnly) || !copia.open(QIODevice::ReadOnly))
         return false;
     constexpr qint64 Bloque = 64 * 1024;
     for (;;) {
@@ -144,20 +127,35 @@ bool mismosBytes(QFile &entrada, const QString &ruta)
     }
 }
 
+// A copy already in place is not written and synced again.
+void copiarSiDistinto(const QString &destino, const QString &origen)
+{
+    if (!mismosBytes(destino, origen))
+        CopiarArchivo(destino, origen);
+}
+
 } // namespace
+
+void CopiarTabla(const QString &carpetaDestino, const QString &origen)
+{
+    const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
+    copiarSiDistinto(destino, origen);
+    const auto acompanar = [&](const QString &deOrigen, const QString &deDestino) {
+        if (QFileInfo::exists(deOrigen))
+            copiarSiDistinto(deDestino, deOrigen);
+        else
+            QFile::remove(deDestino);
+    };
+    acompanar(dbase::indexCatalogPath(origen), dbase::indexCatalogPath(destino));
+    acompanar(dbase::productionIndexPath(origen), dbase::productionIndexPath(destino));
+}
 
 int CopiarArchivo(const QString &destino, const QString &origen)
 {
     QFile entrada(nativePath(origen));
     if (!entrada.open(QIODevice::ReadOnly))
         return 0;
-    // A copy already in place is not written and synced again.
-    const QString ruta = nativePath(destino);
-    if (mismosBytes(entrada, ruta))
-        return 1;
-    if (!entrada.seek(0))
-        return 0;
-    SaveFile salida(ruta);
+    SaveFile salida(nativePath(destino));
     if (!salida.openForWriting())
         return 0;
     char bloque[64 * 1024];

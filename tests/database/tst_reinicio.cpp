@@ -229,8 +229,9 @@ TEST_F(ProgramFolderTest, CopiarArchivoMakesAnExactCopyOrLeavesTheTargetAlone)
     EXPECT_EQ(bytes(QStringLiteral("destino.bin")), QByteArray("\x00\x1A\xBD\r\n", 5));
 }
 
-// A copy already in place keeps its file: it is neither written nor synced again.
-TEST_F(ProgramFolderTest, CopiarArchivoLeavesACopyAlreadyInPlaceUntouched)
+// A table already in place keeps its files: they are neither written nor
+// synced again.
+TEST_F(ProgramFolderTest, CopiarTablaLeavesAFileAlreadyInPlaceUntouched)
 {
     const QByteArray grande(64 * 1024 + 3, 'q');
     QByteArray grandeOtroFinal = grande;
@@ -251,20 +252,24 @@ TEST_F(ProgramFolderTest, CopiarArchivoLeavesACopyAlreadyInPlaceUntouched)
         {"differs in the first block", grandeOtroBloque, grande, false},
         {"empty origin over an empty file", "", "", true},
     };
+    ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("origen"))));
     const QDateTime antigua = QDateTime::currentDateTime().addDays(-3);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        escribir(QStringLiteral("origen.bin"), c.origen);
-        escribir(QStringLiteral("destino.bin"), c.destino);
-        {
-            QFile destino(ruta(QStringLiteral("destino.bin")));
+        // The table and its list of index tags alike.
+        for (const char *nombre : {"/t.dbf", "/t.zix"}) {
+            escribir(QStringLiteral("origen") + QLatin1String(nombre), c.origen);
+            escribir(QLatin1String(nombre).mid(1), c.destino);
+            QFile destino(ruta(QLatin1String(nombre).mid(1)));
             ASSERT_TRUE(destino.open(QIODevice::ReadWrite));
             ASSERT_TRUE(destino.setFileTime(antigua, QFileDevice::FileModificationTime));
         }
-        EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("origen.bin"))), 1);
-        EXPECT_EQ(bytes(QStringLiteral("destino.bin")), c.origen);
-        const QDateTime hora = QFileInfo(ruta(QStringLiteral("destino.bin"))).lastModified();
-        EXPECT_EQ(hora == antigua, c.intacto) << hora.toString(Qt::ISODateWithMs).toStdString();
+        CopiarTabla(carpeta, ruta(QStringLiteral("origen/t.dbf")));
+        for (const char *nombre : {"t.dbf", "t.zix"}) {
+            EXPECT_EQ(bytes(QLatin1String(nombre)), c.origen) << nombre;
+            const QDateTime hora = QFileInfo(ruta(QLatin1String(nombre))).lastModified();
+            EXPECT_EQ(hora == antigua, c.intacto) << nombre << " " << hora.toString(Qt::ISODateWithMs).toStdString();
+        }
     }
 }
 
