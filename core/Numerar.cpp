@@ -195,13 +195,15 @@ int MedirLineas()
     ClavesPendientes = 1;
 
     const int lineas = std::min({NAsigs, int(Asigs.size()), int(Dificultades.size())});
+    CuadrosDeLineas cuadros(0);
     for (int c = 0; c < lineas; ++c) {
         DificultadAsig &d = Dificultades[std::size_t(c)];
         d.Asig = c;
         char grid[TamCuad];
-        std::fill(std::begin(grid), std::end(grid), '.');
         if (Asigs[std::size_t(c)].ID != Ninguno)
-            CalcularCuadAsig(c, grid, 0);
+            cuadros.calcular(c, grid);
+        else
+            std::fill(std::begin(grid), std::end(grid), '.');
         d.Permitidas = ContarPermitidas(grid);
     }
     for (int k = 1; k < std::min(MaxConexiones, int(CargaConex.size())); ++k)

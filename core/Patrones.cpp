@@ -363,6 +363,13 @@ void fundirLinea(const Asig &a, char (&grid)[TamCuad], int modo)
     FundirPref(grid, a.Pref, modo);
 }
 
+// The record of class line j when it is in use and in connection ncon.
+const Asig *lineaDeConexion(int j, int ncon)
+{
+    const Asig *otra = ObtenerAsig(j);
+    return otra && otra->ID < Ninguno && otra->NCON == ncon ? otra : nullptr;
+}
+
 } // namespace
 
 void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo)
@@ -374,11 +381,39 @@ void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo)
         fundirLinea(*a, grid, modo);
         return;
     }
-    for (int j = 0; j < NAsigs; ++j) {
-        const Asig *otra = ObtenerAsig(j);
-        if (otra && otra->ID < Ninguno && otra->NCON == a->NCON)
+    for (int j = 0; j < NAsigs; ++j)
+        if (const Asig *otra = lineaDeConexion(j, a->NCON))
             fundirLinea(*otra, grid, modo);
+}
+
+CuadrosDeLineas::CuadrosDeLineas(int modo)
+    : m_modo(modo), m_lineasConexion(std::size_t(MaxConexiones))
+{
+    for (int j = 0; j < NAsigs; ++j) {
+        const Asig *a = ObtenerAsig(j);
+        if (a && EnConexionOrdinaria(*a) && lineaDeConexion(j, a->NCON))
+            m_lineasConexion[std::size_t(a->NCON)].push_back(j);
     }
+}
+
+void CuadrosDeLineas::calcular(int asig, char (&grid)[TamCuad])
+{
+    std::fill(std::begin(grid), std::end(grid), '.');
+    const Asig *a = ObtenerAsig(asig);
+    if (!a)
+        return;
+    if (!EnConexionOrdinaria(*a)) {
+        fundirLinea(*a, grid, m_modo);
+        return;
+    }
+    const auto [hecho, nuevo] = m_cuadrosConexion.try_emplace(a->NCON);
+    char (&cuadro)[TamCuad] = hecho->second.c;
+    if (nuevo) {
+        std::copy(std::begin(grid), std::end(grid), cuadro);
+        for (const int j : m_lineasConexion[std::size_t(a->NCON)])
+            fundirLinea(Asigs[std::size_t(j)], cuadro, m_modo);
+    }
+    std::copy(std::begin(cuadro), std::end(cuadro), grid);
 }
 
 void TrasladarRangosPref(char (&pref)[TamPref], const std::function<int(int bound, bool desde)> &rango)

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr int TamPref = 41;
@@ -82,6 +83,26 @@ void FundirPref(char (&grid)[TamCuad], const char (&pref)[TamPref], int modo);
 // teacher, group and room; for a class line in an ordinary connection, those
 // of every class line of the connection.
 void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo);
+
+// The grids CalcularCuadAsig merges over an all-'.' grid, for class line
+// after class line while the lines stay as they are. The lines of each
+// ordinary connection are listed in one walk, and the grid of a connection,
+// the same for all of its lines, is merged once.
+class CuadrosDeLineas
+{
+public:
+    explicit CuadrosDeLineas(int modo);
+    void calcular(int asig, char (&grid)[TamCuad]);
+
+private:
+    struct Cuadro
+    {
+        char c[TamCuad];
+    };
+    int m_modo;
+    std::vector<std::vector<int>> m_lineasConexion; // by connection number
+    std::unordered_map<int, Cuadro> m_cuadrosConexion;
+};
 
 // The record at indice when indice is a valid index into tabla; else nullptr.
 const Entidad *EntidadValida(const std::vector<Entidad> &tabla, std::int32_t indice);

@@ -214,13 +214,12 @@ bool conProfYAula(const Asig &a)
     return a.Prof < Indeterminado && a.Aula < Indeterminado;
 }
 
-void ComprobarLinea(int u)
+void ComprobarLinea(int u, CuadrosDeLineas &cuadros)
 {
     const Asig &a = Asigs[std::size_t(u)];
     const AuxAsig &x = AuxAsigs[std::size_t(u)];
     char grid[TamCuad];
-    std::fill(std::begin(grid), std::end(grid), '.');
-    CalcularCuadAsig(u, grid, 0);
+    cuadros.calcular(u, grid);
     const int d = DuracionEnMedias(TextoCampo(a.NHORAS));
     const int fila = x.Linea - 1;
     const QByteArray numero = QByteArray::number(x.Linea);
@@ -358,9 +357,10 @@ int Advertencias()
     }
     datos.Comprobando = 0;
 
+    CuadrosDeLineas cuadros(0);
     for (int u = 0; u < std::min({NAsigs, int(Asigs.size()), int(Dificultades.size())}); ++u)
         if (Asigs[std::size_t(u)].ID != Ninguno)
-            ComprobarLinea(u);
+            ComprobarLinea(u, cuadros);
 
     std::unique_ptr<ResumenSemana> resumen(new (std::nothrow) ResumenSemana{});
     if (!resumen) {

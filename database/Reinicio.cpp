@@ -110,15 +110,39 @@ void CompletarImport(const QString &carpetaPrograma)
     }
 }
 
+// The file at ruta holds the bytes of the file at origen.
+bool mismosBytes(const QString &ruta, const QString &origen)
+{
+    QFile entrada(nativePath(origen));
+    QFile copia(nativePath(ruta));
+    if (copia.size() != entrada.size() || !entrada.open(QIODevice::ReadOnly) || !copia.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 Bloque = 64 * 1024;
+    for (;;) {
+        const QByteArray a = entrada.read(Bloque);
+        if (a != copia.read(Bloque))
+            return false;
+        if (a.isEmpty())
+            return entrada.error() == QFileDevice::NoError && copia.error() == QFileDevice::NoError;
+    }
+}
+
+// A copy already in place is not written and synced again.
+void copiarSiDistinto(const QString &destino, const QString &origen)
+{
+    if (!mismosBytes(destino, origen))
+        CopiarArchivo(destino, origen);
+}
+
 } // namespace
 
 void CopiarTabla(const QString &carpetaDestino, const QString &origen)
 {
     const QString destino = nativePath(carpetaDestino + u'/' + QFileInfo(origen).fileName());
-    CopiarArchivo(destino, origen);
+    copiarSiDistinto(destino, origen);
     const auto acompanar = [&](const QString &deOrigen, const QString &deDestino) {
         if (QFileInfo::exists(deOrigen))
-            CopiarArchivo(deDestino, deOrigen);
+            copiarSiDistinto(deDestino, deOrigen);
         else
             QFile::remove(deDestino);
     };

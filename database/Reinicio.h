@@ -11,7 +11,8 @@ int CopiarArchivo(const QString &destino, const QString &origen);
 // Copies the table file origen into carpetaDestino under its name, with its
 // list of index tags and its production index (.MDX); those of the file it
 // replaces go when origen has none. A copy that cannot be made leaves that
-// file as it was.
+// file as it was, and a file that holds the same bytes already is not
+// written again.
 void CopiarTabla(const QString &carpetaDestino, const QString &origen);
 
 // Puts the working tables back into their empty state before a document: closes

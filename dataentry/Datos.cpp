@@ -637,13 +637,18 @@ void TMarcoDatos::FormCreate()
             ReconstruirDepartamentos();
             conTablas(&d.TablaAsigEstruct, &d.TablaGrup, &TMarcoDatos::GruposAMemoria);
             conTablas(&d.TablaAsigEstruct, &d.TablaAula, &TMarcoDatos::AulasAMemoria);
-            abrir(d.TablaAsig);
-            conTablas(&d.TablaAsig, nullptr, &TMarcoDatos::AsigsAMemoria);
-            AsignaClav();
+            // The lines table is rebuilt from the core at the end: the
+            // commits of its rows only read it.
+            const auto lineas = [this, &d] {
+                abrir(d.TablaAsig);
+                TablaActual = &d.TablaAsig;
+                TablaEntidad = nullptr;
+                lineasAMemoria(false);
+                AsignaClav();
+            };
+            lineas();
             conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
-            abrir(d.TablaAsig);
-            conTablas(&d.TablaAsig, nullptr, &TMarcoDatos::AsigsAMemoria);
-            AsignaClav();
+            lineas();
             AsigATabla();
         }
         // The pages show their tables in the order of their numbers.

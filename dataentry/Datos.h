@@ -568,6 +568,13 @@ private:
     TMainForm &m_principal;
     PaginaMarco m_paginaEnVista = PaginaMarco::TabNomAsg;
     bool m_desdeCodigo = false;
+    // AsigsAMemoria, writing what each row's commit derives back into the
+    // rows only with derivados: a table rebuilt from the core right after
+    // is only read.
+    void lineasAMemoria(bool derivados);
+    // The current row of TablaActual into core record Id; false when the
+    // row is no class line's (AsigAMemoria's first step).
+    bool leerLinea(int Id);
     bool m_activa = false;
     bool m_enPaginas = false;
     std::array<ParOrden, 12> m_ordenes{};

@@ -34,6 +34,7 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
+#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/WholeTableWrite.h"
 
 #include <QAction>
@@ -347,6 +348,11 @@ void TMarcoDatos::AsigATabla()
 
 void TMarcoDatos::AsigsAMemoria()
 {
+    lineasAMemoria(true);
+}
+
+void TMarcoDatos::lineasAMemoria(bool derivados)
+{
     TDataMod &d = dm();
     dbase::Table &asig = d.TablaAsig;
     bool vacia = true;
@@ -385,7 +391,14 @@ void TMarcoDatos::AsigsAMemoria()
     TablaActual = &asig;
     protegido([&] {
         // Every line gets its derived fields back: the file is written once.
-        dbase::WholeTableWrite escritura(dbase::Database::get(asig.databaseName()), asig.tableName());
+        // Only read, it is looked at on disk once.
+        const dbase::Database &carpeta = dbase::Database::get(asig.databaseName());
+        std::optional<dbase::WholeTableWrite> escritura;
+        std::optional<dbase::SteadyRead> lectura;
+        if (derivados)
+            escritura.emplace(carpeta, asig.tableName());
+        else
+            lectura.emplace(carpeta, asig.tableName());
         std::vector<std::pair<dbase::Table::Bookmark, int>> filas;
         for (asig.first(); !asig.eof(); asig.next()) {
             const dbase::Field &id = asig.fieldByName("ID");
@@ -397,9 +410,13 @@ void TMarcoDatos::AsigsAMemoria()
             if (id < 0 || id >= MaxAsigs)
                 continue;
             asig.gotoBookmark(marca);
-            AsigAMemoria(id);
+            if (derivados)
+                AsigAMemoria(id);
+            else
+                leerLinea(id);
         }
-        escritura.commit();
+        if (escritura)
+            escritura->commit();
     });
     ClavesPendientes = 1;
     AsignaClav();
@@ -417,16 +434,22 @@ void TMarcoDatos::AsigsAMemoria()
 
 void TMarcoDatos::AsigAMemoria(int Id)
 {
+    if (leerLinea(Id))
+        AsigAFila(Id);
+}
+
+bool TMarcoDatos::leerLinea(int Id)
+{
     if (!TablaActual || !TablaActual->isActive() || !TablaActual->findField("SESICON") || Id < 0 || Id >= MaxAsigs
         || std::size_t(Id) >= Asigs.size())
-        return;
+        return false;
     if (AuxAsig *x = ObtenerAuxAsig(Id))
         x->Linea = TablaActual->fieldByName("N").asInt();
     FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
     dm().CargandoTablas = 0;
     if (Id >= NAsigs)
         NAsigs = Id + 1;
-    AsigAFila(Id);
+    return true;
 }
 
 void TMarcoDatos::AsigAFila(int Id)

@@ -386,6 +386,43 @@ TEST_F(CuadAsig, ClassLineInAConnectionGetsTheConditionsOfTheWholeConnection)
     EXPECT_EQ(std::string(otro.b, TamCuad), std::string(esperado.b, TamCuad));
 }
 
+TEST_F(CuadAsig, CuadrosDeLineasGiveEachLineTheGridOfCalcularCuadAsig)
+{
+    NAsigs = 6;
+    Asigs[4].ID = 4;
+    Asigs[5].ID = Ninguno; // unused record, in connection 7 all the same
+    const struct
+    {
+        int ncon;
+        const char *pref;
+    } lineas[] = {{7, "Ax01"}, {8, "Aa45"}, {7, "Bp01"}, {Ninguno, "Cz01"}, {8, "Dx23Ao67"}, {7, "Ex01"}};
+    for (int i = 0; i < NAsigs; ++i) {
+        Asigs[std::size_t(i)].NCON = lineas[i].ncon;
+        std::strcpy(Asigs[std::size_t(i)].Pref, lineas[i].pref);
+    }
+    Asigs[1].Cuad[1] = 'x';
+    Asigs[2].Prof = 0;
+    Profes[0].Cuad[2] = 'z';
+    for (const int modo : {0, 1}) {
+        CuadrosDeLineas cuadros(modo);
+        // Out of order, a connection's later line first.
+        for (const int u : {2, 0, 1, 4, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << "mode " << modo << " line " << u);
+            Cuad esperado;
+            CalcularCuadAsig(u, esperado.b, modo);
+            Cuad grid;
+            std::fill(std::begin(grid.b), std::end(grid.b), '?');
+            cuadros.calcular(u, grid.b);
+            EXPECT_EQ(std::string(grid.b, TamCuad), std::string(esperado.b, TamCuad));
+        }
+    }
+    // The fixture tells the connections apart.
+    Cuad siete, ocho;
+    CalcularCuadAsig(0, siete.b, 0);
+    CalcularCuadAsig(1, ocho.b, 0);
+    EXPECT_NE(std::string(siete.b, TamCuad), std::string(ocho.b, TamCuad));
+}
+
 TEST_F(CuadAsig, OwnMarksWinOverThoseOfTheEntities)
 {
     Asigs[0].Prof = 0;

@@ -4,6 +4,7 @@
 #include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/MdxTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include <QFileInfo>
@@ -226,6 +227,50 @@ TEST_F(ProgramFolderTest, CopiarArchivoMakesAnExactCopyOrLeavesTheTargetAlone)
 
     EXPECT_EQ(CopiarArchivo(ruta(QStringLiteral("destino.bin")), ruta(QStringLiteral("falta.bin"))), 0);
     EXPECT_EQ(bytes(QStringLiteral("destino.bin")), QByteArray("\x00\x1A\xBD\r\n", 5));
+}
+
+// A table already in place keeps its files: they are neither written nor
+// synced again.
+TEST_F(ProgramFolderTest, CopiarTablaLeavesAFileAlreadyInPlaceUntouched)
+{
+    const QByteArray grande(64 * 1024 + 3, 'q');
+    QByteArray grandeOtroFinal = grande;
+    grandeOtroFinal.back() = 'r';
+    QByteArray grandeOtroBloque = grande;
+    grandeOtroBloque[10] = 'r';
+    const struct
+    {
+        const char *caso;
+        QByteArray destino;
+        QByteArray origen;
+        bool intacto;
+    } casos[] = {
+        {"same bytes", QByteArray("\x00\x1A\xBD\r\n", 5), QByteArray("\x00\x1A\xBD\r\n", 5), true},
+        {"same size, last byte differs", "abcde", "abcdf", false},
+        {"same bytes past one block", grande, grande, true},
+        {"differs in the block after the first", grandeOtroFinal, grande, false},
+        {"differs in the first block", grandeOtroBloque, grande, false},
+        {"empty origin over an empty file", "", "", true},
+    };
+    ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("origen"))));
+    const QDateTime antigua = QDateTime::currentDateTime().addDays(-3);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        // The table and its list of index tags alike.
+        for (const char *nombre : {"/t.dbf", "/t.zix"}) {
+            escribir(QStringLiteral("origen") + QLatin1String(nombre), c.origen);
+            escribir(QLatin1String(nombre).mid(1), c.destino);
+            QFile destino(ruta(QLatin1String(nombre).mid(1)));
+            ASSERT_TRUE(destino.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(destino.setFileTime(antigua, QFileDevice::FileModificationTime));
+        }
+        CopiarTabla(carpeta, ruta(QStringLiteral("origen/t.dbf")));
+        for (const char *nombre : {"t.dbf", "t.zix"}) {
+            EXPECT_EQ(bytes(QLatin1String(nombre)), c.origen) << nombre;
+            const QDateTime hora = QFileInfo(ruta(QLatin1String(nombre))).lastModified();
+            EXPECT_EQ(hora == antigua, c.intacto) << nombre << " " << hora.toString(Qt::ISODateWithMs).toStdString();
+        }
+    }
 }
 
 // The converter tools read soluc with its dBase production index; the other
