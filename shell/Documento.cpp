@@ -224,13 +224,7 @@ bool LeerArchivo(const QString &ruta)
         imposibleAbrir();
         return false;
     }
-    // Mapped where the system allows it, so that nothing is copied first.
-    QByteArray leidos;
-    const qint64 tam = archivo.size();
-    const uchar *mapa = tam > 0 ? archivo.map(0, tam) : nullptr;
-    if (!mapa)
-        leidos = archivo.readAll();
-    const QByteArrayView datos = mapa ? QByteArrayView(mapa, qsizetype(tam)) : QByteArrayView(leidos);
+    const unsigned char letra = LetraDeDocumento(archivo);
     // The error list spoke of the document before.
     HayErrores = 0;
     serviciosDocumento().ActualizarHistoria();
@@ -238,10 +232,8 @@ bool LeerArchivo(const QString &ruta)
     LecturaDocumento resultado = LecturaDocumento::Incompatible;
     {
         const BusyStatus trabajando(trabajandoCon(RutaArchivo));
-        resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
+        resultado = LeerDocumento(archivo, comentariosAntiguos(RutaArchivo));
     }
-    const unsigned char letra = LetraDeDocumento(datos);
-    // Closing unmaps: datos is gone from here on.
     archivo.close();
     if (resultado == LecturaDocumento::NoCabe) {
         avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");
