@@ -24,6 +24,7 @@
 #include "platform/dbase/Table.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <optional>
 
@@ -123,13 +124,18 @@ QByteArray comentariosAntiguos(const QString &ruta)
 
 // Appends to the column campo of tabla each of textos it does not hold yet.
 // A text is compared as the column keeps it, cut to its width, so that a
-// longer one is not added again on every document.
+// longer one is not added again on every document; a text met again is not
+// looked for again.
 void anotarSinRepetir(dbase::Table &tabla, QByteArrayView campo, const std::vector<QByteArray> &textos)
 {
     dbase::Field &columna = tabla.fieldByName(campo);
     const QString nombre = QString::fromLatin1(campo);
+    QSet<QByteArray> vistos;
     for (const QByteArray &texto : textos) {
         const QByteArray guardado = texto.left(columna.size());
+        if (vistos.contains(guardado))
+            continue;
+        vistos.insert(guardado);
         if (tabla.locate(nombre, {guardado}))
             continue;
         tabla.append();
