@@ -300,7 +300,8 @@ bool leerSesionSinBanda(BinaryReader &in, unsigned char, Sesion &s)
     return leerPrefijo(in, s, 100, 100);
 }
 
-bool leerTextoLibreAntiguo(BinaryReader &in, unsigned char letra, TextoLibre &t)
+// The layout of 'H', the one before the current.
+bool leerTextoLibreAntiguo(BinaryReader &in, unsigned char, TextoLibre &t)
 {
     RegistroAntiguo r(sizeof(TextoLibre));
     if (!r.leer(in))

@@ -85,8 +85,8 @@ bool BinaryReader::readBytes(void *data, std::size_t size)
 }
 
 BinaryWriter::BinaryWriter(QIODevice &device, qsizetype bufferSize)
-    : m_device(&device), m_buffer(stream_detail::allocateBuffer(bufferSize)), m_bufferSize(bufferSize),
-      m_next(m_buffer.get()), m_end(m_buffer.get() + bufferSize)
+    : m_device(&device), m_buffer(stream_detail::allocateBuffer(bufferSize)), m_next(m_buffer.get()),
+      m_end(m_buffer.get() + bufferSize)
 {
     if (!m_buffer)
         throw std::bad_alloc();

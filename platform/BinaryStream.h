@@ -171,7 +171,6 @@ private:
     QIODevice *m_device = nullptr;
     QByteArray *m_bytes = nullptr;
     stream_detail::Buffer m_buffer;
-    qsizetype m_bufferSize = 0;
     // The buffer's room still free, null without a buffer or once failed.
     char *m_next = nullptr;
     char *m_end = nullptr;
