@@ -9,11 +9,13 @@
 
 #include "platform/BinaryStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <type_traits>
 
 // Where the record once held a pointer. What it pointed to lives beside the
@@ -819,6 +821,21 @@ inline constexpr bool EsPuntero = std::is_same_v<std::remove_all_extents_t<std::
 // record tests hold every record to it): a record goes whole, in one copy.
 inline constexpr bool ImagenDeArchivo = std::endian::native == std::endian::little;
 
+// Whether every pointer slot of r holds zero: then its memory is its file
+// image, byte for byte.
+template <class R>
+bool punterosACero(const R &r)
+{
+    bool cero = true;
+    forEachField(r, [&cero](const auto &field) {
+        if constexpr (EsPuntero<decltype(field)>) {
+            const auto *byte = reinterpret_cast<const unsigned char *>(&field);
+            cero = cero && std::all_of(byte, byte + sizeof field, [](unsigned char b) { return b == 0; });
+        }
+    });
+    return cero;
+}
+
 } // namespace registro_detail
 
 // False once the stream has failed; what the record then holds is not to
@@ -862,5 +879,48 @@ bool EscribirRegistro(BinaryWriter &out, const R &r)
         return out.ok();
     } else {
         return registro_detail::escribirCampos(out, r);
+    }
+}
+
+// A table's records one after another, as LeerRegistro reads each. On a
+// little-endian machine the table is read in one piece, straight into its
+// memory. False once the stream has failed; the records are then not to be
+// used.
+template <Registro R>
+bool LeerRegistros(BinaryReader &in, std::span<R> tabla)
+{
+    if constexpr (registro_detail::ImagenDeArchivo) {
+        if (!in.readBytes(tabla.data(), tabla.size_bytes()))
+            return false;
+        for (R &r : tabla)
+            forEachField(r, [](auto &field) {
+                if constexpr (registro_detail::EsPuntero<decltype(field)>)
+                    std::memset(static_cast<void *>(&field), 0, sizeof field);
+            });
+        return true;
+    } else {
+        return std::ranges::all_of(tabla, [&in](R &r) { return LeerRegistro(in, r); });
+    }
+}
+
+// A table's records one after another, as EscribirRegistro writes each. On
+// a little-endian machine every run of records whose pointer slots hold
+// zero goes in one write, straight from the table's memory.
+template <Registro R>
+bool EscribirRegistros(BinaryWriter &out, std::span<const R> tabla)
+{
+    if constexpr (registro_detail::ImagenDeArchivo) {
+        std::size_t desde = 0;
+        for (std::size_t i = 0; i < tabla.size(); ++i) {
+            if (registro_detail::punterosACero(tabla[i]))
+                continue;
+            out.writeBytes(tabla.data() + desde, (i - desde) * sizeof(R));
+            EscribirRegistro(out, tabla[i]);
+            desde = i + 1;
+        }
+        out.writeBytes(tabla.data() + desde, (tabla.size() - desde) * sizeof(R));
+        return out.ok();
+    } else {
+        return std::ranges::all_of(tabla, [&out](const R &r) { return EscribirRegistro(out, r); });
     }
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -20,9 +21,7 @@ bool escribirTabla(BinaryWriter &out, const std::vector<R> &tabla, int n, int li
 {
     if (n < 0 || n > limite || std::size_t(n) > tabla.size())
         return false;
-    for (int i = 0; i < n; ++i)
-        EscribirRegistro(out, tabla[std::size_t(i)]);
-    return out.ok();
+    return EscribirRegistros(out, std::span(tabla).first(std::size_t(n)));
 }
 
 int bitsOpciones()
@@ -89,11 +88,14 @@ bool escribirRejilla(BinaryWriter &out, int n, const CorteRejilla &corte)
     const std::size_t ancho = std::size_t(Conexiones[std::size_t(n)].Columnas);
     CeldaConex vacia{};
     VaciarCeldaConex(vacia);
+    const std::size_t celdas = std::size_t(corte.columnas) + 1;
     for (int fila = 0; fila <= corte.filas; ++fila) {
-        for (int col = 0; col <= corte.columnas; ++col) {
-            const std::size_t i = std::size_t(fila) * ancho + std::size_t(col);
-            EscribirRegistro(out, i < rejilla.size() ? rejilla[i] : vacia);
-        }
+        // The cells the grid holds, then empty ones for those past its end.
+        const std::size_t desde = std::min(std::size_t(fila) * ancho, rejilla.size());
+        const std::size_t guardadas = std::min(celdas, rejilla.size() - desde);
+        EscribirRegistros(out, std::span(rejilla).subspan(desde, guardadas));
+        for (std::size_t col = guardadas; col < celdas; ++col)
+            EscribirRegistro(out, vacia);
     }
     return out.ok();
 }
@@ -117,17 +119,29 @@ bool escribirConexiones(BinaryWriter &out)
     return out.ok();
 }
 
+// Pieces 0 to UltimaSesion with their stored flags only; the search-attempt
+// bit is cleared in memory as well. A run of pieces that hold no other flag
+// goes straight from the table; a piece with a flag kept only in memory
+// goes as a copy without it.
 bool escribirSesiones(BinaryWriter &out)
 {
-    for (int i = 0; i <= UltimaSesion; ++i) {
-        Sesion *s = ObtenerSesion(i);
-        if (!s)
-            return false;
-        s->Flags &= std::uint8_t(~FlagMovida);
-        Sesion guardada = *s;
+    const std::size_t n = std::size_t(std::max(UltimaSesion + 1, 0));
+    if (n > std::size_t(MaxSesiones) || n > Sesiones.size())
+        return false;
+    const std::span<const Sesion> piezas = std::span(Sesiones).first(n);
+    std::size_t desde = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Sesion &s = Sesiones[i];
+        s.Flags &= std::uint8_t(~FlagMovida);
+        if ((s.Flags & ~FlagsDocumento) == 0)
+            continue;
+        EscribirRegistros(out, piezas.subspan(desde, i - desde));
+        Sesion guardada = s;
         guardada.Flags &= FlagsDocumento;
         EscribirRegistro(out, guardada);
+        desde = i + 1;
     }
+    EscribirRegistros(out, piezas.subspan(desde));
     return out.ok();
 }
 
@@ -149,8 +163,9 @@ int ColumnasRejillaConex()
 bool EscribirDocumento(QIODevice &destino)
 {
     NTextosLibres = int(std::ranges::count_if(TextosLibres, [](const TextoLibre &t) { return t.Slot != -1; }));
-    // Gathered in memory and handed over in large writes.
-    BinaryWriter out(destino, BinaryWriter::LargeBuffer);
+    // Straight to the device, which gathers the small writes: the tables go
+    // whole, each from its own memory.
+    BinaryWriter out(destino);
     const QByteArray textoCabecera = cabecera();
     const int comentarios = NGrupos + NProfes + NAulas;
     return out.writeBytes(textoCabecera.constData(), std::size_t(textoCabecera.size()))

@@ -16,6 +16,8 @@ inline constexpr int MaxFilasConex = 100;
 // Writes the document in hand to destino. On the way it recounts
 // NTextosLibres and clears the search-attempt bit of every piece, as a save
 // does. False as soon as a write fails; destino then holds a partial file.
+// A table goes in one write straight from its memory, every other record
+// in writes of its own: a file should gather those, as SaveFile does.
 bool EscribirDocumento(QIODevice &destino);
 
 // The number of half-hour columns of a connection grid row in memory.

@@ -24,6 +24,9 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,11 +192,42 @@ int depurarTabla(std::vector<R> &tabla, int limite, const R &libre)
     return n;
 }
 
+// The text head of a document: the version letter of its signature, the
+// numbers after it, and the bytes it takes up to its closing blank.
+struct Cabecera
+{
+    unsigned char letra = 0;
+    std::array<std::int32_t, ItemsCabecera> item{};
+    qsizetype largo = 0;
+};
+
+// The head datos start with; nothing when they do not hold a whole one.
+std::optional<Cabecera> leerCabecera(QByteArrayView datos)
+{
+    TextoCabecera texto(datos);
+    const QByteArray firma = LeerFirma(texto);
+    if (!EsFirma(firma))
+        return std::nullopt;
+    Cabecera cabecera;
+    cabecera.letra = static_cast<unsigned char>(firma[PosLetraVersion]);
+    for (std::int32_t &v : cabecera.item)
+        if (!LeerEntero(texto, v))
+            return std::nullopt;
+    // The blank after the last number; the records start at the next byte.
+    char blanco = 0;
+    if (!texto.getChar(blanco))
+        return std::nullopt;
+    cabecera.largo = datos.size() - texto.resto().size();
+    return cabecera;
+}
+
+// Reads the records that follow a document's head from registros.
 class Lector
 {
 public:
-    Lector(QByteArrayView datos, QByteArrayView comentariosAntiguos)
-        : m_datos(datos), m_comentariosAntiguos(comentariosAntiguos)
+    Lector(const Cabecera &cabecera, BinaryReader registros, QByteArrayView comentariosAntiguos)
+        : m_cabecera(cabecera), m_comentariosAntiguos(comentariosAntiguos), m_in(std::move(registros)),
+          m_letra(cabecera.letra)
     {
     }
 
@@ -231,6 +265,7 @@ private:
     bool leerTablas();
     template <class R, class Lee>
     bool leerTabla(std::vector<R> &tabla, int n, Lee &&lee);
+    bool leerRejilla(std::size_t n);
     bool leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool aulas);
     bool leerAsigs();
     bool leerAsigProfs();
@@ -245,11 +280,10 @@ private:
     void leerComentariosAntiguos();
     void leerComentariosEntidades();
 
-    QByteArrayView m_datos;
+    const Cabecera &m_cabecera;
     QByteArrayView m_comentariosAntiguos;
-    // The records after the header.
-    BinaryReader m_in{QByteArrayView()};
-    unsigned char m_letra = 0;
+    BinaryReader m_in;
+    unsigned char m_letra;
     // The slots a unit took when the document was written: the options the
     // data force on later may change it.
     int m_pasoGuardado = 2;
@@ -258,24 +292,9 @@ private:
 
 bool Lector::cabecera()
 {
-    TextoCabecera texto(m_datos);
-    const QByteArray firma = LeerFirma(texto);
-    if (!EsFirma(firma))
-        return falla();
-    m_letra = static_cast<unsigned char>(firma[PosLetraVersion]);
     if (m_letra < 'H')
         return falla();
-
-    std::array<std::int32_t, ItemsCabecera> item{};
-    for (std::int32_t &v : item)
-        if (!LeerEntero(texto, v))
-            return falla();
-    // The blank after the last number; the records start at the next byte.
-    char blanco = 0;
-    if (!texto.getChar(blanco))
-        return falla();
-    m_in = BinaryReader(texto.resto());
-
+    const std::array<std::int32_t, ItemsCabecera> &item = m_cabecera.item;
     const auto en = [](std::int32_t v, int desde, int hasta) { return v >= desde && v <= hasta; };
     if (!en(item[0], 1, MaxDias) || !en(item[1], 1, MaxHoras))
         return falla();
@@ -351,15 +370,12 @@ bool Lector::cabecera()
 template <class R, class Lee>
 bool Lector::leerTabla(std::vector<R> &tabla, int n, Lee &&lee)
 {
-    for (int i = 0; i < n; ++i)
-        if (!lee(m_in, m_letra, tabla[std::size_t(i)]))
-            return falla();
-    return true;
+    return lee(m_in, m_letra, std::span(tabla).first(std::size_t(n))) || falla();
 }
 
 bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool aulas)
 {
-    if (!leerTabla(tabla, n, LeerEntidad))
+    if (!leerTabla(tabla, n, LeerEntidades))
         return false;
     for (int i = 0; i < n; ++i) {
         Entidad &e = tabla[std::size_t(i)];
@@ -372,7 +388,7 @@ bool Lector::leerEntidades(std::vector<Entidad> &tabla, int n, int limite, bool 
 
 bool Lector::leerAsigs()
 {
-    if (!leerTabla(Asigs, NAsigs, LeerAsig))
+    if (!leerTabla(Asigs, NAsigs, LeerAsigs))
         return false;
     for (int i = 0; i < NAsigs; ++i) {
         Asig &a = Asigs[std::size_t(i)];
@@ -394,7 +410,7 @@ bool Lector::leerAsigs()
 
 bool Lector::leerAsigProfs()
 {
-    if (!leerTabla(AsigProfs, NAsigProfs, LeerAsigProf))
+    if (!leerTabla(AsigProfs, NAsigProfs, LeerAsigProfs))
         return false;
     NAsigProfs = depurarTabla(AsigProfs, MaxAsigProfs, AsigProfVacia());
     for (int i = 0; i < NAsigProfs; ++i) {
@@ -408,7 +424,7 @@ bool Lector::leerAsigProfs()
 
 bool Lector::leerAsigDeparts()
 {
-    if (TamAsigDepartArchivo(m_letra) > 0 && !leerTabla(AsigDeparts, NAsigDeparts, LeerAsigDepart))
+    if (TamAsigDepartArchivo(m_letra) > 0 && !leerTabla(AsigDeparts, NAsigDeparts, LeerAsigDeparts))
         return false;
     depurarTabla(AsigDeparts, MaxAsigDeparts, AsigDepartVacia());
     for (int i = 0; i < MaxAsigDeparts; ++i) {
@@ -429,8 +445,8 @@ bool Lector::leerAsigDeparts()
 bool Lector::leerConciertos()
 {
     if (TieneConciertos(m_letra)
-        && !leerTabla(Conciertos, NConciertos, [](BinaryReader &in, unsigned char, Concierto &c) {
-               return LeerRegistro(in, c);
+        && !leerTabla(Conciertos, NConciertos, [](BinaryReader &in, unsigned char, std::span<Concierto> tabla) {
+               return LeerRegistros(in, tabla);
            }))
         return false;
     Concierto libre{};
@@ -441,7 +457,7 @@ bool Lector::leerConciertos()
 
 bool Lector::leerTablas()
 {
-    if (!leerTabla(NomAsgs, NNomAsgs, LeerNomAsg))
+    if (!leerTabla(NomAsgs, NNomAsgs, LeerNomAsgs))
         return false;
     for (int i = 0; i < NNomAsgs; ++i)
         if (!idValido(NomAsgs[std::size_t(i)].ID, MaxNomAsgs))
@@ -455,37 +471,43 @@ bool Lector::leerTablas()
 
 bool Lector::leerConexiones()
 {
-    for (Conex &c : Conexiones)
-        if (!LeerRegistro(m_in, c))
-            return falla();
+    if (!LeerRegistros(m_in, std::span(Conexiones)))
+        return falla();
     if (!TieneRejillasConex(m_letra))
         return true;
+    for (std::size_t n = 0; n < Conexiones.size(); ++n)
+        if (!leerRejilla(n))
+            return false;
+    return true;
+}
+
+// The grid of connection n as its header announces it, if any.
+bool Lector::leerRejilla(std::size_t n)
+{
     const int ancho = ColumnasRejillaConex();
-    for (std::size_t n = 0; n < Conexiones.size(); ++n) {
-        Conex &c = Conexiones[n];
-        if (c.Filas <= 0 || c.Columnas <= 0)
-            continue;
-        if (c.Filas > MaxFilasConex || c.Columnas > ancho)
-            return falla(LecturaDocumento::NoCabe);
-        const std::size_t filas = std::size_t(c.Filas) + 1;
-        const std::size_t tomadas = std::size_t(c.Columnas) + 1;
-        // No grid is allocated for cells the file does not hold.
-        if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_in.bytesAvailable()))
+    Conex &c = Conexiones[n];
+    if (c.Filas <= 0 || c.Columnas <= 0)
+        return true;
+    if (c.Filas > MaxFilasConex || c.Columnas > ancho)
+        return falla(LecturaDocumento::NoCabe);
+    const std::size_t filas = std::size_t(c.Filas) + 1;
+    const std::size_t tomadas = std::size_t(c.Columnas) + 1;
+    // No grid is allocated for cells the file does not hold.
+    if (filas * tomadas * sizeof(CeldaConex) > std::size_t(m_in.bytesAvailable()))
+        return falla();
+    // One cell past the last row: the extra cell each row is stored with,
+    // which the next row then reads over.
+    std::vector<CeldaConex> &rejilla = RejillasConex[n];
+    rejilla.resize(filas * std::size_t(ancho) + 1);
+    for (CeldaConex &celda : rejilla)
+        VaciarCeldaConex(celda);
+    for (std::size_t fila = 0; fila < filas; ++fila) {
+        const std::span<CeldaConex> celdas = std::span(rejilla).subspan(fila * std::size_t(ancho), tomadas);
+        if (!LeerRegistros(m_in, celdas)
+            || !std::ranges::all_of(celdas, [](const CeldaConex &celda) { return indiceOTope(celda.Asig, MaxAsigs); }))
             return falla();
-        // One cell past the last row: the extra cell each row is stored with.
-        std::vector<CeldaConex> &rejilla = RejillasConex[n];
-        rejilla.resize(filas * std::size_t(ancho) + 1);
-        for (CeldaConex &celda : rejilla)
-            VaciarCeldaConex(celda);
-        for (std::size_t fila = 0; fila < filas; ++fila) {
-            for (std::size_t col = 0; col < tomadas; ++col) {
-                CeldaConex &celda = rejilla[fila * std::size_t(ancho) + col];
-                if (!LeerRegistro(m_in, celda) || !indiceOTope(celda.Asig, MaxAsigs))
-                    return falla();
-            }
-        }
-        c.Columnas = ancho;
     }
+    c.Columnas = ancho;
     return true;
 }
 
@@ -518,11 +540,11 @@ bool Lector::leerSolucion()
     // Each piece is linked to exactly one other, so that every walk along a
     // ring comes back to where it started.
     std::vector<std::uint8_t> enlazadas(std::size_t(UltimaSesion + 1), 0);
+    if (!LeerSesiones(m_in, m_letra, std::span(Sesiones).first(enlazadas.size())))
+        return falla();
     for (int p = 0; p <= UltimaSesion; ++p) {
         Sesion &s = Sesiones[std::size_t(p)];
-        if (!LeerSesion(m_in, m_letra, s) || !comprobarSesion(s))
-            return falla();
-        if (enlazadas[std::size_t(s.Siguiente)]++ != 0)
+        if (!comprobarSesion(s) || enlazadas[std::size_t(s.Siguiente)]++ != 0)
             return falla();
     }
     if (!m_in.read(ComentarioSoluc[0]))
@@ -613,7 +635,7 @@ int Lector::descolocarAnillosDesiguales()
 
 bool Lector::leerTextosLibres()
 {
-    if (!leerTabla(TextosLibres, NTextosLibres, LeerTextoLibre))
+    if (!leerTabla(TextosLibres, NTextosLibres, LeerTextosLibres))
         return false;
     for (int i = 0; i < NTextosLibres; ++i) {
         const TextoLibre &t = TextosLibres[std::size_t(i)];
@@ -750,7 +772,13 @@ unsigned char LetraDeDocumento(QByteArrayView datos)
     return EsFirma(firma) ? static_cast<unsigned char>(firma[PosLetraVersion]) : 0;
 }
 
-LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos)
+namespace {
+
+// Empties the core and reads a document into it with leer. A refused
+// document leaves the core empty and the week and options as they were; a
+// read one counts as open and unchanged.
+template <class Leer>
+LecturaDocumento leerEnNucleo(bool antiguo, Leer &&leer)
 {
     const Semana previa;
     for (std::int32_t *opcion : Semana::globalesOpciones())
@@ -760,9 +788,7 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
     UsarBandas = 0;
     vaciarNucleo();
 
-    const bool antiguo = EsLetraAntigua(LetraDeDocumento(datos));
-    const LecturaDocumento resultado =
-        antiguo ? LeerDatosAntiguos(datos) : Lector(datos, comentariosAntiguos).leer();
+    const LecturaDocumento resultado = leer();
     if (resultado != LecturaDocumento::Leido) {
         previa.restaurar();
         ReconstruirBloques();
@@ -779,4 +805,46 @@ LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosA
     ArchivoModificado = 0;
     ClavesPendientes = 1;
     return resultado;
+}
+
+// Bytes looked at for a document's head, which takes a few hundred.
+constexpr qint64 TamCabezaMirada = 4096;
+
+} // namespace
+
+unsigned char LetraDeDocumento(QIODevice &archivo)
+{
+    return LetraDeDocumento(archivo.peek(TamCabezaMirada));
+}
+
+LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos)
+{
+    const bool antiguo = EsLetraAntigua(LetraDeDocumento(datos));
+    return leerEnNucleo(antiguo, [&] {
+        if (antiguo)
+            return LeerDatosAntiguos(datos);
+        const std::optional<Cabecera> cabecera = leerCabecera(datos);
+        if (!cabecera)
+            return LecturaDocumento::Incompatible;
+        return Lector(*cabecera, BinaryReader(datos.sliced(cabecera->largo)), comentariosAntiguos).leer();
+    });
+}
+
+LecturaDocumento LeerDocumento(QIODevice &archivo, QByteArrayView comentariosAntiguos)
+{
+    const std::optional<Cabecera> cabecera = leerCabecera(archivo.peek(TamCabezaMirada));
+    // An old document is read from its bytes, and so is anything whose head
+    // does not end within the bytes looked at: no document this program
+    // writes.
+    if (!cabecera || EsLetraAntigua(cabecera->letra))
+        return LeerDocumento(archivo.readAll(), comentariosAntiguos);
+    return leerEnNucleo(false, [&] {
+        if (archivo.skip(cabecera->largo) != cabecera->largo)
+            return LecturaDocumento::Incompatible;
+        // Through a buffer of large reads: a record read straight from the
+        // device would cost a call, and a table the system has not touched
+        // yet costs more to fill from it than a buffer it fills again and
+        // again.
+        return Lector(*cabecera, BinaryReader(archivo, LargeStreamBuffer), comentariosAntiguos).leer();
+    });
 }

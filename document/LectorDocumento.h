@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 
 #include <cstdint>
 
@@ -23,6 +24,9 @@ enum class LecturaDocumento
 // The version letter of a document's signature, or 0 when the bytes do not
 // start with a signature.
 unsigned char LetraDeDocumento(QByteArrayView datos);
+// The same for the document a device holds from where it stands; nothing
+// is taken from the device.
+unsigned char LetraDeDocumento(QIODevice &archivo);
 
 // Empties the core and reads datos into it, normalising what it reads and
 // placing the stored pieces again. comentariosAntiguos holds the bytes of the
@@ -30,6 +34,9 @@ unsigned char LetraDeDocumento(QByteArrayView datos);
 // when there is none. On success the document counts as open and unchanged;
 // an old document (letters '2' to 'G') brings no solution of its own.
 LecturaDocumento LeerDocumento(QByteArrayView datos, QByteArrayView comentariosAntiguos = {});
+// The same from a file open for reading at its start, in large reads; an
+// old document is read whole first.
+LecturaDocumento LeerDocumento(QIODevice &archivo, QByteArrayView comentariosAntiguos = {});
 
 // Steps that the reader of the oldest documents takes the same way.
 

@@ -169,10 +169,10 @@ bool CabeceraActual(unsigned char letra)
     return letra >= 'T';
 }
 
-bool LeerNomAsg(BinaryReader &in, unsigned char letra, NomAsg &n)
+namespace {
+
+bool leerNomAsgAntiguo(BinaryReader &in, unsigned char letra, NomAsg &n)
 {
-    if (letra > 'O')
-        return LeerRegistro(in, n);
     RegistroAntiguo r(TamNomAsgArchivo(letra));
     if (!r.leer(in))
         return false;
@@ -201,10 +201,8 @@ bool LeerNomAsg(BinaryReader &in, unsigned char letra, NomAsg &n)
     return true;
 }
 
-bool LeerEntidad(BinaryReader &in, unsigned char letra, Entidad &e)
+bool leerEntidadAntigua(BinaryReader &in, unsigned char letra, Entidad &e)
 {
-    if (letra > 'R')
-        return LeerRegistro(in, e);
     if (letra >= 'O')
         return leerPrefijo(in, e, 524, 524);
     RegistroAntiguo r(TamEntidadArchivo(letra));
@@ -227,10 +225,8 @@ bool LeerEntidad(BinaryReader &in, unsigned char letra, Entidad &e)
     return true;
 }
 
-bool LeerAsig(BinaryReader &in, unsigned char letra, Asig &a)
+bool leerAsigPrevia(BinaryReader &in, unsigned char letra, Asig &a)
 {
-    if (letra > 'S')
-        return LeerRegistro(in, a);
     bool leida = false;
     if (letra >= 'O') {
         // ID, the nine texts and the fields from the indices to Pref.
@@ -246,10 +242,8 @@ bool LeerAsig(BinaryReader &in, unsigned char letra, Asig &a)
     return leida;
 }
 
-bool LeerAsigProf(BinaryReader &in, unsigned char letra, AsigProf &a)
+bool leerAsigProfAntigua(BinaryReader &in, unsigned char letra, AsigProf &a)
 {
-    if (letra > 'N')
-        return LeerRegistro(in, a);
     RegistroAntiguo r(TamAsigProfArchivo(letra));
     if (!r.leer(in))
         return false;
@@ -268,10 +262,8 @@ bool LeerAsigProf(BinaryReader &in, unsigned char letra, AsigProf &a)
     return true;
 }
 
-bool LeerAsigDepart(BinaryReader &in, unsigned char letra, AsigDepart &a)
+bool leerAsigDepartAntigua(BinaryReader &in, unsigned char letra, AsigDepart &a)
 {
-    if (letra > 'N')
-        return LeerRegistro(in, a);
     RegistroAntiguo r(TamAsigDepartArchivo(letra));
     if (!r.leer(in))
         return false;
@@ -301,18 +293,16 @@ bool LeerAsigDepart(BinaryReader &in, unsigned char letra, AsigDepart &a)
     return true;
 }
 
-bool LeerSesion(BinaryReader &in, unsigned char letra, Sesion &s)
+
+// Everything but the time frame, which these documents did not have.
+bool leerSesionSinBanda(BinaryReader &in, unsigned char, Sesion &s)
 {
-    if (letra > 'Q')
-        return LeerRegistro(in, s);
-    // Everything but the time frame, which these documents did not have.
     return leerPrefijo(in, s, 100, 100);
 }
 
-bool LeerTextoLibre(BinaryReader &in, unsigned char letra, TextoLibre &t)
+// The layout of 'H', the one before the current.
+bool leerTextoLibreAntiguo(BinaryReader &in, unsigned char, TextoLibre &t)
 {
-    if (letra > 'H')
-        return LeerRegistro(in, t);
     RegistroAntiguo r(sizeof(TextoLibre));
     if (!r.leer(in))
         return false;
@@ -324,4 +314,52 @@ bool LeerTextoLibre(BinaryReader &in, unsigned char letra, TextoLibre &t)
     for (int k = 0; k < 5; ++k)
         r.texto(17 + 26 * k, 26, t.Lineas[k]);
     return true;
+}
+
+// The table in one piece when the letter keeps the current layout, else
+// record by record through the reader of the old one.
+template <Registro R>
+bool leerTabla(BinaryReader &in, unsigned char letra, std::span<R> tabla, unsigned char primeraActual,
+               bool (*antigua)(BinaryReader &, unsigned char, R &))
+{
+    if (letra >= primeraActual)
+        return LeerRegistros(in, tabla);
+    return std::ranges::all_of(tabla, [&](R &r) { return antigua(in, letra, r); });
+}
+
+} // namespace
+
+bool LeerNomAsgs(BinaryReader &in, unsigned char letra, std::span<NomAsg> tabla)
+{
+    return leerTabla(in, letra, tabla, 'P', leerNomAsgAntiguo);
+}
+
+bool LeerEntidades(BinaryReader &in, unsigned char letra, std::span<Entidad> tabla)
+{
+    return leerTabla(in, letra, tabla, 'S', leerEntidadAntigua);
+}
+
+bool LeerAsigs(BinaryReader &in, unsigned char letra, std::span<Asig> tabla)
+{
+    return leerTabla(in, letra, tabla, 'T', leerAsigPrevia);
+}
+
+bool LeerAsigProfs(BinaryReader &in, unsigned char letra, std::span<AsigProf> tabla)
+{
+    return leerTabla(in, letra, tabla, 'O', leerAsigProfAntigua);
+}
+
+bool LeerAsigDeparts(BinaryReader &in, unsigned char letra, std::span<AsigDepart> tabla)
+{
+    return leerTabla(in, letra, tabla, 'O', leerAsigDepartAntigua);
+}
+
+bool LeerSesiones(BinaryReader &in, unsigned char letra, std::span<Sesion> tabla)
+{
+    return leerTabla(in, letra, tabla, 'R', leerSesionSinBanda);
+}
+
+bool LeerTextosLibres(BinaryReader &in, unsigned char letra, std::span<TextoLibre> tabla)
+{
+    return leerTabla(in, letra, tabla, 'I', leerTextoLibreAntiguo);
 }

@@ -1,38 +1,96 @@
 #include "BinaryStream.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace stream_detail {
+
+void FreeBuffer::operator()(char *memory) const
+{
+    std::free(memory);
+}
+
+Buffer allocateBuffer(qsizetype size)
+{
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    if (size < LargeStreamBuffer)
+        return Buffer(static_cast<char *>(std::malloc(std::size_t(size))));
+    const std::size_t pages = (std::size_t(size) + HugePage - 1) / HugePage;
+    void *memory = std::aligned_alloc(HugePage, pages * HugePage);
+#ifdef MADV_HUGEPAGE
+    if (memory)
+        madvise(memory, pages * HugePage, MADV_HUGEPAGE); // a hint: small pages serve as well
+#endif
+    return Buffer(static_cast<char *>(memory));
+}
+
+} // namespace stream_detail
+
+BinaryReader::BinaryReader(QIODevice &device, qsizetype bufferSize)
+    : m_device(&device), m_buffer(stream_detail::allocateBuffer(bufferSize)), m_bufferSize(bufferSize)
+{
+    if (!m_buffer)
+        throw std::bad_alloc();
+}
 
 qint64 BinaryReader::bytesAvailable() const
 {
-    return m_device ? m_device->bytesAvailable() : m_bytes.size() - m_pos;
+    const qint64 held = m_bytes.size() - m_pos;
+    return m_device ? held + m_device->bytesAvailable() : held;
+}
+
+bool BinaryReader::refill()
+{
+    if (!m_buffer)
+        return false;
+    const qint64 taken = m_device->read(m_buffer.get(), m_bufferSize);
+    if (taken <= 0)
+        return false;
+    m_bytes = QByteArrayView(m_buffer.get(), qsizetype(taken));
+    m_pos = 0;
+    return true;
 }
 
 bool BinaryReader::readBytes(void *data, std::size_t size)
 {
     if (!m_ok)
         return false;
-    if (m_device) {
+    if (m_device && !m_buffer) {
         const auto wanted = static_cast<qint64>(size);
         if (m_device->read(static_cast<char *>(data), wanted) != wanted)
             m_ok = false;
         return m_ok;
     }
-    if (size > std::size_t(m_bytes.size() - m_pos)) {
-        m_ok = false;
-        return false;
+    auto *to = static_cast<char *>(data);
+    // What is held, then as many buffers as the read takes.
+    while (size > std::size_t(m_bytes.size() - m_pos)) {
+        const qsizetype held = m_bytes.size() - m_pos;
+        if (held > 0)
+            std::memcpy(to, m_bytes.data() + m_pos, std::size_t(held));
+        to += held;
+        size -= std::size_t(held);
+        m_pos = m_bytes.size();
+        if (!refill()) {
+            m_ok = false;
+            return false;
+        }
     }
     if (size > 0)
-        std::memcpy(data, m_bytes.data() + m_pos, size);
+        std::memcpy(to, m_bytes.data() + m_pos, size);
     m_pos += qsizetype(size);
     return true;
 }
 
 BinaryWriter::BinaryWriter(QIODevice &device, qsizetype bufferSize)
-    : m_device(&device), m_buffer(new char[std::size_t(bufferSize)]), m_bufferSize(bufferSize),
-      m_next(m_buffer.get()), m_end(m_buffer.get() + bufferSize)
+    : m_device(&device), m_buffer(stream_detail::allocateBuffer(bufferSize)), m_next(m_buffer.get()),
+      m_end(m_buffer.get() + bufferSize)
 {
+    if (!m_buffer)
+        throw std::bad_alloc();
 }
-
 bool BinaryWriter::fail()
 {
     m_ok = false;
@@ -76,11 +134,16 @@ bool BinaryWriter::writeOutside(const char *data, qint64 size)
             return fail();
         return true;
     }
-    // The buffer is full for this write.
-    if (!flush())
-        return false;
-    if (size >= m_bufferSize)
-        return handOver(data, size);
+    // The buffer filled and handed over, as often as the write fills it.
+    while (size > m_end - m_next) {
+        const qint64 room = m_end - m_next;
+        std::memcpy(m_next, data, std::size_t(room));
+        m_next = m_end;
+        data += room;
+        size -= room;
+        if (!flush())
+            return false;
+    }
     std::memcpy(m_next, data, std::size_t(size));
     m_next += size;
     return true;

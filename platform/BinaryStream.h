@@ -16,8 +16,23 @@
 // every later call does nothing and returns false, so a caller may write a
 // whole record and test ok() once at the end. Either stream works on a
 // device or on bytes in memory; in memory a record costs a copy, not a
-// device call per field. A writer may also gather its bytes in a buffer and
-// hand them to the device in large writes.
+// device call per field. Either may also go through a buffer of its own and
+// take from or hand to the device in large reads and writes.
+
+// The buffer of a stream on a file: few system calls, each a large one.
+inline constexpr qsizetype LargeStreamBuffer = qsizetype(1) << 20;
+
+namespace stream_detail {
+struct FreeBuffer
+{
+    void operator()(char *memory) const;
+};
+// Memory for a stream's buffer. One of LargeStreamBuffer or more fills
+// whole huge pages where the system has them, so that touching it the first
+// time costs a fault or two, not one for every small page.
+using Buffer = std::unique_ptr<char, FreeBuffer>;
+Buffer allocateBuffer(qsizetype size);
+} // namespace stream_detail
 
 template <class T>
 concept RecordScalar = std::is_integral_v<T> || std::is_same_v<T, float>;
@@ -52,12 +67,17 @@ void encode(T value, unsigned char *bytes)
 class BinaryReader
 {
 public:
+    // Every read goes to the device.
     explicit BinaryReader(QIODevice &device) : m_device(&device) {}
+    // Takes from the device a buffer of bufferSize at a time and reads from
+    // the buffer; the device is then ahead of what was read.
+    BinaryReader(QIODevice &device, qsizetype bufferSize);
     // Reads from bytes, which must outlive the reader; never past their end.
     explicit BinaryReader(QByteArrayView bytes) : m_bytes(bytes) {}
 
     bool ok() const { return m_ok; }
-    // The bytes not read yet: of the memory, or what the device has available.
+    // The bytes not read yet: of the memory, or what the buffer holds and
+    // the device has available.
     qint64 bytesAvailable() const;
 
     template <RecordScalar T>
@@ -79,7 +99,14 @@ public:
     bool readBytes(void *data, std::size_t size);
 
 private:
+    // The buffer filled again from the device; false at its end or when it
+    // fails, and always without a buffer.
+    bool refill();
+
     QIODevice *m_device = nullptr;
+    stream_detail::Buffer m_buffer;
+    qsizetype m_bufferSize = 0;
+    // The bytes read from: the memory, or what the buffer holds.
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
     bool m_ok = true;
@@ -88,16 +115,13 @@ private:
 class BinaryWriter
 {
 public:
-    // The buffer of a writer to a file: few system calls, each a large one.
-    static constexpr qsizetype LargeBuffer = qsizetype(1) << 20;
-
     // Every write reaches the device at once.
     explicit BinaryWriter(QIODevice &device) : m_device(&device) {}
-    // Gathers the bytes in a buffer of bufferSize and hands them to the
-    // device when it is full, and what is left on flush(); a write larger
-    // than the buffer goes to the device whole. Every hand-over is checked:
-    // all of it written, or the writer fails. Bytes not flushed when the
-    // writer goes are dropped.
+    // Gathers the bytes in a buffer of bufferSize and hands the buffer to
+    // the device whole each time it is full, and what is left on flush():
+    // a large write too goes through the buffer, in as many hand-overs as
+    // it fills. Every hand-over is checked: all of it written, or the writer
+    // fails. Bytes not flushed when the writer goes are dropped.
     BinaryWriter(QIODevice &device, qsizetype bufferSize);
     // Appends to bytes, which must outlive the writer.
     explicit BinaryWriter(QByteArray &bytes) : m_bytes(&bytes) {}
@@ -146,8 +170,7 @@ private:
 
     QIODevice *m_device = nullptr;
     QByteArray *m_bytes = nullptr;
-    std::unique_ptr<char[]> m_buffer;
-    qsizetype m_bufferSize = 0;
+    stream_detail::Buffer m_buffer;
     // The buffer's room still free, null without a buffer or once failed.
     char *m_next = nullptr;
     char *m_end = nullptr;

@@ -10,7 +10,7 @@ bool SaveFile::openForWriting()
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed();
-    m_out.emplace(m_file, BinaryWriter::LargeBuffer);
+    m_out.emplace(m_file, LargeStreamBuffer);
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 

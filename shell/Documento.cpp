@@ -24,6 +24,7 @@
 #include "platform/dbase/Table.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <optional>
 
@@ -123,13 +124,18 @@ QByteArray comentariosAntiguos(const QString &ruta)
 
 // Appends to the column campo of tabla each of textos it does not hold yet.
 // A text is compared as the column keeps it, cut to its width, so that a
-// longer one is not added again on every document.
+// longer one is not added again on every document; a text met again is not
+// looked for again.
 void anotarSinRepetir(dbase::Table &tabla, QByteArrayView campo, const std::vector<QByteArray> &textos)
 {
     dbase::Field &columna = tabla.fieldByName(campo);
     const QString nombre = QString::fromLatin1(campo);
+    QSet<QByteArray> vistos;
     for (const QByteArray &texto : textos) {
         const QByteArray guardado = texto.left(columna.size());
+        if (vistos.contains(guardado))
+            continue;
+        vistos.insert(guardado);
         if (tabla.locate(nombre, {guardado}))
             continue;
         tabla.append();
@@ -224,13 +230,7 @@ bool LeerArchivo(const QString &ruta)
         imposibleAbrir();
         return false;
     }
-    // Mapped where the system allows it, so that nothing is copied first.
-    QByteArray leidos;
-    const qint64 tam = archivo.size();
-    const uchar *mapa = tam > 0 ? archivo.map(0, tam) : nullptr;
-    if (!mapa)
-        leidos = archivo.readAll();
-    const QByteArrayView datos = mapa ? QByteArrayView(mapa, qsizetype(tam)) : QByteArrayView(leidos);
+    const unsigned char letra = LetraDeDocumento(archivo);
     // The error list spoke of the document before.
     HayErrores = 0;
     serviciosDocumento().ActualizarHistoria();
@@ -238,10 +238,8 @@ bool LeerArchivo(const QString &ruta)
     LecturaDocumento resultado = LecturaDocumento::Incompatible;
     {
         const BusyStatus trabajando(trabajandoCon(RutaArchivo));
-        resultado = LeerDocumento(datos, comentariosAntiguos(RutaArchivo));
+        resultado = LeerDocumento(archivo, comentariosAntiguos(RutaArchivo));
     }
-    const unsigned char letra = LetraDeDocumento(datos);
-    // Closing unmaps: datos is gone from here on.
     archivo.close();
     if (resultado == LecturaDocumento::NoCabe) {
         avisar("SArchivNoCabe", "Este archivo no cabe en la memoria.");

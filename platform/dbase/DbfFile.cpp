@@ -191,7 +191,7 @@ bool DbfFile::writeRecords(QIODevice &file, QByteArrayView records, int count) c
         return file.write(records.data(), records.size()) == records.size();
     // Converted a large write's worth of whole rows at a time.
     const qsizetype length = m_layout.recordLength();
-    const int rowsAtOnce = int(std::max<qsizetype>(1, BinaryWriter::LargeBuffer / length));
+    const int rowsAtOnce = int(std::max<qsizetype>(1, LargeStreamBuffer / length));
     QByteArray part(qsizetype(std::min(rowsAtOnce, count)) * length, Qt::Uninitialized);
     for (int row = 0; row < count; row += rowsAtOnce) {
         const int rows = std::min(rowsAtOnce, count - row);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <vector>
 
 // A record in memory and in a file are the same bytes only on a
@@ -147,6 +148,51 @@ TYPED_TEST(RecordTest, ShortInputFails)
     BinaryReader reader(in);
     TypeParam back{};
     EXPECT_FALSE(LeerRegistro(reader, back));
+}
+
+// The record with every pointer slot holding a stray value, as one in
+// memory might; a record without slots is left as it is.
+template <class R>
+R withStraySlots(R record)
+{
+    forEachField(record, [](auto &field) {
+        if constexpr (registro_detail::EsPuntero<decltype(field)>)
+            std::memset(static_cast<void *>(&field), 0xA5, sizeof field);
+    });
+    return record;
+}
+
+// A table goes out and comes back exactly as its records do one by one,
+// also where some of them hold stray pointer slots, alone or side by side.
+TYPED_TEST(RecordTest, ATableGoesAndComesBackAsItsRecordsOneByOne)
+{
+    const std::vector<TypeParam> table = {scrambled<TypeParam>(21), withStraySlots(scrambled<TypeParam>(22)),
+                                          withStraySlots(scrambled<TypeParam>(23)), scrambled<TypeParam>(24),
+                                          scrambled<TypeParam>(25)};
+    QByteArray oneByOne;
+    QByteArray images;
+    for (const TypeParam &record : table) {
+        oneByOne += written(record);
+        images += memoryImage(record);
+    }
+    QByteArray whole;
+    BinaryWriter writer(whole);
+    ASSERT_TRUE(EscribirRegistros(writer, std::span(table)));
+    EXPECT_EQ(whole, oneByOne);
+
+    // Read from the memory images, stray slots included.
+    BinaryReader reader{QByteArrayView(images)};
+    std::vector<TypeParam> back(table.size(), scrambled<TypeParam>(26));
+    ASSERT_TRUE(LeerRegistros(reader, std::span(back)));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        BinaryReader alone{QByteArrayView(images).sliced(qsizetype(i * sizeof(TypeParam)), sizeof(TypeParam))};
+        TypeParam expected{};
+        ASSERT_TRUE(LeerRegistro(alone, expected));
+        EXPECT_EQ(memoryImage(back[i]), memoryImage(expected)) << "record " << i;
+    }
+    images.chop(1);
+    BinaryReader shortReader{QByteArrayView(images)};
+    EXPECT_FALSE(LeerRegistros(shortReader, std::span(back)));
 }
 
 TEST(PointerSlot, StoredPointerIsReadAsZero)

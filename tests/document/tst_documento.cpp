@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
     Archivos, DiscoLleno,
     ::testing::Values(LlenadoDisco{"InTheDocument", 0, [](qint64) { return qint64(20000); }, "HORARIO.DAT"},
                       LlenadoDisco{"InTheDocumentAfterTheFirstLargeWrite", 15000,
-                                   [](qint64) { return BinaryWriter::LargeBuffer + 100000; }, "HORARIO.DAT"},
+                                   [](qint64) { return LargeStreamBuffer + 100000; }, "HORARIO.DAT"},
                       LlenadoDisco{"InTheSettings", 0, [](qint64 tam) { return tam + 1000; }, "HORARIO.CFG"}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
@@ -650,6 +650,20 @@ TEST_F(DocumentoTest, TruncatedDocumentsAreRefusedUntilTheEntityComments)
         escribir(ruta("CORTO.DAT"), doc.left(n));
         EXPECT_TRUE(LeerArchivo(ruta("CORTO.DAT"))) << n;
     }
+}
+
+// Blanks may pad a head as far as they like: a document whose head runs on
+// past the bytes first looked at still opens, with the same tables.
+TEST_F(DocumentoTest, AHeadLongWithBlanksStillOpens)
+{
+    escuela::crear();
+    const QByteArray doc = salvar("BUENO.DAT");
+    ASSERT_TRUE(LeerArchivo(ruta("BUENO.DAT")));
+    const QByteArray leido = salvar("A.DAT");
+    const qsizetype trasFirma = doc.indexOf(' ');
+    escribir(ruta("LARGA.DAT"), doc.left(trasFirma) + QByteArray(10000, ' ') + doc.mid(trasFirma));
+    ASSERT_TRUE(LeerArchivo(ruta("LARGA.DAT")));
+    EXPECT_EQ(salvar("B.DAT"), leido);
 }
 
 TEST_F(DocumentoTest, PiecesAtTheEdgesOfTheWeek)

@@ -197,8 +197,9 @@ QByteArray pattern(qsizetype size)
 
 } // namespace
 
-// Small writes gather until the buffer is full; one larger than the buffer
-// goes whole; flush() hands over the rest. The bytes arrive in their order.
+// Small writes gather until the buffer is full, and a large one fills it as
+// often as it takes: the device is handed whole buffers, and flush() hands
+// over the rest. The bytes arrive in their order.
 TEST(BinaryStream, ABufferedWriterHandsTheDeviceWholeBuffers)
 {
     constexpr qsizetype Buffer = 1000;
@@ -212,10 +213,34 @@ TEST(BinaryStream, ABufferedWriterHandsTheDeviceWholeBuffers)
     ASSERT_TRUE(writer.write(std::int32_t{0x01020304}));
     EXPECT_TRUE(writer.flush());
 
-    // 2600 bytes in parts of 13: two full buffers of 988 (76 parts), then
-    // the 624 held and the large write whole, then the last 4 bytes.
-    EXPECT_EQ(device.writes, (std::vector<qint64>{988, 988, 624, 2500, 4}));
+    // 5104 bytes in all: five full buffers, then the last 104 on flush().
+    EXPECT_EQ(device.writes, (std::vector<qint64>{Buffer, Buffer, Buffer, Buffer, Buffer, 104}));
     EXPECT_EQ(device.taken, small + large + bytes({0x04, 0x03, 0x02, 0x01}));
+}
+
+// A reader with a buffer takes the device a buffer at a time; a read that
+// spans buffers, or is larger than one, comes back whole and in order, and
+// one past the end fails.
+TEST(BinaryStream, ABufferedReaderTakesTheDeviceABufferAtATime)
+{
+    const QByteArray data = pattern(5000);
+    QByteArray stored = data;
+    QBuffer device(&stored);
+    device.open(QIODevice::ReadOnly);
+    BinaryReader reader(device, 1000);
+
+    QByteArray back(data.size(), '\0');
+    ASSERT_TRUE(reader.readBytes(back.data(), 13));
+    EXPECT_EQ(device.pos(), 1000);
+    EXPECT_EQ(reader.bytesAvailable(), 5000 - 13);
+    ASSERT_TRUE(reader.readBytes(back.data() + 13, 2600));
+    EXPECT_EQ(device.pos(), 3000);
+    ASSERT_TRUE(reader.readBytes(back.data() + 2613, std::size_t(data.size() - 2613)));
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(reader.bytesAvailable(), 0);
+    char past = 0;
+    EXPECT_FALSE(reader.readBytes(&past, 1));
+    EXPECT_FALSE(reader.ok());
 }
 
 // A device that takes part of a full buffer and then refuses: the writer

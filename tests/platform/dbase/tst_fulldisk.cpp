@@ -149,11 +149,11 @@ TEST(FullDiskSaveInParts, AFailureAfterTheFirstLargeWriteKeepsTheEarlierFile)
 
     constexpr qsizetype Part = 4096;
     const QByteArray part(Part, 'n');
-    const qsizetype parts = 3 * BinaryWriter::LargeBuffer / Part;
+    const qsizetype parts = 3 * LargeStreamBuffer / Part;
     bool written = true;
     QString reason;
     {
-        const FileSizeLimit full(BinaryWriter::LargeBuffer + BinaryWriter::LargeBuffer / 2);
+        const FileSizeLimit full(LargeStreamBuffer + LargeStreamBuffer / 2);
         SaveFile file(path);
         ASSERT_TRUE(file.openForWriting());
         for (qsizetype i = 0; i < parts && written; ++i)

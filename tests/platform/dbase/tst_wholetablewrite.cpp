@@ -71,7 +71,7 @@ const Change Changes[] = {
     {"FilledPastOneLargeWrite",
      [](Database &db, Table &t) {
          db.emptyTable(QStringLiteral("alum"));
-         for (int i = 0; i < BinaryWriter::LargeBuffer / 16 + 50; ++i) {
+         for (int i = 0; i < LargeStreamBuffer / 16 + 50; ++i) {
              t.append();
              setRow(t, "\xD1u\xF1o " + QByteArray::number(i), i % 1000);
          }
@@ -147,7 +147,7 @@ TEST(WholeTableWriteFailure, AFailureHalfWayLeavesTheOldTableWhole)
     const QByteArray earlier = file.readAll();
     file.close();
 
-    constexpr int Rows = 3 * BinaryWriter::LargeBuffer / 100;
+    constexpr int Rows = 3 * LargeStreamBuffer / 100;
     QString reason;
     {
         WholeTableWrite write(db, QStringLiteral("sesion"));
@@ -158,7 +158,7 @@ TEST(WholeTableWriteFailure, AFailureHalfWayLeavesTheOldTableWhole)
             t.fieldByName("AULA").setBytes("Aula " + QByteArray::number(i));
             t.post();
         }
-        const FileSizeLimit full(BinaryWriter::LargeBuffer + BinaryWriter::LargeBuffer / 2);
+        const FileSizeLimit full(LargeStreamBuffer + LargeStreamBuffer / 2);
         try {
             write.commit();
         } catch (const DatabaseError &e) {
@@ -225,7 +225,7 @@ TEST(WholeTableWriteFailure, ATextThePageCannotHoldLeavesTheOldTableWhole)
     }
     Table t(db.name(), QStringLiteral("alum"));
     t.open();
-    const int rows = BinaryWriter::LargeBuffer / 16 + 50;
+    const int rows = LargeStreamBuffer / 16 + 50;
     QString reason;
     {
         WholeTableWrite write(db, QStringLiteral("alum"));
