@@ -178,11 +178,11 @@ TEST_F(ConflictosTest, JudgementsBetweenMovesSeeEveryChangeOfTheDay)
     const int s = sesion(sinAula);
     preparar();
 
-    const auto poner = [](int r, int x) { ColocarAnillo(r, x); };
-    const auto quitar = [](int r, int) { QuitarAnillo(r); };
-    const auto devolver = [](int r, int x) {
-        QuitarAnillo(r);
-        ColocarAnillo(r, x);
+    const auto poner = [](int anillo, int x) { ColocarAnillo(anillo, x); };
+    const auto quitar = [](int anillo, int) { QuitarAnillo(anillo); };
+    const auto devolver = [](int anillo, int x) {
+        QuitarAnillo(anillo);
+        ColocarAnillo(anillo, x);
     };
     struct Paso
     {
