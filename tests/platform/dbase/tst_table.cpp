@@ -1,12 +1,14 @@
 #include "DbaseTestSupport.h"
 
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/SortedPlace.h"
 #include "platform/dbase/SteadyRead.h"
 
 #include <QDir>
 #include <QThread>
 
 #include <functional>
+#include <numeric>
 #include <vector>
 
 using namespace dbase;
@@ -671,6 +673,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal keys keep the order the rows were added in.
                       AppendView{"IndexedEqualKeys", "TNCG", false, {"7", "8", "9", "12", "11", "13", "40", "10", "5", "20"}, "11"}),
     [](const auto &view) { return std::string(view.param.name); });
+
+// A row goes after every row whose key it equals, wherever it falls: the
+// shortcut past the last row must give what a search of them all gives.
+TEST(SortedPlace, ARowGoesAfterTheRowsOfItsKey)
+{
+    const std::vector<int> keys{1, 3, 3, 5};
+    for (const int key : {0, 1, 2, 3, 4, 5, 6}) {
+        for (const std::size_t held : {std::size_t(0), std::size_t(1), std::size_t(3), keys.size()}) {
+            std::vector<int> values(keys.begin(), keys.begin() + std::ptrdiff_t(held));
+            values.push_back(key);
+            std::vector<int> rows(held);
+            std::iota(rows.begin(), rows.end(), 0);
+            const int row = int(held);
+            const auto less = [&values](int a, int b) { return values[std::size_t(a)] < values[std::size_t(b)]; };
+            const auto expected = std::upper_bound(rows.begin(), rows.end(), row, less) - rows.begin();
+            EXPECT_EQ(placeAfterEqual(rows, row, less) - rows.begin(), expected) << "key " << key << " among " << held;
+        }
+    }
+}
 
 namespace {
 
