@@ -674,6 +674,30 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendView{"IndexedEqualKeys", "TNCG", false, {"7", "8", "9", "12", "11", "13", "40", "10", "5", "20"}, "11"}),
     [](const auto &view) { return std::string(view.param.name); });
 
+// Read in place, a stored field gives what asBytes gives, row by row and
+// while the row is edited; a memo, kept outside the row, is refused.
+TEST_F(TableTest, StoredBytesAreWhatAsBytesGives)
+{
+    for (grup.first(); !grup.eof(); grup.next())
+        for (int f = 0; f < grup.fieldCount(); ++f)
+            EXPECT_EQ(grup.field(f).storedBytes(), grup.field(f).asBytes()) << grup.field(f).name().constData();
+    grup.first();
+    grup.edit();
+    grup.fieldByName("ABREV").setBytes("ZZ  ");
+    grup.fieldByName("N").setInt(7);
+    EXPECT_EQ(grup.fieldByName("ABREV").storedBytes(), "ZZ");
+    EXPECT_EQ(grup.fieldByName("N").storedBytes(), "7");
+    grup.cancel();
+
+    create(QStringLiteral("horarioasig"), {FieldDef::numeric("N", 4), FieldDef::memo("DIA1")});
+    Table memo(QStringLiteral("Escuela"), QStringLiteral("horarioasig"));
+    memo.open();
+    memo.append();
+    memo.fieldByName("DIA1").setBytes("lunes");
+    memo.post();
+    EXPECT_THROW(memo.fieldByName("DIA1").storedBytes(), DatabaseError);
+}
+
 // A row goes after every row whose key it equals, wherever it falls: the
 // shortcut past the last row must give what a search of them all gives.
 TEST(SortedPlace, ARowGoesAfterTheRowsOfItsKey)
