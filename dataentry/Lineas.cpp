@@ -208,21 +208,22 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &a
         a.Aula = Indeterminado;
     else
         a.Aula = sinComodin(abreviaturas.aulas, aulas.front());
-    const QByteArrayView concierto = leer("CCONCIERTO");
-    setField(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
 
+    // The rest in the order of the row's fields, each found at the first look.
     setField(a.ACTIV, leer("ACTIV"));
     a.NomAsgActiv = abreviaturas.asignaturas.primera(texto(a.ACTIV), -1);
-    a.EDIFICIO = primero(leer("EDIFICIO"));
     a.NALUM = std::int16_t(numero(leer("NALUM")).value_or(0));
     setField(a.NHORAS, leer("NHORAS"));
     setField(a.SESI, leer("SESI"));
     a.TIPO = primero(leer("TIPO"));
     a.NCON = entre(leer("NCON"), 1, 999);
+    setField(a.SESICON, leer("SESICON"));
     a.NCONFLEX = entre(leer("NCONFLEX"), 1, 999);
     a.NIVELCON = entre(leer("NIVELCON"), 1, 20);
-    setField(a.SESICON, leer("SESICON"));
+    a.EDIFICIO = primero(leer("EDIFICIO"));
     a.MARCA = tabla.fieldByName("MARCA").asBool() ? 1 : 0;
+    const QByteArrayView concierto = leer("CCONCIERTO");
+    setField(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
 }
 
 void DerivadosAFila(const Asig &a, dbase::Table &tabla)
