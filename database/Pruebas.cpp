@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -64,21 +65,28 @@ void guardarAsigEstruct()
 // assignment failed.
 bool RenumerarAsig(dbase::Table &tabla, int &linea)
 {
-    const auto copiar = [&tabla](const char *campo, const auto &valor) {
-        int n = 0;
-        for (tabla.first(); !tabla.eof(); tabla.next()) {
-            tabla.edit();
-            tabla.fieldByName(campo).setInt(valor(++n));
-            tabla.post();
-        }
-    };
     {
         // Both numberings reach the file together, in one write.
         dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
+        // Each row's place in the page's order, by its record number: N
+        // may be that order's key, so the rows are then written in file order.
         tabla.setIndexName(ventanaDatos().IndiceAsig());
-        copiar("N2", [](int n) { return n; });
-        tabla.setIndexName(QStringLiteral("N2"));
-        copiar("N", [&tabla](int) { return tabla.fieldByName("N2").asInt(); });
+        std::vector<int> lugar(std::size_t(tabla.recordCount()) + 1);
+        int n = 0;
+        for (tabla.first(); !tabla.eof(); tabla.next()) {
+            const std::size_t registro = std::size_t(tabla.recNo());
+            if (registro >= lugar.size())
+                lugar.resize(registro + 1);
+            lugar[registro] = ++n;
+        }
+        tabla.setIndexName(QString());
+        for (tabla.first(); !tabla.eof(); tabla.next()) {
+            const int numero = lugar[std::size_t(tabla.recNo())];
+            tabla.edit();
+            tabla.fieldByName("N2").setInt(numero);
+            tabla.fieldByName("N").setInt(numero);
+            tabla.post();
+        }
         escritura.commit();
     }
     tabla.first();

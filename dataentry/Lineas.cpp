@@ -12,16 +12,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 namespace {
 
 constexpr std::array<const char *, 5> camposAula{"AULA0", "AULA1", "AULA2", "AULA3", "AULA4"};
 
+// The text of a record's field up to its first NUL, read in place.
 template <std::size_t N>
-QByteArray texto(const char (&campo)[N])
+QByteArrayView texto(const char (&campo)[N])
 {
-    return fieldBytes(campo);
+    const void *nul = std::memchr(campo, '\0', N);
+    return QByteArrayView(campo, nul ? static_cast<const char *>(nul) - campo : qsizetype(N));
 }
 
 bool lleno(QByteArrayView t)
@@ -59,7 +62,7 @@ QByteArray conexATexto(int n)
 std::optional<int> numero(QByteArrayView t)
 {
     bool ok = false;
-    const int n = t.trimmed().toByteArray().toInt(&ok);
+    const int n = t.trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
@@ -84,7 +87,7 @@ ClavesOrdenLinea ClavesOrden(const Asig &a)
     int llenas = 0;
     bool comodin = false;
     for (const auto &aula : a.AULA) {
-        const QByteArray t = texto(aula);
+        const QByteArrayView t = texto(aula);
         llenas += lleno(t);
         comodin = comodin || t.contains('*');
     }
@@ -104,7 +107,7 @@ void LineaAFila(const Asig &a, int n, dbase::Table &tabla)
     tabla.fieldByName("ID").setInt(a.ID);
     poner("ASIG", texto(a.ASIG));
     const bool conNombre = IndiceValido(a.NomAsg) && a.NomAsg < int(NomAsgs.size());
-    poner("NOMASIG", conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArray());
+    poner("NOMASIG", conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
     poner("GRUP", texto(a.GRUP));
     poner("PROF", texto(a.PROF));
     for (std::size_t i = 0; i < camposAula.size(); ++i)
@@ -168,7 +171,8 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &a
         const int i = indice.buscar(abrev, -1);
         return i == Indeterminado ? Ninguno : i;
     };
-    const auto leer = [&tabla](const char *campo) { return tabla.fieldByName(campo).asBytes(); };
+    // Read in place: the row stays where it is until the record is filled.
+    const auto leer = [&tabla](const char *campo) { return tabla.fieldByName(campo).storedBytes(); };
     char pref[TamPref];
     char cuad[TamCuad];
     std::copy(std::begin(a.Pref), std::end(a.Pref), pref);
@@ -188,35 +192,38 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &a
     a.Prof = texto(a.PROF).startsWith('*') ? Indeterminado : sinComodin(abreviaturas.profes, texto(a.PROF));
 
     // The filled rooms move to the front in their order, the empty ones after them.
-    std::vector<QByteArray> aulas;
+    std::array<QByteArrayView, camposAula.size()> aulas;
+    std::size_t llenas = 0;
     for (const char *campo : camposAula)
-        if (const QByteArray t = leer(campo); lleno(t))
-            aulas.push_back(t);
+        if (const QByteArrayView t = leer(campo); lleno(t))
+            aulas[llenas++] = t;
     int comodines = 0;
     for (std::size_t i = 0; i < camposAula.size(); ++i) {
-        setField(a.AULA[i], i < aulas.size() ? QByteArrayView(aulas[i]) : QByteArrayView());
-        comodines += i < aulas.size() && aulas[i].contains('*');
+        setField(a.AULA[i], aulas[i]);
+        comodines += aulas[i].contains('*');
     }
-    if (aulas.empty())
+    if (llenas == 0)
         a.Aula = Ninguno;
-    else if (aulas.size() >= 2 || comodines > 0)
+    else if (llenas >= 2 || comodines > 0)
         a.Aula = Indeterminado;
     else
         a.Aula = sinComodin(abreviaturas.aulas, aulas.front());
-    setField(a.CCONCIERTO, leer("CCONCIERTO").left(10));
 
+    // The rest in the order of the row's fields, each found at the first look.
     setField(a.ACTIV, leer("ACTIV"));
     a.NomAsgActiv = abreviaturas.asignaturas.primera(texto(a.ACTIV), -1);
-    a.EDIFICIO = primero(leer("EDIFICIO"));
     a.NALUM = std::int16_t(numero(leer("NALUM")).value_or(0));
     setField(a.NHORAS, leer("NHORAS"));
     setField(a.SESI, leer("SESI"));
     a.TIPO = primero(leer("TIPO"));
     a.NCON = entre(leer("NCON"), 1, 999);
+    setField(a.SESICON, leer("SESICON"));
     a.NCONFLEX = entre(leer("NCONFLEX"), 1, 999);
     a.NIVELCON = entre(leer("NIVELCON"), 1, 20);
-    setField(a.SESICON, leer("SESICON"));
+    a.EDIFICIO = primero(leer("EDIFICIO"));
     a.MARCA = tabla.fieldByName("MARCA").asBool() ? 1 : 0;
+    const QByteArrayView concierto = leer("CCONCIERTO");
+    setField(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
 }
 
 void DerivadosAFila(const Asig &a, dbase::Table &tabla)

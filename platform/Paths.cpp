@@ -35,6 +35,9 @@ QString sameNameIgnoringCase(const QString &dir, const QString &name)
 
 QString resolveCase(const QString &path)
 {
+    // A path found as spelt has every component as spelt: one look suffices.
+    if (QFileInfo::exists(path))
+        return path;
     const bool absolute = path.startsWith(u'/');
     QString resolved = absolute ? QStringLiteral("/") : QString();
     bool resolving = true;

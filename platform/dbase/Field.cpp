@@ -28,10 +28,18 @@ QByteArray Field::asBytes() const
         return m_table.lookupValue(m_index);
     if (m_def.type == FieldType::Memo)
         return m_table.memoValue(m_index);
+    return storedBytes().toByteArray();
+}
+
+QByteArrayView Field::storedBytes() const
+{
+    if (m_lookup || m_def.type == FieldType::Memo)
+        throw DatabaseError(QStringLiteral("Field %1 of table %2 is not kept in the row.")
+                                .arg(QString::fromLatin1(name()), m_table.tableName()));
     const QByteArrayView raw = m_table.rawValue(m_index);
     if (m_def.type == FieldType::Character)
-        return storedText(raw).toByteArray();
-    return storedValue(raw).toByteArray();
+        return storedText(raw);
+    return storedValue(raw);
 }
 
 double Field::asDouble() const

@@ -40,6 +40,10 @@ public:
 
     bool isNull() const;
     QByteArray asBytes() const;
+    // What asBytes gives, read in place for a field stored in the row: valid
+    // until the table moves or the row is written. Throws DatabaseError for
+    // a lookup or memo field.
+    QByteArrayView storedBytes() const;
     double asDouble() const;
     // Numeric fields rounded to the nearest integer; callers that keep 16 bits narrow it themselves.
     int asInt() const;

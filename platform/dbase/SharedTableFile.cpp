@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/IndexCatalog.h"
+#include "platform/dbase/SortedPlace.h"
 
 #include <QFileInfo>
 #include <QVarLengthArray>
@@ -55,9 +56,7 @@ void removeSorted(const SharedTableFile &file, const KeyExpression &key, std::ve
 void insertSorted(const SharedTableFile &file, const KeyExpression &key, std::vector<int> &rows, int row,
                   const char *held)
 {
-    auto pos = std::upper_bound(rows.begin(), rows.end(), row, [&](int, int b) {
-        return before(key, row, held, b, file.record(b));
-    });
+    const auto pos = placeAfterEqual(rows, row, [&](int, int b) { return before(key, row, held, b, file.record(b)); });
     rows.insert(pos, row);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/SortedPlace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -1038,7 +1039,7 @@ void Table::post()
                 m_view.push_back(m_row);
                 m_pos = int(m_view.size()) - 1;
             } else if (inOrder) {
-                const auto at = std::upper_bound(m_view.begin(), m_view.end(), m_row, [&](int a, int b) {
+                const auto at = placeAfterEqual(m_view, m_row, [&](int a, int b) {
                     const int c = m_order.compare(m_file->record(a), m_file->record(b));
                     return c < 0 || (c == 0 && a < b);
                 });

@@ -1,12 +1,14 @@
 #include "EscuelaDatos.h"
 
 #include "database/Pruebas.h"
+#include "database/VentanaDatos.h"
 
 #include "core/Apila.h"
 #include "core/Numerar.h"
 #include "core/Patrones.h"
 
 #include "platform/Mensaje.h"
+#include "platform/dbase/Table.h"
 
 #include <functional>
 #include <optional>
@@ -102,6 +104,61 @@ TEST_F(PruebasTest, WithoutTheQuestionNoWarningIsWritten)
     PreguntarComprobaciones = 0;
     EXPECT_EQ(numerar(std::nullopt), 1);
     EXPECT_TRUE(erroresAsig().empty());
+}
+
+// The checks number the lines as the page shows them: N and N2 of every row
+// become its place in the page's order, also when N itself is that order.
+TEST_F(PruebasTest, TheChecksNumberTheLinesInThePageOrder)
+{
+    struct Orden : VentanaDatos
+    {
+        QString indice;
+        QString IndiceAsig() const override { return indice; }
+    };
+    struct Caso
+    {
+        const char *indice;
+        QList<QByteArray> numeros; // N and N2 in file order
+    };
+    // In file order: MAT with N 30, LEN with N 10, MAT with N 20.
+    const std::vector<Caso> casos = {
+        {"ASIG", {"2", "1", "3"}},
+        {"N", {"3", "1", "2"}},
+        {"ID", {"1", "2", "3"}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.indice);
+        TearDown();
+        SetUp();
+        Orden orden;
+        orden.indice = QString::fromLatin1(caso.indice);
+        setVentanaDatos(&orden);
+        linea({});
+        linea({.asig = "LEN", .grup = "1B", .prof = "LUIS", .aula = "A2"});
+        linea({.grup = "1B", .prof = "LUIS"});
+        const QList<QByteArray> n{"30", "10", "20"};
+        datos.TablaAsig.setIndexName(QString());
+        datos.TablaAsig.first();
+        for (const QByteArray &valor : n) {
+            datos.TablaAsig.edit();
+            datos.TablaAsig.fieldByName("N").setBytes(valor);
+            datos.TablaAsig.post();
+            datos.TablaAsig.next();
+        }
+        PreguntarComprobaciones = 0;
+        numerar(std::nullopt);
+        setVentanaDatos(nullptr);
+
+        dbase::Table asig(datos.Database.name(), QStringLiteral("ASIG"));
+        asig.open();
+        QList<QByteArray> numeros, numeros2;
+        for (asig.first(); !asig.eof(); asig.next()) {
+            numeros << asig.fieldByName("N").asBytes();
+            numeros2 << asig.fieldByName("N2").asBytes();
+        }
+        EXPECT_EQ(numeros, caso.numeros);
+        EXPECT_EQ(numeros2, caso.numeros);
+    }
 }
 
 TEST_F(PruebasTest, NoClassLinesStopWithTheirHeading)

@@ -1,12 +1,14 @@
 #include "DbaseTestSupport.h"
 
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/SortedPlace.h"
 #include "platform/dbase/SteadyRead.h"
 
 #include <QDir>
 #include <QThread>
 
 #include <functional>
+#include <numeric>
 #include <vector>
 
 using namespace dbase;
@@ -671,6 +673,49 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal keys keep the order the rows were added in.
                       AppendView{"IndexedEqualKeys", "TNCG", false, {"7", "8", "9", "12", "11", "13", "40", "10", "5", "20"}, "11"}),
     [](const auto &view) { return std::string(view.param.name); });
+
+// Read in place, a stored field gives what asBytes gives, row by row and
+// while the row is edited; a memo, kept outside the row, is refused.
+TEST_F(TableTest, StoredBytesAreWhatAsBytesGives)
+{
+    for (grup.first(); !grup.eof(); grup.next())
+        for (int f = 0; f < grup.fieldCount(); ++f)
+            EXPECT_EQ(grup.field(f).storedBytes(), grup.field(f).asBytes()) << grup.field(f).name().constData();
+    grup.first();
+    grup.edit();
+    grup.fieldByName("ABREV").setBytes("ZZ  ");
+    grup.fieldByName("N").setInt(7);
+    EXPECT_EQ(grup.fieldByName("ABREV").storedBytes(), "ZZ");
+    EXPECT_EQ(grup.fieldByName("N").storedBytes(), "7");
+    grup.cancel();
+
+    create(QStringLiteral("horarioasig"), {FieldDef::numeric("N", 4), FieldDef::memo("DIA1")});
+    Table memo(QStringLiteral("Escuela"), QStringLiteral("horarioasig"));
+    memo.open();
+    memo.append();
+    memo.fieldByName("DIA1").setBytes("lunes");
+    memo.post();
+    EXPECT_THROW(memo.fieldByName("DIA1").storedBytes(), DatabaseError);
+}
+
+// A row goes after every row whose key it equals, wherever it falls: the
+// shortcut past the last row must give what a search of them all gives.
+TEST(SortedPlace, ARowGoesAfterTheRowsOfItsKey)
+{
+    const std::vector<int> keys{1, 3, 3, 5};
+    for (const int key : {0, 1, 2, 3, 4, 5, 6}) {
+        for (const std::size_t held : {std::size_t(0), std::size_t(1), std::size_t(3), keys.size()}) {
+            std::vector<int> values(keys.begin(), keys.begin() + std::ptrdiff_t(held));
+            values.push_back(key);
+            std::vector<int> rows(held);
+            std::iota(rows.begin(), rows.end(), 0);
+            const int row = int(held);
+            const auto less = [&values](int a, int b) { return values[std::size_t(a)] < values[std::size_t(b)]; };
+            const auto expected = std::upper_bound(rows.begin(), rows.end(), row, less) - rows.begin();
+            EXPECT_EQ(placeAfterEqual(rows, row, less) - rows.begin(), expected) << "key " << key << " among " << held;
+        }
+    }
+}
 
 namespace {
 
