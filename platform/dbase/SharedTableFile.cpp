@@ -414,7 +414,8 @@ void SharedTableFile::unindex(int row)
 
 void SharedTableFile::index(int row)
 {
-    if (isDeleted(row))
+    // A table filled with no order asked of it has none to keep.
+    if (m_orders.empty() || isDeleted(row))
         return;
     for (auto &[text, sorted] : m_orders)
         insertSorted(*this, sorted.key, sorted.rows, row, record(row));
