@@ -12,6 +12,7 @@
 #include "solution/FormQuitadas.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
+#include "platform/MemoryReuse.h"
 #include "platform/MessageBoxOnScreen.h"
 #include "platform/TraduccionQt.h"
 #include "platform/report/ReportPreviewOnScreen.h"
@@ -33,6 +34,7 @@ public:
 
 int main(int argc, char *argv[])
 {
+    keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     InstalarTraduccionQt(app);
     showMessagesOnScreen();

@@ -80,6 +80,7 @@
 
 #include "platform/DialogoArchivo.h"
 #include "platform/EjecutorDialogo.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/TableModel.h"
 
@@ -675,6 +676,7 @@ int cruzada(TMainForm &principal)
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -13,6 +13,7 @@
 #include "platform/dbase/ProductionIndex.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/WholeTableWrite.h"
+#include "platform/MemoryReuse.h"
 #include "platform/SaveFile.h"
 
 #include <QElapsedTimer>
@@ -289,6 +290,7 @@ int benchAppend(int rows, bool whole)
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForReuse();
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("tabla");
     if (what == "tabla")
         return benchTabla();

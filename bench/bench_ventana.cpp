@@ -17,6 +17,7 @@
 #include "generation/GenerationRun.h"
 
 #include "core/Tablas.h"
+#include "platform/MemoryReuse.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,6 +54,7 @@ double correr(GenerationRun &run, int grupos, std::uint64_t semilla, const std::
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

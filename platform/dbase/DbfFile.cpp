@@ -1,6 +1,5 @@
 #include "platform/dbase/DbfFile.h"
 
-#include "platform/BinaryStream.h"
 #include "platform/Paths.h"
 #include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
@@ -189,9 +188,12 @@ bool DbfFile::writeRecords(QIODevice &file, QByteArrayView records, int count) c
 {
     if (m_codePage.storesAsHeld())
         return file.write(records.data(), records.size()) == records.size();
-    // Converted a large write's worth of whole rows at a time.
+    // Converted a few whole rows at a time, in a part small enough to be
+    // memory the heap hands out again, already touched: the file's own
+    // buffer gathers the parts into large writes.
+    constexpr qsizetype PartBytes = qsizetype(64) << 10;
     const qsizetype length = m_layout.recordLength();
-    const int rowsAtOnce = int(std::max<qsizetype>(1, LargeStreamBuffer / length));
+    const int rowsAtOnce = int(std::max<qsizetype>(1, PartBytes / length));
     QByteArray part(qsizetype(std::min(rowsAtOnce, count)) * length, Qt::Uninitialized);
     for (int row = 0; row < count; row += rowsAtOnce) {
         const int rows = std::min(rowsAtOnce, count - row);

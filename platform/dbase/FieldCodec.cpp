@@ -106,21 +106,52 @@ void putDigits(char *raw, const FieldDef &def, QByteArrayView digits, bool point
     std::memset(out, '0', zeros);
 }
 
-} // namespace
+// 2^53: every whole number below it is a double, and converts exactly.
+constexpr double ExactIntegers = 9007199254740992.0;
+
+// A whole number with the field's decimals as zeros, right-aligned, blanks
+// before: its digits set in place from the last back. False, the field
+// untouched, when it does not fit.
+bool putWhole(char *raw, const FieldDef &def, long long integer)
+{
+    const unsigned long long magnitude = integer < 0 ? 0ULL - static_cast<unsigned long long>(integer)
+                                                     : static_cast<unsigned long long>(integer);
+    int size = integer < 0 ? 2 : 1;
+    for (unsigned long long rest = magnitude / 10; rest != 0; rest /= 10)
+        ++size;
+    const int fraction = def.decimals > 0 ? def.decimals + 1 : 0;
+    const int blanks = def.length - fraction - size;
+    if (blanks < 0)
+        return false;
+    char *out = raw + def.length;
+    for (int i = 0; i < def.decimals; ++i)
+        *--out = '0';
+    if (fraction > 0)
+        *--out = '.';
+    unsigned long long rest = magnitude;
+    do {
+        *--out = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (integer < 0)
+        *--out = '-';
+    while (out != raw)
+        *--out = ' ';
+    return true;
+}
 
 // value with exactly the field's decimals. Past the digits that tell one
 // double from the next come zeros, not the binary expansion's noise: a wide
-// field shows -123.456789012345000, not -123.456789012344998. Formatted in
-// place: filling a table writes many numbers.
-void putNumber(char *raw, const FieldDef &def, double value)
+// field shows -123.456789012345000, not -123.456789012344998. Apart from the
+// whole numbers that fit, so as not to weigh on their way.
+[[gnu::noinline]] void putFormatted(char *raw, const FieldDef &def, double value)
 {
     if (!std::isfinite(value))
         throw DatabaseError(QStringLiteral("Field %1 cannot hold this number.").arg(QString::fromLatin1(def.name)));
     char shortest[400];
-    // Whole numbers, the most written, print as integers: the same digits,
-    // without the search for the shortest fraction. Minus zero keeps its sign.
-    constexpr double exactIntegers = 9007199254740992.0;
-    const long long integer = std::abs(value) < exactIntegers ? static_cast<long long>(value) : 0;
+    // Whole numbers print as integers: the same digits, without the search
+    // for the shortest fraction. Minus zero keeps its sign.
+    const long long integer = std::abs(value) < ExactIntegers ? static_cast<long long>(value) : 0;
     const bool whole = static_cast<double>(integer) == value && !(value == 0 && std::signbit(value));
     const auto [end, ec] = whole ? std::to_chars(shortest, shortest + sizeof shortest, integer)
                                  : std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
@@ -132,6 +163,22 @@ void putNumber(char *raw, const FieldDef &def, double value)
         putDigits(raw, def, QByteArray::number(value, 'f', def.decimals), false, 0);
     else
         putDigits(raw, def, text, def.decimals > 0 && point < 0, def.decimals - fraction);
+}
+
+} // namespace
+
+// Formatted in place: filling a table writes many numbers. Whole numbers,
+// the most written, go straight into the field when they fit; minus zero
+// keeps its sign, and a number that is none compares false.
+void putNumber(char *raw, const FieldDef &def, double value)
+{
+    if (value > -ExactIntegers && value < ExactIntegers) {
+        const auto integer = static_cast<long long>(value);
+        if (static_cast<double>(integer) == value && !(integer == 0 && std::signbit(value))
+            && putWhole(raw, def, integer))
+            return;
+    }
+    putFormatted(raw, def, value);
 }
 
 void putLogical(char *raw, bool value)

@@ -170,8 +170,14 @@ void SharedTableFile::reload()
 void SharedTableFile::changed()
 {
     ++m_version;
-    // Told from a copy: an observer may close its table on the way. The
-    // copy stays off the heap: every row posted comes here.
+    // One table on the file, the most usual, is told at once: closed on the
+    // way, it is told no more anyway. Several are told from a copy: one may
+    // close its table on the way. The copy stays off the heap: every row
+    // posted comes here.
+    if (m_observers.size() == 1) {
+        m_observers.front()->tableFileChanged();
+        return;
+    }
     const QVarLengthArray<TableFileObserver *, 16> observers(m_observers.begin(), m_observers.end());
     for (TableFileObserver *observer : observers)
         observer->tableFileChanged();
@@ -407,7 +413,8 @@ void SharedTableFile::unindex(int row)
 
 void SharedTableFile::index(int row)
 {
-    if (isDeleted(row))
+    // A table filled with no order asked of it has none to keep.
+    if (m_orders.empty() || isDeleted(row))
         return;
     for (auto &[text, sorted] : m_orders)
         insertSorted(*this, sorted.key, sorted.rows, row, record(row));

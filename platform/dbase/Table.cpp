@@ -17,6 +17,19 @@ QString latin(QByteArrayView name)
     return QString::fromLatin1(name);
 }
 
+// Names are a few bytes: compared here, not through a call.
+bool sameBytes(const QByteArray &stored, QByteArrayView name)
+{
+    if (stored.size() != name.size())
+        return false;
+    const char *a = stored.constData();
+    const char *b = name.data();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The place of row in view, or -1. A walk from bookmark to bookmark in the
 // view's order finds each next to the cursor: looked for there first.
 int placeInView(const std::vector<int> &view, int row, int cursor)
@@ -268,13 +281,25 @@ TableDef Table::tableDef() const
 Field *Table::findField(QByteArrayView name)
 {
     // Names are mostly asked as they were defined, and in the order of the
-    // fields, row after row: compared byte for byte first, from the field
-    // after the one found last, then as a stored name is.
+    // fields, row after row: the field after the one found last is looked
+    // at first, byte for byte.
+    const std::size_t count = m_fields.size();
+    const std::size_t next = m_nextField < count ? m_nextField : 0;
+    if (count > 0 && sameBytes(m_fields[next]->name(), name)) {
+        m_nextField = next + 1 < count ? next + 1 : 0;
+        return m_fields[next].get();
+    }
+    return searchField(name);
+}
+
+// The fields byte for byte, from the one after the one found last, then
+// as a stored name is.
+Field *Table::searchField(QByteArrayView name)
+{
     const std::size_t count = m_fields.size();
     for (std::size_t i = 0, f = m_nextField < count ? m_nextField : 0; i < count; ++i, f = f + 1 < count ? f + 1 : 0) {
-        const QByteArray &stored = m_fields[f]->name();
-        if (stored.size() == name.size() && std::memcmp(stored.constData(), name.data(), std::size_t(name.size())) == 0) {
-            m_nextField = f + 1;
+        if (sameBytes(m_fields[f]->name(), name)) {
+            m_nextField = f + 1 < count ? f + 1 : 0;
             return m_fields[f].get();
         }
     }
@@ -288,6 +313,11 @@ Field &Table::fieldByName(QByteArrayView name)
 {
     if (Field *f = findField(name))
         return *f;
+    throwNoField(name);
+}
+
+void Table::throwNoField(QByteArrayView name) const
+{
     throw DatabaseError(QStringLiteral("The table %1 has no field %2.").arg(m_tableName, latin(name)));
 }
 
@@ -1117,15 +1147,12 @@ void Table::enableControls()
     }
 }
 
-void Table::notify(DataEvent event, Field *field)
+void Table::tellSources(DataEvent event, Field *field)
 {
     if (m_disabled > 0) {
         m_pendingNotify = true;
         return;
     }
-    // A table filled without a window on it tells no one, every field of every row.
-    if (m_sources.empty())
-        return;
     for (DataSource *source : std::vector(m_sources))
         source->dataEvent(event, field);
 }
@@ -1206,7 +1233,7 @@ QList<KeyValue> Table::valuesOf(const QList<int> &fields)
     return values;
 }
 
-char *Table::writableValue(int field)
+char *Table::checkedWritableValue(int field)
 {
     const Field &f = *m_fields.at(field);
     if (f.isReadOnly())
@@ -1218,14 +1245,6 @@ char *Table::writableValue(int field)
     if (m_state != State::Edit && m_state != State::Insert)
         throw DatabaseError(QStringLiteral("The table %1 is not in edit or insert mode.").arg(m_tableName));
     return m_file->layout().raw(m_buffer.data(), field);
-}
-
-void Table::fieldWritten(int field)
-{
-    if (m_state == State::SetKey)
-        return;
-    m_modified = true;
-    notify(DataEvent::FieldChanged, m_fields[field].get());
 }
 
 void Table::setMemo(int field, QByteArrayView text)

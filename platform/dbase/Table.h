@@ -194,6 +194,8 @@ private:
     };
 
     void tableFileChanged() override;
+    Field *searchField(QByteArrayView name);
+    [[noreturn]] void throwNoField(QByteArrayView name) const;
     void requireActive() const;
     void setOrder(const QString &indexName, const QString &indexFieldNames);
     void bind();
@@ -224,7 +226,14 @@ private:
     QList<KeyValue> valuesOf(const QList<int> &fields);
     QList<int> fieldList(const QString &names) const;
     bool rowMatches(int row, const QList<int> &fields, const QList<KeyValue> &values, int options) const;
-    void notify(DataEvent event, Field *field = nullptr);
+    // A table filled without a window on it tells no one, every field of every
+    // row: that is seen here, before any call.
+    void notify(DataEvent event, Field *field = nullptr)
+    {
+        if (m_disabled > 0 || !m_sources.empty())
+            tellSources(event, field);
+    }
+    void tellSources(DataEvent event, Field *field);
 
     // Field access
     const char *activeRecord() const;
@@ -232,8 +241,24 @@ private:
     QByteArrayView rawValue(int field) const;
     QByteArray memoValue(int field) const;
     QByteArray lookupValue(int field);
-    char *writableValue(int field);
-    void fieldWritten(int field);
+    // A row being edited, the most usual, is seen here before any call.
+    char *writableValue(int field)
+    {
+        if ((m_state == State::Edit || m_state == State::Insert) && !m_fields[std::size_t(field)]->isReadOnly())
+            return m_file->layout().raw(m_buffer.data(), field);
+        return checkedWritableValue(field);
+    }
+    // What writableValue() does not see at once: the search key's bytes in
+    // key mode; DatabaseError for a field that cannot be written or a table
+    // in no mode that writes.
+    char *checkedWritableValue(int field);
+    void fieldWritten(int field)
+    {
+        if (m_state == State::SetKey)
+            return;
+        m_modified = true;
+        notify(DataEvent::FieldChanged, m_fields[std::size_t(field)].get());
+    }
     void setMemo(int field, QByteArrayView text);
 
     QString m_databaseName, m_tableName;

@@ -470,7 +470,10 @@ TEST(StoredNumbers, AreWrittenWithTheFieldsDecimals)
         {-7, 3, 0, " -7"},
         {1.5, 6, 2, "  1.50"},
         {-2.25, 8, 3, "  -2.250"},
+        {-5, 5, 2, "-5.00"},
+        {120, 3, 0, "120"},
         {9007199254740991.0, 17, 0, " 9007199254740991"},
+        {-9007199254740991.0, 17, 0, "-9007199254740991"},
         {9007199254740992.0, 18, 1, "9007199254740992.0"},
         {1e20, 22, 0, " 100000000000000000000"},
     };
@@ -480,8 +483,19 @@ TEST(StoredNumbers, AreWrittenWithTheFieldsDecimals)
         putNumber(raw.data(), FieldDef::numeric("N", c.length, c.decimals), c.value);
         EXPECT_EQ(raw, QByteArray(c.stored));
     }
-    QByteArray raw(3, 'x');
-    EXPECT_THROW(putNumber(raw.data(), FieldDef::numeric("N", 3), -100), DatabaseError);
+    // A number one place too wide, by its digits, its sign or its decimals,
+    // is refused with the field as it was.
+    const struct
+    {
+        double value;
+        int length, decimals;
+    } tooWide[] = {{-100, 3, 0}, {1000, 3, 0}, {100, 5, 2}, {-10, 5, 2}, {12.5, 3, 1}};
+    for (const auto &c : tooWide) {
+        SCOPED_TRACE(c.value);
+        QByteArray raw(c.length, 'x');
+        EXPECT_THROW(putNumber(raw.data(), FieldDef::numeric("N", c.length, c.decimals), c.value), DatabaseError);
+        EXPECT_EQ(raw, QByteArray(c.length, 'x'));
+    }
 }
 
 TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)

@@ -66,8 +66,8 @@ const Change Changes[] = {
          t.append();
          setRow(t, "In\xE9s", 1);
      }},
-    // The rows go out converted a large write at a time: the last ones lie
-    // past the first.
+    // The rows go out converted a part at a time, in large writes: the last
+    // ones lie past the first write.
     {"FilledPastOneLargeWrite",
      [](Database &db, Table &t) {
          db.emptyTable(QStringLiteral("alum"));
