@@ -37,7 +37,7 @@ constexpr PasoGuia pasos[] = {
     {"LTextoAulas", "Complete la ficha de todas las aulas, incluyendo las preferencias.", PaginaMarco::TabAulas,
      1035},
     {"LTextoDepart",
-     "Escriba asignaturas de los departamentos. Consulte la ayuda para elegir entre las distintas v\xEDas posibles",
+     "Escriba asignaturas de los departamentos. Consulte la ayuda para elegir entre las distintas v\xED" "as posibles",
      PaginaMarco::TabDepart, 1036},
     {"LTextoAsig", "Escriba una l\xEDnea para cada asignatura de cada grupo.", PaginaMarco::TabAsig, 1038},
     {"LTextoConex", "Revise las conexiones.", PaginaMarco::TabConex, 1040},

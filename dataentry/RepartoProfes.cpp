@@ -57,7 +57,7 @@ public:
                                           fieldBytes(grupo.DatosGrupo.CURSO));
             const auto [donde, nueva] = m_primeras.try_emplace(clave, Primera{a->Grupo, 0});
             if (nueva || a->Grupo < donde->second.grupo)
-                donde->second = {a->Grupo, DuracionEnMedias(TextoCampo(a->NHORAS))};
+                donde->second = {a->Grupo, double(DuracionEnMedias(TextoCampo(a->NHORAS)))};
         }
     }
 

@@ -108,8 +108,9 @@ TEST_F(HerramientasTest, EachPageDocksItsOwnToolAndHidesTheOthers)
         EXPECT_EQ(visible(FormColorNomAsg), p.color);
         EXPECT_EQ(visible(FormDistriConex), p.conex);
         for (const QPointer<QWidget> &h : {FormPref, FormColorNomAsg, FormDistriConex})
-            if (visible(h))
+            if (visible(h)) {
                 EXPECT_EQ(h->parentWidget(), principal().findChild<QWidget *>(QStringLiteral("PanelInfo")));
+            }
     }
 }
 
@@ -328,6 +329,8 @@ TEST_F(GuiaTest, EachStepShowsItsPageAloneAndTheEndsChangeNothing)
     EXPECT_EQ(g.Paso, 8);
     EXPECT_EQ(marco().PaginaEnVista(), PaginaMarco::TabProfes);
     EXPECT_NE(textos[2], textos[8]);
+    EXPECT_EQ(textos[5], QString::fromUtf8("Escriba asignaturas de los departamentos. Consulte la ayuda para elegir entre las "
+                                           "distintas vías posibles"));
     EXPECT_EQ(textos[8], QStringLiteral("Revise las horas de todos los profesores, comprobando las sumas."));
 }
 

@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LlenadoDisco{"InTheDocumentAfterTheFirstLargeWrite", 15000,
                                    [](qint64) { return LargeStreamBuffer + 100000; }, "HORARIO.DAT"},
                       LlenadoDisco{"InTheSettings", 0, [](qint64 tam) { return tam + 1000; }, "HORARIO.CFG"}),
-    [](const auto &info) { return std::string(info.param.nombre); });
+    [](const auto &caso) { return std::string(caso.param.nombre); });
 
 // The same school in the layout of each version that changed one.
 class VersionAntigua : public DocumentoTest, public ::testing::WithParamInterface<char>

@@ -658,8 +658,9 @@ TEST_F(ParaGenTest, AValueTypedThatAColumnCannotHoldIsRefusedWithAMessageNamingT
 
         EXPECT_EQ(celda(grid, 1, caso.columna), caso.guardado);
         ASSERT_EQ(mensajes.shown().size(), antes + (caso.mensaje ? 1 : 0));
-        if (caso.mensaje)
+        if (caso.mensaje) {
             EXPECT_EQ(texto(mensajes.shown().back()), caso.mensaje);
+        }
     }
 }
 

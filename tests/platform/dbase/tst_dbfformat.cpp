@@ -421,12 +421,12 @@ TEST_F(DbaseTest, ForeignNumbersReadAsOtherReadersReadThem)
     {
         Table table(QStringLiteral("Escuela"), QStringLiteral("pob"));
         table.open();
-        for (qsizetype i = 0; i < std::size(casos); ++i)
+        for (std::size_t i = 0; i < std::size(casos); ++i)
             addRows(table, "N,V", {{"1", "1"}});
     }
     QByteArray dbf = fileBytes(QStringLiteral("pob.dbf"));
     const PlainTable plain = readPlain(dbf);
-    for (qsizetype row = 0; row < std::size(casos); ++row)
+    for (qsizetype row = 0; row < std::ssize(casos); ++row)
         dbf.replace(plain.headerLength + row * plain.recordLength + 1, 6, casos[row].stored);
     dbf.replace(plain.headerLength + 1 + 6, 16, QByteArray("72527513755.000\0", 16));
     writeFile(QStringLiteral("pob.dbf"), dbf);
