@@ -167,9 +167,8 @@ ConjuntoSlots celdasDelAnillo(int s)
 void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celdas)
 {
     celdas.recorrer([&](int x) {
-        std::int32_t &c = rejilla.celda(capa, x);
-        if (delAnillo(a, c))
-            c = -1;
+        if (delAnillo(a, rejilla.celda(capa, x)))
+            rejilla.poner(capa, x, -1);
     });
 }
 
@@ -184,8 +183,8 @@ void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSl
             if (!delAnillo(a, rejilla.celda(capa, x)))
                 continue;
             for (int k = capa; k + 1 < capas; ++k)
-                rejilla.celda(k, x) = rejilla.celda(k + 1, x);
-            rejilla.celda(capas - 1, x) = -1;
+                rejilla.poner(k, x, rejilla.celda(k + 1, x));
+            rejilla.poner(capas - 1, x, -1);
         }
         if (usada && rejilla.celda(0, x) == -1)
             --CeldasUsadasAula[std::size_t(aula)];
@@ -423,9 +422,8 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
     const auto marcar = [&](Ocupacion *rejilla, int x) {
         if (!rejilla)
             return true;
-        std::int32_t &c = rejilla->celda(capa, x);
-        if (c == -1 || delAnillo(a, c))
-            c = a;
+        if (const std::int32_t c = rejilla->celda(capa, x); c == -1 || delAnillo(a, c))
+            rejilla->poner(capa, x, a);
         else if (estricta)
             return false;
         return true;
@@ -442,7 +440,7 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
             if (capaAula == 0 && aula->celda(0, x) == -1)
                 ++CeldasUsadasAula[std::size_t(indiceAula)];
             if (capaAula >= 0)
-                aula->celda(capaAula, x) = a;
+                aula->poner(capaAula, x, a);
             else
                 cabe = !estricta;
         }

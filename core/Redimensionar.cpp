@@ -37,7 +37,7 @@ void reubicarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocup
         Ocupacion &grid = ocupacion[std::size_t(i)];
         for (int capa = 0; capa < std::min(2, grid.capas()); ++capa)
             reubicar<std::int32_t>(dias, horas, -1, [&](int c) { return grid.celda(capa, c); },
-                                   [&](int c, std::int32_t v) { grid.celda(capa, c) = v; });
+                                   [&](int c, std::int32_t v) { grid.poner(capa, c, v); });
     }
 }
 

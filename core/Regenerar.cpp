@@ -339,9 +339,9 @@ bool ocupar(int a)
         if (!CeldaEnDia(inicioAnillo, x))
             continue;
         if (g >= 0)
-            OcupacionGrupos[std::size_t(g)].celda(capa, x) = a;
+            OcupacionGrupos[std::size_t(g)].poner(capa, x, a);
         if (t >= 0)
-            OcupacionProfes[std::size_t(t)].celda(capa, x) = a;
+            OcupacionProfes[std::size_t(t)].poner(capa, x, a);
         if (r < 0)
             continue;
         Ocupacion &aula = OcupacionAulas[std::size_t(r)];
@@ -349,14 +349,16 @@ bool ocupar(int a)
         const auto mismo = [&](std::int32_t celda) { return celda == a || MismoAnillo(a, celda); };
         if (!UsarBandas) {
             if (c == 1) {
-                aula.celda(0, x) = a;
+                aula.poner(0, x, a);
                 continue;
             }
             bool puesta = c < 1;
             for (int k = 0; k < std::min(c, capas) && !puesta; ++k) {
-                std::int32_t &celda = aula.celda(k, x);
-                if (celda == -1)
+                std::int32_t celda = aula.celda(k, x);
+                if (celda == -1) {
+                    aula.poner(k, x, a);
                     celda = a;
+                }
                 puesta = celda == a || mismo(celda);
             }
             if (!puesta)
@@ -371,9 +373,11 @@ bool ocupar(int a)
             }
             bool puesta = false;
             for (int k = 0; k < capas && !puesta; ++k) {
-                std::int32_t &celda = aula.celda(k, x);
-                if (celda == -1 && usos < c)
+                std::int32_t celda = aula.celda(k, x);
+                if (celda == -1 && usos < c) {
+                    aula.poner(k, x, a);
                     celda = a;
+                }
                 puesta = celda == a || (celda >= 0 && mismo(celda));
             }
             if (!puesta)
@@ -381,9 +385,11 @@ bool ocupar(int a)
         } else {
             bool puesta = false;
             for (int k = 0; k < std::min(c, capas) && !puesta; ++k) {
-                std::int32_t &celda = aula.celda(k, x);
-                if (celda == -1)
+                std::int32_t celda = aula.celda(k, x);
+                if (celda == -1) {
+                    aula.poner(k, x, a);
                     celda = a;
+                }
                 puesta = celda == a || mismo(celda)
                     || (celda <= UltimaSesion && !SolapanHoras(p, Sesiones[std::size_t(celda)], p.Inicio));
             }

@@ -51,27 +51,37 @@ inline constexpr int TamComentarioSoluc = 1200;
 // Which piece occupies each slot of an entity's week, layer by layer;
 // -1 = free. Never stored: a reader rebuilds it from the placed pieces.
 // Groups and teachers have one layer per time frame; a room has one layer
-// per simultaneous use, kept packed downwards.
+// per simultaneous use, kept packed downwards. Beside the cells each layer
+// keeps a bit per slot of the week, set while the cell holds a piece, so
+// that the search can read many cells at once.
 class Ocupacion
 {
 public:
+    // The bit words of one layer: bit k % 64 of word k / 64 for slot k.
+    static constexpr int PalabrasCapa = (MaxSlots + 63) / 64;
+    using BitsCapa = std::array<std::uint64_t, PalabrasCapa>;
+
     Ocupacion() = default; // an entity without a grid
-    // The cells are left untouched until a layer is first handed out for
-    // writing: most of the thousand rooms' ten layers are never used, and
-    // filling them all cost every run its page faults.
+    // The cells are left untouched until a layer is first written: most of
+    // the thousand rooms' ten layers are never used, and filling them all
+    // cost every run its page faults.
     explicit Ocupacion(int capas)
-        : m_capas(capas), m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(capas) * MaxSlots))
+        : m_capas(capas), m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(capas) * MaxSlots)),
+          m_bits(std::make_unique_for_overwrite<BitsCapa[]>(std::size_t(capas)))
     {
     }
     Ocupacion(const Ocupacion &otra)
         : m_capas(otra.m_capas), m_capasEscritas(otra.m_capasEscritas), m_sello(otra.m_sello),
-          m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(otra.m_capas) * MaxSlots))
+          m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(otra.m_capas) * MaxSlots)),
+          m_bits(std::make_unique_for_overwrite<BitsCapa[]>(std::size_t(otra.m_capas)))
     {
         std::copy_n(otra.m_celdas.get(), std::size_t(m_capasEscritas) * MaxSlots, m_celdas.get());
+        std::copy_n(otra.m_bits.get(), std::size_t(m_capasEscritas), m_bits.get());
     }
     Ocupacion(Ocupacion &&otra) noexcept
         : m_capas(std::exchange(otra.m_capas, 0)), m_capasEscritas(std::exchange(otra.m_capasEscritas, 0)),
-          m_sello(std::exchange(otra.m_sello, nuevoSello())), m_celdas(std::move(otra.m_celdas))
+          m_sello(std::exchange(otra.m_sello, nuevoSello())), m_celdas(std::move(otra.m_celdas)),
+          m_bits(std::move(otra.m_bits))
     {
     }
     Ocupacion &operator=(const Ocupacion &otra)
@@ -86,35 +96,40 @@ public:
         m_capasEscritas = std::exchange(otra.m_capasEscritas, 0);
         m_sello = std::exchange(otra.m_sello, nuevoSello());
         m_celdas = std::move(otra.m_celdas);
+        m_bits = std::move(otra.m_bits);
         return *this;
     }
 
     int capas() const { return m_capas; }
 
     // A number no other state of any grid had: it changes whenever the
-    // cells may have (a cell handed out for writing, the grid emptied or
-    // moved from), and a copy, holding the same cells, keeps it. What is
-    // worked out from a grid can be kept with it until it changes.
+    // cells may have (a cell written, the grid emptied or moved from), and a
+    // copy, holding the same cells, keeps it. What is worked out from a grid
+    // can be kept with it until it changes.
     std::uint64_t sello() const { return m_sello; }
 
     // Layers at or above m_capasEscritas are free by definition; they get
-    // their -1s when next handed out for writing.
+    // their -1s when next written.
     void vaciar()
     {
         m_capasEscritas = 0;
         m_sello = nuevoSello();
     }
 
-    std::int32_t &celda(int capa, int slot)
+    void poner(int capa, int slot, std::int32_t pieza)
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
         m_sello = nuevoSello();
         if (capa >= m_capasEscritas) {
             std::fill(m_celdas.get() + std::size_t(m_capasEscritas) * MaxSlots,
                       m_celdas.get() + std::size_t(capa + 1) * MaxSlots, -1);
+            std::fill(m_bits.get() + m_capasEscritas, m_bits.get() + capa + 1, BitsCapa{});
             m_capasEscritas = capa + 1;
         }
-        return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
+        m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)] = pieza;
+        const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
+        std::uint64_t &palabra = m_bits[std::size_t(capa)][std::size_t(slot / 64)];
+        palabra = pieza >= 0 ? palabra | bit : palabra & ~bit;
     }
     std::int32_t celda(int capa, int slot) const
     {
@@ -129,6 +144,13 @@ public:
         Q_ASSERT(capa >= 0 && capa < capas());
         return capa < m_capasEscritas ? m_celdas.get() + std::size_t(capa) * MaxSlots : nullptr;
     }
+    // The slots of a layer whose cell holds a piece (a value of 0 or more).
+    const BitsCapa &tomadas(int capa) const
+    {
+        Q_ASSERT(capa >= 0 && capa < capas());
+        static constexpr BitsCapa libres{};
+        return capa < m_capasEscritas ? m_bits[std::size_t(capa)] : libres;
+    }
 
 private:
     static std::uint64_t nuevoSello() { return ++s_ultimoSello; }
@@ -138,6 +160,7 @@ private:
     int m_capasEscritas = 0; // the layers below hold their cells; those above are free
     std::uint64_t m_sello = nuevoSello();
     std::unique_ptr<std::int32_t[]> m_celdas;
+    std::unique_ptr<BitsCapa[]> m_bits;
 };
 
 extern std::vector<NomAsg> NomAsgs;

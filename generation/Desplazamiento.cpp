@@ -4,6 +4,7 @@
 #include "generation/GenerationRun.h"
 #include "generation/PruebasColocacion.h"
 #include "generation/Reparto.h"
+#include "generation/SlotsTomados.h"
 
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
@@ -255,13 +256,20 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 x = -1;
 
         bool hecha = false;
+        RechazoHoja hoja(s);
         for (const std::int32_t t : ofrecidas) {
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;
             if (t < 0)
                 continue;
-            int v = SesionesAMover(run, s, t, nivelPonderacion, nivelAlternancia, nivelContiguidad,
+            int v = SlotImposible;
+            if (profundidad == 0 && hoja.rechaza(run, t)) {
+                EmpezarJuicio(run, mover);
+            } else {
+                v = SesionesAMover(run, s, t, nivelPonderacion, nivelAlternancia, nivelContiguidad,
                                    nivelPreferencias, mover, profundidad == 0);
+                hoja.juzgada();
+            }
             // A stop or a skip pressed meanwhile counts at once.
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;
@@ -280,6 +288,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 if (explorando) {
                     GuardarCombinacion(run, run.RaizDesplazamiento);
                     QuitarAnillo(s);
+                    hoja.rejillasCambiadas();
                     entrada.InicioNuevo = -1;
                     continue;
                 }

@@ -243,7 +243,7 @@ void GenerationRun::prepararBusqueda()
         for (int capa = 0; capa < o.capas(); ++capa)
             for (int x = 0; x < MaxSlots; ++x)
                 if (o.celda(capa, x) < -1)
-                    o.celda(capa, x) = -1;
+                    o.poner(capa, x, -1);
     }
     if (m_enArbol.size() < Sesiones.size())
         m_enArbol.assign(Sesiones.size(), 0);

@@ -38,26 +38,20 @@ bool daClaseEnAnillo(int s, std::int32_t t)
 }
 
 // True when judging ring a at slot in full is sure to find the slot not
-// free, and would change nothing but the list: no piece has a room to
-// choose (none is chosen, none written) or lacks the teacher it needs (no
-// incident is written), and in the simple search no piece holds a chosen
-// room that a failure would clear. Sure when a piece's marks that never
-// change rule the slot out for its preferences, or, where only a free slot
-// helps, a cell it needs is taken.
+// free, and would change nothing but the list: sure when a piece's marks
+// that never change rule the slot out for its preferences, or, where only a
+// free slot helps, a cell it needs is taken.
 bool rechazoSinJuicio(const GenerationRun &run, int a, int slot, int nivelPreferencias, bool soloLibre)
 {
-    bool sinEfectos = true;
+    if (!JuicioSinEfectos(run, a))
+        return false;
     bool rechazado = false;
     RecorrerAnillo(a, [&](int, const Sesion &q) {
-        if (!PiezaReal(q))
-            return true;
-        sinEfectos = q.Aula != Indeterminado && (run.ajustes.GenAvanzada || q.AulaElegida == Ninguno)
-                  && !(q.Prof == Indeterminado && ProfEfectivo(q) == Ninguno);
-        rechazado = rechazado || (soloLibre && CeldaTomada(q, slot))
-                 || MarcasImpidenPreferencias(run, q, slot, nivelPreferencias);
-        return sinEfectos;
+        if (PiezaReal(q))
+            rechazado = (soloLibre && CeldaTomada(q, slot)) || MarcasImpidenPreferencias(run, q, slot, nivelPreferencias);
+        return !rechazado;
     });
-    return sinEfectos && rechazado;
+    return rechazado;
 }
 
 } // namespace
@@ -128,14 +122,31 @@ int RepartirProfesores(GenerationRun &run, int a)
     return 1;
 }
 
+bool JuicioSinEfectos(const GenerationRun &run, int a)
+{
+    bool sinEfectos = true;
+    RecorrerAnillo(a, [&](int, const Sesion &q) {
+        if (PiezaReal(q))
+            sinEfectos = q.Aula != Indeterminado && (run.ajustes.GenAvanzada || q.AulaElegida == Ninguno)
+                      && !(q.Prof == Indeterminado && ProfEfectivo(q) == Ninguno);
+        return sinEfectos;
+    });
+    return sinEfectos;
+}
+
+void EmpezarJuicio(GenerationRun &run, ListaMover lista)
+{
+    std::ranges::fill(lista, -1);
+    run.borrarProfesAulas();
+    run.host().AtenderMensajes();
+}
+
 int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, int nivelAlternancia,
                    int nivelContiguidad, int nivelPreferencias, ListaMover lista, bool soloLibre)
 {
     if (slot == -1)
         return SlotImposible;
-    std::ranges::fill(lista, -1);
-    run.borrarProfesAulas();
-    run.host().AtenderMensajes();
+    EmpezarJuicio(run, lista);
     // Most candidates at the leaves of the search meet a taken cell, and many
     // elsewhere a forbidden one: read first, those need no judging. The
     // room and pupil notes are left as they were: only judging reads them.

@@ -19,5 +19,17 @@ int RepartirProfesores(GenerationRun &run, int sesion);
 // may be answered 11 at once when judging in full would leave nothing else
 // behind; with soloLibre the answer then tells only free (0) from not free.
 inline constexpr int SlotImposible = 11;
+
+// Whether judging the ring of sesion in full changes nothing but the list:
+// no piece has a room to choose (none is chosen, none written) or lacks the
+// teacher it needs (no incident is written), and in the simple search no
+// piece holds a chosen room that a failure would clear.
+bool JuicioSinEfectos(const GenerationRun &run, int sesion);
+
+// What every judgement of a slot does first: the list emptied, the rooms'
+// teacher notes cleared and the window let act (the run's count of
+// candidates). A slot refused without judging still does it.
+void EmpezarJuicio(GenerationRun &run, ListaMover lista);
+
 int SesionesAMover(GenerationRun &run, int sesion, int slot, int nivelPonderacion, int nivelAlternancia,
                    int nivelContiguidad, int nivelPreferencias, ListaMover lista, bool soloLibre = false);

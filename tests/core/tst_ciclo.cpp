@@ -137,9 +137,9 @@ void cargarDocumento()
         (*t)[0].Cuad[3] = 'N';
     }
     NProfes = NGrupos = NAulas = 1;
-    OcupacionProfes[0].celda(1, 3) = 0;
-    OcupacionGrupos[0].celda(0, 3) = 0;
-    OcupacionAulas[0].celda(9, 3) = 0;
+    OcupacionProfes[0].poner(1, 3, 0);
+    OcupacionGrupos[0].poner(0, 3, 0);
+    OcupacionAulas[0].poner(9, 3, 0);
     NAsigs = 1;
     Asigs[0].ID = 0;
     Asigs[0].NomAsg = 1;
@@ -392,7 +392,7 @@ const MediasHorasCase MediasHorasCases[] = {
      [] {
          TextosLibres[2].Slot = 13;
          TextosLibres[2].Prof = 0;
-         OcupacionProfes[0].celda(0, 13) = 0;
+         OcupacionProfes[0].poner(0, 13, 0);
      },
      0},
 };
@@ -450,10 +450,10 @@ TEST_F(Ciclo, DepurarTextosLibresDropsTheTextsThatNoLongerFit)
 {
     // At slot 20: teacher 0, group 0 and room 0 busy in layer 0, teacher 1
     // only in layer 1.
-    OcupacionProfes[0].celda(0, 20) = 4;
-    OcupacionGrupos[0].celda(0, 20) = 4;
-    OcupacionAulas[0].celda(0, 20) = 4;
-    OcupacionProfes[1].celda(1, 20) = 5;
+    OcupacionProfes[0].poner(0, 20, 4);
+    OcupacionGrupos[0].poner(0, 20, 4);
+    OcupacionAulas[0].poner(0, 20, 4);
+    OcupacionProfes[1].poner(1, 20, 5);
     for (const DepurarCase &c : DepurarCases) {
         SCOPED_TRACE(c.nombre);
         Modificado = 0;

@@ -391,7 +391,7 @@ void quitarAnilloPorSemana(int s)
                 for (const int capa : {0, int(p.Banda)})
                     for (int x = 0; x < SlotsSemana(); ++x)
                         if (delAnillo(o.celda(capa, x)))
-                            o.celda(capa, x) = -1;
+                            o.poner(capa, x, -1);
             };
             if (const int g = primeraValida(Grupos, OcupacionGrupos, {p.GrupoReasignado, p.Grupo}); g >= 0 && g < NumEntidades)
                 limpiar(OcupacionGrupos[std::size_t(g)]);
@@ -403,8 +403,8 @@ void quitarAnilloPorSemana(int s)
                     for (int x = 0; x < SlotsSemana(); ++x)
                         if (delAnillo(o.celda(capa, x))) {
                             for (int k = capa; k < CapasAula - 1; ++k)
-                                o.celda(k, x) = o.celda(k + 1, x);
-                            o.celda(CapasAula - 1, x) = -1;
+                                o.poner(k, x, o.celda(k + 1, x));
+                            o.poner(CapasAula - 1, x, -1);
                         }
             }
         }

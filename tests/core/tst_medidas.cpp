@@ -86,7 +86,7 @@ protected:
     static void ocupar(Ocupacion &o, int desde, int hasta, int capa = 0, int pieza = 0)
     {
         for (int s = desde; s < hasta; ++s)
-            o.celda(capa, s) = pieza;
+            o.poner(capa, s, pieza);
     }
 
     static Entidad &entidad(std::vector<Entidad> &tabla, int &cuenta, int i, const char *abrev)
@@ -225,7 +225,7 @@ TEST_F(Medidas, IncumplePrefWeighsWindowPairsOnTheirDays)
         SCOPED_TRACE(c.nombre);
         Ocupacion o(2);
         for (int s : c.ocupadas)
-            o.celda(0, s) = 0;
+            o.poner(0, s, 0);
         EXPECT_EQ(IncumplePref(o, pref(c.pref).b, c.posicion, 'p'), c.incumple);
     }
 }

@@ -37,7 +37,7 @@ TEST(ReiniciarNucleo, PutsBackTheStateTheProgramStartsWith)
     SolapeMarcos[0][1][2][3] = 1;
     NGrupos = 1;
     Grupos[0].ID = 0;
-    OcupacionGrupos[0].celda(0, 5) = 0;
+    OcupacionGrupos[0].poner(0, 5, 0);
     UltimaSesion = 1;
     Sesiones[1].Inicio = 5;
     NAsigs = 1;

@@ -24,10 +24,10 @@ protected:
                                               std::pair{&Profes[0], &OcupacionProfes[0]},
                                               std::pair{&Aulas[0], &OcupacionAulas[0]}}) {
                 entidad->Cuad[c] = char('!' + c % 90);
-                ocupacion->celda(0, c) = c;
-                ocupacion->celda(1, c) = 1000 + c;
+                ocupacion->poner(0, c, c);
+                ocupacion->poner(1, c, 1000 + c);
             }
-        OcupacionAulas[0].celda(2, 0) = 77; // a third use of the room is not re-laid
+        OcupacionAulas[0].poner(2, 0, 77); // a third use of the room is not re-laid
     }
     void TearDown() override
     {

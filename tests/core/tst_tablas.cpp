@@ -20,7 +20,7 @@ TEST(Ocupacion, EveryLayerAndSlotIsItsOwnCell)
 
     for (int capa = 0; capa < CapasAula; ++capa)
         for (int slot = 0; slot < MaxSlots; ++slot)
-            aula.celda(capa, slot) = capa * 1000 + slot;
+            aula.poner(capa, slot, capa * 1000 + slot);
 
     const Ocupacion &leida = aula;
     for (int capa = 0; capa < CapasAula; ++capa)
@@ -36,12 +36,45 @@ TEST(Ocupacion, EmptyingClearsEveryCellWrittenOnRandomUse)
     Ocupacion aula(CapasAula);
     for (int ronda = 0; ronda < 50; ++ronda) {
         for (int k = int(azar() % 20); k > 0; --k)
-            aula.celda(int(azar() % CapasAula), int(azar() % MaxSlots)) = int(azar() % 1000);
+            aula.poner(int(azar() % CapasAula), int(azar() % MaxSlots), int(azar() % 1000));
         aula.vaciar();
         for (int capa = 0; capa < CapasAula; ++capa)
             for (int slot = 0; slot < MaxSlots; ++slot)
                 ASSERT_EQ(std::as_const(aula).celda(capa, slot), -1) << ronda << " " << capa << " " << slot;
     }
+}
+
+// The bits of held slots answer for the cells at every step: a piece
+// written, a cell freed, a stray negative value, a layer first written above
+// free ones, the grid emptied, copied or moved.
+TEST(Ocupacion, TheHeldBitsFollowEveryCell)
+{
+    const auto comprobar = [](const Ocupacion &o, const char *que) {
+        for (int capa = 0; capa < o.capas(); ++capa)
+            for (int slot = 0; slot < MaxSlots; ++slot) {
+                const bool bit = (o.tomadas(capa)[std::size_t(slot / 64)] >> (slot % 64)) & 1;
+                ASSERT_EQ(bit, o.celda(capa, slot) >= 0) << que << " " << capa << " " << slot;
+            }
+    };
+    std::mt19937 azar(62);
+    Ocupacion aula(CapasAula);
+    comprobar(aula, "new");
+    for (int ronda = 0; ronda < 40; ++ronda) {
+        for (int k = int(azar() % 200); k > 0; --k) {
+            const int capa = int(azar() % CapasAula);
+            const int slot = int(azar() % MaxSlots);
+            aula.poner(capa, slot, int(azar() % 5) - 2); // -2, -1, 0, 1 or 2
+        }
+        comprobar(aula, "written");
+        const Ocupacion copia(aula);
+        comprobar(copia, "copy");
+        if (ronda % 10 == 9) {
+            aula.vaciar();
+            comprobar(aula, "emptied");
+        }
+    }
+    const Ocupacion movida(std::move(aula));
+    comprobar(movida, "moved");
 }
 
 // A grid handed around by value (saved and restored by the undo tests, moved
@@ -53,8 +86,8 @@ TEST(Ocupacion, CopiesAndMovesReadLikeTheOriginalAndStayApart)
     Ocupacion aula(CapasAula);
     const Ocupacion &leida = aula;
     EXPECT_EQ(leida.celda(CapasAula - 1, MaxSlots - 1), -1);
-    aula.celda(3, 7) = 12;
-    aula.celda(0, MaxSlots - 1) = 4;
+    aula.poner(3, 7, 12);
+    aula.poner(0, MaxSlots - 1, 4);
 
     const auto esperado = [](int capa, int slot) {
         return capa == 3 && slot == 7 ? 12 : capa == 0 && slot == MaxSlots - 1 ? 4 : -1;
@@ -73,7 +106,7 @@ TEST(Ocupacion, CopiesAndMovesReadLikeTheOriginalAndStayApart)
     comprobar(copia, "copy");
     comprobar(asignada, "assigned");
 
-    copia.celda(5, 1) = 9;
+    copia.poner(5, 1, 9);
     asignada.vaciar();
     comprobar(aula, "original after the copies changed");
     EXPECT_EQ(std::as_const(asignada).celda(3, 7), -1);
@@ -88,7 +121,7 @@ TEST(Ocupacion, CopiesAndMovesReadLikeTheOriginalAndStayApart)
     Ocupacion grupo(NumMarcos);
     EXPECT_EQ(grupo.celda(NumMarcos - 1, 0), -1);
     EXPECT_EQ(std::as_const(grupo).celda(0, 0), -1);
-    grupo.celda(NumMarcos - 1, 0) = 2;
+    grupo.poner(NumMarcos - 1, 0, 2);
     EXPECT_EQ(std::as_const(grupo).celda(0, 0), -1);
     EXPECT_EQ(std::as_const(grupo).celda(NumMarcos - 1, 0), 2);
     EXPECT_EQ(Ocupacion().capas(), 0);
@@ -110,7 +143,7 @@ TEST(Ocupacion, TheStampChangesWithTheCellsAndNowhereElse)
     const std::uint64_t antes = aula.sello();
     EXPECT_EQ(std::as_const(aula).celda(2, 5), -1);
     EXPECT_EQ(aula.sello(), antes) << "a read through a const grid";
-    aula.celda(2, 5) = 3;
+    aula.poner(2, 5, 3);
     nuevo(aula, "a write");
     const Ocupacion copia(aula);
     EXPECT_EQ(copia.sello(), aula.sello());
@@ -163,8 +196,8 @@ TEST(VaciarTablas, LeavesWhatAFreshAllocationHasAfterRandomUse)
             Aulas[azar() % Aulas.size()].ID = 3;
             Asigs[azar() % Asigs.size()].Grupo = 7;
             Sesiones[azar() % Sesiones.size()].Inicio = 9;
-            OcupacionAulas[azar() % OcupacionAulas.size()].celda(int(azar() % CapasAula), int(azar() % MaxSlots)) = 5;
-            OcupacionGrupos[azar() % OcupacionGrupos.size()].celda(int(azar() % NumMarcos), int(azar() % MaxSlots)) = 5;
+            OcupacionAulas[azar() % OcupacionAulas.size()].poner(int(azar() % CapasAula), int(azar() % MaxSlots), 5);
+            OcupacionGrupos[azar() % OcupacionGrupos.size()].poner(int(azar() % NumMarcos), int(azar() % MaxSlots), 5);
         }
         VaciarTablas();
         VaciarSolucion(true);

@@ -308,7 +308,7 @@ TEST_F(ComprobarColocacionTest, AFullScratchListOfTheRoomStopsAppending)
     Ocupacion &o = OcupacionAulas[std::size_t(a1)];
     for (int capa = 0; capa < o.capas(); ++capa)
         for (int x = slot(0, 0); x < slot(1, 0); ++x)
-            o.celda(capa, x) = enMedio;
+            o.poner(capa, x, enMedio);
     const int s = sesion(pieza(1));
     EXPECT_EQ(comprobar(s, slot(0, 0)), 1);
     EXPECT_EQ(listados(), std::vector{enMedio});

@@ -73,7 +73,7 @@ TEST_F(CifrasTest, LosBloquesDelDiaCuentanHuecosYPermanencia)
             (*r)[0].vaciar();
         Cortes[0] = c.corte;
         for (auto [capa, slot] : c.celdas)
-            (*c.rejillas)[0].celda(capa, slot) = 1;
+            (*c.rejillas)[0].poner(capa, slot, 1);
         CifrasHorario cifras{9, 9, 9, 9};
         CalcularCifras(*c.tabla, 0, cifras);
         EXPECT_EQ(cifras.Puestas, c.esperadas.Puestas) << c.nombre;

@@ -242,12 +242,12 @@ TEST_F(InformesTest, AnHourIsFreeOnlyWhenBothHalvesOfEveryCountedLayerAre)
         const int borrado = prof("BORRADO");
         Profes[std::size_t(borrado)].ID = Ninguno;
         const int marco1 = prof("MARCO1");
-        OcupacionProfes[std::size_t(mitad)].celda(0, slot(0, 1)) = 7;
-        OcupacionProfes[std::size_t(marco1)].celda(1, slot(2, 4)) = 7;
+        OcupacionProfes[std::size_t(mitad)].poner(0, slot(0, 1), 7);
+        OcupacionProfes[std::size_t(marco1)].poner(1, slot(2, 4), 7);
         const int capa5 = aula("CAPA5");
         const int capa6 = aula("CAPA6");
-        OcupacionAulas[std::size_t(capa5)].celda(5, slot(1, 2)) = 7;
-        OcupacionAulas[std::size_t(capa6)].celda(6, slot(1, 2)) = 7;
+        OcupacionAulas[std::size_t(capa5)].poner(5, slot(1, 2), 7);
+        OcupacionAulas[std::size_t(capa6)].poner(6, slot(1, 2), 7);
 
         ASSERT_TRUE(LlenarInforme(*datos, Informe::ProfDisp));
         const auto profes = filas(Informe::ProfDisp);

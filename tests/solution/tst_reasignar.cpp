@@ -262,8 +262,8 @@ TEST_F(ReasignarTest, TheFreeRoomsOfAPiece)
     std::memset(Aulas[A2].Cuad, '2', sizeof Aulas[A2].Cuad);
     Aulas[AULA].Cuad[inicio + 1] = 'z';
     // A1 (capacity 1) and A2 (capacity 2) busy in their first layer.
-    OcupacionAulas[A1].celda(0, inicio + 1) = 40;
-    OcupacionAulas[A2].celda(0, inicio) = 41;
+    OcupacionAulas[A1].poner(0, inicio + 1, 40);
+    OcupacionAulas[A2].poner(0, inicio, 41);
     struct Caso
     {
         int span;
@@ -309,7 +309,7 @@ protected:
 TEST_F(TablaAulasLibresTest, TheListMarksBusyRoomsAndHandsOverWholeAbbreviations)
 {
     SesionActual = pieza({});
-    OcupacionAulas[A2].celda(0, 6) = 40;
+    OcupacionAulas[A2].poner(0, 6, 40);
 
     LlenarAulasLibres(*datos, 6);
 
@@ -333,7 +333,7 @@ TEST_F(TablaAulasLibresTest, TheFourHundredAndFiftiethFreeRoomReadsFree)
         aula(QByteArray("R" + QByteArray::number(i)).constData());
     SesionActual = pieza({});
     Sesiones[std::size_t(SesionActual)].Inicio = 10;
-    OcupacionAulas[448].celda(0, 10) = 40;
+    OcupacionAulas[448].poner(0, 10, 40);
 
     LlenarAulasLibres(*datos, 0);
 

@@ -317,7 +317,7 @@ TEST_F(TextoClipTest, AccumulatedGroupsTakeOneRowOfLetters)
     sesion(lineaDe(0, g3, p2, a1), -1);
     Sesiones[std::size_t(primera)].Siguiente = primera + 1;
     Sesiones[std::size_t(primera + 1)].Siguiente = primera;
-    OcupacionProfes[std::size_t(p2)].celda(0, IndiceSlot(0, 0)) = primera;
+    OcupacionProfes[std::size_t(p2)].poner(0, IndiceSlot(0, 0), primera);
     modeloCon({{"Gru", {}}});
     modelo().AcumularGrupos = 1;
     modelo().NumLineas = 2;

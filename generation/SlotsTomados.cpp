@@ -1,0 +1,127 @@
+#include "generation/SlotsTomados.h"
+
+#include "generation/PruebasColocacion.h"
+#include "generation/Reparto.h"
+
+#include "core/Anillos.h"
+
+#include <algorithm>
+
+namespace {
+
+using Bits = Ocupacion::BitsCapa;
+constexpr int NumPalabras = Ocupacion::PalabrasCapa;
+
+Bits &operator|=(Bits &a, const Bits &b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] |= b[i];
+    return a;
+}
+
+// Bit i of the result is bit i + n of b (b read as zeros outside), for n of
+// either sign.
+Bits desplazados(const Bits &b, int n)
+{
+    Bits r{};
+    const auto palabra = [&](int i) { return i >= 0 && i < NumPalabras ? b[std::size_t(i)] : 0; };
+    const int w = n >= 0 ? n / 64 : -((-n + 63) / 64);
+    const int k = n - w * 64; // 0..63
+    for (int i = 0; i < NumPalabras; ++i) {
+        r[std::size_t(i)] = palabra(i + w) >> k;
+        if (k != 0)
+            r[std::size_t(i)] |= palabra(i + w + 1) << (64 - k);
+    }
+    return r;
+}
+
+// The bits [desde, hasta) set, clipped to the words.
+Bits rango(int desde, int hasta)
+{
+    Bits r{};
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, NumPalabras * 64);
+    for (int i = 0; i < NumPalabras; ++i) {
+        const int a = std::clamp(desde - i * 64, 0, 64);
+        const int b = std::clamp(hasta - i * 64, 0, 64);
+        if (a < b)
+            r[std::size_t(i)] = (b == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << b) - 1) & ~((std::uint64_t(1) << a) - 1);
+    }
+    return r;
+}
+
+// The slots a whole number of steps into the day when a day has an even
+// number of cells: with a step of two, the even ones.
+Bits alineados(int paso)
+{
+    Bits r;
+    r.fill(paso == 1 ? ~std::uint64_t(0) : 0x5555555555555555u);
+    return r;
+}
+
+const Ocupacion *rejillaDe(const std::vector<Ocupacion> &rejillas, std::int32_t i)
+{
+    return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
+}
+
+// The starts at which piece p needs a held cell or cannot start at all.
+Bits tomadosPieza(const Sesion &p)
+{
+    const int u = PasoSlots();
+    const int semana = SlotsSemana();
+    const int desplazamiento = (p.Desplazamiento + p.Pieza) * u;
+    const int longitud = LongitudPrueba(p);
+
+    // The held slots, as a start on the same step of the day reads them.
+    Bits tomadas{};
+    if (const Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(p)))
+        for (int capa = 0; capa < std::min(grupo->capas(), NumMarcos); ++capa)
+            tomadas |= grupo->tomadas(capa);
+    const int capaPropia = UsarBandas ? (p.Banda == 1 ? 1 : 0) : 0;
+    if (const Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(p));
+        prof && capaPropia < std::min(prof->capas(), NumMarcos)) {
+        const Bits &suyas = prof->tomadas(capaPropia);
+        const Bits paso = alineados(u);
+        for (std::size_t i = 0; i < tomadas.size(); ++i)
+            tomadas[i] |= suyas[i] & paso[i];
+    }
+
+    // A cell start k of the piece reads: k, k + u, ... up to its length.
+    const int celdas = (longitud + u - 1) / u;
+    Bits desdeInicio = celdas > 0 ? tomadas : Bits{};
+    for (int hechas = 1; hechas < celdas;) {
+        const int mas = std::min(hechas, celdas - hechas);
+        desdeInicio |= desplazados(desdeInicio, mas * u);
+        hechas += mas;
+    }
+    Bits r = desplazados(desdeInicio, desplazamiento);
+    // Starts whose cells fall before or past the week.
+    r |= rango(0, -desplazamiento);
+    r |= rango(semana - desplazamiento - longitud + 1, NumPalabras * 64);
+    return r;
+}
+
+} // namespace
+
+void SlotsTomados::calcular(int sesion)
+{
+    m_bits = {};
+    RecorrerAnillo(sesion, [&](int, const Sesion &p) {
+        if (PiezaReal(p))
+            m_bits |= tomadosPieza(p);
+        return true;
+    });
+}
+
+bool RechazoHoja::rechaza(const GenerationRun &run, int slot)
+{
+    if (m_sinEfectos == Desconocido)
+        m_sinEfectos = JuicioSinEfectos(run, m_sesion) ? Sin : Con;
+    if (m_sinEfectos == Con)
+        return false;
+    if (!m_tomadosAlDia) {
+        m_tomados.calcular(m_sesion);
+        m_tomadosAlDia = true;
+    }
+    return m_tomados.tomado(slot);
+}
