@@ -304,7 +304,7 @@ TEST_F(VentanaDatosTest, LosCamposDeProfesoresGruposYAulasMuestranUnNombreEntero
 {
     MarcoPrueba &m = crear();
     ventana().resize(1024, 700);
-    const QString nombre = fromCp1252("Ana Garc\xEDa L\xF3pez");
+    const QString nombre = fromCp1252("Ana Garc\xED" "a L\xF3pez");
     for (auto [pagina, panel] : {std::pair{PaginaMarco::TabProfes, m.Panel1}, std::pair{PaginaMarco::TabGrupos, m.Panel2},
                                  std::pair{PaginaMarco::TabAulas, m.Panel3}}) {
         clicPestana(pagina);

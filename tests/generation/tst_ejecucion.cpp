@@ -293,9 +293,11 @@ TEST_F(ModoTest, TheRingsAHandChangeTookOutArePlacedAgainAndNothingElseMoves)
     EXPECT_GE(Sesiones[std::size_t(fuera[0])].Inicio, 0);
     EXPECT_GE(Sesiones[std::size_t(fuera[2])].Inicio, 0);
     EXPECT_EQ(Sesiones[std::size_t(fuera[1])].Inicio, -1);
-    for (int s = 0; s <= UltimaSesion; ++s)
-        if (inicios[std::size_t(s)] >= 0)
+    for (int s = 0; s <= UltimaSesion; ++s) {
+        if (inicios[std::size_t(s)] >= 0) {
             EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, inicios[std::size_t(s)]) << s;
+        }
+    }
 }
 
 TEST_F(ModoTest, AFreshPlacingRunRebuildsEveryRingAndPlacesThemAll)

@@ -1688,8 +1688,9 @@ TEST_F(ArrastrarVentanaTest, InAllGroupsTheMarkerSitsAtTheOwnersRowOnASessionsFi
         SCOPED_TRACE(c.nombre);
         QTest::mouseMove(rejilla().viewport(), centro(c.col, c.fila));
         ASSERT_EQ(marco->Marca().has_value(), c.marca);
-        if (c.marca) // the cell's top left corner, moved in by (6, 5)
+        if (c.marca) { // the cell's top left corner, moved in by (6, 5)
             EXPECT_EQ(*marco->Marca(), QRect(rejilla().cellRect(c.col, c.fila).topLeft() + QPoint(5, 4), QSize(6, 9)));
+        }
     }
 
     // The grid painted with its sessions and the marker over 1A's empty
