@@ -201,8 +201,11 @@ bool elegirAula(GenerationRun &run, int pi, int inicio, int longitud, int nivel)
     const std::int32_t prof = profDeLaSala(p);
     run.ponerProfAula(elegida, prof);
     p.AulaElegida = elegida;
+    // A piece's chosen teacher stands for its teacher only when that is to
+    // be chosen: a piece with a teacher of its own keeps "none" there, and
+    // would otherwise share the room of a piece without teacher.
     RecorrerAnillo(pi, [&](int, Sesion &q) {
-        if (PiezaReal(q) && (q.Prof == prof || q.ProfElegido == prof) && q.Columna == p.Columna)
+        if (PiezaReal(q) && profDeLaSala(q) == prof && q.Columna == p.Columna)
             q.AulaElegida = elegida;
         return true;
     });

@@ -377,6 +377,26 @@ TEST_F(ConflictosTest, AReassignmentToARoomNoLongerInUseIsJudgedPlacedAndRemoved
     EXPECT_EQ(OcupacionAulas[std::size_t(r)].celda(0, slot(0, 0)), -1);
 }
 
+// A connection block whose piece without teacher takes a room: the pieces
+// of the block that have a teacher of their own keep none chosen (they
+// would otherwise seem to bring two teachers into one room, and a rebuild
+// of the document takes such a block out).
+TEST_F(ConflictosTest, ARoomChosenForAPieceWithoutTeacherIsNotGivenToThePiecesWithATeacher)
+{
+    const int a2 = aula("A2"); // A1 is taken by a piece of the block
+    const int laboratorio = linea({.asig = "LAB", .grup = "1B", .aula = "A*"});
+    const int sinProf = sesion({.asig = laboratorio, .grupo = otroGrupo, .aula = Indeterminado});
+    const int conProf = sesion({.asig = a, .grupo = g, .prof = t, .aula = Indeterminado});
+    const int otroProfAula = sesion({.asig = a, .grupo = grupo("1C"), .prof = otroProf, .aula = r});
+    Sesiones[std::size_t(otroProfAula)].Siguiente = conProf;
+    Sesiones[std::size_t(conProf)].Siguiente = sinProf;
+    Sesiones[std::size_t(sinProf)].Siguiente = otroProfAula;
+    EXPECT_EQ(juzgar(sinProf, slot(1, 0)), 0);
+    EXPECT_EQ(Sesiones[std::size_t(sinProf)].AulaElegida, a2);
+    for (const int conTeacher : {conProf, otroProfAula})
+        EXPECT_FALSE(IndiceValido(Sesiones[std::size_t(conTeacher)].AulaElegida)) << conTeacher;
+}
+
 class IncidenciasTest : public ConflictosTest
 {
 protected:
