@@ -123,7 +123,7 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
 {
     std::ranges::fill(lista, -1);
     const Sesion &s = Sesiones[std::size_t(sesion)];
-    const auto *posiciones = PiezaReal(s) ? run.cache.posicionesCandidatas(s.Asig) : nullptr;
+    const auto *posiciones = PiezaReal(s) ? run.cache.posicionesCandidatas(sesion) : nullptr;
     if (!posiciones)
         return 0;
 
