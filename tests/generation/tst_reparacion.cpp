@@ -414,10 +414,11 @@ TEST_F(RepararTest, AConnectionsRingWithoutTheLineOfAnAbsentTeacherIsPlacedOnThe
         EXPECT_EQ(SesionesSinColocar(), 0);
         EXPECT_EQ(host.finales, (std::vector<int>{0}));
         reglasCumplidas();
-        if (primera.empty())
+        if (primera.empty()) {
             primera = inicios();
-        else if (semilla == 1)
+        } else if (semilla == 1) {
             EXPECT_EQ(inicios(), primera);
+        }
         if (HasFailure())
             return;
     }
