@@ -181,6 +181,7 @@ void CacheGeneracion::reconstruirSesiones()
             i = Sesiones[std::size_t(i)].Siguiente;
         } while (i != s);
     }
+    m_iniciosCerrados.calcular(*this);
 }
 
 void CacheGeneracion::calcularPosiciones(std::span<const std::int32_t> lineas, PosicionesSemana &posiciones)

@@ -7,6 +7,8 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "generation/InicioReservado.h"
+
 #include "core/Estructura.h"
 #include "core/Medidas.h"
 #include "core/Patrones.h"
@@ -55,6 +57,10 @@ public:
     using PosicionesDia = std::array<std::uint64_t, OrdenCodigos.size()>;
     using PosicionesSemana = std::array<PosicionesDia, MaxDias>;
     const PosicionesSemana *posicionesCandidatas(int pieza);
+
+    // The starts closed to each ring by a fully booked teacher, as the
+    // sessions stood at the last rebuild.
+    const InicioReservado &iniciosCerrados() const { return m_iniciosCerrados; }
 
     // The rooms whose abbreviation one of the class line's AULA0..AULA4
     // matches: rooms in use in index order and, for each, the texts in
@@ -145,6 +151,7 @@ private:
     std::vector<bool> m_posicionesCandidatasHechas;
     std::map<std::vector<std::int32_t>, PosicionesSemana> m_posicionesConexion; // by the ring's lines
     std::vector<std::int32_t> m_lineasDelAnillo; // at hand for posicionesCandidatas
+    InicioReservado m_iniciosCerrados;
     QHash<QByteArray, std::int32_t> m_primeraAula;
     Listas m_aulasAsig;
     Listas m_sesionesAsig;
