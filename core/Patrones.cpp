@@ -386,6 +386,13 @@ void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo)
             fundirLinea(*otra, grid, modo);
 }
 
+void CalcularCuadLineas(std::span<const std::int32_t> lineas, char (&grid)[TamCuad], int modo)
+{
+    for (const std::int32_t j : lineas)
+        if (const Asig *a = ObtenerAsig(j))
+            fundirLinea(*a, grid, modo);
+}
+
 CuadrosDeLineas::CuadrosDeLineas(int modo)
     : m_modo(modo), m_lineasConexion(std::size_t(MaxConexiones))
 {

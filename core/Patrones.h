@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -83,6 +84,9 @@ void FundirPref(char (&grid)[TamCuad], const char (&pref)[TamPref], int modo);
 // teacher, group and room; for a class line in an ordinary connection, those
 // of every class line of the connection.
 void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo);
+// Merges into grid the patterns and conditions of each class line of lineas
+// and of its teacher, group and room, line after line.
+void CalcularCuadLineas(std::span<const std::int32_t> lineas, char (&grid)[TamCuad], int modo);
 
 // The grids CalcularCuadAsig merges over an all-'.' grid, for class line
 // after class line while the lines stay as they are. The lines of each

@@ -1,5 +1,6 @@
 #include "generation/CacheGeneracion.h"
 
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Duraciones.h"
 #include "core/Tablas.h"
@@ -71,6 +72,7 @@ void CacheGeneracion::preparar()
     });
     m_posicionesCandidatas.assign(std::size_t(nAsigs), {});
     m_posicionesCandidatasHechas.assign(std::size_t(nAsigs), false);
+    m_posicionesConexion.clear();
     rejillasEntidad(m_cuadGrupos, Grupos, NGrupos);
     rejillasEntidad(m_cuadProfes, Profes, NProfes);
     rejillasEntidad(m_cuadAulas, Aulas, NAulas);
@@ -179,28 +181,55 @@ void CacheGeneracion::reconstruirSesiones()
             i = Sesiones[std::size_t(i)].Siguiente;
         } while (i != s);
     }
+    m_iniciosCerrados.calcular(*this);
 }
 
-const std::array<CacheGeneracion::PosicionesDia, MaxDias> *CacheGeneracion::posicionesCandidatas(int asig)
+void CacheGeneracion::calcularPosiciones(std::span<const std::int32_t> lineas, PosicionesSemana &posiciones)
 {
-    if (asig < 0 || std::size_t(asig) >= m_posicionesCandidatas.size())
+    RejillaCuad cuad;
+    std::memset(cuad.c, '.', TamCuad);
+    CalcularCuadLineas(lineas, cuad.c, 0);
+    CalcularCuadLineas(lineas, cuad.c, 1);
+    const int n = 2 * NumHoras;
+    for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia)
+        for (int pos = 0; pos < n; ++pos) {
+            const auto lugar = std::ranges::find(OrdenCodigos, cuad.c[dia * n + pos]) - OrdenCodigos.begin();
+            if (std::size_t(lugar) < OrdenCodigos.size())
+                posiciones[std::size_t(dia)][std::size_t(lugar)] |= std::uint64_t(1) << pos;
+        }
+}
+
+const CacheGeneracion::PosicionesSemana *CacheGeneracion::posicionesCandidatas(int pieza)
+{
+    if (pieza < 0 || std::size_t(pieza) >= Sesiones.size())
         return nullptr;
-    std::array<PosicionesDia, MaxDias> &posiciones = m_posicionesCandidatas[std::size_t(asig)];
-    if (!m_posicionesCandidatasHechas[std::size_t(asig)]) {
-        RejillaCuad cuad;
-        std::memset(cuad.c, '.', TamCuad);
-        CalcularCuadAsig(asig, cuad.c, 0);
-        CalcularCuadAsig(asig, cuad.c, 1);
-        const int n = 2 * NumHoras;
-        for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia)
-            for (int pos = 0; pos < n; ++pos) {
-                const auto lugar = std::ranges::find(OrdenCodigos, cuad.c[dia * n + pos]) - OrdenCodigos.begin();
-                if (std::size_t(lugar) < OrdenCodigos.size())
-                    posiciones[std::size_t(dia)][std::size_t(lugar)] |= std::uint64_t(1) << pos;
-            }
-        m_posicionesCandidatasHechas[std::size_t(asig)] = true;
+    const std::int32_t asig = Sesiones[std::size_t(pieza)].Asig;
+    const Asig *a = asig >= 0 && std::size_t(asig) < m_posicionesCandidatas.size() ? ObtenerAsig(asig) : nullptr;
+    if (!a)
+        return nullptr;
+    if (!EnConexionOrdinaria(*a)) {
+        PosicionesSemana &posiciones = m_posicionesCandidatas[std::size_t(asig)];
+        if (!m_posicionesCandidatasHechas[std::size_t(asig)]) {
+            calcularPosiciones(std::span(&asig, 1), posiciones);
+            m_posicionesCandidatasHechas[std::size_t(asig)] = true;
+        }
+        return &posiciones;
     }
-    return &posiciones;
+    // A line of the connection with no piece in this ring has no say in
+    // where the ring goes.
+    m_lineasDelAnillo.clear();
+    RecorrerAnillo(pieza, [&](int, const Sesion &p) {
+        const Asig *otra = PiezaReal(p) ? ObtenerAsig(p.Asig) : nullptr;
+        if (otra && otra->ID < Ninguno && otra->NCON == a->NCON)
+            m_lineasDelAnillo.push_back(p.Asig);
+        return true;
+    });
+    std::ranges::sort(m_lineasDelAnillo);
+    m_lineasDelAnillo.erase(std::ranges::unique(m_lineasDelAnillo).begin(), m_lineasDelAnillo.end());
+    const auto [hecha, nueva] = m_posicionesConexion.try_emplace(m_lineasDelAnillo);
+    if (nueva)
+        calcularPosiciones(m_lineasDelAnillo, hecha->second);
+    return &hecha->second;
 }
 
 CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i, const Entidad &entidad,

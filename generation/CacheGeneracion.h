@@ -7,6 +7,8 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "generation/InicioReservado.h"
+
 #include "core/Estructura.h"
 #include "core/Medidas.h"
 #include "core/Patrones.h"
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -42,15 +45,22 @@ public:
     const RejillaCuad *cuadProf(int t) const { return elemento(m_cuadProfes, t); }
     const RejillaCuad *cuadAula(int a) const { return elemento(m_cuadAulas, a); }
 
-    // The grid the candidate starts of a class line's rings are read from
-    // is that of the patterns and conditions of the line, its teacher, group
-    // and room (CalcularCuadAsig, modes 0 and 1), on all '.'. Its positions
-    // of each day, one bit each, by the code of their cell in the order the
-    // search offers them ('o', '.', 'a', 'd', 'p', 'x'); the cells of any
-    // other code are in none. Built on first use.
+    // The grid the candidate starts of a ring are read from is that of the
+    // patterns and conditions of class lines, their teachers, groups and
+    // rooms (CalcularCuadLineas, modes 0 and 1), on all '.': for a ring of
+    // an ordinary connection, of the lines of the connection that have a
+    // piece in the ring; otherwise of the line of the piece given. Its
+    // positions of each day, one bit each, by the code of their cell in the
+    // order the search offers them ('o', '.', 'a', 'd', 'p', 'x'); the cells
+    // of any other code are in none. Built on first use.
     static constexpr std::array<char, 6> OrdenCodigos = {'o', '.', 'a', 'd', 'p', 'x'};
     using PosicionesDia = std::array<std::uint64_t, OrdenCodigos.size()>;
-    const std::array<PosicionesDia, MaxDias> *posicionesCandidatas(int asig);
+    using PosicionesSemana = std::array<PosicionesDia, MaxDias>;
+    const PosicionesSemana *posicionesCandidatas(int pieza);
+
+    // The starts closed to each ring by a fully booked teacher, as the
+    // sessions stood at the last rebuild.
+    const InicioReservado &iniciosCerrados() const { return m_iniciosCerrados; }
 
     // The rooms whose abbreviation one of the class line's AULA0..AULA4
     // matches: rooms in use in index order and, for each, the texts in
@@ -136,8 +146,12 @@ private:
     }
 
     std::vector<RejillaCuad> m_cuadAsigs, m_cuadGrupos, m_cuadProfes, m_cuadAulas;
-    std::vector<std::array<PosicionesDia, MaxDias>> m_posicionesCandidatas;
+    static void calcularPosiciones(std::span<const std::int32_t> lineas, PosicionesSemana &posiciones);
+    std::vector<PosicionesSemana> m_posicionesCandidatas; // of a line out of any ordinary connection
     std::vector<bool> m_posicionesCandidatasHechas;
+    std::map<std::vector<std::int32_t>, PosicionesSemana> m_posicionesConexion; // by the ring's lines
+    std::vector<std::int32_t> m_lineasDelAnillo; // at hand for posicionesCandidatas
+    InicioReservado m_iniciosCerrados;
     QHash<QByteArray, std::int32_t> m_primeraAula;
     Listas m_aulasAsig;
     Listas m_sesionesAsig;

@@ -123,7 +123,7 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
 {
     std::ranges::fill(lista, -1);
     const Sesion &s = Sesiones[std::size_t(sesion)];
-    const auto *posiciones = PiezaReal(s) ? run.cache.posicionesCandidatas(s.Asig) : nullptr;
+    const auto *posiciones = PiezaReal(s) ? run.cache.posicionesCandidatas(sesion) : nullptr;
     if (!posiciones)
         return 0;
 
@@ -186,6 +186,10 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
     if (NumDias % 2 == 0)
         for (int i = d0 + 1, k = 0; k < NumDias; i += 2, ++k)
             visitar(i % NumDias);
+    const InicioReservado &cerrados = run.cache.iniciosCerrados();
+    if (cerrados.tiene(sesion))
+        std::stable_partition(lista.begin(), lista.begin() + cuenta,
+                              [&](std::int32_t t) { return !cerrados.cerrado(sesion, t); });
     return cuenta;
 }
 

@@ -18,11 +18,11 @@ class GenerationRun;
 
 // The candidate starts of the ring of sesion, in the order the search tries
 // them: day by day from DiaInicial, every other day first, and within a day
-// the cells of the class line's candidate grid by code ('o', then '.' from a
-// random position round, 'a', 'd' from the day's end, 'p', 'x'), where every
-// real piece of the ring ends within the day: how many, written from the
-// start of lista, whose other elements are -1. lista has NumDias x 2 x
-// NumHoras elements.
+// the cells of the ring's candidate grid (CacheGeneracion) by code ('o',
+// then '.' from a random position round, 'a', 'd' from the day's end, 'p',
+// 'x'), where every real piece of the ring ends within the day: how many,
+// written from the start of lista, whose other elements are -1. lista has
+// NumDias x 2 x NumHoras elements.
 int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista);
 // The day the candidate scan starts on: the teacher's least busy one from a
 // random day on.

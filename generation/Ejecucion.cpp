@@ -86,12 +86,42 @@ bool desplazada(int i)
                        [i](std::int32_t s) { return s >= 0 && s <= UltimaSesion && MismoAnillo(s, i); });
 }
 
+// The rings with starts closed by a fully booked teacher go before the
+// walk, from the top of the table down: placed early they still have room
+// on the starts left open to them. False when one of them fails, which ends
+// the walk.
+bool colocarConIniciosCerrados(GenerationRun &run)
+{
+    const InicioReservado &cerrados = run.cache.iniciosCerrados();
+    for (int k = UltimaSesion; k >= 0; k = AnilloAnterior(k)) {
+        int r = k;
+        while (r >= 0 && !PiezaReal(Sesiones[std::size_t(r)]))
+            --r;
+        if (r < 0 || !cerrados.tiene(r) || Sesiones[std::size_t(r)].Inicio >= 0
+            || (Sesiones[std::size_t(r)].Flags & FlagFijada))
+            continue;
+        run.UltimaIntentada = r;
+        run.host().MostrarProgreso(r);
+        ColocarAnilloGenerar(run, r, -1);
+        if (run.EstadoGeneracion == EstadoParar && run.intentoCortado() && Sesiones[std::size_t(r)].Inicio >= 0)
+            run.EstadoGeneracion = EstadoEnMarcha;
+        if (run.EstadoGeneracion == EstadoParar)
+            InformarFallo(run, r);
+        if (run.EstadoGeneracion != EstadoEnMarcha && run.EstadoGeneracion != EstadoSaltar)
+            return false;
+        run.EstadoGeneracion = EstadoEnMarcha;
+    }
+    return true;
+}
+
 // The placing walk of the three placing drivers; true when it reached the
 // bottom.
 bool caminarColocando(GenerationRun &run, Seleccion seleccion)
 {
     run.Colocando = 1;
     run.EstadoGeneracion = EstadoEnMarcha;
+    if (seleccion == Seleccion::Todas && run.FaseRepaso == 0 && !colocarConIniciosCerrados(run))
+        return false;
     for (;;) {
         while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
             --run.SesionEnCurso;

@@ -8,6 +8,8 @@
 
 #include "platform/MainWindowServices.h"
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -138,6 +140,47 @@ TEST_F(DesplazamientoTest, ThreeSessionsInFiveDaysStartOnTheFirstDay)
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v.front(), 0);
     EXPECT_EQ(guion->usados, 6u); // the start day was drawn all the same
+}
+
+TEST_F(DesplazamientoTest, AConnectionsRingIsOfferedTheStartsOfTheLinesItHoldsAndNoOthers)
+{
+    // Two lines of one connection: A's own grid bars Monday, B's teacher
+    // may teach on Tuesday only.
+    const int luis = prof("LUIS");
+    std::memset(Profes[std::size_t(luis)].Cuad, 'z', TamCuad);
+    std::memset(Profes[std::size_t(luis)].Cuad + slot(1, 0), '.', std::size_t(2 * NumHoras));
+    const int a = linea({.asig = "MAT", .prof = "ANA", .ncon = 1});
+    const int b = linea({.asig = "MAT", .prof = "LUIS", .ncon = 1});
+    Asigs[std::size_t(a)].Prof = t;
+    Asigs[std::size_t(b)].Prof = luis;
+    std::memset(Asigs[std::size_t(a)].Cuad, 'z', std::size_t(2 * NumHoras));
+    const int ambas = sesion({.asig = a, .prof = t});
+    unir({ambas, sesion({.asig = b, .prof = luis})});
+    const int soloA = sesion({.asig = a, .prof = t});
+    const int soloB = sesion({.asig = b, .prof = luis});
+
+    const auto horas = [](int desde, int hasta) {
+        std::vector<int> v;
+        for (int x = desde; x < hasta; x += 2)
+            v.push_back(x);
+        return v;
+    };
+    const auto martes = horas(slot(1, 0), slot(2, 0));
+    const auto salvoLunes = horas(slot(1, 0), slot(NumDias, 0));
+    struct Caso
+    {
+        const char *anillo;
+        int pieza;
+        std::vector<int> inicios;
+    };
+    const Caso casos[] = {{"A and B", ambas, martes}, {"A alone", soloA, salvoLunes}, {"B alone", soloB, martes}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.anillo);
+        guion->usados = 0;
+        std::vector<int> v = candidatas(c.pieza);
+        std::ranges::sort(v);
+        EXPECT_EQ(v, c.inicios);
+    }
 }
 
 TEST_F(DesplazamientoTest, DepthZeroTakesTheFirstCandidateWithNothingInTheWay)

@@ -382,6 +382,48 @@ TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlace
 }
 
 
+// A connection of two one-hour rings: line A (group G, teacher ANA) has a
+// piece in both, line B (group H, teacher LUIS, who comes on Tuesday only)
+// in the first only. Teacher P may teach on Tuesday only, hours 1 to 5, and
+// fills them with group G. So the ring of A and B takes Tuesday's first
+// hour, and A's other ring must go on another day.
+TEST_F(RepararTest, AConnectionsRingWithoutTheLineOfAnAbsentTeacherIsPlacedOnTheOtherDays)
+{
+    const auto soloMartes = [](int t, int desde) {
+        Entidad &e = Profes[std::size_t(t)];
+        std::memset(e.Cuad, 'z', TamCuad);
+        std::memset(e.Cuad + slot(1, desde), '.', std::size_t(2 * NumHoras - desde));
+    };
+    std::vector<int> primera;
+    for (const unsigned semilla : {1u, 2u, 3u, 1u}) {
+        SCOPED_TRACE(semilla);
+        TearDown();
+        SetUp();
+        grupo("G");
+        grupo("H");
+        prof("ANA");
+        soloMartes(prof("LUIS"), 0);
+        soloMartes(prof("P"), 2);
+        for (const char *m : {"A", "B", "P1", "P2", "P3", "P4", "P5"})
+            materia(m);
+        nHoras(linea({.asig = "A", .grup = "G", .prof = "ANA", .sesi = "11", .sesicon = "11", .ncon = 1}), "2");
+        nHoras(linea({.asig = "B", .grup = "H", .prof = "LUIS", .sesi = "1", .sesicon = "1", .ncon = 1}), "1");
+        for (const char *m : {"P1", "P2", "P3", "P4", "P5"})
+            nHoras(linea({.asig = m, .grup = "G", .prof = "P", .sesi = "1"}), "1");
+        generar(semilla);
+        EXPECT_EQ(SesionesSinColocar(), 0);
+        EXPECT_EQ(host.finales, (std::vector<int>{0}));
+        reglasCumplidas();
+        if (primera.empty()) {
+            primera = inicios();
+        } else if (semilla == 1) {
+            EXPECT_EQ(inicios(), primera);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
 // Teacher P may teach only the first hour of Monday, Tuesday and Wednesday,
 // and has three one-hour rings for them: A may go on Monday or Tuesday, B
 // on Monday only, C on any of the three, where on Wednesday ring D of
