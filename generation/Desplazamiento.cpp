@@ -187,9 +187,19 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
         for (int i = d0 + 1, k = 0; k < NumDias; i += 2, ++k)
             visitar(i % NumDias);
     const InicioReservado &cerrados = run.cache.iniciosCerrados();
-    if (cerrados.tiene(sesion))
-        std::stable_partition(lista.begin(), lista.begin() + cuenta,
-                              [&](std::int32_t t) { return !cerrados.cerrado(sesion, t); });
+    if (cerrados.tiene(sesion)) {
+        // The closed starts go last, each side in the order it was offered.
+        std::array<std::int32_t, MaxSlots> ultimos;
+        int abiertos = 0, nUltimos = 0;
+        for (int k = 0; k < cuenta; ++k) {
+            const std::int32_t t = lista[std::size_t(k)];
+            if (cerrados.cerrado(sesion, t) && nUltimos < MaxSlots)
+                ultimos[std::size_t(nUltimos++)] = t;
+            else
+                lista[std::size_t(abiertos++)] = t;
+        }
+        std::copy_n(ultimos.begin(), nUltimos, lista.begin() + abiertos);
+    }
     return cuenta;
 }
 
