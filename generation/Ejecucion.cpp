@@ -92,6 +92,8 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
 {
     run.Colocando = 1;
     run.EstadoGeneracion = EstadoEnMarcha;
+    if (!run.reinicios.empezado())
+        run.reinicios.empezar();
     for (;;) {
         while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
             --run.SesionEnCurso;
@@ -131,6 +133,13 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
+            // Stopped by the user or the clock, the run ends with the best
+            // timetable any walk reached.
+            if (run.ParadaUsuario)
+                if (const int reanudar = run.reinicios.alPararse(); reanudar >= 0) {
+                    run.SesionReanudar = reanudar;
+                    run.host().RefrescarCuadritos();
+                }
             InformarFallo(run, run.UltimaIntentada);
             run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
             return false;
@@ -141,6 +150,15 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
             if (run.SesionEnCurso > 0)
                 run.EstadoGeneracion = EstadoEnMarcha;
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        case EstadoReiniciar:
+            // The repair gave the walk up: a new one from the start.
+            run.reinicios.caminarDeNuevo();
+            run.host().RefrescarCuadritos();
+            run.escalada.olvidar();
+            run.UltimaIntentada = -1;
+            run.SesionEnCurso = UltimaSesion;
+            run.EstadoGeneracion = EstadoEnMarcha;
             break;
         default:
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
@@ -533,6 +551,8 @@ bool EjecutarModo(GenerationRun &run, int editada)
 {
     const QByteArray &modo = run.ModoGeneracion;
     const bool enCurso = run.EstadoGeneracion != EstadoEnMarcha;
+    if (!enCurso)
+        run.reinicios.olvidar();
     if (modo == "PonerTodas") {
         if (enCurso) {
             PonerTodas(run);
