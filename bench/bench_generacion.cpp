@@ -269,6 +269,7 @@ std::optional<Generacion> generar(const QString &entrada, const QString &salida,
     std::printf("unplaced %d\n", sinColocar);
     std::printf("seconds %.3f\n", transcurrido);
     std::printf("restarts %d\n", reinicios);
+    std::printf("walks_given_up %d\n", run.reinicios.reinicios());
     std::printf("rings %d\n", anillos);
     std::printf("candidates %lld\n", host.atenciones);
     std::printf("displacements %lld\n", static_cast<long long>(run.llamadasDesplazar()));

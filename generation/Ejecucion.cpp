@@ -86,30 +86,62 @@ bool desplazada(int i)
                        [i](std::int32_t s) { return s >= 0 && s <= UltimaSesion && MismoAnillo(s, i); });
 }
 
+// The repair gave the walk up: a new one from the timetable the first one
+// started with.
+void empezarOtroCamino(GenerationRun &run)
+{
+    run.reinicios.caminarDeNuevo();
+    run.host().RefrescarCuadritos();
+    run.escalada.olvidar();
+    run.UltimaIntentada = -1;
+    run.SesionEnCurso = UltimaSesion;
+    run.EstadoGeneracion = EstadoEnMarcha;
+}
+
+// Stopped by the user or the clock, the run ends with the best timetable any
+// walk reached.
+void pararEnElMejorCamino(GenerationRun &run)
+{
+    if (run.ParadaUsuario)
+        if (const int reanudar = run.reinicios.alPararse(); reanudar >= 0) {
+            run.SesionReanudar = reanudar;
+            run.host().RefrescarCuadritos();
+        }
+    InformarFallo(run, run.UltimaIntentada);
+}
+
 // The rings with starts closed by a fully booked teacher go before the
 // walk, from the top of the table down: placed early they still have room
-// on the starts left open to them. False when one of them fails, which ends
-// the walk.
+// on the starts left open to them. A walk given up on the way starts again
+// with them. False when one of them fails, which ends the walk.
 bool colocarConIniciosCerrados(GenerationRun &run)
 {
     const InicioReservado &cerrados = run.cache.iniciosCerrados();
-    for (int k = UltimaSesion; k >= 0; k = AnilloAnterior(k)) {
+    for (int k = UltimaSesion; k >= 0;) {
         int r = k;
         while (r >= 0 && !PiezaReal(Sesiones[std::size_t(r)]))
             --r;
         if (r < 0 || !cerrados.tiene(r) || Sesiones[std::size_t(r)].Inicio >= 0
-            || (Sesiones[std::size_t(r)].Flags & FlagFijada))
+            || (Sesiones[std::size_t(r)].Flags & FlagFijada)) {
+            k = AnilloAnterior(k);
             continue;
+        }
         run.UltimaIntentada = r;
         run.host().MostrarProgreso(r);
         ColocarAnilloGenerar(run, r, -1);
         if (run.EstadoGeneracion == EstadoParar && run.intentoCortado() && Sesiones[std::size_t(r)].Inicio >= 0)
             run.EstadoGeneracion = EstadoEnMarcha;
+        if (run.EstadoGeneracion == EstadoReiniciar) {
+            empezarOtroCamino(run);
+            k = UltimaSesion;
+            continue;
+        }
         if (run.EstadoGeneracion == EstadoParar)
-            InformarFallo(run, r);
+            pararEnElMejorCamino(run);
         if (run.EstadoGeneracion != EstadoEnMarcha && run.EstadoGeneracion != EstadoSaltar)
             return false;
         run.EstadoGeneracion = EstadoEnMarcha;
+        k = AnilloAnterior(k);
     }
     return true;
 }
@@ -120,7 +152,10 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
 {
     run.Colocando = 1;
     run.EstadoGeneracion = EstadoEnMarcha;
-    if (seleccion == Seleccion::Todas && run.FaseRepaso == 0 && !colocarConIniciosCerrados(run))
+    if (!run.reinicios.empezado())
+        run.reinicios.empezar();
+    const bool cerradosPrimero = seleccion == Seleccion::Todas && run.FaseRepaso == 0;
+    if (cerradosPrimero && !colocarConIniciosCerrados(run))
         return false;
     for (;;) {
         while (run.SesionEnCurso >= 0 && !PiezaReal(Sesiones[std::size_t(run.SesionEnCurso)]))
@@ -161,7 +196,7 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
         }
         switch (run.EstadoGeneracion) {
         case EstadoParar:
-            InformarFallo(run, run.UltimaIntentada);
+            pararEnElMejorCamino(run);
             run.SesionEnCurso = AnilloAnterior(run.UltimaIntentada);
             return false;
         case EstadoTerminar:
@@ -171,6 +206,11 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
             if (run.SesionEnCurso > 0)
                 run.EstadoGeneracion = EstadoEnMarcha;
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
+            break;
+        case EstadoReiniciar:
+            empezarOtroCamino(run);
+            if (cerradosPrimero && !colocarConIniciosCerrados(run))
+                return false;
             break;
         default:
             run.SesionEnCurso = AnilloAnterior(run.SesionEnCurso);
@@ -563,6 +603,8 @@ bool EjecutarModo(GenerationRun &run, int editada)
 {
     const QByteArray &modo = run.ModoGeneracion;
     const bool enCurso = run.EstadoGeneracion != EstadoEnMarcha;
+    if (!enCurso)
+        run.reinicios.olvidar();
     if (modo == "PonerTodas") {
         if (enCurso) {
             PonerTodas(run);

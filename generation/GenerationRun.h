@@ -10,6 +10,7 @@
 #include "generation/EngineHost.h"
 #include "generation/EscaladaFallos.h"
 #include "generation/NodoDesplazamiento.h"
+#include "generation/ReiniciosCamino.h"
 #include "generation/Temporizador.h"
 
 #include <QByteArray>
@@ -29,6 +30,7 @@ enum EstadoRun : std::int32_t {
     EstadoParar = 1,
     EstadoSaltar = 2,     // give up the ring in hand
     EstadoTerminar = 3,   // end after the chosen change
+    EstadoReiniciar = 4,  // give the placing walk up and walk again from its start
 };
 
 class GenerationRun
@@ -69,6 +71,9 @@ public:
     EscaladaFallos escalada;
     // The attempt in hand places its rings by the repair, not the search.
     bool Reparando = false;
+    // The placing walk's start, when its repair gives it up, and the best
+    // timetable the walks given up reached.
+    ReiniciosCamino reinicios;
 
     // Per teacher, -1 until first asked: the class time with the
     // distributed subjects, and the days on which the teacher's permitted

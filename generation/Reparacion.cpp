@@ -4,6 +4,7 @@
 #include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
 #include "generation/EsperaAjustes.h"
+#include "generation/FotoHorario.h"
 #include "generation/GenerationRun.h"
 #include "generation/Reparto.h"
 
@@ -27,12 +28,6 @@ int piezaMasAlta(int anillo)
     return alta;
 }
 
-bool mismaColocacion(const Sesion &p, const Sesion &q)
-{
-    return p.Inicio == q.Inicio && p.AulaElegida == q.AulaElegida && p.ProfElegido == q.ProfElegido
-        && p.Flags == q.Flags;
-}
-
 // The best timetable a chain reached: the fewest pieces unplaced, the
 // earliest of equals. A copy of the pieces is taken when it is reached,
 // which is seldom, so that a chain cut off goes back to it.
@@ -42,7 +37,7 @@ public:
     explicit MejorEstado(const std::vector<std::int32_t> &fuera)
         : m_sinColocar(SinColocar.total()), m_fuera(fuera)
     {
-        guardar();
+        m_foto.tomar();
     }
 
     // After a step: fewer pieces unplaced make the timetable the new best;
@@ -53,7 +48,7 @@ public:
             return false;
         m_sinColocar = SinColocar.total();
         m_fuera = fuera;
-        guardar();
+        m_foto.tomar();
         return true;
     }
 
@@ -61,38 +56,18 @@ public:
     // rooms and start; gives the rings out then.
     const std::vector<std::int32_t> &restaurar()
     {
-        std::vector<std::int32_t> cambiados;
-        for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
-            const int primera = PrimeraPiezaAnillo(s);
-            bool cambiado = false;
-            RecorrerAnillo(primera, [&](int i, const Sesion &p) {
-                cambiado = !mismaColocacion(p, m_piezas[std::size_t(i)]);
-                return !cambiado;
-            });
-            if (!cambiado)
-                continue;
-            cambiados.push_back(primera);
-            if (InicioAnillo(Sesiones, primera) >= 0)
-                QuitarAnillo(primera);
-        }
-        for (const std::int32_t primera : cambiados) {
-            RecorrerAnillo(primera, [&](int i, Sesion &p) {
-                p = m_piezas[std::size_t(i)];
-                p.Inicio = -1;
-                return true;
-            });
-            if (const int inicio = InicioAnillo(m_piezas, primera); inicio >= 0)
-                ColocarAnillo(primera, inicio);
-        }
+        m_foto.restaurar();
         return m_fuera;
     }
 
-private:
-    void guardar() { m_piezas.assign(Sesiones.begin(), Sesiones.begin() + UltimaSesion + 1); }
+    int sinColocar() const { return m_sinColocar; }
+    const std::vector<std::int32_t> &fuera() const { return m_fuera; }
+    FotoHorario &foto() { return m_foto; }
 
+private:
     int m_sinColocar;
     std::vector<std::int32_t> m_fuera;
-    std::vector<Sesion> m_piezas; // as they stood at the best
+    FotoHorario m_foto; // the timetable at the best
 };
 
 // The slots one exact search of a tight teacher may judge.
@@ -113,8 +88,13 @@ public:
             // sends the chain round in circles.
             std::swap(m_fuera[std::size_t(m_run.Azar(int(m_fuera.size())))], m_fuera.back());
             sinSitio = colocarUltima() ? 0 : sinSitio + 1;
-            if (m_mejor.despuesDePaso(m_fuera))
+            if (m_mejor.despuesDePaso(m_fuera)) {
                 m_pasoMejor = m_pasos;
+                m_juiciosMejor = m_juicios;
+            } else if (estancada()) {
+                abandonarCamino();
+                return 0;
+            }
         }
         if (m_fuera.empty())
             return 1;
@@ -140,7 +120,30 @@ private:
         std::array<std::int32_t, MaxMover> mover{};
     };
 
-    int juzgar(int s, int slot, ListaMover mover) { return JuzgarEnReparacion(m_run, s, slot, mover); }
+    int juzgar(int s, int slot, ListaMover mover)
+    {
+        ++m_juicios;
+        return JuzgarEnReparacion(m_run, s, slot, mover);
+    }
+
+    // The chain has judged the walk's budget of slots since it last reached
+    // a better timetable.
+    bool estancada() const
+    {
+        const std::int64_t presupuesto = m_run.reinicios.presupuesto();
+        return presupuesto >= 0 && m_juicios - m_juiciosMejor >= presupuesto;
+    }
+
+    // The walk is given up: the run keeps the best timetable the chain
+    // reached for its end, and walks again from its start.
+    void abandonarCamino()
+    {
+        int reanudar = m_run.SesionReanudar;
+        for (const std::int32_t anillo : m_mejor.fuera())
+            reanudar = std::max(reanudar, piezaMasAlta(anillo));
+        m_run.reinicios.abandonar(std::move(m_mejor.foto()), m_mejor.sinColocar(), reanudar);
+        m_run.EstadoGeneracion = EstadoReiniciar;
+    }
 
     static std::int64_t clave(std::int32_t anillo, std::int32_t slot) { return std::int64_t(anillo) * MaxSlots + slot; }
     bool tabu(std::int32_t anillo, std::int32_t slot) const
@@ -326,6 +329,8 @@ private:
     EsperaAjustes m_esperas;                                              // by teacher: when it may be fitted again
     MejorEstado m_mejor; // after m_fuera: starts from it
     std::int64_t m_pasoMejor = 0; // the step at which the best was reached
+    std::int64_t m_juicios = 0;      // slots judged
+    std::int64_t m_juiciosMejor = 0; // slots judged when the best was reached
 };
 
 } // namespace

@@ -20,5 +20,8 @@ class GenerationRun;
 // when the run was stopped, the ring skipped or no ring out had anywhere
 // to go: the rings still out stay out, and the walk's next Generar starts
 // above them. A stopped run first goes back to the best timetable the chain
-// reached (the fewest pieces unplaced, the first of equals).
+// reached (the fewest pieces unplaced, the first of equals). A chain that
+// judges the run's budget of slots without reaching a better timetable
+// hands that timetable to the run, sets EstadoReiniciar and gives 0: the
+// walk is given up (ReiniciosCamino.h).
 int Reparar(GenerationRun &run, int sesion);

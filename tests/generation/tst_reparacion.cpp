@@ -8,6 +8,7 @@
 #include "generation/Lanzamiento.h"
 #include "generation/Reparacion.h"
 #include "generation/Reparto.h"
+#include "generation/ReiniciosCamino.h"
 
 #include "core/Anillos.h"
 
@@ -79,6 +80,100 @@ TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheHighestStreng
     e.fallo(a);
     EXPECT_EQ(e.intento(a, 2).potencia, 3);
     EXPECT_FALSE(e.intento(a, 2).reparar);
+}
+
+TEST(LubyTest, TheSequenceRepeatsItselfBeforeEachDoubling)
+{
+    const std::int64_t esperada[] = {1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, 16, 1};
+    for (int i = 1; i <= int(std::size(esperada)); ++i)
+        EXPECT_EQ(Luby(i), esperada[i - 1]) << i;
+    EXPECT_EQ(Luby((1 << 20) - 1), 1 << 19);
+}
+
+class ReiniciosCaminoTest : public EscuelaGeneracion
+{
+protected:
+    void SetUp() override
+    {
+        EscuelaGeneracion::SetUp();
+        a = sesion({.asig = linea({.asig = "MAT"}), .grupo = grupo("1A"), .prof = prof("P")});
+        b = sesion({.asig = linea({.asig = "LEN"}), .grupo = grupo("1B"), .prof = prof("Q")});
+        c = sesion({.asig = linea({.asig = "FIS"}), .grupo = grupo("1C"), .prof = prof("R")});
+        SinColocar.recontar();
+    }
+
+    static FotoHorario foto()
+    {
+        FotoHorario f;
+        f.tomar();
+        return f;
+    }
+    static std::vector<int> inicios()
+    {
+        std::vector<int> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+            v.push_back(Sesiones[std::size_t(s)].Inicio);
+        return v;
+    }
+
+    int a = -1, b = -1, c = -1;
+};
+
+// No budget before a walk has started from somewhere to go back to; then
+// the unit times the Luby term of the walk's number.
+TEST_F(ReiniciosCaminoTest, TheBudgetOfEachWalkIsTheUnitTimesTheLubyTermOfItsNumber)
+{
+    ReiniciosCamino r(1000);
+    EXPECT_EQ(r.presupuesto(), -1);
+    r.empezar();
+    for (const std::int64_t esperado : {1000, 1000, 2000, 1000, 1000, 2000, 4000, 1000}) {
+        EXPECT_EQ(r.presupuesto(), esperado);
+        r.abandonar(foto(), 3, 0);
+    }
+    EXPECT_EQ(r.reinicios(), 8);
+    r.olvidar();
+    EXPECT_EQ(r.presupuesto(), -1);
+    EXPECT_EQ(r.reinicios(), 0);
+}
+
+// Each walk starts from the timetable the run started with; a run stopped
+// with more sessions out than the best timetable a walk given up reached
+// goes back to it (the first of equals), and one stopped with no more
+// stays as it is.
+TEST_F(ReiniciosCaminoTest, WalksStartFromTheStartAndAStoppedRunGoesBackToTheBestGivenUp)
+{
+    ColocarAnillo(a, slot(0, 0));
+    ReiniciosCamino r;
+    r.empezar();
+    const std::vector<int> inicio = inicios();
+
+    // The first walk reaches a and b placed; the second as many, elsewhere;
+    // the third only a, moved.
+    ColocarAnillo(b, slot(1, 0));
+    r.abandonar(foto(), 1, 5);
+    r.caminarDeNuevo();
+    EXPECT_EQ(inicios(), inicio);
+    ColocarAnillo(b, slot(2, 0));
+    r.abandonar(foto(), 1, 7);
+    r.caminarDeNuevo();
+    EXPECT_EQ(inicios(), inicio);
+    QuitarAnillo(a);
+    ColocarAnillo(a, slot(3, 0));
+    EXPECT_EQ(SinColocar.total(), 2);
+
+    EXPECT_EQ(r.alPararse(), 5);
+    EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, slot(0, 0));
+    EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, slot(1, 0));
+    EXPECT_EQ(Sesiones[std::size_t(c)].Inicio, -1);
+    EXPECT_EQ(SinColocar.total(), 1);
+    EXPECT_EQ(OcupacionProfes[std::size_t(Sesiones[std::size_t(a)].Prof)].celda(0, slot(3, 0)), -1);
+    EXPECT_EQ(OcupacionGrupos[std::size_t(Sesiones[std::size_t(b)].Grupo)].celda(0, slot(1, 0)), b);
+
+    QuitarAnillo(b);
+    ColocarAnillo(c, slot(4, 0));
+    const std::vector<int> igual = inicios();
+    EXPECT_EQ(r.alPararse(), -1);
+    EXPECT_EQ(inicios(), igual);
 }
 
 // Small schools on which the walk at a fresh program's strength fails and
@@ -422,6 +517,80 @@ TEST_F(RepararTest, AConnectionsRingWithoutTheLineOfAnAbsentTeacherIsPlacedOnThe
         if (HasFailure())
             return;
     }
+}
+
+// Schools on which the repair, given a budget of a single judgement, gives
+// walks up.
+struct EscuelaSembrada
+{
+    int grupos, profes, prohibidas;
+    unsigned semilla;
+    bool conexion, reuniones;
+};
+constexpr EscuelaSembrada ConReinicios[] = {{6, 7, 50, 7, false, true}, {6, 7, 60, 8, false, true}};
+
+// Each walk after one given up starts from the document as it was, so the
+// run still ends with every session placed by the rules, and one seed still
+// gives one timetable.
+TEST_F(RepararTest, AWalkGivenUpStartsAgainFromTheDocumentAndTheRunStillPlacesEverySession)
+{
+    for (const EscuelaSembrada &c : ConReinicios) {
+        SCOPED_TRACE(c.semilla);
+        std::vector<int> primera;
+        for (int vez = 0; vez < 2; ++vez) {
+            TearDown();
+            SetUp();
+            semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
+            run.reinicios = ReiniciosCamino(1);
+            generar(7);
+            EXPECT_GT(run.reinicios.reinicios(), 0);
+            EXPECT_EQ(SesionesSinColocar(), 0);
+            EXPECT_EQ(SinColocar.total(), 0);
+            EXPECT_EQ(host.finales, (std::vector<int>{0}));
+            reglasCumplidas();
+            if (vez == 0)
+                primera = inicios();
+            else
+                EXPECT_EQ(inicios(), primera);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A run stopped early in the walk that follows one given up ends with the
+// best timetable the walk given up reached, not with the few sessions the
+// new walk has placed so far.
+TEST_F(RepararTest, ARunStoppedAfterAWalkWasGivenUpEndsWithTheBestTimetableOfThatWalk)
+{
+    const EscuelaSembrada &c = ConReinicios[0];
+    semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
+    run.reinicios = ReiniciosCamino(1);
+    int alPararse = -1;
+    host.alAtender = [&] {
+        if (alPararse < 0 && run.reinicios.reinicios() == 1) {
+            alPararse = SesionesSinColocar();
+            BPararClick(run);
+        }
+    };
+    run.IniciarAzar(7);
+    run.ModoGeneracion = "PonerTodas";
+    ASSERT_TRUE(run.prepararLanzamiento());
+    PrepararVentana(run, -1, -1);
+    ScriptedMessages mensajes;
+    ASSERT_TRUE(BGenerarClick(run));
+    for (int reinicio = 0; run.temporizador.reanudacionPendiente() && run.ParadaUsuario == 0 && reinicio < 100;
+         ++reinicio) {
+        run.EstadoGeneracion = EstadoParar;
+        BGenerarClick(run);
+    }
+    host.alAtender = nullptr;
+    // Stopped at the new walk's first judgement: nothing of it placed yet.
+    ASSERT_EQ(alPararse, UltimaSesion + 1);
+    EXPECT_LT(SesionesSinColocar(), alPararse / 10);
+    EXPECT_EQ(SinColocar.total(), SesionesSinColocar());
+    EXPECT_TRUE(host.finales.empty());
+    reglasCumplidas();
 }
 
 // Teacher P may teach only the first hour of Monday, Tuesday and Wednesday,
