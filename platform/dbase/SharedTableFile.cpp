@@ -115,7 +115,10 @@ SharedTableFile::~SharedTableFile()
 
 void SharedTableFile::load(const QString &path)
 {
+    // A file that cannot be opened again takes no change.
+    m_writable = false;
     DbfFile::Contents contents = m_file.open(path);
+    noteWritable();
     const bool sameFields = contents.layout.fields() == m_layout.fields();
     m_layout = std::move(contents.layout);
     m_records = std::move(contents.records);
@@ -141,11 +144,9 @@ void SharedTableFile::load(const QString &path)
     ++m_generation;
 }
 
-void SharedTableFile::sync()
+void SharedTableFile::syncWithDisk()
 {
-    // A table written whole replaces the file at commit, whatever happened
-    // to it behind the layer meanwhile: it is not looked at row by row.
-    if (!m_batch && m_steadyReads == 0 && m_file.changedOnDisk())
+    if (m_file.changedOnDisk())
         reload();
 }
 
@@ -233,6 +234,7 @@ void SharedTableFile::commitBatch()
         reload();
         throw;
     }
+    noteWritable();
     ++m_generation;
 }
 
@@ -260,12 +262,11 @@ int SharedTableFile::append(const QByteArray &record)
     const int row = m_count;
     if (writesThrough())
         m_file.appendRecord(row, record);
-    // Rows appended one by one stay linear: the rows grow by halves.
-    const qsizetype at = m_records.size();
+    // Rows appended one by one stay linear: the room for them grows by halves.
+    const qsizetype at = qsizetype(row) * m_layout.recordLength();
     const qsizetype needed = at + record.size();
-    if (needed > m_records.capacity())
-        m_records.reserve(std::max(needed, m_records.capacity() + m_records.capacity() / 2));
-    m_records.resize(needed);
+    if (needed > m_records.size())
+        m_records.resize(std::max(needed, m_records.size() + m_records.size() / 2));
     std::memcpy(m_records.data() + at, record.constData(), std::size_t(record.size()));
     ++m_count;
     index(row);
@@ -317,8 +318,10 @@ void SharedTableFile::zap()
     refuseIfReadOnly();
     beforeChange(-1, nullptr);
     const bool now = writesThrough();
-    if (now)
+    if (now) {
         m_file.zap();
+        noteWritable();
+    }
     m_records.clear();
     m_count = 0;
     m_deleted = 0;
@@ -337,11 +340,10 @@ std::uint32_t SharedTableFile::writeMemo(QByteArrayView text)
     return m_file.memo().write(stored);
 }
 
-void SharedTableFile::refuseIfReadOnly() const
+void SharedTableFile::throwReadOnly() const
 {
-    if (!m_file.isWritable())
-        throw DatabaseError(QStringLiteral("The table %1 is open for reading only: the change was not saved.")
-                                .arg(m_file.path()));
+    throw DatabaseError(
+        QStringLiteral("The table %1 is open for reading only: the change was not saved.").arg(m_file.path()));
 }
 
 QByteArray SharedTableFile::readMemo(int row, int field)

@@ -70,7 +70,13 @@ public:
     // taken on the file before guards another one.
     quint64 generation() const { return m_generation; }
 
-    void sync();
+    // A table written whole replaces the file at commit, whatever happened
+    // to it behind the layer meanwhile: it is not looked at row by row.
+    void sync()
+    {
+        if (!m_batch && m_steadyReads == 0)
+            syncWithDisk();
+    }
     void reload();
 
     int append(const QByteArray &record);
@@ -113,7 +119,16 @@ public:
     void removeObserver(TableFileObserver *observer);
 
 private:
-    void refuseIfReadOnly() const;
+    void syncWithDisk();
+    void refuseIfReadOnly() const
+    {
+        if (!m_writable)
+            throwReadOnly();
+    }
+    [[noreturn]] void throwReadOnly() const;
+    // Whether the table and its memo file are open for writing, noted each
+    // time they are opened rather than asked of them at every row.
+    void noteWritable() { m_writable = m_file.isWritable(); }
     std::vector<int> sortedLiveRows(const KeyExpression &key) const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
@@ -136,8 +151,10 @@ private:
     DbfFile m_file;
     DbfLayout m_layout;
     QList<IndexDef> m_indexDefs;
+    // The rows, m_count of them, then room for more.
     QByteArray m_records;
     int m_count = 0;
+    bool m_writable = false;
     int m_deleted = 0;
     quint64 m_version = 1, m_epoch = 1, m_structure = 1, m_generation = 1;
     bool m_batch = false, m_batchChanged = false;

@@ -190,10 +190,9 @@ void Table::close()
     notify(DataEvent::DataSetChanged);
 }
 
-void Table::requireActive() const
+void Table::throwInactive() const
 {
-    if (!isActive())
-        throw DatabaseError(QStringLiteral("The table %1 is not open.").arg(m_tableName));
+    throw DatabaseError(QStringLiteral("The table %1 is not open.").arg(m_tableName));
 }
 
 void Table::bind()
@@ -309,13 +308,6 @@ Field *Table::searchField(QByteArrayView name)
     return nullptr;
 }
 
-Field &Table::fieldByName(QByteArrayView name)
-{
-    if (Field *f = findField(name))
-        return *f;
-    throwNoField(name);
-}
-
 void Table::throwNoField(QByteArrayView name) const
 {
     throw DatabaseError(QStringLiteral("The table %1 has no field %2.").arg(m_tableName, latin(name)));
@@ -352,18 +344,8 @@ void Table::tableFileChanged()
         notify(DataEvent::DataSetChanged);
 }
 
-void Table::ensureView()
+void Table::renewView()
 {
-    requireActive();
-    m_file->sync();
-    ensureViewOfSyncedFile();
-}
-
-void Table::ensureViewOfSyncedFile()
-{
-    followFile();
-    if (m_viewValid && m_viewVersion == m_file->version())
-        return;
     if (m_viewEpoch != m_file->epoch()) {
         m_row = -1;
         m_pos = 0;
@@ -412,15 +394,6 @@ bool Table::placeCursorInFileOrder()
 bool Table::viewIsCurrent() const
 {
     return m_viewValid && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
-}
-
-// The fields and the lock of the file as it is now.
-void Table::followFile()
-{
-    if (m_boundStructure != m_file->structure())
-        bind();
-    if (m_lockedGeneration != m_file->generation())
-        lockAgainIfReplaced();
 }
 
 // A table file created again or written whole under an open table is
@@ -980,9 +953,12 @@ void Table::beginInsert()
     ensureView();
     if (beforeInsert)
         beforeInsert(*this);
-    // The row is built in the buffer of the one before: no new one for each row.
-    m_buffer.fill(' ', m_file->layout().recordLength());
-    m_pendingMemos.clear();
+    // The row is built in the buffer of the one before, blanked in place.
+    const qsizetype length = m_file->layout().recordLength();
+    if (m_buffer.size() != length)
+        m_buffer.resize(length);
+    std::memset(m_buffer.data(), ' ', std::size_t(length));
+    clearPendingMemos();
     m_state = State::Insert;
     if (m_master && m_master->current) {
         const DbfLayout &layout = m_file->layout();
@@ -1024,7 +1000,7 @@ void Table::edit()
         beforeEdit(*this);
     m_buffer.resize(m_file->layout().recordLength());
     std::memcpy(m_buffer.data(), m_file->record(m_row), std::size_t(m_buffer.size()));
-    m_pendingMemos.clear();
+    clearPendingMemos();
     m_modified = false;
     m_state = State::Edit;
     notify(DataEvent::RecordChanged);
@@ -1038,9 +1014,10 @@ void Table::post()
     }
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    for (DataSource *source : std::vector(m_sources))
-        if (m_disabled == 0)
-            source->updateData();
+    if (!m_sources.empty())
+        for (DataSource *source : std::vector(m_sources))
+            if (m_disabled == 0)
+                source->updateData();
     if (beforePost)
         beforePost(*this);
     if (m_state != State::Edit && m_state != State::Insert)
@@ -1058,7 +1035,7 @@ void Table::post()
             const std::uint32_t block = m_file->writeMemo(text);
             putNumber(layout.raw(m_buffer.data(), f), layout.field(f), double(block));
         }
-        m_pendingMemos.clear();
+        clearPendingMemos();
         if (m_state == State::Insert) {
             const bool atEnd = viewTakesAppendedRowAtEnd();
             const bool inOrder = !atEnd && viewTakesAppendedRowInOrder();
@@ -1088,8 +1065,6 @@ void Table::post()
     }
     m_state = State::Browse;
     m_modified = false;
-    // Emptied, its room kept for the next row.
-    m_buffer.resize(0);
     // Looked at on disk before the row was written, and written since by this layer alone.
     ensureViewOfSyncedFile();
     m_bof = m_eof = false;
@@ -1102,8 +1077,7 @@ void Table::discardEdit()
 {
     if (m_state == State::Edit || m_state == State::Insert || m_state == State::SetKey)
         m_state = State::Browse;
-    m_buffer.resize(0);
-    m_pendingMemos.clear();
+    clearPendingMemos();
     m_modified = false;
 }
 

@@ -71,7 +71,12 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int index) { return *m_fields.at(index); }
     Field *findField(QByteArrayView name);
-    Field &fieldByName(QByteArrayView name);
+    Field &fieldByName(QByteArrayView name)
+    {
+        if (Field *f = findField(name))
+            return *f;
+        throwNoField(name);
+    }
     // A read-only field showing resultField of the row of lookupTable whose
     // lookupKeyFields equal this row's keyFields (names separated by ';').
     void addLookupField(const QByteArray &name, const QString &keyFields, Table &lookupTable,
@@ -196,16 +201,42 @@ private:
     void tableFileChanged() override;
     Field *searchField(QByteArrayView name);
     [[noreturn]] void throwNoField(QByteArrayView name) const;
-    void requireActive() const;
+    void requireActive() const
+    {
+        if (!isActive())
+            throwInactive();
+    }
+    [[noreturn]] void throwInactive() const;
     void setOrder(const QString &indexName, const QString &indexFieldNames);
     void bind();
     // True while the fields built for this table are those of layout.
     bool fieldsMatch(const DbfLayout &layout) const;
     void bindOrder();
     void bindFilter();
-    void ensureView();
-    void ensureViewOfSyncedFile();
-    void followFile();
+    // Every row move and every row begun comes here: what is seen at once
+    // is seen without a call.
+    void ensureView()
+    {
+        requireActive();
+        m_file->sync();
+        ensureViewOfSyncedFile();
+    }
+    void ensureViewOfSyncedFile()
+    {
+        followFile();
+        if (!m_viewValid || m_viewVersion != m_file->version())
+            renewView();
+    }
+    // The rows the cursor reaches built again, the cursor kept on its row.
+    void renewView();
+    // The fields and the lock of the file as it is now.
+    void followFile()
+    {
+        if (m_boundStructure != m_file->structure())
+            bind();
+        if (m_lockedGeneration != m_file->generation())
+            lockAgainIfReplaced();
+    }
     void viewWithoutRange();
     bool placeCursorInFileOrder();
     bool viewIsCurrent() const;
@@ -260,6 +291,12 @@ private:
         notify(DataEvent::FieldChanged, m_fields[std::size_t(field)].get());
     }
     void setMemo(int field, QByteArrayView text);
+    // A table without memo fields has none pending: nothing to call for.
+    void clearPendingMemos()
+    {
+        if (!m_pendingMemos.empty())
+            m_pendingMemos.clear();
+    }
 
     QString m_databaseName, m_tableName;
     Database *m_database = nullptr;
