@@ -143,11 +143,26 @@ bool putWhole(char *raw, const FieldDef &def, long long integer)
         *--out = '0';
     if (fraction > 0)
         *--out = '.';
+    // Two digits at a time, from a table of the hundred pairs.
+    static constexpr auto pairs = [] {
+        std::array<char, 200> p{};
+        for (std::size_t i = 0; i < 100; ++i) {
+            p[2 * i] = char('0' + i / 10);
+            p[2 * i + 1] = char('0' + i % 10);
+        }
+        return p;
+    }();
     unsigned long long rest = magnitude;
-    do {
-        *--out = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    for (; rest >= 100; rest /= 100) {
+        out -= 2;
+        std::memcpy(out, &pairs[std::size_t(rest % 100) * 2], 2);
+    }
+    if (rest >= 10) {
+        out -= 2;
+        std::memcpy(out, &pairs[std::size_t(rest) * 2], 2);
+    } else {
+        *--out = char('0' + rest);
+    }
     if (integer < 0)
         *--out = '-';
     while (out != raw)
