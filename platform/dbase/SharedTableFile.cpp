@@ -168,17 +168,10 @@ void SharedTableFile::reload()
     changed();
 }
 
-void SharedTableFile::changed()
+// Several tables are told from a copy, kept off the heap: one may close
+// its table on the way.
+void SharedTableFile::tellObservers()
 {
-    ++m_version;
-    // One table on the file, the most usual, is told at once: closed on the
-    // way, it is told no more anyway. Several are told from a copy: one may
-    // close its table on the way. The copy stays off the heap: every row
-    // posted comes here.
-    if (m_observers.size() == 1) {
-        m_observers.front()->tableFileChanged();
-        return;
-    }
     const QVarLengthArray<TableFileObserver *, 16> observers(m_observers.begin(), m_observers.end());
     for (TableFileObserver *observer : observers)
         observer->tableFileChanged();

@@ -132,7 +132,17 @@ private:
     std::vector<int> sortedLiveRows(const KeyExpression &key) const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
-    void changed();
+    // One table on the file, the most usual, is told at once: closed on the
+    // way, it is told no more anyway. Every row posted comes here.
+    void changed()
+    {
+        ++m_version;
+        if (m_observers.size() == 1)
+            m_observers.front()->tableFileChanged();
+        else
+            tellObservers();
+    }
+    void tellObservers();
     void unindex(int row);
     void index(int row);
     // Before a change reaches the rows (row -1: rows added or removed):
