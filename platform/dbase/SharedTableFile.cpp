@@ -182,29 +182,25 @@ void SharedTableFile::removeObserver(TableFileObserver *observer)
     std::erase(m_observers, observer);
 }
 
-void SharedTableFile::beforeChange(int row, const QByteArray *newRecord)
+void SharedTableFile::refuseForeignKeyChange(int row, const char *newRecord) const
 {
-    if (m_foreign) {
-        if (row < 0)
-            throw DatabaseError(QStringLiteral("The table %1 has the index file %2 of another program: rows cannot "
-                                               "be added or removed without leaving it stale.")
-                                    .arg(path(), m_foreign->path()));
-        const char *old = record(row);
-        for (int f = 0; f < m_layout.fieldCount(); ++f)
-            if (m_foreign->guards(f) && m_layout.raw(old, f) != m_layout.raw(newRecord->constData(), f))
-                throw DatabaseError(QStringLiteral("The field %1 of %2 is a key of the index file %3 of another "
-                                                   "program and cannot be changed.")
-                                        .arg(QString::fromLatin1(m_layout.field(f).name), path(), m_foreign->path()));
-    }
-    if (m_ownIndex && m_file.productionIndex() && !m_batch)
-        m_file.setProductionIndex(false);
-    m_ownIndexStale = m_ownIndex;
+    if (row < 0)
+        throw DatabaseError(QStringLiteral("The table %1 has the index file %2 of another program: rows cannot "
+                                           "be added or removed without leaving it stale.")
+                                .arg(path(), m_foreign->path()));
+    const char *old = record(row);
+    for (int f = 0; f < m_layout.fieldCount(); ++f)
+        if (m_foreign->guards(f) && m_layout.raw(old, f) != m_layout.raw(newRecord, f))
+            throw DatabaseError(QStringLiteral("The field %1 of %2 is a key of the index file %3 of another "
+                                               "program and cannot be changed.")
+                                    .arg(QString::fromLatin1(m_layout.field(f).name), path(), m_foreign->path()));
 }
 
-bool SharedTableFile::writesThrough()
+void SharedTableFile::ownIndexGoesStale()
 {
-    m_batchChanged = m_batchChanged || m_batch;
-    return !m_batch;
+    if (m_file.productionIndex() && !m_batch)
+        m_file.setProductionIndex(false);
+    m_ownIndexStale = true;
 }
 
 void SharedTableFile::beginBatch()
@@ -248,7 +244,7 @@ void SharedTableFile::writeOwnIndex()
     m_ownIndexStale = false;
 }
 
-int SharedTableFile::append(const QByteArray &record)
+int SharedTableFile::append(QByteArrayView record)
 {
     refuseIfReadOnly();
     beforeChange(-1, nullptr);
@@ -267,10 +263,10 @@ int SharedTableFile::append(const QByteArray &record)
     return row;
 }
 
-void SharedTableFile::write(int row, const QByteArray &record)
+void SharedTableFile::write(int row, QByteArrayView record)
 {
     refuseIfReadOnly();
-    beforeChange(row, &record);
+    beforeChange(row, record.data());
     if (writesThrough())
         m_file.writeRecord(row, record);
     // An order whose key the change leaves as it was keeps the row where it
@@ -296,7 +292,7 @@ void SharedTableFile::markDeleted(int row)
     refuseIfReadOnly();
     QByteArray record(this->record(row), m_layout.recordLength());
     record[0] = DeletedFlag;
-    beforeChange(row, &record);
+    beforeChange(row, record.constData());
     if (writesThrough())
         m_file.writeRecord(row, record);
     unindex(row);
@@ -406,11 +402,8 @@ void SharedTableFile::unindex(int row)
         removeSorted(*this, sorted.key, sorted.rows, row, record(row));
 }
 
-void SharedTableFile::index(int row)
+void SharedTableFile::placeInOrders(int row)
 {
-    // A table filled with no order asked of it has none to keep.
-    if (m_orders.empty() || isDeleted(row))
-        return;
     for (auto &[text, sorted] : m_orders)
         insertSorted(*this, sorted.key, sorted.rows, row, record(row));
 }

@@ -79,8 +79,8 @@ public:
     }
     void reload();
 
-    int append(const QByteArray &record);
-    void write(int row, const QByteArray &record);
+    int append(QByteArrayView record);
+    void write(int row, QByteArrayView record);
     void markDeleted(int row);
     void zap();
 
@@ -144,13 +144,32 @@ private:
     }
     void tellObservers();
     void unindex(int row);
-    void index(int row);
+    void index(int row)
+    {
+        // A table filled with no order asked of it has none to keep.
+        if (!m_orders.empty() && !isDeleted(row))
+            placeInOrders(row);
+    }
+    void placeInOrders(int row);
     // Before a change reaches the rows (row -1: rows added or removed):
     // refuses one that a foreign index forbids, clears the flag of our own.
-    void beforeChange(int row, const QByteArray *newRecord);
+    // A table with no production index, the most usual, has nothing to do.
+    void beforeChange(int row, const char *newRecord)
+    {
+        if (m_foreign)
+            refuseForeignKeyChange(row, newRecord);
+        if (m_ownIndex)
+            ownIndexGoesStale();
+    }
+    void refuseForeignKeyChange(int row, const char *newRecord) const;
+    void ownIndexGoesStale();
     void writeOwnIndex();
     // Whether a change reaches the file now; in a batch it is noted instead.
-    bool writesThrough();
+    bool writesThrough()
+    {
+        m_batchChanged = m_batchChanged || m_batch;
+        return !m_batch;
+    }
 
     struct SortedRows
     {

@@ -239,7 +239,10 @@ private:
     }
     void viewWithoutRange();
     bool placeCursorInFileOrder();
-    bool viewIsCurrent() const;
+    bool viewIsCurrent() const
+    {
+        return m_viewValid && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+    }
     void rebuildView();
     bool viewTakesAppendedRowAtEnd() const;
     bool viewTakesAppendedRowInOrder() const;
@@ -273,24 +276,25 @@ private:
     QByteArray memoValue(int field) const;
     QByteArray lookupValue(int field);
     // A row being edited, the most usual, is seen here before any call.
-    char *writableValue(int field)
+    char *writableValue(const Field &field)
     {
-        if ((m_state == State::Edit || m_state == State::Insert) && !m_fields[std::size_t(field)]->isReadOnly())
-            return m_file->layout().raw(m_buffer.data(), field);
+        if ((m_state == State::Edit || m_state == State::Insert) && !field.isReadOnly())
+            return m_buffer.data() + field.offset();
         return checkedWritableValue(field);
     }
     // What writableValue() does not see at once: the search key's bytes in
     // key mode; DatabaseError for a field that cannot be written or a table
     // in no mode that writes.
-    char *checkedWritableValue(int field);
-    void fieldWritten(int field)
+    char *checkedWritableValue(const Field &field);
+    void fieldWritten(Field &field)
     {
         if (m_state == State::SetKey)
             return;
         m_modified = true;
-        notify(DataEvent::FieldChanged, m_fields[std::size_t(field)].get());
+        notify(DataEvent::FieldChanged, &field);
     }
-    void setMemo(int field, QByteArrayView text);
+    void setMemo(Field &field, QByteArrayView text);
+    QByteArrayView bufferedRecord() const { return {m_buffer.data(), qsizetype(m_buffer.size())}; }
     // A table without memo fields has none pending: nothing to call for.
     void clearPendingMemos()
     {
@@ -333,7 +337,7 @@ private:
     bool m_busy = false;
 
     // Editing
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;
     std::map<int, QByteArray> m_pendingMemos;
     bool m_modified = false;
     QByteArray m_keyBuffer;
