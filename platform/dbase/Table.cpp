@@ -25,8 +25,8 @@ std::uint32_t fourBytes(const char *at)
     return bytes;
 }
 
-// Names are a few bytes: compared here, not through a call, four at a time
-// (the last four of a name ending off the step).
+// Names are a few bytes: compared here, not through a call, four at a time;
+// the last four are taken back from the name's end.
 bool sameBytes(const QByteArray &stored, QByteArrayView name)
 {
     const qsizetype n = name.size();
