@@ -9,8 +9,8 @@
 
 namespace dbase {
 
-Field::Field(Table &table, int index, FieldDef def, bool lookup)
-    : m_table(table), m_index(index), m_def(std::move(def)), m_lookup(lookup),
+Field::Field(Table &table, int index, int offset, FieldDef def, bool lookup)
+    : m_table(table), m_index(index), m_offset(offset), m_def(std::move(def)), m_lookup(lookup),
       m_label(QString::fromLatin1(m_def.name)), m_width(m_def.length)
 {
 }
@@ -78,7 +78,7 @@ void Field::setBytes(QByteArrayView text)
 {
     switch (m_def.type) {
     case FieldType::Memo:
-        m_table.setMemo(m_index, text);
+        m_table.setMemo(*this, text);
         return;
     case FieldType::Numeric:
     case FieldType::Float:
@@ -102,8 +102,8 @@ void Field::setBytes(QByteArrayView text)
         setDate(storedDate(text));
         return;
     case FieldType::Character:
-        putText(m_table.writableValue(m_index), m_def.length, text);
-        m_table.fieldWritten(m_index);
+        putText(m_table.writableValue(*this), m_def.length, text);
+        m_table.fieldWritten(*this);
         return;
     }
 }
@@ -114,9 +114,9 @@ void Field::setDouble(double value)
         setBytes(QByteArray::number(value, 'g', 15));
         return;
     }
-    char *raw = m_table.writableValue(m_index);
+    char *raw = m_table.writableValue(*this);
     putNumber(raw, m_def, value);
-    m_table.fieldWritten(m_index);
+    m_table.fieldWritten(*this);
 }
 
 void Field::setBool(bool value)
@@ -125,26 +125,26 @@ void Field::setBool(bool value)
         setInt(value ? 1 : 0);
         return;
     }
-    putLogical(m_table.writableValue(m_index), value);
-    m_table.fieldWritten(m_index);
+    putLogical(m_table.writableValue(*this), value);
+    m_table.fieldWritten(*this);
 }
 
 void Field::setDate(QDate value)
 {
     if (m_def.type != FieldType::Date)
         throw DatabaseError(QStringLiteral("Field %1 is not a date.").arg(QString::fromLatin1(name())));
-    putDate(m_table.writableValue(m_index), value);
-    m_table.fieldWritten(m_index);
+    putDate(m_table.writableValue(*this), value);
+    m_table.fieldWritten(*this);
 }
 
 void Field::clear()
 {
     if (m_def.type == FieldType::Memo) {
-        m_table.setMemo(m_index, {});
+        m_table.setMemo(*this, {});
         return;
     }
-    putBlank(m_table.writableValue(m_index), m_def.length);
-    m_table.fieldWritten(m_index);
+    putBlank(m_table.writableValue(*this), m_def.length);
+    m_table.fieldWritten(*this);
 }
 
 void Field::copyDisplay(const Field &other)

@@ -17,7 +17,9 @@ class Table;
 class Field
 {
 public:
-    Field(Table &table, int index, FieldDef def, bool lookup);
+    // offset: where the field starts in a row of the table's file; a lookup
+    // field has none.
+    Field(Table &table, int index, int offset, FieldDef def, bool lookup);
 
     const QByteArray &name() const { return m_def.name; }
     const FieldDef &def() const { return m_def; }
@@ -25,6 +27,7 @@ public:
     int size() const { return m_def.length; }
     int decimals() const { return m_def.decimals; }
     int index() const { return m_index; }
+    int offset() const { return m_offset; }
     bool isLookup() const { return m_lookup; }
 
     QString displayLabel() const { return m_label; }
@@ -61,6 +64,7 @@ public:
 private:
     Table &m_table;
     int m_index;
+    int m_offset;
     FieldDef m_def;
     bool m_lookup;
     QString m_label;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -109,6 +110,22 @@ void putDigits(char *raw, const FieldDef &def, QByteArrayView digits, bool point
 // 2^53: every whole number below it is a double, and converts exactly.
 constexpr double ExactIntegers = 9007199254740992.0;
 
+// How many digits n has, counted without dividing: the bit length gives the
+// digits within one, which a power of ten settles.
+int digitCount(unsigned long long n)
+{
+    static constexpr auto powers = [] {
+        std::array<unsigned long long, 20> p{1};
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    // Odd, n has as many digits as before: every power of ten past 1 is even.
+    const unsigned long long odd = n | 1;
+    const int guess = (std::bit_width(odd) * 1233) >> 12;
+    return guess + (odd >= powers[std::size_t(guess)] ? 1 : 0);
+}
+
 // A whole number with the field's decimals as zeros, right-aligned, blanks
 // before: its digits set in place from the last back. False, the field
 // untouched, when it does not fit.
@@ -116,9 +133,7 @@ bool putWhole(char *raw, const FieldDef &def, long long integer)
 {
     const unsigned long long magnitude = integer < 0 ? 0ULL - static_cast<unsigned long long>(integer)
                                                      : static_cast<unsigned long long>(integer);
-    int size = integer < 0 ? 2 : 1;
-    for (unsigned long long rest = magnitude / 10; rest != 0; rest /= 10)
-        ++size;
+    const int size = digitCount(magnitude) + (integer < 0 ? 1 : 0);
     const int fraction = def.decimals > 0 ? def.decimals + 1 : 0;
     const int blanks = def.length - fraction - size;
     if (blanks < 0)
@@ -128,11 +143,26 @@ bool putWhole(char *raw, const FieldDef &def, long long integer)
         *--out = '0';
     if (fraction > 0)
         *--out = '.';
+    // Two digits at a time, from a table of the hundred pairs.
+    static constexpr auto pairs = [] {
+        std::array<char, 200> p{};
+        for (std::size_t i = 0; i < 100; ++i) {
+            p[2 * i] = char('0' + i / 10);
+            p[2 * i + 1] = char('0' + i % 10);
+        }
+        return p;
+    }();
     unsigned long long rest = magnitude;
-    do {
-        *--out = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    for (; rest >= 100; rest /= 100) {
+        out -= 2;
+        std::memcpy(out, &pairs[std::size_t(rest % 100) * 2], 2);
+    }
+    if (rest >= 10) {
+        out -= 2;
+        std::memcpy(out, &pairs[std::size_t(rest) * 2], 2);
+    } else {
+        *--out = char('0' + rest);
+    }
     if (integer < 0)
         *--out = '-';
     while (out != raw)

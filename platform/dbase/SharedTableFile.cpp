@@ -115,7 +115,10 @@ SharedTableFile::~SharedTableFile()
 
 void SharedTableFile::load(const QString &path)
 {
+    // A file that cannot be opened again takes no change.
+    m_writable = false;
     DbfFile::Contents contents = m_file.open(path);
+    noteWritable();
     const bool sameFields = contents.layout.fields() == m_layout.fields();
     m_layout = std::move(contents.layout);
     m_records = std::move(contents.records);
@@ -141,11 +144,9 @@ void SharedTableFile::load(const QString &path)
     ++m_generation;
 }
 
-void SharedTableFile::sync()
+void SharedTableFile::syncWithDisk()
 {
-    // A table written whole replaces the file at commit, whatever happened
-    // to it behind the layer meanwhile: it is not looked at row by row.
-    if (!m_batch && m_steadyReads == 0 && m_file.changedOnDisk())
+    if (m_file.changedOnDisk())
         reload();
 }
 
@@ -167,17 +168,10 @@ void SharedTableFile::reload()
     changed();
 }
 
-void SharedTableFile::changed()
+// Several tables are told from a copy, kept off the heap: one may close
+// its table on the way.
+void SharedTableFile::tellObservers()
 {
-    ++m_version;
-    // One table on the file, the most usual, is told at once: closed on the
-    // way, it is told no more anyway. Several are told from a copy: one may
-    // close its table on the way. The copy stays off the heap: every row
-    // posted comes here.
-    if (m_observers.size() == 1) {
-        m_observers.front()->tableFileChanged();
-        return;
-    }
     const QVarLengthArray<TableFileObserver *, 16> observers(m_observers.begin(), m_observers.end());
     for (TableFileObserver *observer : observers)
         observer->tableFileChanged();
@@ -188,29 +182,25 @@ void SharedTableFile::removeObserver(TableFileObserver *observer)
     std::erase(m_observers, observer);
 }
 
-void SharedTableFile::beforeChange(int row, const QByteArray *newRecord)
+void SharedTableFile::refuseForeignKeyChange(int row, const char *newRecord) const
 {
-    if (m_foreign) {
-        if (row < 0)
-            throw DatabaseError(QStringLiteral("The table %1 has the index file %2 of another program: rows cannot "
-                                               "be added or removed without leaving it stale.")
-                                    .arg(path(), m_foreign->path()));
-        const char *old = record(row);
-        for (int f = 0; f < m_layout.fieldCount(); ++f)
-            if (m_foreign->guards(f) && m_layout.raw(old, f) != m_layout.raw(newRecord->constData(), f))
-                throw DatabaseError(QStringLiteral("The field %1 of %2 is a key of the index file %3 of another "
-                                                   "program and cannot be changed.")
-                                        .arg(QString::fromLatin1(m_layout.field(f).name), path(), m_foreign->path()));
-    }
-    if (m_ownIndex && m_file.productionIndex() && !m_batch)
-        m_file.setProductionIndex(false);
-    m_ownIndexStale = m_ownIndex;
+    if (row < 0)
+        throw DatabaseError(QStringLiteral("The table %1 has the index file %2 of another program: rows cannot "
+                                           "be added or removed without leaving it stale.")
+                                .arg(path(), m_foreign->path()));
+    const char *old = record(row);
+    for (int f = 0; f < m_layout.fieldCount(); ++f)
+        if (m_foreign->guards(f) && m_layout.raw(old, f) != m_layout.raw(newRecord, f))
+            throw DatabaseError(QStringLiteral("The field %1 of %2 is a key of the index file %3 of another "
+                                               "program and cannot be changed.")
+                                    .arg(QString::fromLatin1(m_layout.field(f).name), path(), m_foreign->path()));
 }
 
-bool SharedTableFile::writesThrough()
+void SharedTableFile::ownIndexGoesStale()
 {
-    m_batchChanged = m_batchChanged || m_batch;
-    return !m_batch;
+    if (m_file.productionIndex() && !m_batch)
+        m_file.setProductionIndex(false);
+    m_ownIndexStale = true;
 }
 
 void SharedTableFile::beginBatch()
@@ -233,6 +223,7 @@ void SharedTableFile::commitBatch()
         reload();
         throw;
     }
+    noteWritable();
     ++m_generation;
 }
 
@@ -253,19 +244,18 @@ void SharedTableFile::writeOwnIndex()
     m_ownIndexStale = false;
 }
 
-int SharedTableFile::append(const QByteArray &record)
+int SharedTableFile::append(QByteArrayView record)
 {
     refuseIfReadOnly();
     beforeChange(-1, nullptr);
     const int row = m_count;
     if (writesThrough())
         m_file.appendRecord(row, record);
-    // Rows appended one by one stay linear: the rows grow by halves.
-    const qsizetype at = m_records.size();
+    // Rows appended one by one stay linear: the room for them grows by halves.
+    const qsizetype at = qsizetype(row) * m_layout.recordLength();
     const qsizetype needed = at + record.size();
-    if (needed > m_records.capacity())
-        m_records.reserve(std::max(needed, m_records.capacity() + m_records.capacity() / 2));
-    m_records.resize(needed);
+    if (needed > m_records.size())
+        m_records.resize(std::max(needed, m_records.size() + m_records.size() / 2));
     std::memcpy(m_records.data() + at, record.constData(), std::size_t(record.size()));
     ++m_count;
     index(row);
@@ -273,10 +263,10 @@ int SharedTableFile::append(const QByteArray &record)
     return row;
 }
 
-void SharedTableFile::write(int row, const QByteArray &record)
+void SharedTableFile::write(int row, QByteArrayView record)
 {
     refuseIfReadOnly();
-    beforeChange(row, &record);
+    beforeChange(row, record.data());
     if (writesThrough())
         m_file.writeRecord(row, record);
     // An order whose key the change leaves as it was keeps the row where it
@@ -302,7 +292,7 @@ void SharedTableFile::markDeleted(int row)
     refuseIfReadOnly();
     QByteArray record(this->record(row), m_layout.recordLength());
     record[0] = DeletedFlag;
-    beforeChange(row, &record);
+    beforeChange(row, record.constData());
     if (writesThrough())
         m_file.writeRecord(row, record);
     unindex(row);
@@ -317,8 +307,10 @@ void SharedTableFile::zap()
     refuseIfReadOnly();
     beforeChange(-1, nullptr);
     const bool now = writesThrough();
-    if (now)
+    if (now) {
         m_file.zap();
+        noteWritable();
+    }
     m_records.clear();
     m_count = 0;
     m_deleted = 0;
@@ -337,11 +329,10 @@ std::uint32_t SharedTableFile::writeMemo(QByteArrayView text)
     return m_file.memo().write(stored);
 }
 
-void SharedTableFile::refuseIfReadOnly() const
+void SharedTableFile::throwReadOnly() const
 {
-    if (!m_file.isWritable())
-        throw DatabaseError(QStringLiteral("The table %1 is open for reading only: the change was not saved.")
-                                .arg(m_file.path()));
+    throw DatabaseError(
+        QStringLiteral("The table %1 is open for reading only: the change was not saved.").arg(m_file.path()));
 }
 
 QByteArray SharedTableFile::readMemo(int row, int field)
@@ -411,11 +402,8 @@ void SharedTableFile::unindex(int row)
         removeSorted(*this, sorted.key, sorted.rows, row, record(row));
 }
 
-void SharedTableFile::index(int row)
+void SharedTableFile::placeInOrders(int row)
 {
-    // A table filled with no order asked of it has none to keep.
-    if (m_orders.empty() || isDeleted(row))
-        return;
     for (auto &[text, sorted] : m_orders)
         insertSorted(*this, sorted.key, sorted.rows, row, record(row));
 }

@@ -70,11 +70,17 @@ public:
     // taken on the file before guards another one.
     quint64 generation() const { return m_generation; }
 
-    void sync();
+    // A table written whole replaces the file at commit, whatever happened
+    // to it behind the layer meanwhile: it is not looked at row by row.
+    void sync()
+    {
+        if (!m_batch && m_steadyReads == 0)
+            syncWithDisk();
+    }
     void reload();
 
-    int append(const QByteArray &record);
-    void write(int row, const QByteArray &record);
+    int append(QByteArrayView record);
+    void write(int row, QByteArrayView record);
     void markDeleted(int row);
     void zap();
 
@@ -113,19 +119,57 @@ public:
     void removeObserver(TableFileObserver *observer);
 
 private:
-    void refuseIfReadOnly() const;
+    void syncWithDisk();
+    void refuseIfReadOnly() const
+    {
+        if (!m_writable)
+            throwReadOnly();
+    }
+    [[noreturn]] void throwReadOnly() const;
+    // Whether the table and its memo file are open for writing, noted each
+    // time they are opened rather than asked of them at every row.
+    void noteWritable() { m_writable = m_file.isWritable(); }
     std::vector<int> sortedLiveRows(const KeyExpression &key) const;
     explicit SharedTableFile(const QString &path);
     void load(const QString &path);
-    void changed();
+    // One table on the file, the most usual, is told at once: closed on the
+    // way, it is told no more anyway. Every row posted comes here.
+    void changed()
+    {
+        ++m_version;
+        if (m_observers.size() == 1)
+            m_observers.front()->tableFileChanged();
+        else
+            tellObservers();
+    }
+    void tellObservers();
     void unindex(int row);
-    void index(int row);
+    void index(int row)
+    {
+        // A table filled with no order asked of it has none to keep.
+        if (!m_orders.empty() && !isDeleted(row))
+            placeInOrders(row);
+    }
+    void placeInOrders(int row);
     // Before a change reaches the rows (row -1: rows added or removed):
     // refuses one that a foreign index forbids, clears the flag of our own.
-    void beforeChange(int row, const QByteArray *newRecord);
+    // A table with no production index, the most usual, has nothing to do.
+    void beforeChange(int row, const char *newRecord)
+    {
+        if (m_foreign)
+            refuseForeignKeyChange(row, newRecord);
+        if (m_ownIndex)
+            ownIndexGoesStale();
+    }
+    void refuseForeignKeyChange(int row, const char *newRecord) const;
+    void ownIndexGoesStale();
     void writeOwnIndex();
     // Whether a change reaches the file now; in a batch it is noted instead.
-    bool writesThrough();
+    bool writesThrough()
+    {
+        m_batchChanged = m_batchChanged || m_batch;
+        return !m_batch;
+    }
 
     struct SortedRows
     {
@@ -136,8 +180,10 @@ private:
     DbfFile m_file;
     DbfLayout m_layout;
     QList<IndexDef> m_indexDefs;
+    // The rows, m_count of them, then room for more.
     QByteArray m_records;
     int m_count = 0;
+    bool m_writable = false;
     int m_deleted = 0;
     quint64 m_version = 1, m_epoch = 1, m_structure = 1, m_generation = 1;
     bool m_batch = false, m_batchChanged = false;

@@ -6,6 +6,7 @@
 #include "platform/dbase/SortedPlace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace dbase {
@@ -17,17 +18,32 @@ QString latin(QByteArrayView name)
     return QString::fromLatin1(name);
 }
 
-// Names are a few bytes: compared here, not through a call.
+std::uint32_t fourBytes(const char *at)
+{
+    std::uint32_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Names are a few bytes: compared here, not through a call, four at a time;
+// the last four are taken back from the name's end.
 bool sameBytes(const QByteArray &stored, QByteArrayView name)
 {
-    if (stored.size() != name.size())
+    const qsizetype n = name.size();
+    if (stored.size() != n)
         return false;
     const char *a = stored.constData();
     const char *b = name.data();
-    for (qsizetype i = 0; i < name.size(); ++i)
-        if (a[i] != b[i])
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    for (qsizetype i = 0; i + 4 < n; i += 4)
+        if (fourBytes(a + i) != fourBytes(b + i))
             return false;
-    return true;
+    return fourBytes(a + n - 4) == fourBytes(b + n - 4);
 }
 
 // The place of row in view, or -1. A walk from bookmark to bookmark in the
@@ -190,10 +206,9 @@ void Table::close()
     notify(DataEvent::DataSetChanged);
 }
 
-void Table::requireActive() const
+void Table::throwInactive() const
 {
-    if (!isActive())
-        throw DatabaseError(QStringLiteral("The table %1 is not open.").arg(m_tableName));
+    throw DatabaseError(QStringLiteral("The table %1 is not open.").arg(m_tableName));
 }
 
 void Table::bind()
@@ -205,10 +220,10 @@ void Table::bind()
         std::vector<std::unique_ptr<Field>> previous = std::move(m_fields);
         m_fields.clear();
         for (int i = 0; i < layout.fieldCount(); ++i)
-            m_fields.push_back(std::make_unique<Field>(*this, i, layout.field(i), false));
+            m_fields.push_back(std::make_unique<Field>(*this, i, layout.offset(i), layout.field(i), false));
         for (const LookupDef &lookup : m_lookups)
             m_fields.push_back(std::make_unique<Field>(
-                *this, int(m_fields.size()), FieldDef::text(lookup.name, lookup.size), true));
+                *this, int(m_fields.size()), -1, FieldDef::text(lookup.name, lookup.size), true));
         for (const auto &old : previous)
             if (Field *kept = findField(old->name()))
                 kept->copyDisplay(*old);
@@ -309,13 +324,6 @@ Field *Table::searchField(QByteArrayView name)
     return nullptr;
 }
 
-Field &Table::fieldByName(QByteArrayView name)
-{
-    if (Field *f = findField(name))
-        return *f;
-    throwNoField(name);
-}
-
 void Table::throwNoField(QByteArrayView name) const
 {
     throw DatabaseError(QStringLiteral("The table %1 has no field %2.").arg(m_tableName, latin(name)));
@@ -326,7 +334,8 @@ void Table::addLookupField(const QByteArray &name, const QString &keyFields, Tab
 {
     m_lookups.push_back({name.toUpper(), keyFields, &lookupTable, lookupKeyFields, resultField, size});
     if (isActive())
-        m_fields.push_back(std::make_unique<Field>(*this, int(m_fields.size()), FieldDef::text(name.toUpper(), size), true));
+        m_fields.push_back(
+            std::make_unique<Field>(*this, int(m_fields.size()), -1, FieldDef::text(name.toUpper(), size), true));
 }
 
 QList<int> Table::fieldList(const QString &names) const
@@ -352,18 +361,8 @@ void Table::tableFileChanged()
         notify(DataEvent::DataSetChanged);
 }
 
-void Table::ensureView()
+void Table::renewView()
 {
-    requireActive();
-    m_file->sync();
-    ensureViewOfSyncedFile();
-}
-
-void Table::ensureViewOfSyncedFile()
-{
-    followFile();
-    if (m_viewValid && m_viewVersion == m_file->version())
-        return;
     if (m_viewEpoch != m_file->epoch()) {
         m_row = -1;
         m_pos = 0;
@@ -407,20 +406,6 @@ bool Table::placeCursorInFileOrder()
     m_pos = place;
     m_viewValid = false;
     return true;
-}
-
-bool Table::viewIsCurrent() const
-{
-    return m_viewValid && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
-}
-
-// The fields and the lock of the file as it is now.
-void Table::followFile()
-{
-    if (m_boundStructure != m_file->structure())
-        bind();
-    if (m_lockedGeneration != m_file->generation())
-        lockAgainIfReplaced();
 }
 
 // A table file created again or written whole under an open table is
@@ -498,7 +483,7 @@ bool Table::viewTakesAppendedRowInOrder() const
 bool Table::viewKeepsEditedRowInPlace() const
 {
     return m_foreignTag.isEmpty() && !m_filtered && !m_master && viewIsCurrent()
-        && (m_order.isEmpty() || m_order.compare(m_file->record(m_row), m_buffer.constData()) == 0);
+        && (m_order.isEmpty() || m_order.compare(m_file->record(m_row), m_buffer.data()) == 0);
 }
 
 bool Table::passes(int row)
@@ -980,9 +965,9 @@ void Table::beginInsert()
     ensureView();
     if (beforeInsert)
         beforeInsert(*this);
-    // The row is built in the buffer of the one before: no new one for each row.
-    m_buffer.fill(' ', m_file->layout().recordLength());
-    m_pendingMemos.clear();
+    // The row is built in the buffer of the one before, blanked in place.
+    m_buffer.assign(std::size_t(m_file->layout().recordLength()), ' ');
+    clearPendingMemos();
     m_state = State::Insert;
     if (m_master && m_master->current) {
         const DbfLayout &layout = m_file->layout();
@@ -1022,9 +1007,9 @@ void Table::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    m_buffer.resize(m_file->layout().recordLength());
-    std::memcpy(m_buffer.data(), m_file->record(m_row), std::size_t(m_buffer.size()));
-    m_pendingMemos.clear();
+    const char *record = m_file->record(m_row);
+    m_buffer.assign(record, record + m_file->layout().recordLength());
+    clearPendingMemos();
     m_modified = false;
     m_state = State::Edit;
     notify(DataEvent::RecordChanged);
@@ -1038,9 +1023,10 @@ void Table::post()
     }
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    for (DataSource *source : std::vector(m_sources))
-        if (m_disabled == 0)
-            source->updateData();
+    if (!m_sources.empty())
+        for (DataSource *source : std::vector(m_sources))
+            if (m_disabled == 0)
+                source->updateData();
     if (beforePost)
         beforePost(*this);
     if (m_state != State::Edit && m_state != State::Insert)
@@ -1058,11 +1044,11 @@ void Table::post()
             const std::uint32_t block = m_file->writeMemo(text);
             putNumber(layout.raw(m_buffer.data(), f), layout.field(f), double(block));
         }
-        m_pendingMemos.clear();
+        clearPendingMemos();
         if (m_state == State::Insert) {
             const bool atEnd = viewTakesAppendedRowAtEnd();
             const bool inOrder = !atEnd && viewTakesAppendedRowInOrder();
-            m_row = m_file->append(m_buffer);
+            m_row = m_file->append(bufferedRecord());
             // Filling a table row by row stays linear: the view is kept
             // instead of being built again from every row.
             if (atEnd) {
@@ -1080,7 +1066,7 @@ void Table::post()
             m_viewValid = atEnd || inOrder;
         } else {
             const bool inPlace = viewKeepsEditedRowInPlace();
-            m_file->write(m_row, m_buffer);
+            m_file->write(m_row, bufferedRecord());
             if (inPlace)
                 m_viewVersion = m_file->version();
             m_viewValid = inPlace;
@@ -1088,8 +1074,6 @@ void Table::post()
     }
     m_state = State::Browse;
     m_modified = false;
-    // Emptied, its room kept for the next row.
-    m_buffer.resize(0);
     // Looked at on disk before the row was written, and written since by this layer alone.
     ensureViewOfSyncedFile();
     m_bof = m_eof = false;
@@ -1102,8 +1086,7 @@ void Table::discardEdit()
 {
     if (m_state == State::Edit || m_state == State::Insert || m_state == State::SetKey)
         m_state = State::Browse;
-    m_buffer.resize(0);
-    m_pendingMemos.clear();
+    clearPendingMemos();
     m_modified = false;
 }
 
@@ -1170,7 +1153,7 @@ const char *Table::activeRecord() const
         return m_keyBuffer.constData();
     case State::Edit:
     case State::Insert:
-        return m_buffer.constData();
+        return m_buffer.data();
     case State::Browse:
         return m_row >= 0 && m_row < m_file->rowCount() ? m_file->record(m_row) : nullptr;
     case State::Inactive:
@@ -1233,26 +1216,25 @@ QList<KeyValue> Table::valuesOf(const QList<int> &fields)
     return values;
 }
 
-char *Table::checkedWritableValue(int field)
+char *Table::checkedWritableValue(const Field &field)
 {
-    const Field &f = *m_fields.at(field);
-    if (f.isReadOnly())
-        throw DatabaseError(QStringLiteral("Field %1 of %2 cannot be modified.").arg(latin(f.name()), m_tableName));
+    if (field.isReadOnly())
+        throw DatabaseError(QStringLiteral("Field %1 of %2 cannot be modified.").arg(latin(field.name()), m_tableName));
     if (m_state == State::SetKey) {
-        m_keyAssigned[field] = true;
-        return m_file->layout().raw(m_keyBuffer.data(), field);
+        m_keyAssigned[field.index()] = true;
+        return m_keyBuffer.data() + field.offset();
     }
     if (m_state != State::Edit && m_state != State::Insert)
         throw DatabaseError(QStringLiteral("The table %1 is not in edit or insert mode.").arg(m_tableName));
-    return m_file->layout().raw(m_buffer.data(), field);
+    return m_buffer.data() + field.offset();
 }
 
-void Table::setMemo(int field, QByteArrayView text)
+void Table::setMemo(Field &field, QByteArrayView text)
 {
     writableValue(field);
     if (m_state == State::SetKey)
         throw DatabaseError(QStringLiteral("A memo field cannot be part of a key."));
-    m_pendingMemos[field] = text.toByteArray();
+    m_pendingMemos[field.index()] = text.toByteArray();
     fieldWritten(field);
 }
 

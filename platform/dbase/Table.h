@@ -71,7 +71,12 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int index) { return *m_fields.at(index); }
     Field *findField(QByteArrayView name);
-    Field &fieldByName(QByteArrayView name);
+    Field &fieldByName(QByteArrayView name)
+    {
+        if (Field *f = findField(name))
+            return *f;
+        throwNoField(name);
+    }
     // A read-only field showing resultField of the row of lookupTable whose
     // lookupKeyFields equal this row's keyFields (names separated by ';').
     void addLookupField(const QByteArray &name, const QString &keyFields, Table &lookupTable,
@@ -196,19 +201,48 @@ private:
     void tableFileChanged() override;
     Field *searchField(QByteArrayView name);
     [[noreturn]] void throwNoField(QByteArrayView name) const;
-    void requireActive() const;
+    void requireActive() const
+    {
+        if (!isActive())
+            throwInactive();
+    }
+    [[noreturn]] void throwInactive() const;
     void setOrder(const QString &indexName, const QString &indexFieldNames);
     void bind();
     // True while the fields built for this table are those of layout.
     bool fieldsMatch(const DbfLayout &layout) const;
     void bindOrder();
     void bindFilter();
-    void ensureView();
-    void ensureViewOfSyncedFile();
-    void followFile();
+    // Every row move and every row begun comes here: what is seen at once
+    // is seen without a call.
+    void ensureView()
+    {
+        requireActive();
+        m_file->sync();
+        ensureViewOfSyncedFile();
+    }
+    void ensureViewOfSyncedFile()
+    {
+        followFile();
+        if (!m_viewValid || m_viewVersion != m_file->version())
+            renewView();
+    }
+    // The rows the cursor reaches built again, the cursor kept on its row.
+    void renewView();
+    // The fields and the lock of the file as it is now.
+    void followFile()
+    {
+        if (m_boundStructure != m_file->structure())
+            bind();
+        if (m_lockedGeneration != m_file->generation())
+            lockAgainIfReplaced();
+    }
     void viewWithoutRange();
     bool placeCursorInFileOrder();
-    bool viewIsCurrent() const;
+    bool viewIsCurrent() const
+    {
+        return m_viewValid && m_viewVersion == m_file->version() && m_viewEpoch == m_file->epoch();
+    }
     void rebuildView();
     bool viewTakesAppendedRowAtEnd() const;
     bool viewTakesAppendedRowInOrder() const;
@@ -242,24 +276,31 @@ private:
     QByteArray memoValue(int field) const;
     QByteArray lookupValue(int field);
     // A row being edited, the most usual, is seen here before any call.
-    char *writableValue(int field)
+    char *writableValue(const Field &field)
     {
-        if ((m_state == State::Edit || m_state == State::Insert) && !m_fields[std::size_t(field)]->isReadOnly())
-            return m_file->layout().raw(m_buffer.data(), field);
+        if ((m_state == State::Edit || m_state == State::Insert) && !field.isReadOnly())
+            return m_buffer.data() + field.offset();
         return checkedWritableValue(field);
     }
     // What writableValue() does not see at once: the search key's bytes in
     // key mode; DatabaseError for a field that cannot be written or a table
     // in no mode that writes.
-    char *checkedWritableValue(int field);
-    void fieldWritten(int field)
+    char *checkedWritableValue(const Field &field);
+    void fieldWritten(Field &field)
     {
         if (m_state == State::SetKey)
             return;
         m_modified = true;
-        notify(DataEvent::FieldChanged, m_fields[std::size_t(field)].get());
+        notify(DataEvent::FieldChanged, &field);
     }
-    void setMemo(int field, QByteArrayView text);
+    void setMemo(Field &field, QByteArrayView text);
+    QByteArrayView bufferedRecord() const { return {m_buffer.data(), qsizetype(m_buffer.size())}; }
+    // A table without memo fields has none pending: nothing to call for.
+    void clearPendingMemos()
+    {
+        if (!m_pendingMemos.empty())
+            m_pendingMemos.clear();
+    }
 
     QString m_databaseName, m_tableName;
     Database *m_database = nullptr;
@@ -296,7 +337,7 @@ private:
     bool m_busy = false;
 
     // Editing
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;
     std::map<int, QByteArray> m_pendingMemos;
     bool m_modified = false;
     QByteArray m_keyBuffer;

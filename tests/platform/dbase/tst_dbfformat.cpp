@@ -476,6 +476,12 @@ TEST(StoredNumbers, AreWrittenWithTheFieldsDecimals)
         {-9007199254740991.0, 17, 0, "-9007199254740991"},
         {9007199254740992.0, 18, 1, "9007199254740992.0"},
         {1e20, 22, 0, " 100000000000000000000"},
+        {9, 1, 0, "9"},
+        {10, 2, 0, "10"},
+        {999999, 6, 0, "999999"},
+        {1000000, 9, 1, "1000000.0"},
+        {-1000, 5, 0, "-1000"},
+        {99999999999999, 16, 1, "99999999999999.0"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.stored);
@@ -489,7 +495,8 @@ TEST(StoredNumbers, AreWrittenWithTheFieldsDecimals)
     {
         double value;
         int length, decimals;
-    } tooWide[] = {{-100, 3, 0}, {1000, 3, 0}, {100, 5, 2}, {-10, 5, 2}, {12.5, 3, 1}};
+    } tooWide[] = {{-100, 3, 0}, {1000, 3, 0}, {100, 5, 2}, {-10, 5, 2}, {12.5, 3, 1},
+                   {10, 1, 0}, {-1, 1, 0}, {1000000, 6, 0}, {100000000000000, 16, 1}};
     for (const auto &c : tooWide) {
         SCOPED_TRACE(c.value);
         QByteArray raw(c.length, 'x');

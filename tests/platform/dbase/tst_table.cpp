@@ -557,8 +557,12 @@ TEST_F(TableTest, FieldsCarryDisplayProperties)
 // finds its own field, whatever was asked before it.
 TEST_F(TableTest, FieldsAreFoundByNameInAnyOrder)
 {
-    create(QStringLiteral("nombres"), {FieldDef::text("A", 1), FieldDef::text("AB", 1), FieldDef::text("ABC", 1),
-                                       FieldDef::text("B", 1)});
+    // Longer names in pairs that differ in one byte: at the end, in the middle, past the first four.
+    create(QStringLiteral("nombres"),
+           {FieldDef::text("A", 1), FieldDef::text("AB", 1), FieldDef::text("ABC", 1), FieldDef::text("B", 1),
+            FieldDef::text("HORAS", 1), FieldDef::text("HORAZ", 1), FieldDef::text("CODGRUPO", 1),
+            FieldDef::text("CODGXUPO", 1), FieldDef::text("NOMBRE1234", 1), FieldDef::text("NOMBRE1235", 1),
+            FieldDef::text("ABCDEFGHI", 1), FieldDef::text("ABCDXFGHI", 1)});
     Table table(QStringLiteral("Escuela"), QStringLiteral("nombres"));
     table.open();
     const struct
@@ -566,7 +570,10 @@ TEST_F(TableTest, FieldsAreFoundByNameInAnyOrder)
         const char *asked;
         int index;
     } casos[] = {{"AB", 1}, {"A", 0}, {"ABC", 2}, {"B", 3}, {"A", 0}, {"A", 0}, {"b", 3},
-                 {"abc", 2}, {"B", 3}, {"AB", 1}, {"ABCD", -1}, {"ABC", 2}};
+                 {"abc", 2}, {"B", 3}, {"AB", 1}, {"ABCD", -1}, {"ABC", 2},
+                 {"CODGRUPO", 6}, {"CODGXUPO", 7}, {"NOMBRE1235", 9}, {"ABCDXFGHI", 11}, {"HORAZ", 5},
+                 {"HORAS", 4}, {"CODGXUPO", 7}, {"CODGRUPO", 6}, {"NOMBRE1234", 8}, {"ABCDEFGHI", 10},
+                 {"HORAX", -1}, {"NOMBRE1236", -1}, {"ABCDYFGHI", -1}, {"codgxupo", 7}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.asked);
         const Field *found = table.findField(c.asked);
