@@ -19,6 +19,8 @@ class TableFileObserver
 {
 public:
     virtual void tableFileChanged() = 0;
+    // Whether the observer walks the rows in the order of this key now.
+    virtual bool readsOrder(const QByteArray &keyText) const = 0;
 
 protected:
     ~TableFileObserver() = default;
@@ -126,6 +128,7 @@ private:
     void writeOwnIndex();
     // Whether a change reaches the file now; in a batch it is noted instead.
     bool writesThrough();
+    bool orderRead(const QByteArray &keyText) const;
 
     struct SortedRows
     {

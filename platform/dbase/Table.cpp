@@ -352,6 +352,11 @@ void Table::tableFileChanged()
         notify(DataEvent::DataSetChanged);
 }
 
+bool Table::readsOrder(const QByteArray &keyText) const
+{
+    return !m_order.isEmpty() && m_order.text() == keyText;
+}
+
 void Table::ensureView()
 {
     requireActive();
