@@ -106,19 +106,16 @@ bool RenumerarAsig(dbase::Table &tabla, int &linea)
 }
 
 // The page's table may be filtered or sorted by the user: a table of its own
-// walks the whole file.
+// walks the whole file. It is open from before the page's tables close until
+// they are open again, so the rows are read from the file once.
 bool RenumerarEnTemporal(int &linea)
 {
     TDataMod &datos = *DataMod;
+    dbase::Table temporal(datos.Database.name(), QStringLiteral("ASIG"));
+    temporal.open();
     datos.TablaAsig.close();
     datos.TablaAsigEstruct.close();
-    bool hecho;
-    {
-        dbase::Table temporal(datos.Database.name(), QStringLiteral("ASIG"));
-        temporal.open();
-        hecho = RenumerarAsig(temporal, linea);
-        temporal.close();
-    }
+    const bool hecho = RenumerarAsig(temporal, linea);
     datos.TablaAsig.open();
     datos.TablaAsigEstruct.open();
     return hecho;

@@ -603,7 +603,10 @@ void TMarcoDatos::FormCreate()
         protegido([&] {
             d.TablaAsig.open();
             d.TablaAsig.setFiltered(false);
-            d.TablaAsig.close();
+            // Imported lines are read from the table as it stands open: closed,
+            // its rows would be read from the file again at once.
+            if (m_principal.Tag() == 0)
+                d.TablaAsig.close();
         });
 
         if (m_principal.Tag() == 0) {

@@ -182,6 +182,12 @@ void SharedTableFile::removeObserver(TableFileObserver *observer)
     std::erase(m_observers, observer);
 }
 
+bool SharedTableFile::orderRead(const QByteArray &keyText) const
+{
+    return std::any_of(m_observers.begin(), m_observers.end(),
+                       [&keyText](const TableFileObserver *observer) { return observer->readsOrder(keyText); });
+}
+
 void SharedTableFile::refuseForeignKeyChange(int row, const char *newRecord) const
 {
     if (row < 0)
@@ -270,16 +276,26 @@ void SharedTableFile::write(int row, QByteArrayView record)
     if (writesThrough())
         m_file.writeRecord(row, record);
     // An order whose key the change leaves as it was keeps the row where it
-    // is: rewriting every row of a table leaves its sorted orders alone.
+    // is: rewriting every row of a table leaves its sorted orders alone. In a
+    // batch, an order no table reads now is sorted again when next asked,
+    // rather than kept in step with every key the batch changes.
     const char *old = this->record(row);
     const bool wasLive = !isDeleted(row), live = record.front() != DeletedFlag;
-    for (auto &[text, sorted] : m_orders) {
-        if (wasLive && live && sorted.key.compare(old, record.constData()) == 0)
+    for (auto it = m_orders.begin(); it != m_orders.end();) {
+        SortedRows &sorted = it->second;
+        if (wasLive && live && sorted.key.compare(old, record.constData()) == 0) {
+            ++it;
             continue;
+        }
+        if (m_batch && !orderRead(it->first)) {
+            it = m_orders.erase(it);
+            continue;
+        }
         if (wasLive)
             removeSorted(*this, sorted.key, sorted.rows, row, old);
         if (live)
             insertSorted(*this, sorted.key, sorted.rows, row, record.constData());
+        ++it;
     }
     std::copy(record.begin(), record.end(), m_records.data() + qsizetype(row) * m_layout.recordLength());
     changed();

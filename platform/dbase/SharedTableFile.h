@@ -19,6 +19,8 @@ class TableFileObserver
 {
 public:
     virtual void tableFileChanged() = 0;
+    // Whether the observer walks the rows in the order of this key now.
+    virtual bool readsOrder(const QByteArray &keyText) const = 0;
 
 protected:
     ~TableFileObserver() = default;
@@ -170,6 +172,7 @@ private:
         m_batchChanged = m_batchChanged || m_batch;
         return !m_batch;
     }
+    bool orderRead(const QByteArray &keyText) const;
 
     struct SortedRows
     {

@@ -361,6 +361,11 @@ void Table::tableFileChanged()
         notify(DataEvent::DataSetChanged);
 }
 
+bool Table::readsOrder(const QByteArray &keyText) const
+{
+    return !m_order.isEmpty() && m_order.text() == keyText;
+}
+
 void Table::renewView()
 {
     if (m_viewEpoch != m_file->epoch()) {

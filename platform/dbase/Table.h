@@ -199,6 +199,7 @@ private:
     };
 
     void tableFileChanged() override;
+    bool readsOrder(const QByteArray &keyText) const override;
     Field *searchField(QByteArrayView name);
     [[noreturn]] void throwNoField(QByteArrayView name) const;
     void requireActive() const

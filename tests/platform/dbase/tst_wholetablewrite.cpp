@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <functional>
+#include <memory>
 
 using namespace dbase;
 
@@ -245,4 +246,57 @@ TEST(WholeTableWriteFailure, ATextThePageCannotHoldLeavesTheOldTableWhole)
     EXPECT_EQ(file.readAll(), earlier) << "the old table was not kept whole";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     EXPECT_EQ(t.recordCount(), 1);
+}
+
+// A batch that changes the keys of an order leaves it sorted by the new keys,
+// whether a table walks it through the batch, one asks for it again half way,
+// or the table that asked for it was closed before the batch began.
+TEST(WholeTableWriteOrders, KeysChangedInABatchLeaveEveryOrderSorted)
+{
+    enum class Reader { OpenThroughout, AskedHalfWay, ClosedBefore };
+    for (const Reader reader : {Reader::OpenThroughout, Reader::AskedHalfWay, Reader::ClosedBefore}) {
+        SCOPED_TRACE(int(reader));
+        QTemporaryDir dir;
+        Database db(QStringLiteral("Ordenes"), dir.path());
+        {
+            QFile file(db.filePath(QStringLiteral("alum")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(dosTable());
+        }
+        const auto byHours = [&db] {
+            auto t = std::make_unique<Table>(db.name(), QStringLiteral("alum"));
+            t->setIndexFieldNames(QStringLiteral("HORAS"));
+            t->open();
+            return t;
+        };
+        const auto names = [](Table &t) {
+            QByteArrayList seen;
+            for (t.first(); !t.eof(); t.next())
+                seen << t.fieldByName("NOMBRE").asBytes().trimmed();
+            return seen;
+        };
+        auto ordered = byHours();
+        ASSERT_EQ(names(*ordered), (QByteArrayList{"Ana", "Eva", "Luis"}));
+        Table writer(db.name(), QStringLiteral("alum"));
+        writer.open();
+        if (reader != Reader::OpenThroughout)
+            ordered.reset();
+        {
+            WholeTableWrite write(db, QStringLiteral("alum"));
+            // Ana 4 -> 20, Luis 12 -> 2, Eva 7 -> 7.
+            const int hours[] = {20, 2, 7};
+            int row = 0;
+            for (writer.first(); !writer.eof(); writer.next()) {
+                writer.edit();
+                writer.fieldByName("HORAS").setInt(hours[row++]);
+                writer.post();
+                if (reader == Reader::AskedHalfWay && row == 1)
+                    EXPECT_EQ(names(*byHours()), (QByteArrayList{"Eva", "Luis", "Ana"}));
+            }
+            if (ordered)
+                EXPECT_EQ(names(*ordered), (QByteArrayList{"Luis", "Eva", "Ana"}));
+            write.commit();
+        }
+        EXPECT_EQ(names(*byHours()), (QByteArrayList{"Luis", "Eva", "Ana"}));
+    }
 }
