@@ -14,10 +14,10 @@
 
 #include "platform/Mensaje.h"
 
-#include <cstring>
-#include <random>
-#include <string>
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -225,6 +225,29 @@ protected:
                 << "ring " << primera << " at " << inicio;
             ColocarAnillo(primera, inicio);
             ASSERT_EQ(Sesiones[std::size_t(primera)].Inicio, inicio);
+        }
+    }
+
+    // Places a school twice, each time in a fresh run from `colocar` (which
+    // lays the school out, generates it and may check more of its own):
+    // every session placed by the rules, one end of the run, and the same
+    // timetable both times.
+    void mismoHorarioDosVeces(const std::function<void()> &colocar)
+    {
+        std::vector<int> primera;
+        for (int vez = 0; vez < 2; ++vez) {
+            TearDown();
+            SetUp();
+            colocar();
+            EXPECT_EQ(SesionesSinColocar(), 0);
+            EXPECT_EQ(host.finales, (std::vector<int>{0}));
+            reglasCumplidas();
+            if (vez == 0)
+                primera = inicios();
+            else
+                EXPECT_EQ(inicios(), primera);
+            if (HasFailure())
+                return;
         }
     }
 
@@ -455,24 +478,14 @@ TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlace
                           {"sessions without a group", 5, 6, 50, 1, false, true}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.escuela);
-        std::vector<int> primera;
-        for (int vez = 0; vez < 2; ++vez) {
-            TearDown();
-            SetUp();
+        mismoHorarioDosVeces([&] {
             semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
             generar(7);
             // The restart alone met the same failure again.
             EXPECT_NE(std::adjacent_find(host.fallos.begin(), host.fallos.end()), host.fallos.end());
-            EXPECT_EQ(SesionesSinColocar(), 0);
-            EXPECT_EQ(host.finales, (std::vector<int>{0}));
-            reglasCumplidas();
-            if (vez == 0)
-                primera = inicios();
-            else
-                EXPECT_EQ(inicios(), primera);
-            if (HasFailure())
-                return;
-        }
+        });
+        if (HasFailure())
+            return;
     }
 }
 
@@ -536,25 +549,15 @@ TEST_F(RepararTest, AWalkGivenUpStartsAgainFromTheDocumentAndTheRunStillPlacesEv
 {
     for (const EscuelaSembrada &c : ConReinicios) {
         SCOPED_TRACE(c.semilla);
-        std::vector<int> primera;
-        for (int vez = 0; vez < 2; ++vez) {
-            TearDown();
-            SetUp();
+        mismoHorarioDosVeces([&] {
             semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
             run.reinicios = ReiniciosCamino(1);
             generar(7);
             EXPECT_GT(run.reinicios.reinicios(), 0);
-            EXPECT_EQ(SesionesSinColocar(), 0);
             EXPECT_EQ(SinColocar.total(), 0);
-            EXPECT_EQ(host.finales, (std::vector<int>{0}));
-            reglasCumplidas();
-            if (vez == 0)
-                primera = inicios();
-            else
-                EXPECT_EQ(inicios(), primera);
-            if (HasFailure())
-                return;
-        }
+        });
+        if (HasFailure())
+            return;
     }
 }
 
