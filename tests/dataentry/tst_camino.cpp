@@ -370,10 +370,10 @@ TEST_F(CaminoTest, TheFindingsNameLinesAndTeachersByTheNumbersTheirPagesShow)
     // What a generation runs first.
     marco().TodoAMemoria();
     marco().ComprobarTodo();
-    const QStringList lineas = hallazgosALaVista(marco().gridErrores);
+    const QStringList hallazgos = hallazgosALaVista(marco().gridErrores);
     for (const QString &n : numeros)
-        EXPECT_TRUE(lineas.contains(QStringLiteral("Asignatura desconocida en l\u00ednea n\u00ba ") + n))
-            << n.toStdString() << "\n" << lineas.join(u'\n').toStdString();
+        EXPECT_TRUE(hallazgos.contains(QStringLiteral("Asignatura desconocida en l\u00ednea n\u00ba ") + n))
+            << n.toStdString() << "\n" << hallazgos.join(u'\n').toStdString();
 
     // Teachers are named by the number their panel shows.
     pestana(PaginaMarco::TabProfes);

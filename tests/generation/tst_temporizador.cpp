@@ -101,7 +101,7 @@ TEST(TemporizadorTest, GenerarOrPararLeavesNoRestartPending)
 // is skipped, and the run is stopped at its own limit.
 TEST(RelojSinVentanaTest, TicksTheRunsTimerAndStopsTheRunAtItsLimit)
 {
-    struct Caso
+    struct CasoReloj
     {
         const char *nombre;
         int tiempoMaxSesion;
@@ -110,12 +110,12 @@ TEST(RelojSinVentanaTest, TicksTheRunsTimerAndStopsTheRunAtItsLimit)
         std::int64_t desde;    // after this time, and within a second of it
         int paradaUsuario;
     };
-    const Caso casos[] = {
+    const CasoReloj casos[] = {
         {"a ring past its minute is skipped", 1, 60 * minuto, EstadoSaltar, minuto, 0},
         {"with no ring limit the run stops at its own", 0, 90 * segundo, EstadoParar, 90 * segundo, 1},
         {"the run's limit may come first", 1, 30 * segundo, EstadoParar, 30 * segundo, 1},
     };
-    for (const Caso &c : casos) {
+    for (const CasoReloj &c : casos) {
         SCOPED_TRACE(c.nombre);
         HeadlessHost host;
         GenerationRun run(host);

@@ -648,7 +648,7 @@ std::unique_ptr<QWidget> editorSesion(bool textoLibre)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString nombre = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString pedida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir carpeta;
     TDataMod datos(carpeta.path());
     DataMod = &datos;
@@ -1317,7 +1317,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("FormEditarSesion1"), [] { return editorSesion(false); }},
         {QStringLiteral("FormEditarSesion1Texto"), [] { return editorSesion(true); }},
     };
-    const auto it = ventanas.find(nombre);
+    const auto it = ventanas.find(pedida);
     if (it == ventanas.end()) {
         std::fprintf(stderr, "usage: MostrarVentana <window>; windows:");
         for (const auto &[n, crear] : ventanas)

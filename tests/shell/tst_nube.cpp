@@ -40,12 +40,6 @@ std::string problemas(const QStringList &lista)
     return lista.join(u'\n').toStdString();
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void escribir(const QString &ruta, const QByteArray &bytes)
 {
     QFile f(ruta);
