@@ -26,7 +26,7 @@ void Fila(int r, int inicio, int duracion)
     fila = {};
     fila.InicioMin = inicio;
     fila.DuracionMin = duracion;
-    std::snprintf(fila.HORA, sizeof fila.HORA, "%d:%02d", inicio / 60, inicio % 60);
+    std::snprintf(fila.HORA, sizeof fila.HORA, "%u:%02u", unsigned(inicio / 60) % 100u, unsigned(inicio % 60));
 }
 
 // Five periods: 08:00 and 09:00 of an hour, a 10-minute break at 10:00,

@@ -80,14 +80,6 @@ std::vector<const Label *> Titulos(const InformeLista &informe)
     return titulos;
 }
 
-const Label *TituloEn(const InformeLista &informe, const QString &caption)
-{
-    for (const Label *t : Titulos(informe))
-        if (t->caption() == caption)
-            return t;
-    return nullptr;
-}
-
 class SolucListasTest : public ::testing::Test
 {
 protected:
@@ -516,19 +508,19 @@ TEST_F(SolucListasTest, TheRemovedSessionsPrintNumberedUpToTheLastLineWithText)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        Quitadas ventana(c.lineas);
-        TFormListasf informe(ventana);
+        Quitadas quitadas(c.lineas);
+        TFormListasf informe(quitadas);
         QStringList impresas;
         for (const QStringList &fila : Impreso(informe))
             impresas << fila.join(u'|');
         EXPECT_EQ(impresas, c.impresas);
-        EXPECT_EQ(informe.EtiquetaTitulos.caption(), ventana.titulos->text());
+        EXPECT_EQ(informe.EtiquetaTitulos.caption(), quitadas.titulos->text());
         EXPECT_EQ(QPointF(informe.EtiquetaTitulos.left(), informe.EtiquetaTitulos.width()), QPointF(5, 500));
         EXPECT_EQ(informe.LabelTitulo.caption(), QStringLiteral("Lista de sesiones quitadas"));
     }
     // A second pass, as a print from the preview, starts again at the first line.
-    Quitadas ventana(Numeradas(150));
-    TFormListasf informe(ventana);
+    Quitadas quitadas(Numeradas(150));
+    TFormListasf informe(quitadas);
     for (int pasada = 0; pasada < 2; ++pasada) {
         const std::vector<QStringList> filas = Impreso(informe);
         ASSERT_EQ(filas.size(), 101u);
@@ -553,11 +545,11 @@ TEST_F(SolucListasTest, PrintingTheRemovedSessionsPreviewsWhateverTheSetUpDialog
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         aceptar = c.aceptar;
-        Quitadas ventana(c.lineas);
-        ventana.show();
+        Quitadas quitadas(c.lineas);
+        quitadas.show();
         const int antes = dialogos;
         const std::size_t vistas = previews.previews().size();
-        ImprimirSesionesQuitadas(ventana);
+        ImprimirSesionesQuitadas(quitadas);
         EXPECT_EQ(dialogos - antes, 1);
         ASSERT_EQ(previews.previews().size() - vistas, c.vistas);
         if (c.vistas) {
@@ -566,8 +558,8 @@ TEST_F(SolucListasTest, PrintingTheRemovedSessionsPreviewsWhateverTheSetUpDialog
                                     [](const PassEvent &e) { return e.band == BandKind::Detail; }),
                       c.lineas.size());
         }
-        EXPECT_TRUE(ventana.isVisible());
-        EXPECT_EQ(ventana.lista->count(), c.lineas.size());
+        EXPECT_TRUE(quitadas.isVisible());
+        EXPECT_EQ(quitadas.lista->count(), c.lineas.size());
     }
 }
 

@@ -338,8 +338,9 @@ TEST_F(FormConfCeldaTest, DefaultsResetTheCheckedModelOfTheViewAtZoomOne)
     EXPECT_EQ(m.AltoCelda, defecto.AltoCelda);
     for (int i = 0; i < NumElementosCelda; ++i) {
         EXPECT_EQ(codigo(m, i), codigo(defecto, i)) << i;
-        if (codigo(defecto, i) != ".")
+        if (codigo(defecto, i) != ".") {
             EXPECT_EQ(std::memcmp(&m.RectCelda[i], &defecto.RectCelda[i], sizeof(Rectangulo)), 0) << i;
+        }
     }
 }
 

@@ -47,7 +47,7 @@ public:
             fila = {};
             fila.InicioMin = (8 + p) * 60;
             fila.DuracionMin = 60;
-            std::snprintf(fila.HORA, sizeof fila.HORA, "%d:00", 8 + p);
+            std::snprintf(fila.HORA, sizeof fila.HORA, "%u:00", unsigned(8 + p) % 100u);
         }
         for (int vista = 1; vista <= 3; ++vista) {
             ModeloActual[vista - 1] = 0;
