@@ -641,17 +641,17 @@ void TMarcoDatos::FormCreate()
             conTablas(&d.TablaAsigEstruct, &d.TablaGrup, &TMarcoDatos::GruposAMemoria);
             conTablas(&d.TablaAsigEstruct, &d.TablaAula, &TMarcoDatos::AulasAMemoria);
             // The lines table is rebuilt from the core at the end: the
-            // commits of its rows only read it.
-            const auto lineas = [this, &d] {
-                abrir(d.TablaAsig);
-                TablaActual = &d.TablaAsig;
-                TablaEntidad = nullptr;
-                lineasAMemoria(false);
-                AsignaClav();
-            };
-            lineas();
+            // commits of its rows only read it. The keys are assigned again
+            // for the teacher distribution rows the reading added. The lines
+            // are read once: reloading the subject names afterwards changes
+            // only which of them are in use, which neither the lines nor
+            // their keys depend on.
+            abrir(d.TablaAsig);
+            TablaActual = &d.TablaAsig;
+            TablaEntidad = nullptr;
+            lineasAMemoria(false);
+            AsignaClav();
             conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
-            lineas();
             AsigATabla();
         }
         // The pages show their tables in the order of their numbers.

@@ -3,8 +3,13 @@
 #include "shell/Documento.h"
 #include "shell/Main.h"
 
+#include "dataentry/Datos.h"
+
+#include "core/AsignaClav.h"
 #include "core/Numerar.h"
+#include "core/Preparacion.h"
 #include "core/Programa.h"
+#include "core/Tablas.h"
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -12,6 +17,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -319,6 +325,89 @@ TEST_F(OrdenImportarTest, LinesThatCannotBeNumberedLeaveOnlyTheDataWindow)
     EXPECT_FALSE(principal().HayMarcoSoluc());
     EXPECT_EQ(PreguntarComprobaciones, 0);
     PreguntarComprobaciones = 1;
+}
+
+} // namespace
+
+namespace {
+
+// The class lines with their keys and working records, the teacher
+// distribution rows and the connections' members and grids, each as bytes
+// under a name that tells which one differs.
+std::map<std::string, QByteArray> EstadoNucleo()
+{
+    std::map<std::string, QByteArray> estado;
+    const auto bytes = [](const auto &registro) {
+        return QByteArray(reinterpret_cast<const char *>(&registro), qsizetype(sizeof registro));
+    };
+    const auto todos = [](const auto &registros) {
+        return QByteArray(reinterpret_cast<const char *>(registros.data()),
+                          qsizetype(registros.size() * sizeof registros[0]));
+    };
+    for (int i = 0; i < NAsigs; ++i) {
+        estado["Asigs " + std::to_string(i)] = bytes(Asigs[std::size_t(i)]);
+        estado["AuxAsigs " + std::to_string(i)] = bytes(AuxAsigs[std::size_t(i)]);
+    }
+    for (int i = 0; i < NAsigProfs; ++i)
+        estado["AsigProfs " + std::to_string(i)] = bytes(AsigProfs[std::size_t(i)]);
+    estado["NAsigs NAsigProfs"] = QByteArray::number(NAsigs) + ' ' + QByteArray::number(NAsigProfs);
+    estado["Conexiones"] = todos(Conexiones);
+    estado["NMiembrosConex"] = todos(NMiembrosConex);
+    for (std::size_t c = 0; c < MiembrosConex.size(); ++c) {
+        if (!MiembrosConex[c].empty())
+            estado["MiembrosConex " + std::to_string(c)] = todos(MiembrosConex[c]);
+        if (!RejillasConex[c].empty())
+            estado["RejillasConex " + std::to_string(c)] = todos(RejillasConex[c]);
+    }
+    return estado;
+}
+
+// The data-entry window as the program makes it; once made, the core it
+// carried in is noted, its lines are read again as the window reads them,
+// and the core is noted again.
+class FabricaQueRelee : public FabricaDatos
+{
+public:
+    QWidget *CrearMarcoDatos(QWidget &principal) override
+    {
+        QWidget *ventana = FabricaDatos::CrearMarcoDatos(principal);
+        leido = EstadoNucleo();
+        dynamic_cast<TMarcoDatos &>(*ventana).AsigsAMemoria();
+        AsignaClav();
+        releido = EstadoNucleo();
+        return ventana;
+    }
+
+    std::map<std::string, QByteArray> leido;
+    std::map<std::string, QByteArray> releido;
+};
+
+// The imported lines enter the core in one reading: reading them once more
+// changes none of the lines, their keys, the teacher distribution rows the
+// reading added or the connections. The school has a line whose teacher is
+// "*", whose distribution row the reading adds, and a connection of two
+// groups.
+TEST_F(OrdenImportarTest, ReadingTheImportedLinesAgainChangesNothingInTheCore)
+{
+    escuela();
+    intercambio(QStringLiteral("ASIGT"),
+                {{{"CASIG", "MAT"}, {"CPROF", "ANA"}, {"CGRUP", "1A"}, {"CAULA", "A1"}, {"HORAS", "2"}, {"SESIONES", "11"}},
+                 {{"CASIG", "LEN"}, {"CPROF", "*"}, {"CGRUP", "1A"}, {"HORAS", "2"}, {"SESIONES", "11"}},
+                 {{"CASIG", "LEN"}, {"CPROF", "LUIS"}, {"CGRUP", "1B"}, {"HORAS", "3"}, {"SESIONES", "21"}, {"NCONEX", "1"}},
+                 {{"CASIG", "MAT"}, {"CPROF", "ANA"}, {"CGRUP", "1A"}, {"HORAS", "3"}, {"SESIONES", "21"}, {"NCONEX", "1"}}});
+    FabricaQueRelee releer;
+    setFabricaMarcos(&releer);
+    const auto restaurar = qScopeGuard([this] { setFabricaMarcos(&fabrica); });
+    elegir(0);
+    importarDeNuevo();
+    ASSERT_TRUE(MarcoDatos);
+
+    ASSERT_EQ(NAsigs, 4);
+    EXPECT_EQ(NMiembrosConex[1], 2);
+    EXPECT_NE(AuxAsigs[1].FilaAsigProf, Ninguno);
+    ASSERT_EQ(releer.leido.size(), releer.releido.size());
+    for (const auto &[parte, bytes] : releer.leido)
+        EXPECT_EQ(bytes, releer.releido[parte]) << parte;
 }
 
 } // namespace
