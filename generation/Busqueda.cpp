@@ -71,6 +71,29 @@ int lineaDelAnillo(int sesion)
     return linea;
 }
 
+// Records the combinations found for the ring of sesion with every depth
+// up to the strength, shallowest first, until the work the ring may take is
+// spent with some found. False when the ring or a root could not be had.
+bool explorar(GenerationRun &run, int sesion, int inicioAnterior)
+{
+    for (int profundidad = 0; profundidad < run.ajustes.Potencia; ++profundidad) {
+        if (run.EstadoGeneracion != EstadoEnMarcha || (run.NumCombinaciones > 0 && run.exploracionAgotada()))
+            break;
+        run.host().ponerEtiqueta(EtiquetaGenerar::Pot, QByteArray::number(profundidad + 1));
+        run.empezarIntento();
+        const int primera = PrimeraPiezaAnillo(sesion);
+        if (primera < 0)
+            return false;
+        NodoDesplazamiento *nodo = raiz(run, primera, inicioAnterior);
+        if (!nodo)
+            return false;
+        run.NivelRaiz = profundidad;
+        Desplazar(run, nodo, profundidad, 0, 0, 0, 0);
+        run.LiberarNodo(nodo);
+    }
+    return true;
+}
+
 } // namespace
 
 void BPararClick(GenerationRun &run)
@@ -135,21 +158,13 @@ int BuscarAvanzada(GenerationRun &run, int sesion, int inicioAnterior)
                                     EtiquetaGenerar::Prefer, EtiquetaGenerar::Prohib})
         host.ponerEtiqueta(e, {});
 
-    for (int profundidad = 0; profundidad < run.ajustes.Potencia; ++profundidad) {
-        if (run.EstadoGeneracion != EstadoEnMarcha)
-            break;
-        host.ponerEtiqueta(EtiquetaGenerar::Pot, QByteArray::number(profundidad + 1));
-        run.empezarIntento();
-        const int primera = PrimeraPiezaAnillo(sesion);
-        if (primera < 0)
-            return 0;
-        NodoDesplazamiento *nodo = raiz(run, primera, inicioAnterior);
-        if (!nodo)
-            return 0;
-        run.NivelRaiz = profundidad;
-        Desplazar(run, nodo, profundidad, 0, 0, 0, 0);
-        run.LiberarNodo(nodo);
-    }
+    // An attempt deeper than the window's strength keeps its own bound alone.
+    if (!run.intentoLimitado())
+        run.limitarExploracion(run.desplazamientosAnillo);
+    const bool explorado = explorar(run, sesion, inicioAnterior);
+    run.limitarExploracion(-1);
+    if (!explorado)
+        return 0;
 
     if (run.NumCombinaciones == 0) {
         if (sinConexionFlexible(sesion))

@@ -44,6 +44,16 @@ void reponerElegidos(int s)
     });
 }
 
+// The advanced search has recorded as many combinations as it may, or has
+// found one and spent the work its ring may take: the candidates left are
+// not judged.
+bool exploracionTerminada(const GenerationRun &run)
+{
+    return run.ajustes.GenAvanzada
+        && (run.NumCombinaciones >= run.ajustes.MaxCombinaciones
+            || (run.NumCombinaciones > 0 && run.exploracionAgotada()));
+}
+
 } // namespace
 
 void MarcarAnillo(GenerationRun &run, int sesion)
@@ -276,6 +286,8 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 break;
             if (t < 0)
                 continue;
+            if (exploracionTerminada(run))
+                break;
             int v = SlotImposible;
             if (profundidad == 0 && hoja.rechaza(run, t)) {
                 EmpezarJuicio(run, mover);
@@ -291,8 +303,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 for (int i = 0; i < 10; ++i)
                     if (mover[std::size_t(i)] != -1 && EnArbol(run, mover[std::size_t(i)]))
                         v = SlotImposible;
-            if (v > 10 || (v > 0 && profundidad == 0)
-                || (run.ajustes.GenAvanzada && run.NumCombinaciones >= run.ajustes.MaxCombinaciones))
+            if (v > 10 || (v > 0 && profundidad == 0))
                 continue;
 
             const bool explorando = run.ajustes.GenAvanzada && profundidad == run.NivelRaiz;

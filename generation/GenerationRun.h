@@ -33,6 +33,11 @@ enum EstadoRun : std::int32_t {
     EstadoReiniciar = 4,  // give the placing walk up and walk again from its start
 };
 
+// The displacements the advanced search may make for one ring: a ring that
+// needs fewer is searched whole. Real schools' rings need a few hundred at
+// the wizard's middle strength; the deepest strengths need many thousands.
+inline constexpr int DesplazamientosAnilloAvanzada = 10000;
+
 class GenerationRun
 {
     friend class ListaCandidatas;
@@ -120,7 +125,9 @@ public:
     // Calls of the recursive displacement since the run object was made.
     void contarDesplazar()
     {
-        if (++m_llamadasDesplazar == m_finIntento && EstadoGeneracion == EstadoEnMarcha) {
+        ++m_llamadasDesplazar;
+        const bool exploracionEnBalde = exploracionAgotada() && NumCombinaciones == 0;
+        if ((m_llamadasDesplazar == m_finIntento || exploracionEnBalde) && EstadoGeneracion == EstadoEnMarcha) {
             EstadoGeneracion = EstadoParar;
             m_intentoCortado = true;
         }
@@ -135,6 +142,19 @@ public:
         m_intentoCortado = false;
     }
     bool intentoCortado() const { return m_intentoCortado; }
+    // Whether the attempt under way has such a bound.
+    bool intentoLimitado() const { return m_finIntento >= 0; }
+    // The advanced search's bound on the work of one ring: a displacement
+    // past that many more spends it, and then the search tries no more
+    // candidates and applies the best combination found or, with none found,
+    // the attempt is cut as an attempt's own bound cuts it. -1 lifts it.
+    void limitarExploracion(std::int64_t desplazamientos)
+    {
+        m_finExploracion = desplazamientos < 0 ? -1 : m_llamadasDesplazar + desplazamientos;
+    }
+    bool exploracionAgotada() const { return m_finExploracion >= 0 && m_llamadasDesplazar > m_finExploracion; }
+    // The bound the advanced search gives each ring (tests lower it).
+    std::int64_t desplazamientosAnillo = DesplazamientosAnilloAvanzada;
     // The highest strength a ring was searched with since the run object was
     // made: every search notes the strength it starts with here.
     void anotarPotencia(int potencia) { m_potenciaAlcanzada = std::max(m_potenciaAlcanzada, potencia); }
@@ -177,6 +197,7 @@ private:
     std::int64_t m_nodosTomados = 0;
     std::int64_t m_llamadasDesplazar = 0;
     std::int64_t m_finIntento = -1;
+    std::int64_t m_finExploracion = -1;
     bool m_intentoCortado = false;
     int m_potenciaAlcanzada = 0;
     std::vector<std::int32_t> m_enArbol; // per ring (its lowest piece), entries holding it

@@ -215,9 +215,69 @@ TEST_F(AvanzadaTest, EveryCandidateIsRecordedAndTheLowestTotalApplied)
 TEST_F(AvanzadaTest, OneCombinationAllowedIsTheFirstFound)
 {
     run.ajustes.MaxCombinaciones = 1;
+    const long long juiciosAntes = host.atenciones;
     EXPECT_EQ(BuscarAvanzada(run, s, -1), 1);
     EXPECT_EQ(run.NumCombinaciones, 1);
     EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, slot(1, 2));
+    // The candidates left once the combinations are full are not judged.
+    EXPECT_EQ(host.atenciones - juiciosAntes, 1);
+}
+
+// Each level of the search is one displacement here: a ring whose levels
+// fit in its bound is searched whole; once a displacement past the bound is
+// made with combinations found, no candidate is judged and no deeper level
+// starts, and the best found is applied. An attempt with a bound of its own
+// (one deeper than the window's strength) is held by that one alone.
+TEST_F(AvanzadaTest, ARingStopsSearchingOnceItsBoundIsSpentAndAppliesTheBestFound)
+{
+    run.ajustes.Potencia = 3;
+    struct Caso
+    {
+        std::int64_t limite;
+        bool intentoLimitado;
+        std::int64_t desplazamientos;
+        long long juicios;
+    };
+    for (const Caso c : {Caso{-1, false, 3, 9}, {3, false, 3, 9}, {1, false, 2, 3}, {1, true, 3, 9}}) {
+        QuitarAnillo(s);
+        run.limitarIntento(c.intentoLimitado ? 100 : -1);
+        run.desplazamientosAnillo = c.limite;
+        const std::int64_t antes = run.llamadasDesplazar();
+        const long long juiciosAntes = host.atenciones;
+        EXPECT_EQ(BuscarAvanzada(run, s, -1), 1) << c.limite;
+        EXPECT_EQ(run.llamadasDesplazar() - antes, c.desplazamientos) << c.limite;
+        EXPECT_EQ(host.atenciones - juiciosAntes, c.juicios) << c.limite;
+        EXPECT_EQ(run.NumCombinaciones, 3) << c.limite;
+        EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, slot(1, 8)) << c.limite;
+        EXPECT_EQ(run.EstadoGeneracion, EstadoEnMarcha) << c.limite;
+    }
+}
+
+// A bound spent before any combination was found cuts the attempt as the
+// bound of an escalated attempt does; the failure path takes it from there.
+TEST_F(BusquedaTest, AnAdvancedSearchThatSpendsItsBoundFindingNothingCutsTheAttempt)
+{
+    const int s = anilloDe(lineaEn(t, {}));
+    preparar();
+    run.ajustes.GenAvanzada = 1;
+    run.ajustes.MaxCombinaciones = 200;
+    run.ajustes.Potencia = 3;
+    struct Caso
+    {
+        std::int64_t limite, desplazamientos;
+        bool cortado;
+    };
+    for (const Caso c : {Caso{-1, 3, false}, {3, 3, false}, {1, 2, true}}) {
+        run.EstadoGeneracion = EstadoEnMarcha;
+        run.limitarIntento(-1);
+        run.desplazamientosAnillo = c.limite;
+        const std::int64_t antes = run.llamadasDesplazar();
+        EXPECT_EQ(BuscarAvanzada(run, s, -1), 0) << c.limite;
+        EXPECT_EQ(run.llamadasDesplazar() - antes, c.desplazamientos) << c.limite;
+        EXPECT_EQ(run.intentoCortado(), c.cortado) << c.limite;
+        EXPECT_EQ(run.EstadoGeneracion, c.cortado ? EstadoParar : EstadoEnMarcha) << c.limite;
+        EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, -1) << c.limite;
+    }
 }
 
 TEST_F(AvanzadaTest, ThePreviewsAnswerDecides)

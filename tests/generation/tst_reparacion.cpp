@@ -183,12 +183,16 @@ class RepararTest : public EscuelaGeneracion
 protected:
     // Places the school as the window would, restarting at once after
     // each failure; a bound on the judgements stands in for the user.
-    void generar(unsigned semilla)
+    // With potenciaAvanzada the window is set to the advanced search at that
+    // strength.
+    void generar(unsigned semilla, int potenciaAvanzada = 0)
     {
         host.finales.clear();
         host.fallos.clear();
         host.atenciones = 0;
+        juiciosConLimiteGastado = 0;
         host.alAtender = [this] {
+            juiciosConLimiteGastado += run.exploracionAgotada();
             if (host.atenciones > 3'000'000 && run.EstadoGeneracion == EstadoEnMarcha)
                 BPararClick(run);
         };
@@ -197,6 +201,10 @@ protected:
         ASSERT_TRUE(run.prepararLanzamiento());
         run.escalada.olvidar();
         PrepararVentana(run, -1, -1);
+        if (potenciaAvanzada > 0) {
+            host.ventana().avanzada = true;
+            host.ventana().potencia = potenciaAvanzada;
+        }
         ScriptedMessages mensajes;
         ASSERT_TRUE(BGenerarClick(run));
         for (int reinicio = 0; run.temporizador.reanudacionPendiente() && reinicio < 100; ++reinicio) {
@@ -250,6 +258,9 @@ protected:
                 return;
         }
     }
+
+    // Slots judged by an advanced search past the bound of its ring.
+    long long juiciosConLimiteGastado = 0;
 
     std::vector<int> inicios() const
     {
@@ -489,6 +500,30 @@ TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlace
     }
 }
 
+// The advanced search at the highest strength explores a deep tree for each
+// ring of a tight week; with a small bound on each ring's work it judges
+// nothing past the bound, and the week is still placed whole by the rules.
+TEST_F(RepararTest, TheAdvancedSearchWithinItsBoundPlacesATightWeekWhole)
+{
+    struct Caso
+    {
+        const char *escuela;
+        unsigned semilla;
+        bool conexion;
+    };
+    for (const Caso &c : {Caso{"a tight week", 3, false}, Caso{"a connection", 1, true}}) {
+        SCOPED_TRACE(c.escuela);
+        mismoHorarioDosVeces([&] {
+            semanaSembrada(5, 6 + 2 * c.conexion, 50, c.semilla, c.conexion, false);
+            run.desplazamientosAnillo = 50;
+            generar(7, 6);
+            EXPECT_EQ(run.potenciaAlcanzada(), 6);
+            EXPECT_EQ(juiciosConLimiteGastado, 0);
+        });
+        if (HasFailure())
+            return;
+    }
+}
 
 // A connection of two one-hour rings: line A (group G, teacher ANA) has a
 // piece in both, line B (group H, teacher LUIS, who comes on Tuesday only)
