@@ -262,6 +262,19 @@ protected:
     // Slots judged by an advanced search past the bound of its ring.
     long long juiciosConLimiteGastado = 0;
 
+    // The most failures of one ring in a row. A failed attempt undoes
+    // what it did, so they all met the same timetable.
+    int fallosSeguidos() const
+    {
+        int mas = 0;
+        for (std::size_t i = 0, j = 0; i < host.fallos.size(); i = j) {
+            while (j < host.fallos.size() && host.fallos[j] == host.fallos[i])
+                ++j;
+            mas = std::max(mas, int(j - i));
+        }
+        return mas;
+    }
+
     std::vector<int> inicios() const
     {
         std::vector<int> v;
@@ -483,17 +496,23 @@ TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlace
         int grupos, profes, prohibidas;
         unsigned semilla;
         bool conexion, reuniones;
+        bool reparacion; // every strength fails there too
     };
-    const Caso casos[] = {{"a tight week", 5, 6, 50, 3, false, false},
-                          {"a connection", 5, 8, 50, 1, true, false},
-                          {"sessions without a group", 5, 6, 50, 1, false, true}};
+    const Caso casos[] = {{"a tight week", 5, 6, 50, 3, false, false, false},
+                          {"a connection", 5, 8, 50, 1, true, false, false},
+                          {"sessions without a group", 5, 6, 50, 1, false, true, false},
+                          {"a week only the repair finishes", 5, 6, 50, 11, false, true, true}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.escuela);
         mismoHorarioDosVeces([&] {
             semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
             generar(7);
-            // The restart alone met the same failure again.
+            // The restart alone met the same failure again; in the last
+            // week so did every strength up to the highest.
             EXPECT_NE(std::adjacent_find(host.fallos.begin(), host.fallos.end()), host.fallos.end());
+            if (c.reparacion) {
+                EXPECT_GE(fallosSeguidos(), 2 + PotenciaMaxima - AjustesGeneracion{}.Potencia);
+            }
         });
         if (HasFailure())
             return;
