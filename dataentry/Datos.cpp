@@ -413,6 +413,10 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
 {
     auto *grid = new QTableView(pagina);
     grid->setObjectName(QString::fromLatin1(nombre));
+    // The row numbers come before the titles among the grid's children, as
+    // Qt's own do: a font given to the grid reaches them first, so the titles'
+    // new measure finds them already in it.
+    grid->setVerticalHeader(new CabeceraFilas(grid));
     grid->setHorizontalHeader(new CabeceraDatos(grid));
     // The rows the user selects are the window's own list, painted by the window.
     grid->setSelectionMode(QAbstractItemView::NoSelection);

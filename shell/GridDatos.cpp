@@ -1,5 +1,6 @@
 #include "shell/GridDatos.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -71,6 +72,43 @@ QSize CabeceraDatos::sectionSizeFromContents(int logicalIndex) const
     if (tituloComun && !tituloComun(logicalIndex).isEmpty())
         tamano.setHeight(2 * tamano.height());
     return tamano;
+}
+
+CabeceraFilas::CabeceraFilas(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+CabeceraFilas::Contexto CabeceraFilas::contexto() const
+{
+    return {model(), font()};
+}
+
+QSize CabeceraFilas::sizeHint() const
+{
+    // Hidden rows change which numbers are measured; the data grids hide none.
+    if (hiddenSectionCount() > 0)
+        return QHeaderView::sizeHint();
+    const int secciones = count();
+    if (contexto() == m_contexto)
+        if (const auto medida = m_tamanos.constFind(secciones); medida != m_tamanos.cend())
+            return *medida;
+    const QSize tamano = QHeaderView::sizeHint();
+    // The context is taken after measuring, which polishes the header.
+    if (const Contexto ahora = contexto(); !(ahora == m_contexto) || m_tamanos.size() >= MedidasGuardadas) {
+        m_tamanos.clear();
+        m_contexto = ahora;
+    }
+    m_tamanos.insert(secciones, tamano);
+    return tamano;
+}
+
+bool CabeceraFilas::event(QEvent *e)
+{
+    if (e->type() == QEvent::StyleChange)
+        m_tamanos.clear();
+    return QHeaderView::event(e);
 }
 
 bool SeleccionFilas::contiene(const dbase::Table::Bookmark &marca) const

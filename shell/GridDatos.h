@@ -6,6 +6,7 @@
 
 #include "platform/dbase/Table.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -39,6 +40,37 @@ protected:
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
+};
+
+// A grid's row numbers, as Qt's own row header shows them for a model whose
+// row titles are the numbers of the rows. Qt measures up to 200 sections
+// again after every reset of the model, and a table closed and opened again
+// resets it twice; the numbers of one row count measure the same in one font
+// and style, so each count is measured once.
+class CabeceraFilas : public QHeaderView
+{
+public:
+    explicit CabeceraFilas(QWidget *parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    // What besides the row count the measure depends on.
+    struct Contexto
+    {
+        const QAbstractItemModel *modelo = nullptr;
+        QFont letra;
+        bool operator==(const Contexto &) const = default;
+    };
+    Contexto contexto() const;
+
+    // A grid's rows while it is edited come in a few counts at a time.
+    static constexpr qsizetype MedidasGuardadas = 8;
+    mutable Contexto m_contexto;
+    mutable QHash<int, QSize> m_tamanos;
 };
 
 // The rows a grid has selected, as bookmarks of its table.
