@@ -71,13 +71,25 @@ int lineaDelAnillo(int sesion)
     return linea;
 }
 
+// The work a level is expected to take: the last level's times the growth
+// from the one before it; 0 while fewer than two levels were searched.
+std::int64_t trabajoPrevisto(std::int64_t penultimo, std::int64_t ultimo)
+{
+    return penultimo > 0 ? ultimo * ultimo / penultimo : 0;
+}
+
 // Records the combinations found for the ring of sesion with every depth
 // up to the strength, shallowest first, until the work the ring may take is
-// spent with some found. False when the ring or a root could not be had.
+// spent with some found, or the next level is expected to spend it. False
+// when the ring or a root could not be had.
 bool explorar(GenerationRun &run, int sesion, int inicioAnterior)
 {
+    std::int64_t penultimo = 0;
+    std::int64_t ultimo = 0;
     for (int profundidad = 0; profundidad < run.ajustes.Potencia; ++profundidad) {
-        if (run.EstadoGeneracion != EstadoEnMarcha || (run.NumCombinaciones > 0 && run.exploracionAgotada()))
+        if (run.EstadoGeneracion != EstadoEnMarcha)
+            break;
+        if (run.NumCombinaciones > 0 && !run.exploracionAlcanza(trabajoPrevisto(penultimo, ultimo)))
             break;
         run.host().ponerEtiqueta(EtiquetaGenerar::Pot, QByteArray::number(profundidad + 1));
         run.empezarIntento();
@@ -88,8 +100,11 @@ bool explorar(GenerationRun &run, int sesion, int inicioAnterior)
         if (!nodo)
             return false;
         run.NivelRaiz = profundidad;
+        const std::int64_t antes = run.llamadasDesplazar();
         Desplazar(run, nodo, profundidad, 0, 0, 0, 0);
         run.LiberarNodo(nodo);
+        penultimo = ultimo;
+        ultimo = run.llamadasDesplazar() - antes;
     }
     return true;
 }

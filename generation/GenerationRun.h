@@ -153,6 +153,11 @@ public:
         m_finExploracion = desplazamientos < 0 ? -1 : m_llamadasDesplazar + desplazamientos;
     }
     bool exploracionAgotada() const { return m_finExploracion >= 0 && m_llamadasDesplazar > m_finExploracion; }
+    // Whether that many more displacements stay within the ring's bound.
+    bool exploracionAlcanza(std::int64_t desplazamientos) const
+    {
+        return m_finExploracion < 0 || m_llamadasDesplazar + desplazamientos <= m_finExploracion;
+    }
     // The bound the advanced search gives each ring (tests lower it).
     std::int64_t desplazamientosAnillo = DesplazamientosAnilloAvanzada;
     // The highest strength a ring was searched with since the run object was

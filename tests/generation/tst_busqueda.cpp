@@ -226,8 +226,11 @@ TEST_F(AvanzadaTest, OneCombinationAllowedIsTheFirstFound)
 // Each level of the search is one displacement here: a ring whose levels
 // fit in its bound is searched whole; once a displacement past the bound is
 // made with combinations found, no candidate is judged and no deeper level
-// starts, and the best found is applied. An attempt with a bound of its own
-// (one deeper than the window's strength) is held by that one alone.
+// starts, and the best found is applied. Nor does a level start, with
+// combinations found, when the growth seen so far (one displacement a level)
+// says it cannot finish within what is left of the bound. An attempt with a
+// bound of its own (one deeper than the window's strength) is held by that
+// one alone.
 TEST_F(AvanzadaTest, ARingStopsSearchingOnceItsBoundIsSpentAndAppliesTheBestFound)
 {
     run.ajustes.Potencia = 3;
@@ -238,7 +241,7 @@ TEST_F(AvanzadaTest, ARingStopsSearchingOnceItsBoundIsSpentAndAppliesTheBestFoun
         std::int64_t desplazamientos;
         long long juicios;
     };
-    for (const Caso c : {Caso{-1, false, 3, 9}, {3, false, 3, 9}, {1, false, 2, 3}, {1, true, 3, 9}}) {
+    for (const Caso c : {Caso{-1, false, 3, 9}, {3, false, 3, 9}, {2, false, 2, 6}, {1, false, 2, 3}, {1, true, 3, 9}}) {
         QuitarAnillo(s);
         run.limitarIntento(c.intentoLimitado ? 100 : -1);
         run.desplazamientosAnillo = c.limite;
