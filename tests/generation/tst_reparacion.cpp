@@ -22,6 +22,15 @@
 
 namespace {
 
+// The starts of sessions 0 to UltimaSesion.
+std::vector<int> inicios()
+{
+    std::vector<int> v;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        v.push_back(Sesiones[std::size_t(s)].Inicio);
+    return v;
+}
+
 class EscaladaTest : public EscuelaGeneracion
 {
 };
@@ -107,13 +116,6 @@ protected:
         FotoHorario f;
         f.tomar();
         return f;
-    }
-    static std::vector<int> inicios()
-    {
-        std::vector<int> v;
-        for (int s = 0; s <= UltimaSesion; ++s)
-            v.push_back(Sesiones[std::size_t(s)].Inicio);
-        return v;
     }
 
     int a = -1, b = -1, c = -1;
@@ -273,14 +275,6 @@ protected:
             mas = std::max(mas, int(j - i));
         }
         return mas;
-    }
-
-    std::vector<int> inicios() const
-    {
-        std::vector<int> v;
-        for (int s = 0; s <= UltimaSesion; ++s)
-            v.push_back(Sesiones[std::size_t(s)].Inicio);
-        return v;
     }
 
     static void nHoras(int l, const char *horas) { std::strcpy(Asigs[std::size_t(l)].NHORAS, horas); }
