@@ -280,7 +280,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 x = -1;
 
         bool hecha = false;
-        RechazoHoja hoja(s, nivelPreferencias);
+        RechazoHoja hoja(s);
         for (const std::int32_t t : ofrecidas) {
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;

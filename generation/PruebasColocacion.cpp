@@ -197,11 +197,11 @@ bool MarcasImpidenPreferencias(const GenerationRun &run, const Sesion &p, int sl
     return c.desde >= c.hasta || algunaCeldaSobre(marcasDe(run, p, true), c, limiteMarcas(run, nivel));
 }
 
-const Ocupacion::BitsCapa *IniciosImpedidosPorMarcas(GenerationRun &run, int pieza, int nivel)
+bool MarcasImpidenPreferenciasGuardadas(GenerationRun &run, int pieza, int slot, int nivel)
 {
     const Sesion &p = Sesiones[std::size_t(pieza)];
     const char limite = limiteMarcas(run, nivel);
-    return run.cache.iniciosImpedidos(pieza, limite, [&] {
+    const auto semana = [&] {
         const MarcasPieza m = marcasDe(run, p, true);
         std::array<bool, MaxSlots> sobre{};
         for (int x = 0; x < MaxSlots; ++x)
@@ -213,15 +213,11 @@ const Ocupacion::BitsCapa *IniciosImpedidosPorMarcas(GenerationRun &run, int pie
                 impedidos[std::size_t(k / 64)] |= std::uint64_t(1) << (k % 64);
         }
         return impedidos;
-    });
-}
-
-bool MarcasImpidenPreferenciasGuardadas(GenerationRun &run, int pieza, int slot, int nivel)
-{
+    };
     if (slot >= 0 && slot < MaxSlots)
-        if (const Ocupacion::BitsCapa *impedidos = IniciosImpedidosPorMarcas(run, pieza, nivel))
+        if (const Ocupacion::BitsCapa *impedidos = run.cache.iniciosImpedidos(pieza, limite, semana))
             return ((*impedidos)[std::size_t(slot / 64)] >> (slot % 64) & 1) != 0;
-    return MarcasImpidenPreferencias(run, Sesiones[std::size_t(pieza)], slot, nivel);
+    return MarcasImpidenPreferencias(run, p, slot, nivel);
 }
 
 int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel)

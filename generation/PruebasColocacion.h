@@ -7,7 +7,6 @@
 
 #include "core/Estructura.h"
 #include "core/Registros.h"
-#include "core/Tablas.h"
 
 #include <algorithm>
 
@@ -41,9 +40,6 @@ bool MarcasImpidenPreferencias(const GenerationRun &run, const Sesion &p, int sl
 // week is worked out the first time the piece is asked at the limit of
 // marks its level gives.
 bool MarcasImpidenPreferenciasGuardadas(GenerationRun &run, int pieza, int slot, int nivel);
-// Those starts of the week, bit k for start k; null for a piece the cache
-// keeps nothing for.
-const Ocupacion::BitsCapa *IniciosImpedidosPorMarcas(GenerationRun &run, int pieza, int nivel);
 
 // The teacher's day stays compact: 1 passes, 0 fails.
 int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel);

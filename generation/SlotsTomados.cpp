@@ -113,7 +113,7 @@ void SlotsTomados::calcular(int sesion)
     });
 }
 
-bool RechazoHoja::rechaza(GenerationRun &run, int slot)
+bool RechazoHoja::rechaza(const GenerationRun &run, int slot)
 {
     if (m_sinEfectos == Desconocido)
         m_sinEfectos = JuicioSinEfectos(run, m_sesion) ? Sin : Con;
@@ -123,14 +123,5 @@ bool RechazoHoja::rechaza(GenerationRun &run, int slot)
         m_tomados.calcular(m_sesion);
         m_tomadosAlDia = true;
     }
-    if (!m_impedidosLeidos) {
-        RecorrerAnillo(m_sesion, [&](int i, const Sesion &p) {
-            if (PiezaReal(p))
-                if (const Bits *suyos = IniciosImpedidosPorMarcas(run, i, m_nivelPreferencias))
-                    m_impedidos |= *suyos;
-            return true;
-        });
-        m_impedidosLeidos = true;
-    }
-    return m_tomados.tomado(slot) || ((m_impedidos[std::size_t(slot / 64)] >> (slot % 64)) & 1) != 0;
+    return m_tomados.tomado(slot);
 }

@@ -24,19 +24,17 @@ private:
 };
 
 // At a leaf of the displacement tree only a free slot is of use: a start at
-// which the ring needs a held cell, or which its fixed marks rule out at the
-// level of preferences given, is refused without judging when judging would
-// change nothing else, as SesionesAMover does for such a start. The taken
-// starts are read once, at the first start asked, and kept until the grids
-// are said to have changed; the ruled out ones once; whether judging has
-// effects is read again after each judgement, which may clear the ring's
-// chosen rooms.
+// which the ring needs a held cell is refused without judging when judging
+// would change nothing else, as SesionesAMover does for such a start. The
+// taken starts are read once, at the first start asked, and kept until the
+// grids are said to have changed; whether judging has effects is read again
+// after each judgement, which may clear the ring's chosen rooms.
 class RechazoHoja
 {
 public:
-    RechazoHoja(int sesion, int nivelPreferencias) : m_sesion(sesion), m_nivelPreferencias(nivelPreferencias) {}
+    explicit RechazoHoja(int sesion) : m_sesion(sesion) {}
 
-    bool rechaza(GenerationRun &run, int slot);
+    bool rechaza(const GenerationRun &run, int slot);
     void juzgada() { m_sinEfectos = Desconocido; }
     void rejillasCambiadas() { m_tomadosAlDia = false; }
 
@@ -44,10 +42,7 @@ private:
     enum Efectos { Desconocido, Con, Sin };
 
     int m_sesion;
-    int m_nivelPreferencias;
     Efectos m_sinEfectos = Desconocido;
     bool m_tomadosAlDia = false;
     SlotsTomados m_tomados;
-    bool m_impedidosLeidos = false;
-    Ocupacion::BitsCapa m_impedidos{};
 };

@@ -146,7 +146,7 @@ TEST_F(SlotsTomadosTest, ALeafRefusesATakenStartOnlyWhenJudgingWouldChangeNothin
         p.AulaElegida = c.aulaElegida;
         p.Prof = c.prof;
         run.ajustes.GenAvanzada = c.avanzada;
-        RechazoHoja hoja(s, 0);
+        RechazoHoja hoja(s);
         EXPECT_EQ(hoja.rechaza(run, slot(1, 2)), c.rechaza) << c.nombre;
         EXPECT_FALSE(hoja.rechaza(run, slot(0, 0))) << c.nombre;
         if (c.rechaza) {
@@ -169,7 +169,7 @@ TEST_F(SlotsTomadosTest, ALeafReadsAgainWhatAJudgementOrAMoveMayHaveChanged)
     const int s = sesion({.asig = l, .grupo = g1, .prof = t1, .aula = r});
     Sesiones[std::size_t(s)].AulaElegida = r;
     preparar();
-    RechazoHoja hoja(s, 0);
+    RechazoHoja hoja(s);
     EXPECT_FALSE(hoja.rechaza(run, slot(1, 2)));
     EXPECT_EQ(SesionesAMover(run, s, slot(1, 2), 0, 0, 0, 0, lista, true), SlotImposible);
     EXPECT_EQ(Sesiones[std::size_t(s)].AulaElegida, Ninguno);
@@ -183,34 +183,6 @@ TEST_F(SlotsTomadosTest, ALeafReadsAgainWhatAJudgementOrAMoveMayHaveChanged)
     QuitarAnillo(nueva);
     hoja.rejillasCambiadas();
     EXPECT_FALSE(hoja.rechaza(run, slot(3, 4)));
-}
-
-// A start the ring's fixed marks rule out at the level asked is refused at a
-// leaf too, free as its cells are, when judging would change nothing else;
-// the full judgement refuses it as well.
-TEST_F(SlotsTomadosTest, ALeafRefusesAStartTheFixedMarksRuleOut)
-{
-    Profes[std::size_t(t1)].Cuad[slot(2, 5)] = 'z';
-    Profes[std::size_t(t1)].Cuad[slot(3, 5)] = 'p';
-    const int s = sesion({.asig = l, .grupo = g1, .prof = t1, .aula = r});
-    preparar();
-    run.ajustes.RespetarProhibiciones = 1;
-    struct Caso
-    {
-        int dia, nivel;
-        std::int32_t aula;
-        bool rechaza;
-    };
-    const Caso casos[] = {
-        {2, 0, r, true}, {3, 1, r, true}, {3, 0, r, false}, {1, 1, r, false}, {2, 0, Indeterminado, false},
-    };
-    for (const Caso &c : casos) {
-        Sesiones[std::size_t(s)].Aula = c.aula;
-        RechazoHoja hoja(s, c.nivel);
-        EXPECT_EQ(hoja.rechaza(run, slot(c.dia, 4)), c.rechaza) << c.dia << " nivel " << c.nivel;
-        if (c.rechaza)
-            EXPECT_EQ(SesionesAMover(run, s, slot(c.dia, 4), 0, 0, 0, c.nivel, lista, true), SlotImposible);
-    }
 }
 
 } // namespace
