@@ -54,8 +54,9 @@ int incumplimiento(const char (&pref)[TamPref], int posicion, char nivel, Ocupad
     const int v = posicion >= 0 ? posicion % slotsDia() : -1;
 
     const auto libre = [&](int d, int desde, int hasta) {
+        const int inicio = IndiceSlot(d, 0);
         for (int s = desde; s < hasta; ++s)
-            if (ocupada(IndiceSlot(d, s)))
+            if (ocupada(inicio + s))
                 return false;
         return true;
     };
@@ -75,9 +76,11 @@ int incumplimiento(const char (&pref)[TamPref], int posicion, char nivel, Ocupad
             if (c.Tipo < nivel)
                 continue;
             const int pedidos = c.Dia - '0';
+            const int desde = c.desde();
+            const int hasta = c.hasta();
             int dias = 0;
             for (int d = 0; d < NumDias; ++d)
-                if (libre(d, c.desde(), c.hasta()) && !(d == diaPos && enRango(v, c.desde(), c.hasta())))
+                if (libre(d, desde, hasta) && !(d == diaPos && enRango(v, desde, hasta)))
                     ++dias;
             if (dias < pedidos)
                 return pedidos - dias;
@@ -265,8 +268,14 @@ int CapacidadAula(const char (&cuad)[TamCuad], int desde, int cuantas)
 
 int IncumplePref(const Ocupacion &ocupacion, const char (&pref)[TamPref], int posicion, char nivel)
 {
-    return incumplimiento(
-        pref, posicion, nivel, [&](int slot) { return celdaOcupada(ocupacion, slot); }, false);
+    // The cells of the two layers read, as celdaOcupada reads them: none for
+    // a layer the grid lacks or never wrote.
+    const std::int32_t *capa0 = ocupacion.capas() > 0 ? ocupacion.celdasCapa(0) : nullptr;
+    const std::int32_t *capa1 = ocupacion.capas() > 1 ? ocupacion.celdasCapa(1) : nullptr;
+    const auto ocupada = [&](int slot) {
+        return (capa0 && capa0[slot] != -1) || (capa1 && capa1[slot] != -1);
+    };
+    return incumplimiento(pref, posicion, nivel, ocupada, false);
 }
 
 int IncumplePrefSesion(const Sesion &sesion, const char (&pref)[TamPref], int posicion, char nivel)

@@ -143,6 +143,7 @@ void CacheGeneracion::reconstruirSesiones()
 {
     const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
     m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
+    m_iniciosImpedidos.assign(std::size_t(piezas), IniciosImpedidos{});
     m_celdasTotal = {};
     m_notasLeidas = SinNotasLeidas;
     agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,

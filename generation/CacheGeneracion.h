@@ -13,6 +13,7 @@
 #include "core/Medidas.h"
 #include "core/Patrones.h"
 #include "core/Registros.h"
+#include "core/Tablas.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -89,6 +90,25 @@ public:
     std::uint64_t materiasAnillo(int s) const { return marca(m_materiasAnillo, s); }
     std::uint64_t lineasAnillo(int s) const { return marca(m_lineasAnillo, s); }
 
+    // The starts of the week, bit k for start k, at which the marks of a
+    // piece that no run changes rule it out for one limit of the marks
+    // ('x', 'o' or 'p'): calcular() the first time asked after a rebuild of
+    // the sessions, then kept. Null for another limit or a piece past those
+    // noted.
+    template <typename Calcular>
+    const Ocupacion::BitsCapa *iniciosImpedidos(int pieza, char limite, Calcular calcular)
+    {
+        const int l = limite == 'x' ? 0 : limite == 'o' ? 1 : limite == 'p' ? 2 : -1;
+        if (l < 0 || pieza < 0 || std::size_t(pieza) >= m_iniciosImpedidos.size())
+            return nullptr;
+        IniciosImpedidos &guardados = m_iniciosImpedidos[std::size_t(pieza)];
+        if ((guardados.hechos >> l & 1) == 0) {
+            guardados.inicios[std::size_t(l)] = calcular();
+            guardados.hechos = std::uint8_t(guardados.hechos | 1 << l);
+        }
+        return &guardados.inicios[std::size_t(l)];
+    }
+
     // The gaps of an entity's grid (ContarHuecos) and, for a teacher, how
     // far the grid falls short of its conditions (IncumplePrefTotal; 0 for
     // the others). Each is kept with the grid's stamp and counted again only
@@ -157,6 +177,12 @@ private:
     Listas m_sesionesAsig;
     Listas m_sesionesConex;
     std::vector<std::uint64_t> m_materiasAnillo, m_lineasAnillo;
+    struct IniciosImpedidos
+    {
+        std::array<Ocupacion::BitsCapa, 3> inicios;
+        std::uint8_t hechos = 0; // bit l: inicios[l] worked out
+    };
+    std::vector<IniciosImpedidos> m_iniciosImpedidos;
     // A value worked out from a grid, kept with the grid's stamp and worked
     // out again once the grid changed.
     template <typename T>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -194,6 +195,29 @@ bool MarcasImpidenPreferencias(const GenerationRun &run, const Sesion &p, int sl
 {
     const Celdas c = celdasPieza(p, slot);
     return c.desde >= c.hasta || algunaCeldaSobre(marcasDe(run, p, true), c, limiteMarcas(run, nivel));
+}
+
+bool MarcasImpidenPreferenciasGuardadas(GenerationRun &run, int pieza, int slot, int nivel)
+{
+    const Sesion &p = Sesiones[std::size_t(pieza)];
+    const char limite = limiteMarcas(run, nivel);
+    const auto semana = [&] {
+        const MarcasPieza m = marcasDe(run, p, true);
+        std::array<bool, MaxSlots> sobre{};
+        for (int x = 0; x < MaxSlots; ++x)
+            sobre[std::size_t(x)] = algunaCeldaSobre(m, {x, x + 1}, limite);
+        Ocupacion::BitsCapa impedidos{};
+        for (int k = 0; k < MaxSlots; ++k) {
+            const Celdas c = celdasPieza(p, k);
+            if (c.desde >= c.hasta || std::any_of(sobre.begin() + c.desde, sobre.begin() + c.hasta, std::identity{}))
+                impedidos[std::size_t(k / 64)] |= std::uint64_t(1) << (k % 64);
+        }
+        return impedidos;
+    };
+    if (slot >= 0 && slot < MaxSlots)
+        if (const Ocupacion::BitsCapa *impedidos = run.cache.iniciosImpedidos(pieza, limite, semana))
+            return ((*impedidos)[std::size_t(slot / 64)] >> (slot % 64) & 1) != 0;
+    return MarcasImpidenPreferencias(run, p, slot, nivel);
 }
 
 int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel)

@@ -36,6 +36,10 @@ int CumplePreferencias(const GenerationRun &run, const Sesion &p, int slot, int 
 // those of the class line, the group, and the teacher and room unless the
 // run chooses them.
 bool MarcasImpidenPreferencias(const GenerationRun &run, const Sesion &p, int slot, int nivel);
+// The same for piece pieza, read from what the run's cache keeps: the whole
+// week is worked out the first time the piece is asked at the limit of
+// marks its level gives.
+bool MarcasImpidenPreferenciasGuardadas(GenerationRun &run, int pieza, int slot, int nivel);
 
 // The teacher's day stays compact: 1 passes, 0 fails.
 int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int nivel);

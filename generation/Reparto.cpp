@@ -41,14 +41,15 @@ bool daClaseEnAnillo(int s, std::int32_t t)
 // free, and would change nothing but the list: sure when a piece's marks
 // that never change rule the slot out for its preferences, or, where only a
 // free slot helps, a cell it needs is taken.
-bool rechazoSinJuicio(const GenerationRun &run, int a, int slot, int nivelPreferencias, bool soloLibre)
+bool rechazoSinJuicio(GenerationRun &run, int a, int slot, int nivelPreferencias, bool soloLibre)
 {
     if (!JuicioSinEfectos(run, a))
         return false;
     bool rechazado = false;
-    RecorrerAnillo(a, [&](int, const Sesion &q) {
+    RecorrerAnillo(a, [&](int i, const Sesion &q) {
         if (PiezaReal(q))
-            rechazado = (soloLibre && CeldaTomada(q, slot)) || MarcasImpidenPreferencias(run, q, slot, nivelPreferencias);
+            rechazado = (soloLibre && CeldaTomada(q, slot))
+                     || MarcasImpidenPreferenciasGuardadas(run, i, slot, nivelPreferencias);
         return !rechazado;
     });
     return rechazado;

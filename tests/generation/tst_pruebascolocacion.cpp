@@ -87,6 +87,41 @@ TEST_F(PruebasColocacion, MarksOfAChosenTeacherOrRoomRefuseOnlyWhenJudged)
     }
 }
 
+// What the run keeps of the marks answers as the marks themselves do, at
+// every start of the week, for each limit the settings and level give.
+TEST_F(PruebasColocacion, KeptStartsRuledOutByMarksAnswerAsTheMarks)
+{
+    Asigs[std::size_t(a)].Cuad[slot(0, 3)] = 'x';
+    Grupos[std::size_t(g)].Cuad[slot(1, 11)] = 'p';
+    Profes[std::size_t(t)].Cuad[slot(2, 0)] = 'o';
+    Profes[std::size_t(t)].Cuad[slot(2, 6)] = 'z';
+    Aulas[std::size_t(r)].Cuad[slot(3, 5)] = 'p';
+    Aulas[std::size_t(r)].Cuad[slot(4, 10)] = 'x';
+    Pieza larga = pieza();
+    larga.medias = 3;
+    Pieza segunda = pieza();
+    segunda.pieza = 1;
+    segunda.unidades = 2;
+    Pieza elegidos = pieza();
+    elegidos.prof = Indeterminado;
+    elegidos.aula = Indeterminado;
+    const int piezas[] = {sesion(pieza()), sesion(larga), sesion(segunda), sesion(elegidos)};
+    Sesiones[std::size_t(piezas[3])].ProfElegido = t;
+    Sesiones[std::size_t(piezas[3])].AulaElegida = r;
+    preparar();
+    for (const auto &[respetar, avanzada, nivel] :
+         {std::tuple{1, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 0}}) {
+        run.ajustes.RespetarProhibiciones = std::uint8_t(respetar);
+        run.ajustes.GenAvanzada = avanzada;
+        for (const int s : piezas)
+            for (int x = -1; x <= MaxSlots; ++x)
+                ASSERT_EQ(MarcasImpidenPreferenciasGuardadas(run, s, x, nivel),
+                          MarcasImpidenPreferencias(run, Sesiones[std::size_t(s)], x, nivel))
+                    << "piece " << s << " start " << x << " respetar " << respetar << " avanzada " << avanzada
+                    << " nivel " << nivel;
+    }
+}
+
 TEST_F(PruebasColocacion, ConditionsOfTheTeacherCountFromTheirKind)
 {
     // Monday's half-hours 6 and 7 not preferred, written into the grid.
