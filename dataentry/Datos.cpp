@@ -14,6 +14,7 @@
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
 #include "shell/Fuentes.h"
+#include "shell/IconosEstandar.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
@@ -547,7 +548,7 @@ void TMarcoDatos::crearPaginas()
             b->setObjectName(QString::fromLatin1(nombre));
             b->setToolTip(pista);
             if (icono)
-                b->setIcon(style()->standardIcon(*icono));
+                b->setIcon(IconoEstandar(*this, *icono));
             else
                 b->setText(QStringLiteral("+"));
             barra->layout()->addWidget(b);
