@@ -648,15 +648,16 @@ void TMarcoDatos::FormCreate()
             // The lines table is rebuilt from the core at the end: the
             // commits of its rows only read it. The keys are assigned again
             // for the teacher distribution rows the reading added. The lines
-            // are read once: reloading the subject names afterwards changes
-            // only which of them are in use, which neither the lines nor
-            // their keys depend on.
+            // are read once: with them in the core only the subject names'
+            // activity marks change, which neither the lines nor their keys
+            // depend on, so only those marks are read again.
             abrir(d.TablaAsig);
             TablaActual = &d.TablaAsig;
             TablaEntidad = nullptr;
             lineasAMemoria(false);
             AsignaClav();
-            conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
+            TablaActual = &d.TablaNomAsg;
+            protegido([] { ::ActividadesAMemoria(); });
             AsigATabla();
         }
         // The pages show their tables in the order of their numbers.
