@@ -486,10 +486,16 @@ int horasClase(std::int32_t indice, Campo campo, const Lineas &lineas)
             continue;
         vistas.set(std::size_t(conex));
         const Conex &cabecera = Conexiones[std::size_t(conex)];
+        // The cells ObtenerCeldaConex gives, with the grid looked up once:
+        // an owner's lines can take it through a whole connection's grid.
+        const std::span<const CeldaConex> rejilla =
+            std::size_t(conex) < RejillasConex.size() ? std::span<const CeldaConex>(RejillasConex[std::size_t(conex)])
+                                                      : std::span<const CeldaConex>();
         for (int col = 0; col < cabecera.Columnas; ++col) {
             int larga = 0;
             for (int fila = 0; fila < cabecera.Filas; ++fila) {
-                const CeldaConex *celda = ObtenerCeldaConex(conex, fila, col);
+                const std::size_t i = std::size_t(fila) * std::size_t(cabecera.Columnas) + std::size_t(col);
+                const CeldaConex *celda = i < rejilla.size() ? &rejilla[i] : nullptr;
                 const Asig *suya = celda ? ObtenerAsig(celda->Asig) : nullptr;
                 if (suya && campo(*suya) == indice && celda->Unidad != 255)
                     larga = std::max(larga, int(celda->Unidad));

@@ -290,10 +290,16 @@ void AplicarPref(char (&cuad)[TamCuad], const char (&pref)[TamPref], bool todos)
     }
 }
 
-void FundirCuad(char (&grid)[TamCuad], const char (&cuad)[TamCuad], int modo)
+namespace {
+
+// FundirCuad for one mode known at compile time, so that each mode's merge
+// drops the tests of the others from the loop over the week.
+template <int Modo>
+void fundirCuadEnModo(char (&grid)[TamCuad], const char (&cuad)[TamCuad])
 {
-    const bool fuerza = modo == 0 || modo == 2;
-    const bool marcas = modo == 1 || modo == 2;
+    constexpr bool fuerza = Modo == 0 || Modo == 2;
+    constexpr bool marcas = Modo == 1 || Modo == 2;
+    constexpr int modo = Modo;
     // Taken once: a write to the grid, being a char, could be any variable
     // to the compiler, which would read the week's size again every slot.
     const int semana = SlotsSemana();
@@ -326,8 +332,27 @@ void FundirCuad(char (&grid)[TamCuad], const char (&cuad)[TamCuad], int modo)
     }
 }
 
+} // namespace
+
+void FundirCuad(char (&grid)[TamCuad], const char (&cuad)[TamCuad], int modo)
+{
+    switch (modo) {
+    case 0: fundirCuadEnModo<0>(grid, cuad); break;
+    case 1: fundirCuadEnModo<1>(grid, cuad); break;
+    case 2: fundirCuadEnModo<2>(grid, cuad); break;
+    default: fundirCuadEnModo<-1>(grid, cuad); break;
+    }
+}
+
 void FundirPref(char (&grid)[TamCuad], const char (&pref)[TamPref], int modo)
 {
+    // Most lines and owners have no conditions: their pattern is all '.',
+    // which only lifts cells below '.' in the modes that merge strengths.
+    if (NumCodigosPref(pref) == 0) {
+        if (modo == 0 || modo == 2)
+            std::for_each(grid, grid + SlotsSemana(), [](char &g) { g = std::max(g, '.'); });
+        return;
+    }
     char cuad[TamCuad];
     std::fill(std::begin(cuad), std::end(cuad), '.');
     AplicarPref(cuad, pref, modo != 0);

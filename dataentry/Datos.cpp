@@ -14,6 +14,7 @@
 #include "shell/Config.h"
 #include "shell/ErrorAplicacion.h"
 #include "shell/Fuentes.h"
+#include "shell/IconosEstandar.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
 #include "shell/Traduccion.h"
@@ -547,7 +548,7 @@ void TMarcoDatos::crearPaginas()
             b->setObjectName(QString::fromLatin1(nombre));
             b->setToolTip(pista);
             if (icono)
-                b->setIcon(style()->standardIcon(*icono));
+                b->setIcon(IconoEstandar(*this, *icono));
             else
                 b->setText(QStringLiteral("+"));
             barra->layout()->addWidget(b);
@@ -647,15 +648,16 @@ void TMarcoDatos::FormCreate()
             // The lines table is rebuilt from the core at the end: the
             // commits of its rows only read it. The keys are assigned again
             // for the teacher distribution rows the reading added. The lines
-            // are read once: reloading the subject names afterwards changes
-            // only which of them are in use, which neither the lines nor
-            // their keys depend on.
+            // are read once: with them in the core only the subject names'
+            // activity marks change, which neither the lines nor their keys
+            // depend on, so only those marks are read again.
             abrir(d.TablaAsig);
             TablaActual = &d.TablaAsig;
             TablaEntidad = nullptr;
             lineasAMemoria(false);
             AsignaClav();
-            conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
+            TablaActual = &d.TablaNomAsg;
+            protegido([] { ::ActividadesAMemoria(); });
             AsigATabla();
         }
         // The pages show their tables in the order of their numbers.

@@ -340,6 +340,25 @@ void NomAsgsAMemoria()
     ventanaPrincipal().AjustarPaneles();
 }
 
+void ActividadesAMemoria()
+{
+    dbase::Table &t = dm().TablaNomAsg;
+    const dbase::Table::Bookmark marca = t.bookmark();
+    t.disableControls();
+    const auto fin = qScopeGuard([&] {
+        if (!marca.isNull() && t.bookmarkValid(marca))
+            t.gotoBookmark(marca);
+        t.enableControls();
+    });
+    const std::vector<bool> usadas = ActividadesUsadas();
+    const dbase::SteadyRead lectura(dbase::Database::get(t.databaseName()), t.tableName());
+    for (t.first(); !t.eof(); t.next()) {
+        const int id = t.fieldByName("ID").asInt();
+        if (id >= 0 && id < MaxNomAsgs)
+            NomAsgs[std::size_t(id)].ACTIV = usadas[std::size_t(id)] ? 1 : t.fieldByName("ACTIV").asInt();
+    }
+}
+
 void CrearNivCur(int modo)
 {
     TDataMod &d = dm();

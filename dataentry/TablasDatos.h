@@ -47,6 +47,10 @@ void NomAsgsAMemoria();
 void NomAsgAMemoria(int id);
 // Whether a class line takes subject name id as its activity.
 bool ActividadUsada(int id);
+// After NomAsgsAMemoria, with only the class lines changed since: the
+// activity marks it would now give, read again for each row of the table
+// without reloading the rest of the subject names.
+void ActividadesAMemoria();
 
 // NivCur.dbf made anew from the groups in abbreviation order: a first empty
 // row, then each level with an empty course (modo 1 only) and each level

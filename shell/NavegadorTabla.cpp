@@ -1,5 +1,6 @@
 #include "shell/NavegadorTabla.h"
 
+#include "shell/IconosEstandar.h"
 #include "shell/Main.h"
 
 #include "platform/Cp1252.h"
@@ -119,7 +120,7 @@ NavegadorTabla::NavegadorTabla(QWidget *parent, dbase::Table &tabla, dbase::Tabl
         if (def.texto)
             b->setText(QLatin1String(def.texto));
         else
-            b->setIcon(style()->standardIcon(def.icono));
+            b->setIcon(IconoEstandar(*this, def.icono));
         b->setAutoRaise(true);
         fila->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, boton = def.boton] {

@@ -1,6 +1,7 @@
 #include "shell/SelectorDatos.h"
 
 #include "shell/ErrorAplicacion.h"
+#include "shell/IconosEstandar.h"
 
 #include "platform/Cp1252.h"
 #include "platform/dbase/DbError.h"
@@ -239,7 +240,7 @@ QLineEdit *EditConSelector(QWidget *padre, const char *nombre, SelectorDatos *se
 {
     auto *edit = new QLineEdit(padre);
     edit->setObjectName(QString::fromLatin1(nombre));
-    QAction *abrir = edit->addAction(padre->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *abrir = edit->addAction(IconoEstandar(*padre, QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     abrir->setText(QStringLiteral("..."));
     abrir->setObjectName(QStringLiteral("Desplegar"));
     QObject::connect(abrir, &QAction::triggered, edit, [selector, edit] {

@@ -346,6 +346,13 @@ TEST_F(Medidas, HorasClaseAddsClassLinesAndEachConnectionOnce)
     EXPECT_EQ(HorasClase(3, 0), 0);
     EXPECT_EQ(HorasClase(4, 0), 0);
     EXPECT_EQ(HorasClaseGrupo(Ninguno), 0);
+    EXPECT_EQ(HorasClaseDeTodas(1, 2), (std::vector<std::int32_t>{6 + 3 + 4 + 4 + 5, 4 + 6}));
+
+    // A grid cut short of what its header says: the cells past its end are
+    // empty, here group 1's piece.
+    RejillasConex[5].resize(4);
+    EXPECT_EQ(HorasClaseDeTodas(1, 2), (std::vector<std::int32_t>{6 + 3 + 4 + 4 + 5, 4}));
+    EXPECT_EQ(HorasClaseGrupo(1), 4);
 }
 
 TEST_F(Medidas, HorasClaseProfAddsItsShareOfTheClassesOfTeacherStar)

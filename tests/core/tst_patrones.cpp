@@ -320,6 +320,23 @@ TEST_F(Patrones, FundirPrefWritesMarksOnlyOutsideModeZero)
     EXPECT_EQ(grid.b[12], 'a');
 }
 
+TEST_F(Patrones, FundirPrefWithoutConditionsMergesAnAllDotPattern)
+{
+    // Cells below '.' (a blank, a byte past 127) are lifted only where
+    // strengths merge; a cut-short code counts as no condition at all.
+    const char celdas[] = {' ', '\x90', '.', 'p', 'x', 'z', 'a', 'd', 'o', '3'};
+    for (const char *codigos : {"", "@x0"})
+        for (int modo : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "\"" << codigos << "\" mode " << modo);
+            Cuad grid;
+            std::copy(std::begin(celdas), std::end(celdas), grid.b);
+            Cuad esperado = grid;
+            FundirCuad(esperado.b, Cuad().b, modo);
+            FundirPref(grid.b, pref(codigos).b, modo);
+            EXPECT_EQ(std::string(grid.b, TamCuad), std::string(esperado.b, TamCuad));
+        }
+}
+
 class CuadAsig : public Patrones
 {
 protected:

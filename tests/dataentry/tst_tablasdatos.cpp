@@ -140,6 +140,44 @@ TEST_F(TablasDatosTest, UnaActividadUsadaQuedaMarcadaAlGuardar)
     EXPECT_FALSE(ActividadUsada(0));
 }
 
+// Loaded with the lines of one step, then the lines of the next put in the
+// core: the marks read again must leave the core as a whole reload would.
+TEST_F(TablasDatosTest, LasActividadesLeidasDeNuevoSiguenALasLineas)
+{
+    nombre(0, "MAT");
+    nombre(1, "TUT").ACTIV = 1; // marked in the table, used by no line
+    nombre(2, "GUA");
+    nombre(5, "REC");
+    NomAsgATabla();
+    const auto lineas = [](const std::vector<std::int32_t> &actividades) {
+        NAsigs = 0;
+        for (std::int32_t activ : actividades) {
+            Asig &a = Asigs[std::size_t(NAsigs++)];
+            a.ID = activ == 2 ? Ninguno : NAsigs; // a line on activity 2 is out of use
+            a.NomAsgActiv = activ;
+        }
+    };
+    const std::vector<std::vector<std::int32_t>> pasos = {
+        {}, {0}, {0, 5}, {5, 2}, {1}, {Ninguno, MaxNomAsgs}, {},
+    };
+    for (std::size_t i = 1; i < pasos.size(); ++i) {
+        SCOPED_TRACE(i);
+        lineas(pasos[i]);
+        NomAsgsAMemoria();
+        const std::vector<NomAsg> recargados(NomAsgs.begin(), NomAsgs.begin() + 6);
+
+        lineas(pasos[i - 1]);
+        NomAsgsAMemoria();
+        lineas(pasos[i]);
+        ActividadesAMemoria();
+        for (int id = 0; id < 6; ++id) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(std::memcmp(&NomAsgs[std::size_t(id)], &recargados[std::size_t(id)], sizeof(NomAsg)), 0);
+            EXPECT_EQ(NomAsgs[std::size_t(id)].ACTIV, recargados[std::size_t(id)].ACTIV);
+        }
+    }
+}
+
 TEST_F(TablasDatosTest, NivelesYCursosDeLosGrupos)
 {
     struct G
