@@ -72,6 +72,9 @@ private:
 
 // The slots one exact search of a tight teacher may judge.
 constexpr int JuiciosAjuste = 20000;
+// A piece in the way weighs as much as that many earlier takings-out of
+// its ring.
+constexpr int PesoPieza = 20;
 
 class Cadena
 {
@@ -172,13 +175,19 @@ private:
         return std::ranges::any_of(mover, [&](std::int32_t m) { return m >= 0 && m != anillo && igual(anillo, m); });
     }
 
-    // What taking the rings of mover out costs: their pieces.
-    static int coste(ListaMover mover)
+    // What taking the rings of mover out costs: their pieces, and then how
+    // often the chain already took each out. A ring taken out again and
+    // again is one the chain keeps trading places with: leaving it where it
+    // stands sends the chain elsewhere instead of round the same few rings.
+    int coste(ListaMover mover) const
     {
         int c = 0;
         for (const std::int32_t m : mover)
-            if (m >= 0)
-                c += PiezasReales(m);
+            if (m >= 0) {
+                c += PesoPieza * PiezasReales(m);
+                if (const auto i = m_sacadas.find(m); i != m_sacadas.end())
+                    c += i->second;
+            }
         return c;
     }
 
@@ -274,6 +283,7 @@ private:
     // the longer the more rings are out.
     void sacar(std::int32_t anillo)
     {
+        ++m_sacadas[anillo];
         const int antes = QuitarAnillo(anillo);
         OlvidarAulas(anillo);
         m_fuera.push_back(anillo);
@@ -323,6 +333,7 @@ private:
 
     GenerationRun &m_run;
     std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
+    std::unordered_map<std::int32_t, int> m_sacadas;       // by ring: the times the chain took it out
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers

@@ -3,7 +3,8 @@
 // The search of last resort, for a ring that the displacement search could
 // not place even at its highest strength. The ring goes to the slot where
 // the least stands in its way (the rings there, a ring of many pieces
-// weighing more), those rings are taken out and placed the same way in
+// weighing more, and a ring the chain has already taken out many times
+// more still), those rings are taken out and placed the same way in
 // turn, any ring still out next, until none is left out. A ring taken out
 // may not go back to the slot it left for a while (a tabu memory, the
 // longer the more rings are out), so that the chain does not undo its own

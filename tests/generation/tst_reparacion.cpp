@@ -392,6 +392,71 @@ TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
         }
 }
 
+// Eight rings of one group trade eight cells round with a ninth, which alone
+// may also go to a cell where two rings stand in its way (one of its group,
+// one of its teacher), each with a free cell elsewhere. Taking out one ring
+// in the round is always cheaper by pieces than taking out those two, so a
+// chain weighing pieces alone goes round the same rings for ever; a chain
+// that weighs in how often it took a ring out leaves the round and places
+// every ring, the same way for the same seed.
+TEST_F(RepararTest, AChainTradingPlacesRoundTheSameRingsLeavesTheRoundForTheWayOut)
+{
+    // Days 0 to 3, hours 0 and 1.
+    const std::initializer_list<int> ronda = {slot(0, 0), slot(0, 2), slot(1, 0), slot(1, 2),
+                                              slot(2, 0), slot(2, 2), slot(3, 0), slot(3, 2)};
+    const int salida = slot(4, 0), libreGrupo = slot(4, 4), libreProfe = slot(3, 6);
+    const auto colocar = [&](unsigned semilla) {
+        const int p = prof("P");
+        const int l = lineaEn(p, {slot(0, 0), slot(0, 2), slot(1, 0), slot(1, 2), slot(2, 0), slot(2, 2),
+                                  slot(3, 0), slot(3, 2), salida});
+        const int g = Asigs[std::size_t(l)].Grupo;
+        const int fuera = sesion({.asig = l, .nomAsg = materia("S"), .grupo = g, .prof = p});
+        std::vector<int> anillos{fuera};
+        for (const int x : ronda) {
+            const std::string n = "A" + std::to_string(x);
+            const int q = prof(n.c_str());
+            anillos.push_back(colocada(
+                {.asig = lineaEn(q, ronda), .nomAsg = materia(n.c_str()), .grupo = g, .prof = q}, x));
+        }
+        const int q = prof("Q");
+        anillos.push_back(colocada(
+            {.asig = lineaEn(q, {salida, libreGrupo}), .nomAsg = materia("D"), .grupo = g, .prof = q}, salida));
+        const int h = lineaEn(p, {salida, libreProfe});
+        anillos.push_back(
+            colocada({.asig = h, .nomAsg = materia("E"), .grupo = Asigs[std::size_t(h)].Grupo, .prof = p}, salida));
+        preparar();
+        int juicios = 0;
+        host.alAtender = [&] {
+            if (++juicios == 20000)
+                BPararClick(run);
+        };
+        run.IniciarAzar(semilla);
+        run.EstadoGeneracion = EstadoEnMarcha;
+        EXPECT_EQ(Reparar(run, fuera), 1);
+        host.alAtender = nullptr;
+        EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, salida);
+        EXPECT_EQ(Sesiones[std::size_t(anillos.end()[-2])].Inicio, libreGrupo);
+        EXPECT_EQ(Sesiones[std::size_t(anillos.back())].Inicio, libreProfe);
+    };
+    for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+        SCOPED_TRACE(semilla);
+        std::vector<int> primera;
+        for (int vez = 0; vez < 2; ++vez) {
+            TearDown();
+            SetUp();
+            colocar(semilla);
+            EXPECT_EQ(SesionesSinColocar(), 0);
+            reglasCumplidas();
+            if (vez == 0)
+                primera = inicios();
+            else
+                EXPECT_EQ(inicios(), primera);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
 // A run stopped during a chain, before it has placed every ring, ends with
 // the timetable with the fewest pieces unplaced the chain reached, the first
 // of equals, as it stood then: the starts and the rooms chosen, and every
@@ -410,7 +475,7 @@ TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
     const Caso casos[] = {{5, 8, 50, 1, true, false, 40},
                           {5, 6, 60, 1, false, false, 40},
                           {5, 6, 60, 1, false, false, 150},
-                          {5, 6, 50, 5, false, true, 600},
+                          {5, 6, 50, 5, false, true, 300},
                           {5, 8, 50, 2, true, false, 150}};
     struct Estado
     {
