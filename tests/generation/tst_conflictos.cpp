@@ -199,6 +199,27 @@ TEST_F(ConflictosTest, ARingMetAtSeveralCellsIsListedAsOftenAsRepeatsAreMissed)
     }
 }
 
+// The daily maximum counts the teacher's classes of the day, not the cells
+// of pieces of type G.
+TEST_F(ConflictosTest, TheDailyMaximumCountsClassesNotPiecesOfTypeG)
+{
+    Profes[std::size_t(t)].MAXHDIA = 2;
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
+    Pieza hora = pieza();
+    hora.aula = Ninguno;
+    const int s = sesion(hora);
+    for (const auto &[tipo, liberada] : {std::pair{' ', true}, {'G', false}}) {
+        UltimaSesion = s;
+        VaciarOcupaciones();
+        Pieza dosHoras{.asig = otraLinea, .nomAsg = 1, .grupo = otroGrupo, .prof = t, .medias = 4};
+        dosHoras.tipo = tipo;
+        const int otra = colocada(dosHoras, slot(1, 2));
+        const std::vector<int> esperados = liberada ? std::vector{otra} : std::vector<int>{};
+        EXPECT_EQ(juzgar(s, slot(1, 8)), int(esperados.size())) << tipo;
+        EXPECT_EQ(listados(), esperados) << tipo;
+    }
+}
+
 TEST_F(ConflictosTest, TheTeachersClassAtThatTimeMustMove)
 {
     const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
