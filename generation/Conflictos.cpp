@@ -466,6 +466,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             for (int y = 0; y < n; y += u)
                 for (int capa = 0; capa < capasProf; ++capa) {
                     const std::int32_t o = prof->celda(capa, dia0 + y);
+                    // A ring offered just before was movable then and is now:
+                    // offered again, it would add nothing.
                     if (!esSesion(o) || ofertas.sinEfecto(o))
                         continue;
                     // The piece holding cell k itself clashes too, wherever
