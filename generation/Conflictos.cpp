@@ -66,6 +66,63 @@ int entradas(ListaMover lista)
     return int(libre - lista.begin());
 }
 
+// What offering a ring to the list did, and whether offering the same piece
+// again, the list untouched in between, would change nothing.
+struct Oferta
+{
+    int anadida = 0;
+    bool repetirNoCambia = true;
+};
+
+Oferta ofrecer(ListaMover lista, int sesion)
+{
+    if (sesion < 0 || !esSesion(sesion))
+        return {};
+    // A ring of one piece is only ever itself and its own first piece: the
+    // ring comparisons and the walk are spared for most rings in the way.
+    const bool sola = Sesiones[std::size_t(sesion)].Siguiente == sesion;
+    if (sola) {
+        if (std::ranges::find(lista.first<10>(), sesion) != lista.first<10>().end())
+            return {};
+    } else {
+        for (int i = 0; i < 10; ++i)
+            if (lista[std::size_t(i)] >= 0 && MismoAnillo(lista[std::size_t(i)], sesion))
+                return {};
+    }
+    const int libre = entradas(lista);
+    if (libre >= MaxMover)
+        return {};
+    lista[std::size_t(libre)] = sola ? sesion : PrimeraPiezaAnillo(sesion);
+    // Only the first ten entries are compared for repeats: a ring put in
+    // past them goes in again while there is room after it.
+    return {1, libre < 10 || libre + 1 >= MaxMover};
+}
+
+// Offers the rings in the way of one judgement to its list. The scans of a
+// day meet a ring at each of its cells: the offers after the first that
+// could change nothing are not made.
+class Ofertas
+{
+public:
+    explicit Ofertas(ListaMover lista) : m_lista(lista) {}
+
+    // As AnadirAMover: 1 when the ring went into the list.
+    int anadir(int sesion)
+    {
+        if (sesion == m_sinEfecto)
+            return 0;
+        const Oferta oferta = ofrecer(m_lista, sesion);
+        m_sinEfecto = oferta.repetirNoCambia ? sesion : -1;
+        return oferta.anadida;
+    }
+    // Whether offering sesion now is known to change nothing.
+    bool sinEfecto(int sesion) const { return sesion == m_sinEfecto; }
+
+private:
+    ListaMover m_lista;
+    int m_sinEfecto = -1;
+};
+
 // The stretches of a day between its cuts, as half-hour positions.
 struct Tramos
 {
@@ -240,27 +297,7 @@ int AnillosEquivalentes(int a, int b)
 
 int AnadirAMover(ListaMover lista, int sesion)
 {
-    if (sesion < 0 || !esSesion(sesion))
-        return 0;
-    // A ring of one piece is only ever itself and its own first piece: the
-    // ring comparisons and the walk are spared for most rings in the way.
-    if (Sesiones[std::size_t(sesion)].Siguiente == sesion) {
-        if (std::ranges::find(lista.first<10>(), sesion) != lista.first<10>().end())
-            return 0;
-        const int libre = entradas(lista);
-        if (libre >= MaxMover)
-            return 0;
-        lista[std::size_t(libre)] = sesion;
-        return 1;
-    }
-    for (int i = 0; i < 10; ++i)
-        if (lista[std::size_t(i)] >= 0 && MismoAnillo(lista[std::size_t(i)], sesion))
-            return 0;
-    const int libre = entradas(lista);
-    if (libre >= MaxMover)
-        return 0;
-    lista[std::size_t(libre)] = PrimeraPiezaAnillo(sesion);
-    return 1;
+    return ofrecer(lista, sesion).anadida;
 }
 
 int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> candidatas)
@@ -331,6 +368,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     // than in the condition of every loop over a day.
     const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
     const int capasProf = prof ? std::min(prof->capas(), NumMarcos) : 0;
+    Ofertas ofertas(lista);
 
     // 1. An equal ring already in the cell: moving it gains nothing. A ring
     // missing one of this ring's class lines and lengths from its mark is not
@@ -373,7 +411,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             if (otroEdificio) {
                 if (inamovible(o))
                     return ConflictoFijada;
-                AnadirAMover(lista, o);
+                ofertas.anadir(o);
             }
         }
     }
@@ -405,7 +443,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     continue;
                 if (inamovible(o))
                     return ConflictoFijada;
-                AnadirAMover(lista, o);
+                ofertas.anadir(o);
             }
     }
 
@@ -419,7 +457,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 continue;
             if (inamovible(o))
                 return ConflictoFijada;
-            AnadirAMover(lista, o);
+            ofertas.anadir(o);
         }
 
         if (prof) {
@@ -428,7 +466,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             for (int y = 0; y < n; y += u)
                 for (int capa = 0; capa < capasProf; ++capa) {
                     const std::int32_t o = prof->celda(capa, dia0 + y);
-                    if (!esSesion(o))
+                    // A ring offered just before was movable then and is now:
+                    // offered again, it would add nothing.
+                    if (!esSesion(o) || ofertas.sinEfecto(o))
                         continue;
                     // The piece holding cell k itself clashes too, wherever
                     // it starts.
@@ -437,7 +477,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                         continue;
                     if (inamovible(o))
                         return ConflictoFijada;
-                    if (AnadirAMover(lista, o) && Sesiones[std::size_t(o)].TIPO != 'G')
+                    if (ofertas.anadir(o) && Sesiones[std::size_t(o)].TIPO != 'G')
                         horasLiberadas += Sesiones[std::size_t(o)].Duracion;
                 }
         } else if (k == ultima && p.Prof == Indeterminado) {
@@ -474,7 +514,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 if (llena && todasFijas)
                     return ConflictoFijada;
                 if (llena)
-                    AnadirAMover(lista, elegida >= 0 ? elegida : primeraMovible);
+                    ofertas.anadir(elegida >= 0 ? elegida : primeraMovible);
             } else {
                 // Two time frames: every use of the day that overlaps k in
                 // time, as many times as it is met.
@@ -490,9 +530,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     for (int i = 0; i < m; ++i)
                         if (inamovible(solapadas[std::size_t(i)]))
                             return ConflictoFijada;
-                    const int ofertas = std::max(2, usos - 1);
-                    for (int i = 0; i < m && i < ofertas; ++i)
-                        AnadirAMover(lista, solapadas[std::size_t(i)]);
+                    const int ofrecidas = std::max(2, usos - 1);
+                    for (int i = 0; i < m && i < ofrecidas; ++i)
+                        ofertas.anadir(solapadas[std::size_t(i)]);
                 }
             }
         } else if (k == ultima && p.Aula == Indeterminado && !IndiceValido(p.AulaElegida)) {
@@ -516,7 +556,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     const std::int32_t o = prof->celda(capa, x);
                     if (!esSesion(o) || inamovible(o) || Sesiones[std::size_t(o)].TIPO == 'G')
                         continue;
-                    AnadirAMover(lista, o);
+                    ofertas.anadir(o);
                     ++horasLiberadas;
                 }
             if (maximo < cuenta + longitud - horasLiberadas)

@@ -151,6 +151,75 @@ TEST_F(ConflictosTest, TheTeachersDailyMaximumFreesWhatMayMove)
     EXPECT_EQ(juzgar(s, slot(1, 6)), 0);
 }
 
+// The scans of the teacher's day meet a ring at each of its cells. A ring
+// already in the list's first ten entries is not listed again; one that went
+// in past them is listed again at each meeting while there is room.
+TEST_F(ConflictosTest, ARingMetAtSeveralCellsIsListedAsOftenAsRepeatsAreMissed)
+{
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
+    std::vector<int> ya;
+    for (int i = 0; i < MaxMover; ++i)
+        ya.push_back(sesion({.asig = otraLinea, .grupo = otroGrupo, .prof = otroProf}));
+    // Four half-hours of the teacher: over the daily maximum of two hours
+    // with one more hour that day, and in the way of a two-hour piece
+    // starting with it.
+    const int larga = colocada({.asig = otraLinea, .grupo = otroGrupo, .prof = t, .medias = 4}, slot(1, 4));
+    Pieza hora = pieza();
+    hora.aula = Ninguno;
+    const int unaHora = sesion(hora);
+    hora.medias = 4;
+    const int dosHoras = sesion(hora);
+
+    struct Caso
+    {
+        int maximo;      // the teacher's most hours a day
+        int pieza;       // judged at slot(1, 4) or, over the maximum, slot(1, 8)
+        int antes;       // entries already in the list
+        int vecesLarga;  // times the teacher's long class is then listed
+    };
+    const Caso casos[] = {
+        {2, unaHora, 0, 1},   // freed for the maximum, met at four cells
+        {2, unaHora, 9, 1},   // goes in as the tenth entry
+        {2, unaHora, 10, 4},  // as the eleventh: once for each cell
+        {2, unaHora, 17, 3},  // until the list is full
+        {0, dosHoras, 0, 1},  // in the way of the piece, met at several of its cells
+        {0, dosHoras, 10, 3},
+        {0, dosHoras, 19, 1},
+    };
+    for (const Caso &c : casos) {
+        Profes[std::size_t(t)].MAXHDIA = c.maximo;
+        lista.fill(-1);
+        std::copy_n(ya.begin(), c.antes, lista.begin());
+        preparar();
+        const int x = c.maximo > 0 ? slot(1, 8) : slot(1, 4);
+        std::vector<int> esperados(ya.begin(), ya.begin() + c.antes);
+        esperados.insert(esperados.end(), std::size_t(c.vecesLarga), larga);
+        EXPECT_EQ(ConflictosColocacion(run, c.pieza, x, lista, 1), int(esperados.size())) << c.antes;
+        EXPECT_EQ(listados(), esperados) << c.maximo << ' ' << c.antes;
+    }
+}
+
+// The daily maximum counts the teacher's classes of the day, not the cells
+// of pieces of type G.
+TEST_F(ConflictosTest, TheDailyMaximumCountsClassesNotPiecesOfTypeG)
+{
+    Profes[std::size_t(t)].MAXHDIA = 2;
+    const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
+    Pieza hora = pieza();
+    hora.aula = Ninguno;
+    const int s = sesion(hora);
+    for (const auto &[tipo, liberada] : {std::pair{' ', true}, {'G', false}}) {
+        UltimaSesion = s;
+        VaciarOcupaciones();
+        Pieza dosHoras{.asig = otraLinea, .nomAsg = 1, .grupo = otroGrupo, .prof = t, .medias = 4};
+        dosHoras.tipo = tipo;
+        const int otra = colocada(dosHoras, slot(1, 2));
+        const std::vector<int> esperados = liberada ? std::vector{otra} : std::vector<int>{};
+        EXPECT_EQ(juzgar(s, slot(1, 8)), int(esperados.size())) << tipo;
+        EXPECT_EQ(listados(), esperados) << tipo;
+    }
+}
+
 TEST_F(ConflictosTest, TheTeachersClassAtThatTimeMustMove)
 {
     const int otraLinea = linea({.asig = "LEN", .grup = "1B", .prof = "ANA"});
