@@ -646,15 +646,15 @@ void TMarcoDatos::FormCreate()
             conTablas(&d.TablaAsigEstruct, &d.TablaAula, &TMarcoDatos::AulasAMemoria);
             // The lines table is rebuilt from the core at the end: the
             // commits of its rows only read it. The keys are assigned again
-            // for the teacher distribution rows the reading added. The lines
-            // are read once: reloading the subject names afterwards changes
-            // only which of them are in use, which neither the lines nor
-            // their keys depend on.
+            // when the reading assigned none or added teacher distribution
+            // rows after them. The lines are read once: reloading the subject
+            // names afterwards changes only which of them are in use, which
+            // neither the lines nor their keys depend on.
             abrir(d.TablaAsig);
             TablaActual = &d.TablaAsig;
             TablaEntidad = nullptr;
-            lineasAMemoria(false);
-            AsignaClav();
+            if (!lineasAMemoria(false))
+                AsignaClav();
             conTablas(&d.TablaNomAsg, nullptr, &TMarcoDatos::NomAsgsAMemoria);
             AsigATabla();
         }
