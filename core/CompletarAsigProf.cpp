@@ -24,8 +24,9 @@ bool enUso(const AsigProf &r)
 
 } // namespace
 
-void CompletarAsigProf()
+int CompletarAsigProf()
 {
+    int nuevas = 0;
     const int limite = std::min(MaxAsigProfs, int(AsigProfs.size()));
     for (int i = 0; i < std::min(NAsigs, int(Asigs.size())); ++i) {
         const Asig &a = Asigs[std::size_t(i)];
@@ -49,7 +50,9 @@ void CompletarAsigProf()
         copiarTexto(r.ASIG, a.ASIG);
         copiarTexto(r.NIVEL, g->DatosGrupo.NIVEL);
         copiarTexto(r.CURSO, g->DatosGrupo.CURSO);
+        ++nuevas;
     }
     const auto ultima = std::find_if(AsigProfs.rbegin() + (int(AsigProfs.size()) - limite), AsigProfs.rend(), enUso);
     NAsigProfs = int(AsigProfs.rend() - ultima);
+    return nuevas;
 }

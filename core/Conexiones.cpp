@@ -601,8 +601,20 @@ bool hayChoque(const VistaRejilla<const CeldaConex> &vieja)
 // order of columns.
 bool mismasPiezas(const VistaRejilla<const CeldaConex> &vieja, const VistaRejilla<CeldaConex> &nueva)
 {
+    // vaciaOIgual sorts cells into kinds (empty, or one piece), so a row
+    // whose columns already pair up one by one also pairs up below.
+    const auto igualColumnaAColumna = [&](int f) {
+        if (vieja.columnas != nueva.columnas)
+            return false;
+        for (int k = 0; k < nueva.columnas; ++k)
+            if (!vaciaOIgual(vieja(f, k), nueva(f, k)))
+                return false;
+        return true;
+    };
     std::vector<bool> usada(std::size_t(vieja.columnas));
     for (int f = 0; f < nueva.filas; ++f) {
+        if (igualColumnaAColumna(f))
+            continue;
         std::fill(usada.begin(), usada.end(), false);
         for (int k = 0; k < nueva.columnas; ++k) {
             for (int kv = 0; kv < vieja.columnas; ++kv) {

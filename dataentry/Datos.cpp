@@ -647,15 +647,16 @@ void TMarcoDatos::FormCreate()
             conTablas(&d.TablaAsigEstruct, &d.TablaAula, &TMarcoDatos::AulasAMemoria);
             // The lines table is rebuilt from the core at the end: the
             // commits of its rows only read it. The keys are assigned again
-            // for the teacher distribution rows the reading added. The lines
-            // are read once: with them in the core only the subject names'
-            // activity marks change, which neither the lines nor their keys
-            // depend on, so only those marks are read again.
+            // when the reading assigned none or added teacher distribution
+            // rows after them. The lines are read once: with them in the core
+            // only the subject names' activity marks change, which neither
+            // the lines nor their keys depend on, so only those marks are
+            // read again.
             abrir(d.TablaAsig);
             TablaActual = &d.TablaAsig;
             TablaEntidad = nullptr;
-            lineasAMemoria(false);
-            AsignaClav();
+            if (!lineasAMemoria(false))
+                AsignaClav();
             TablaActual = &d.TablaNomAsg;
             protegido([] { ::ActividadesAMemoria(); });
             AsigATabla();

@@ -570,8 +570,9 @@ private:
     bool m_desdeCodigo = false;
     // AsigsAMemoria, writing what each row's commit derives back into the
     // rows only with derivados: a table rebuilt from the core right after
-    // is only read.
-    void lineasAMemoria(bool derivados);
+    // is only read. True when the keys it assigned still hold at its end: no
+    // teacher distribution row was added after them.
+    bool lineasAMemoria(bool derivados);
     // The current row of TablaActual into core record Id; false when the
     // row is no class line's (AsigAMemoria's first step).
     bool leerLinea(int Id);

@@ -351,7 +351,7 @@ void TMarcoDatos::AsigsAMemoria()
     lineasAMemoria(true);
 }
 
-void TMarcoDatos::lineasAMemoria(bool derivados)
+bool TMarcoDatos::lineasAMemoria(bool derivados)
 {
     TDataMod &d = dm();
     dbase::Table &asig = d.TablaAsig;
@@ -366,7 +366,7 @@ void TMarcoDatos::lineasAMemoria(bool derivados)
         vacia = asig.isEmpty();
     });
     if (vacia)
-        return;
+        return false;
     dbase::Table::Bookmark posicion;
     if (TablaActual == &asig)
         posicion = asig.bookmark();
@@ -419,7 +419,7 @@ void TMarcoDatos::lineasAMemoria(bool derivados)
             escritura->commit();
     });
     ClavesPendientes = 1;
-    AsignaClav();
+    const bool asignadas = AsignaClav() != 0;
     wwFilterDialogAsig->setCriterios(criterios);
     AplicarFiltroCombos();
     protegido([&] {
@@ -427,9 +427,10 @@ void TMarcoDatos::lineasAMemoria(bool derivados)
             asig.gotoBookmark(posicion);
     });
     asig.enableControls();
-    CompletarAsigProf();
+    const bool filasNuevas = CompletarAsigProf() > 0;
     m_principal.AjustarPaneles();
     protegido([&] { d.TablaAsigEstruct.open(); });
+    return asignadas && !filasNuevas;
 }
 
 void TMarcoDatos::AsigAMemoria(int Id)

@@ -1,8 +1,13 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <memory>
+
+#include <dirent.h>
 
 namespace {
 
@@ -17,18 +22,21 @@ bool hasDrive(const QString &path)
 }
 
 // The real name of the one entry of dir equal to name without regard to case;
-// empty when there is none or more than one.
+// empty when there is none or more than one. The folder is read as it stands,
+// with no details or order of its entries: names are all it takes.
 QString sameNameIgnoringCase(const QString &dir, const QString &name)
 {
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                    | QDir::NoDotAndDotDot);
+    const std::unique_ptr<DIR, int (*)(DIR *)> folder(opendir(QFile::encodeName(dir).constData()), closedir);
+    if (!folder)
+        return {};
     QString found;
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+    while (const dirent *entry = readdir(folder.get())) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (entryName == u"." || entryName == u".." || entryName.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (!found.isEmpty())
             return {};
-        found = entry;
+        found = entryName;
     }
     return found;
 }

@@ -297,13 +297,14 @@ Field *Table::findField(QByteArrayView name)
 {
     // Names are mostly asked as they were defined, and in the order of the
     // fields, row after row: the field after the one found last is looked
-    // at first, byte for byte.
+    // at first, then the one the same text was found as last, byte for byte.
     const std::size_t count = m_fields.size();
     const std::size_t next = m_nextField < count ? m_nextField : 0;
-    if (count > 0 && sameBytes(m_fields[next]->name(), name)) {
-        m_nextField = next + 1 < count ? next + 1 : 0;
-        return m_fields[next].get();
-    }
+    if (count > 0 && sameBytes(m_fields[next]->name(), name))
+        return foundField(next);
+    const FieldGuess &guess = m_fieldGuesses[guessSlot(name.data())];
+    if (guess.text == name.data() && guess.field < count && sameBytes(m_fields[guess.field]->name(), name))
+        return foundField(guess.field);
     return searchField(name);
 }
 
@@ -314,8 +315,8 @@ Field *Table::searchField(QByteArrayView name)
     const std::size_t count = m_fields.size();
     for (std::size_t i = 0, f = m_nextField < count ? m_nextField : 0; i < count; ++i, f = f + 1 < count ? f + 1 : 0) {
         if (sameBytes(m_fields[f]->name(), name)) {
-            m_nextField = f + 1 < count ? f + 1 : 0;
-            return m_fields[f].get();
+            m_fieldGuesses[guessSlot(name.data())] = {name.data(), f};
+            return foundField(f);
         }
     }
     for (auto &f : m_fields)

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -201,6 +203,17 @@ private:
     void tableFileChanged() override;
     bool readsOrder(const QByteArray &keyText) const override;
     Field *searchField(QByteArrayView name);
+    Field *foundField(std::size_t index)
+    {
+        m_nextField = index + 1 < m_fields.size() ? index + 1 : 0;
+        return m_fields[index].get();
+    }
+    // The place among the guesses of a name kept at text.
+    static std::size_t guessSlot(const char *text)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(text);
+        return (address ^ (address >> 6)) % FieldGuesses;
+    }
     [[noreturn]] void throwNoField(QByteArrayView name) const;
     void requireActive() const
     {
@@ -314,6 +327,16 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     // Where the next search for a field by name starts.
     std::size_t m_nextField = 0;
+    // The field a name was last found as, kept by the address of the
+    // caller's text. A guess is taken only when that field's name still has
+    // the bytes asked.
+    struct FieldGuess
+    {
+        const char *text = nullptr;
+        std::size_t field = 0;
+    };
+    static constexpr std::size_t FieldGuesses = 64;
+    std::array<FieldGuess, FieldGuesses> m_fieldGuesses{};
     std::vector<LookupDef> m_lookups;
 
     // Order and selection of rows

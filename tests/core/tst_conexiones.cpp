@@ -403,6 +403,41 @@ TEST_F(Rejillas, AHandMadeArrangementSurvivesWhileItsLinesStayTheSame)
     EXPECT_EQ(fila(2, 1, 3), "1:0/1 . .");
 }
 
+// A line whose sessions change keeps their columns but not their pieces:
+// the hand-made arrangement around it is given up.
+TEST_F(Rejillas, AnArrangementIsKeptOnlyWhileEveryRowHoldsTheSamePieces)
+{
+    const struct
+    {
+        const char *antes;
+        const char *despues;
+        const char *fila0;
+        const char *fila1;
+    } casos[] = {
+        {"11", "11", "0:0/1 0:0/1 .", ". 1:0/1 ."},
+        {"11", "2", "0:0/2s0 0:1/2s0 .", "1:0/1 . ."},
+        {"2", "11", "0:0/1 0:0/1 .", "1:0/1 . ."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + " -> " + c.despues);
+        LiberarNucleo();
+        ASSERT_TRUE(ReiniciarNucleo());
+        materia("MAT");
+        prof("P1");
+        prof("P2");
+        const int a = linea({.prof = "P1", .sesicon = c.antes, .ncon = 2});
+        linea({.prof = "P2", .sesicon = "1", .ncon = 2});
+        ASSERT_EQ(asignar(), 1);
+        ASSERT_EQ(fila(2, 1, 3), "1:0/1 . .");
+        std::swap(celda(2, 1, 0), celda(2, 1, 1));
+
+        poner(Asigs[std::size_t(a)].SESICON, c.despues);
+        ASSERT_EQ(asignar(), 1);
+        EXPECT_EQ(fila(2, 0, 3), c.fila0);
+        EXPECT_EQ(fila(2, 1, 3), c.fila1);
+    }
+}
+
 TEST_F(Rejillas, AnArrangementThatNowClashesIsLaidOutAgain)
 {
     for (const char *p : {"P1", "P2", "P3", "P4"})

@@ -132,13 +132,13 @@ TEST_F(PaginasMenoresTest, StarLinesGetOneDistributionRowPerSubjectLevelAndCours
         poner(r.CURSO, "A");
         return r;
     };
-    CompletarAsigProf();
+    EXPECT_EQ(CompletarAsigProf(), 1);
     EXPECT_EQ(NAsigProfs, 1);
     EXPECT_TRUE(MismoRegistro(AsigProfs[0], esperado(0, "1ESO")));
 
     linea("MAT", "2A", "*");
-    CompletarAsigProf();
-    CompletarAsigProf();
+    EXPECT_EQ(CompletarAsigProf(), 1);
+    EXPECT_EQ(CompletarAsigProf(), 0) << "a row already there is not added again";
     ASSERT_EQ(NAsigProfs, 2);
     EXPECT_TRUE(MismoRegistro(AsigProfs[0], esperado(0, "1ESO")));
     EXPECT_TRUE(MismoRegistro(AsigProfs[1], esperado(1, "2ESO")));

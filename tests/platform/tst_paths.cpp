@@ -112,6 +112,8 @@ TEST_F(PathsTest, WindowsPathsMapUnderTheRoot)
 TEST_F(PathsTest, ExistingNamesResolveWithoutRegardToCase)
 {
     makeFile("C/ZTEMP/MatIB.dbf");
+    makeFile("C/ZTEMP/Año.dbf");
+    makeFile("C/ZTEMP/.Oculto");
     makeFile("Programa/DBRefer/NomAsg.dbf");
     const struct
     {
@@ -121,6 +123,8 @@ TEST_F(PathsTest, ExistingNamesResolveWithoutRegardToCase)
         {R"(c:\ztemp\matib.DBF)", root + "/C/ZTEMP/MatIB.dbf"},
         {R"(\Ztemp\MATIB.dbf)", root + "/C/ZTEMP/MatIB.dbf"},
         {root + R"(\programa\dbrefer\Nomasg.dbf)", root + "/Programa/DBRefer/NomAsg.dbf"},
+        {R"(C:\ZTEMP\AÑO.DBF)", root + "/C/ZTEMP/Año.dbf"},
+        {R"(C:\ZTEMP\.oculto)", root + "/C/ZTEMP/.Oculto"},
         // Missing names keep the given spelling, so a new file gets it.
         {R"(C:\ztemp\Nuevo.dbf)", root + "/C/ZTEMP/Nuevo.dbf"},
         {R"(C:\ztemp\otra\matib.dbf)", root + "/C/ZTEMP/otra/matib.dbf"},

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QThread>
 
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <vector>
@@ -578,6 +579,53 @@ TEST_F(TableTest, FieldsAreFoundByNameInAnyOrder)
         SCOPED_TRACE(c.asked);
         const Field *found = table.findField(c.asked);
         EXPECT_EQ(found ? found->index() : -1, c.index);
+    }
+}
+
+// Callers ask by a text kept at one place: asked again from that place, a
+// name finds what the text says now, among the fields the file has now.
+TEST_F(TableTest, ANameAskedFromOnePlaceFollowsItsTextAndTheFile)
+{
+    const auto hacer = [this](std::initializer_list<const char *> nombres) {
+        QList<FieldDef> campos;
+        for (const char *nombre : nombres)
+            campos.push_back(FieldDef::text(nombre, 1));
+        create(QStringLiteral("pasos"), campos);
+    };
+    hacer({"A", "B", "C"});
+    Table table(QStringLiteral("Escuela"), QStringLiteral("pasos"));
+    table.open();
+    char texto[4] = {};
+    const struct
+    {
+        std::initializer_list<const char *> rehecho; // the file made again with these fields, then asked
+        const char *puesto;                          // the text asked from texto
+        const char *antes;                           // asked first from elsewhere
+        const char *nombre;                          // the field expected, nullptr for none
+    } pasos[] = {
+        {{}, "C", nullptr, "C"},
+        {{}, "C", "A", "C"},
+        {{}, "A", "A", "A"},
+        {{}, "C", "A", "C"},
+        {{"C", "A", "B"}, "C", "A", "C"},
+        {{}, "B", nullptr, "B"},
+        {{"C", "A"}, "C", "C", "C"},
+        {{}, "B", nullptr, nullptr},
+        {{"B"}, "C", nullptr, nullptr},
+        {{}, "B", nullptr, "B"},
+    };
+    for (const auto &p : pasos) {
+        SCOPED_TRACE(p.puesto);
+        if (p.rehecho.size() > 0) {
+            table.close();
+            hacer(p.rehecho);
+            table.open();
+        }
+        if (p.antes)
+            ASSERT_NE(table.findField(p.antes), nullptr);
+        std::strcpy(texto, p.puesto);
+        const Field *found = table.findField(texto);
+        EXPECT_EQ(found ? found->name() : QByteArray(), p.nombre ? QByteArray(p.nombre) : QByteArray());
     }
 }
 
