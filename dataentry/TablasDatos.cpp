@@ -1,5 +1,6 @@
 #include "dataentry/TablasDatos.h"
 #include "dataentry/ComunDatos.h"
+#include "dataentry/LlenadoTablas.h"
 
 #include "database/Catalogo.h"
 #include "database/Comprobar.h"
@@ -343,20 +344,13 @@ void NomAsgsAMemoria()
 void ActividadesAMemoria()
 {
     dbase::Table &t = dm().TablaNomAsg;
-    const dbase::Table::Bookmark marca = t.bookmark();
-    t.disableControls();
-    const auto fin = qScopeGuard([&] {
-        if (!marca.isNull() && t.bookmarkValid(marca))
-            t.gotoBookmark(marca);
-        t.enableControls();
-    });
     const std::vector<bool> usadas = ActividadesUsadas();
     const dbase::SteadyRead lectura(dbase::Database::get(t.databaseName()), t.tableName());
-    for (t.first(); !t.eof(); t.next()) {
+    CadaFila(t, [&] {
         const int id = t.fieldByName("ID").asInt();
         if (id >= 0 && id < MaxNomAsgs)
             NomAsgs[std::size_t(id)].ACTIV = usadas[std::size_t(id)] ? 1 : t.fieldByName("ACTIV").asInt();
-    }
+    });
 }
 
 void CrearNivCur(int modo)

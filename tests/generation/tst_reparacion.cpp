@@ -184,7 +184,8 @@ class RepararTest : public EscuelaGeneracion
 {
 protected:
     // Places the school as the window would, restarting at once after
-    // each failure; a bound on the judgements stands in for the user.
+    // each failure, and the run ends once; a bound on the judgements stands
+    // in for the user.
     // With potenciaAvanzada the window is set to the advanced search at that
     // strength.
     void generar(unsigned semilla, int potenciaAvanzada = 0)
@@ -214,6 +215,7 @@ protected:
             BGenerarClick(run);
         }
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join('\n').toStdString();
+        EXPECT_EQ(host.finales, (std::vector<int>{0}));
     }
 
     // Every placed ring, taken out, is judged free to go back to its slot
@@ -239,9 +241,8 @@ protected:
     }
 
     // Places a school twice, each time in a fresh run from `colocar` (which
-    // lays the school out, generates it and may check more of its own):
-    // every session placed by the rules, one end of the run, and the same
-    // timetable both times.
+    // lays the school out, places it and may check more of its own): every
+    // session placed by the rules, and the same timetable both times.
     void mismoHorarioDosVeces(const std::function<void()> &colocar)
     {
         std::vector<int> primera;
@@ -250,7 +251,6 @@ protected:
             SetUp();
             colocar();
             EXPECT_EQ(SesionesSinColocar(), 0);
-            EXPECT_EQ(host.finales, (std::vector<int>{0}));
             reglasCumplidas();
             if (vez == 0)
                 primera = inicios();
@@ -440,18 +440,7 @@ TEST_F(RepararTest, AChainTradingPlacesRoundTheSameRingsLeavesTheRoundForTheWayO
     };
     for (unsigned semilla = 1; semilla <= 8; ++semilla) {
         SCOPED_TRACE(semilla);
-        std::vector<int> primera;
-        for (int vez = 0; vez < 2; ++vez) {
-            TearDown();
-            SetUp();
-            colocar(semilla);
-            EXPECT_EQ(SesionesSinColocar(), 0);
-            reglasCumplidas();
-            if (vez == 0)
-                primera = inicios();
-            else
-                EXPECT_EQ(inicios(), primera);
-        }
+        mismoHorarioDosVeces([&] { colocar(semilla); });
         if (HasFailure())
             return;
     }
@@ -633,7 +622,6 @@ TEST_F(RepararTest, AConnectionsRingWithoutTheLineOfAnAbsentTeacherIsPlacedOnThe
             nHoras(linea({.asig = m, .grup = "G", .prof = "P", .sesi = "1"}), "1");
         generar(semilla);
         EXPECT_EQ(SesionesSinColocar(), 0);
-        EXPECT_EQ(host.finales, (std::vector<int>{0}));
         reglasCumplidas();
         if (primera.empty()) {
             primera = inicios();
