@@ -6,6 +6,7 @@
 #include "dataentry/Datos.h"
 #include "dataentry/FabricaDatos.h"
 
+#include "shell/Documento.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
 #include "shell/ParametrosGenerales.h"
@@ -42,6 +43,9 @@ protected:
         carpeta = QDir(raiz.path()).canonicalPath() + QStringLiteral("/Escuela");
         QDir().mkpath(carpeta);
         QDir::setCurrent(carpeta);
+        // A new anonymous document in the folder, as the program starts:
+        // the document of an earlier test lay in a folder since deleted.
+        RutaArchivo = carpeta + QStringLiteral("/anonimo.dat");
         CamposOrdenIniciales();
         setFabricaMarcos(&fabrica);
         ventanas = std::make_unique<VentanasPrograma>();
