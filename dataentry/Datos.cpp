@@ -412,7 +412,7 @@ void TMarcoDatos::crearMenu()
 
 QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::Table *tabla, QByteArrayList ocultas)
 {
-    auto *grid = new QTableView(pagina);
+    auto *grid = new RejillaDatos(pagina);
     grid->setObjectName(QString::fromLatin1(nombre));
     // The row numbers come before the titles among the grid's children, as
     // Qt's own do: a font given to the grid reaches them first, so the titles'

@@ -15,6 +15,20 @@ bool misma(const dbase::Table::Bookmark &a, const dbase::Table::Bookmark &b)
 
 } // namespace
 
+void RejillaDatos::updateGeometries()
+{
+    m_pendiente = !isVisible();
+    if (!m_pendiente)
+        QTableView::updateGeometries();
+}
+
+void RejillaDatos::showEvent(QShowEvent *e)
+{
+    if (m_pendiente)
+        updateGeometries();
+    QTableView::showEvent(e);
+}
+
 void DelegadoDatos::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);

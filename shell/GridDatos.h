@@ -9,9 +9,27 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <functional>
 #include <vector>
+
+// A data grid. The window opens and closes the grid's table many times while
+// it builds itself or while the grid's page is out of view, and every time Qt
+// lays the grid out again, measuring its titles and row numbers; a hidden
+// grid is laid out once, when it is shown.
+class RejillaDatos : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void updateGeometries() override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_pendiente = false;
+};
 
 // A grid's cell painter; the window colours each cell through colores.
 class DelegadoDatos : public QStyledItemDelegate
