@@ -24,6 +24,9 @@ void RejillaDatos::updateGeometries()
 
 void RejillaDatos::showEvent(QShowEvent *e)
 {
+    // Qt lays a view out again on being shown when it has put off a layout
+    // of its own, and its headers ask for one when shown; the layout skipped
+    // here is owed whatever Qt happens to do.
     if (m_pendiente)
         updateGeometries();
     QTableView::showEvent(e);
