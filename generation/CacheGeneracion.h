@@ -7,6 +7,7 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "generation/FallosAlternancia.h"
 #include "generation/InicioReservado.h"
 
 #include "core/Estructura.h"
@@ -143,6 +144,10 @@ public:
     };
     CeldasMarcadas celdasMarcadas();
 
+    // The alternation figure of the timetable as it stands, kept as
+    // FallosAlternancia says.
+    int fallosAlternancia() { return m_alternancia.total(); }
+
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
     struct Listas
@@ -220,4 +225,5 @@ private:
     std::uint64_t m_notasLeidas = SinNotasLeidas;
     static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
     void actualizarCeldas(int s);
+    FallosAlternancia m_alternancia;
 };

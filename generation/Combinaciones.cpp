@@ -76,11 +76,7 @@ void sumarReglas(GenerationRun &run, Combinacion &c)
                 c.FallosPonderacion += 1.0f;
         }
     if (PesosGeneracion[PesoAlter] != 0)
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            const Sesion &p = Sesiones[std::size_t(s)];
-            if (p.Inicio >= 0)
-                c.FallosAlternancia += float(2 - ComprobarAlternancia(p, p.Inicio, 2));
-        }
+        c.FallosAlternancia += float(run.cache.fallosAlternancia());
     c.Total = float(PesosGeneracion[PesoHuecos]) * c.Huecos + 100.0f * c.CondicionesProf
             + 1000.0f * c.ProfesBajoMinimo + float(PesosGeneracion[PesoProhib]) * c.Prohibidas
             + float(PesosGeneracion[PesoPrefer]) * c.NoPreferidas
