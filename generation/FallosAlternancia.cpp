@@ -68,8 +68,9 @@ const Ocupacion *FallosAlternancia::leer(Rejilla &r)
     const std::uint64_t sello = rejilla ? rejilla->sello() : 0;
     if (sello == r.sello && r.existe == (rejilla != nullptr))
         return rejilla;
+    const bool existia = std::exchange(r.existe, rejilla != nullptr);
     r.sello = sello;
-    r.existe = rejilla != nullptr;
+    m_diasAntes.assign(r.dias.begin(), r.dias.end());
     std::ranges::fill(r.dias, 0u);
     if (rejilla) {
         MateriasPorDia(*rejilla, m_leidas);
@@ -81,8 +82,12 @@ const Ocupacion *FallosAlternancia::leer(Rejilla &r)
                 r.dias[std::size_t(materia - r.materias.begin())] |= std::uint32_t(1) << m.dia;
         }
     }
-    for (const std::int32_t s : r.piezas)
-        actualizar(s);
+    // A piece whose subject holds the same days as before keeps its verdict.
+    for (const std::int32_t s : r.piezas) {
+        const auto materia = std::size_t(m_piezas[std::size_t(s)].materia);
+        if (existia != r.existe || r.dias[materia] != m_diasAntes[materia])
+            actualizar(s);
+    }
     return rejilla;
 }
 

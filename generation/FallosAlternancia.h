@@ -5,7 +5,8 @@
 // its strict mode at each piece's start. Kept between calls, so that a
 // combination costs what it moved: the days a grid holds of each subject
 // are read again only once the grid's stamp changed, and a piece is judged
-// again only once it moved (placement's notes) or its grid was read again.
+// again only once it moved (placement's notes) or the days of its subject
+// on its grid changed.
 
 #include "core/Colocacion.h"
 
@@ -58,7 +59,8 @@ private:
     std::vector<Pieza> m_piezas;
     std::vector<Rejilla> m_rejillas;
     std::vector<std::int32_t> m_libres;
-    std::vector<MateriaEnDia> m_leidas; // at hand for leer
+    std::vector<MateriaEnDia> m_leidas;     // at hand for leer
+    std::vector<std::uint32_t> m_diasAntes; // at hand for leer
     int m_total = 0;
     // Placement's notes read so far; past Movidas.escritas() when every
     // piece is to be judged again.
