@@ -8,6 +8,7 @@
 // every rebuild of the sessions.
 
 #include "generation/FallosAlternancia.h"
+#include "generation/FallosPonderacion.h"
 #include "generation/InicioReservado.h"
 
 #include "core/Estructura.h"
@@ -30,6 +31,8 @@ struct RejillaCuad
 {
     char c[TamCuad];
 };
+
+class GenerationRun;
 
 class CacheGeneracion
 {
@@ -147,6 +150,8 @@ public:
     // The alternation figure of the timetable as it stands, kept as
     // FallosAlternancia says.
     int fallosAlternancia() { return m_alternancia.total(); }
+    // The weight figure at the run's level, kept as FallosPonderacion says.
+    int fallosPonderacion(const GenerationRun &run) { return m_ponderacion.total(run); }
 
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
@@ -226,4 +231,5 @@ private:
     static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
     void actualizarCeldas(int s);
     FallosAlternancia m_alternancia;
+    FallosPonderacion m_ponderacion;
 };
