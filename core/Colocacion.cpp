@@ -336,29 +336,6 @@ bool equivalentes(int a, int b, int posA, int posB, const std::vector<Entidad> &
     return mismasListas(piezasEn(a, posA, filtro), piezasEn(b, posB, filtro), iguales);
 }
 
-// The grid on which the alternate-days rule reads the days already used:
-// the piece's group, else its teacher, else its room.
-const Ocupacion *rejillaDeAlternancia(const Sesion &s)
-{
-    const struct
-    {
-        const std::vector<Ocupacion> &rejillas;
-        std::int32_t indice;
-    } candidatos[] = {
-        {OcupacionGrupos, s.GrupoReasignado}, {OcupacionGrupos, s.Grupo},
-        {OcupacionProfes, s.ProfReasignado},  {OcupacionProfes, s.Prof},
-        {OcupacionProfes, s.ProfElegido},     {OcupacionAulas, s.AulaReasignada},
-        {OcupacionAulas, s.Aula},             {OcupacionAulas, s.AulaElegida},
-    };
-    for (const auto &c : candidatos) {
-        if (!IndiceValido(c.indice))
-            continue;
-        const std::size_t i = std::size_t(c.indice);
-        return i < c.rejillas.size() && c.rejillas[i].capas() > 0 ? &c.rejillas[i] : nullptr;
-    }
-    return nullptr;
-}
-
 bool anilloConMismaMateria(int celda, const Sesion &s)
 {
     bool hallada = false;
@@ -533,74 +510,77 @@ bool SesionesEquivalentesSinAula(int a, int b, int posA, int posB, const std::ve
     return equivalentes(a, b, posA, posB, tabla, entidad, mismaAsigSinAula);
 }
 
-int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
+ReglaAlternancia ReglaDeAlternancia(const Sesion &s, int modo)
 {
+    ReglaAlternancia regla;
     const Asig *asig = esReal(s) ? ObtenerAsig(s.Asig) : nullptr;
     const AuxAsig *aux = esReal(s) ? ObtenerAuxAsig(s.Asig) : nullptr;
     if (!asig || !aux)
-        return 3;
+        return regla;
     // The alternate-days code is the one whose day is 'T'; a range ending at
     // hour 18 also stores a 'T', as its bound.
-    bool codigoT = false;
-    for (int i = 0; i < NumCodigosPref(asig->Pref) && !codigoT; ++i)
-        codigoT = CodigoDePref(asig->Pref, i).Dia == 'T';
-    if (codigoT)
-        modo = 3;
+    for (int i = 0; i < NumCodigosPref(asig->Pref) && !regla.codigoT; ++i)
+        regla.codigoT = CodigoDePref(asig->Pref, i).Dia == 'T';
+    regla.modo = regla.codigoT ? 3 : modo;
+    regla.sesionesSemana = aux->SesionesSemana;
     // Most judgements ask for no rule: that is settled before the grid is
     // looked for.
-    const int n = aux->SesionesSemana;
-    if (s.TIPO == 'G' || (modo == 0 && !codigoT) || n <= 1 || NumDias <= 2 || (NumDias == 3 && n != 2))
-        return 3;
-    const Ocupacion *rejilla = rejillaDeAlternancia(s);
+    const int n = regla.sesionesSemana;
+    if (s.TIPO == 'G' || regla.modo == 0 || n <= 1 || NumDias <= 2 || (NumDias == 3 && n != 2))
+        return regla;
+
+    regla.aplica = true;
+
+    const struct
+    {
+        const std::vector<Ocupacion> &rejillas;
+        std::int32_t indice;
+    } candidatos[] = {
+        {OcupacionGrupos, s.GrupoReasignado}, {OcupacionGrupos, s.Grupo},
+        {OcupacionProfes, s.ProfReasignado},  {OcupacionProfes, s.Prof},
+        {OcupacionProfes, s.ProfElegido},     {OcupacionAulas, s.AulaReasignada},
+        {OcupacionAulas, s.Aula},             {OcupacionAulas, s.AulaElegida},
+    };
+    // The first four are fields no run changes.
+    constexpr int fijos = 4;
+    for (int k = 0; k < int(std::size(candidatos)); ++k) {
+        if (IndiceValido(candidatos[k].indice)) {
+            regla.rejillas = &candidatos[k].rejillas;
+            regla.indice = candidatos[k].indice;
+            regla.fija = k < fijos;
+            break;
+        }
+    }
+    return regla;
+}
+
+int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
+{
+    const ReglaAlternancia regla = ReglaDeAlternancia(s, modo);
+    const Ocupacion *rejilla = regla.aplica ? regla.rejilla() : nullptr;
     if (!rejilla)
         return 3;
-    const int d = posicion / slotsDia();
+    return VeredictoAlternancia(regla, posicion, [&](int dia) { return diaConMismaMateria(*rejilla, dia, s); });
+}
 
-    // A day is scanned only when the verdict asks about it, and only once:
-    // -1 not yet looked at.
-    std::int8_t usado[MaxDias];
-    std::fill_n(usado, MaxDias, std::int8_t(-1));
-    // Days outside the week are never used.
-    const auto u = [&](int dia) {
-        if (dia < 0 || dia >= NumDias || dia >= MaxDias)
-            return false;
-        if (usado[dia] < 0)
-            usado[dia] = diaConMismaMateria(*rejilla, dia, s);
-        return usado[dia] == 1;
-    };
-
-    if (modo >= 2) {
-        const int permitido = codigoT ? 2 : 3;
-        if (NumDias - n == 2 && NumDias % 2 != 0)
-            return d % 2 != 0 ? -1 : 3;
-        if (NumDias - n == 1) {
-            if (d == 0 || d == NumDias - 1)
-                return permitido;
-            for (int dia = 1; dia <= NumDias - 2; ++dia) {
-                if (dia != d && !u(dia))
-                    return NumDias - 1;
-            }
-            return -1;
+void MateriasPorDia(const Ocupacion &rejilla, std::vector<MateriaEnDia> &salida)
+{
+    salida.clear();
+    for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia) {
+        std::int32_t anterior = -1;
+        for (int hora = 0; hora < NumHoras; ++hora) {
+            const std::int32_t c = rejilla.celda(0, IndiceSlot(dia, 2 * hora));
+            // The next hour of the same ring adds nothing.
+            if (c == -1 || c == anterior)
+                continue;
+            anterior = c;
+            recorrerAnillo(c, [&](int, const Sesion &p) {
+                if (esReal(p))
+                    salida.push_back({p.NomAsg, p.Grupo, dia});
+                return true;
+            });
         }
-        return u(d - 1) || u(d + 1) ? -1 : permitido;
     }
-
-    if (d > 1 && u(d - 1) && !u(d - 2))
-        return 0;
-    if (d < NumDias - 2) {
-        if (u(d + 1))
-            return u(d + 2) ? d : 0;
-    } else {
-        if (d == 0 || d >= NumDias - 1)
-            return 1;
-        if (u(d - 1) && u(d + 1))
-            return 0;
-    }
-    if (d > 1 && u(d - 1) && u(d - 2))
-        return d;
-    // The cases left are those at the edges of the week, decided as the ones
-    // above: a session next to a used day makes a pair of consecutive days.
-    return u(d - 1) || u(d + 1) ? 0 : 1;
 }
 
 bool MismaPosicion(const Sesion &a, const Sesion &b)

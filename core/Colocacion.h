@@ -6,9 +6,11 @@
 // ColocarAnillo and QuitarAnillo, the search calls them millions of times:
 // they touch only the cells of the ring's pieces and never allocate.
 
+#include "core/Estructura.h"
 #include "core/Registros.h"
 #include "core/Tablas.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cstdint>
@@ -136,6 +138,54 @@ bool SesionesEquivalentesSinAula(int a, int b, int posA, int posB,
 // strict rule (modo 3).
 int ComprobarAlternancia(const Sesion &s, int posicion, int modo);
 
+// What the alternate-days rule needs of a piece besides the days in use.
+// aplica: false when the verdict is 3 whatever the grids hold. The days in
+// use are read on rejillas[indice], the piece's group, else its teacher,
+// else its room: the first of its fields that names one (rejillas null when
+// none does); the verdict is 3 too when that grid does not exist or has no
+// layers. fija: that field is one a run never changes (the group, the
+// reassigned or the class line's teacher), not a teacher or room the search
+// picked.
+struct ReglaAlternancia
+{
+    bool aplica = false;
+    const std::vector<Ocupacion> *rejillas = nullptr;
+    std::int32_t indice = -1;
+    bool fija = false;
+    bool codigoT = false;
+    int sesionesSemana = 0;
+    int modo = 0;
+
+    // The grid the days are read on; null when there is none to read.
+    const Ocupacion *rejilla() const
+    {
+        if (!rejillas || std::size_t(indice) >= rejillas->size())
+            return nullptr;
+        const Ocupacion &r = (*rejillas)[std::size_t(indice)];
+        return r.capas() > 0 ? &r : nullptr;
+    }
+};
+ReglaAlternancia ReglaDeAlternancia(const Sesion &s, int modo);
+
+// The verdict of ComprobarAlternancia for a piece the rule applies to
+// starting at posicion, usado(dia) telling whether a ring of the same
+// subject and group holds an hour of that day; usado is asked only about
+// days of the week, at most once each.
+template <class Usado>
+int VeredictoAlternancia(const ReglaAlternancia &regla, int posicion, Usado &&usado);
+
+// The subject and group of each real piece of each ring that holds the
+// start of an hour, in layer 0 of rejilla, with its day: what the
+// alternate-days rule reads of a grid. Into salida, emptied first; a ring
+// holding several hours of a day may come more than once.
+struct MateriaEnDia
+{
+    std::int32_t nomAsg;
+    std::int32_t grupo;
+    int dia;
+};
+void MateriasPorDia(const Ocupacion &rejilla, std::vector<MateriaEnDia> &salida);
+
 // True when the two placed pieces overlap in time.
 bool MismaPosicion(const Sesion &a, const Sesion &b);
 // True when pieza placed at posicion and otra at its own start overlap
@@ -143,3 +193,55 @@ bool MismaPosicion(const Sesion &a, const Sesion &b);
 bool SolapanHoras(const Sesion &pieza, const Sesion &otra, int posicion);
 // True when in-day slot slotA of time frame bandaA overlaps slotB of bandaB.
 bool SolapanMarcos(int bandaA, int slotA, int bandaB, int slotB);
+
+template <class Usado>
+int VeredictoAlternancia(const ReglaAlternancia &regla, int posicion, Usado &&usado)
+{
+    const int n = regla.sesionesSemana;
+    const int d = posicion / (2 * NumHoras);
+
+    // A day is asked about only when the verdict needs it, and only once:
+    // -1 not yet asked. Days outside the week are never used.
+    std::int8_t usados[MaxDias];
+    std::fill_n(usados, MaxDias, std::int8_t(-1));
+    const auto u = [&](int dia) {
+        if (dia < 0 || dia >= NumDias || dia >= MaxDias)
+            return false;
+        if (usados[dia] < 0)
+            usados[dia] = usado(dia) ? 1 : 0;
+        return usados[dia] == 1;
+    };
+
+    if (regla.modo >= 2) {
+        const int permitido = regla.codigoT ? 2 : 3;
+        if (NumDias - n == 2 && NumDias % 2 != 0)
+            return d % 2 != 0 ? -1 : 3;
+        if (NumDias - n == 1) {
+            if (d == 0 || d == NumDias - 1)
+                return permitido;
+            for (int dia = 1; dia <= NumDias - 2; ++dia) {
+                if (dia != d && !u(dia))
+                    return NumDias - 1;
+            }
+            return -1;
+        }
+        return u(d - 1) || u(d + 1) ? -1 : permitido;
+    }
+
+    if (d > 1 && u(d - 1) && !u(d - 2))
+        return 0;
+    if (d < NumDias - 2) {
+        if (u(d + 1))
+            return u(d + 2) ? d : 0;
+    } else {
+        if (d == 0 || d >= NumDias - 1)
+            return 1;
+        if (u(d - 1) && u(d + 1))
+            return 0;
+    }
+    if (d > 1 && u(d - 1) && u(d - 2))
+        return d;
+    // The cases left are those at the edges of the week, decided as the ones
+    // above: a session next to a used day makes a pair of consecutive days.
+    return u(d - 1) || u(d + 1) ? 0 : 1;
+}

@@ -146,6 +146,8 @@ void CacheGeneracion::reconstruirSesiones()
     m_iniciosImpedidos.assign(std::size_t(piezas), IniciosImpedidos{});
     m_celdasTotal = {};
     m_notasLeidas = SinNotasLeidas;
+    m_alternancia.preparar();
+    m_ponderacion.preparar();
     agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,
             [](int s) { return Sesiones[std::size_t(s)].Asig; });
     agrupar(m_sesionesConex.inicio, m_sesionesConex.elementos, MaxConexiones, piezas, [](int s) {

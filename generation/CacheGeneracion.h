@@ -7,6 +7,8 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "generation/FallosAlternancia.h"
+#include "generation/FallosPonderacion.h"
 #include "generation/InicioReservado.h"
 
 #include "core/Estructura.h"
@@ -29,6 +31,8 @@ struct RejillaCuad
 {
     char c[TamCuad];
 };
+
+class GenerationRun;
 
 class CacheGeneracion
 {
@@ -143,6 +147,12 @@ public:
     };
     CeldasMarcadas celdasMarcadas();
 
+    // The alternation figure of the timetable as it stands, kept as
+    // FallosAlternancia says.
+    int fallosAlternancia() { return m_alternancia.total(); }
+    // The weight figure at the run's level, kept as FallosPonderacion says.
+    int fallosPonderacion(const GenerationRun &run) { return m_ponderacion.total(run); }
+
 private:
     // Lists laid end to end: list i is elementos[inicio[i] .. inicio[i + 1]).
     struct Listas
@@ -220,4 +230,6 @@ private:
     std::uint64_t m_notasLeidas = SinNotasLeidas;
     static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
     void actualizarCeldas(int s);
+    FallosAlternancia m_alternancia;
+    FallosPonderacion m_ponderacion;
 };

@@ -65,22 +65,10 @@ void sumarReglas(GenerationRun &run, Combinacion &c)
                                                  [&] { return CumpleHorasProfesor(run, t, nullptr, -1, 1); })
                        == 0)
                 c.ProfesBajoMinimo += 1.0f;
-    const int u = PasoSlots();
     if (PesosGeneracion[PesoPonder] != 0)
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            const Sesion &p = Sesiones[std::size_t(s)];
-            // The test takes the ring's start and adds the piece's column.
-            if (p.Inicio >= 0
-                && CumplePonderacion(run, p, p.Inicio - (p.Desplazamiento + p.Pieza) * u,
-                                     run.ajustes.PonderacionMinima) == 0)
-                c.FallosPonderacion += 1.0f;
-        }
+        c.FallosPonderacion += float(run.cache.fallosPonderacion(run));
     if (PesosGeneracion[PesoAlter] != 0)
-        for (int s = 0; s <= UltimaSesion; ++s) {
-            const Sesion &p = Sesiones[std::size_t(s)];
-            if (p.Inicio >= 0)
-                c.FallosAlternancia += float(2 - ComprobarAlternancia(p, p.Inicio, 2));
-        }
+        c.FallosAlternancia += float(run.cache.fallosAlternancia());
     c.Total = float(PesosGeneracion[PesoHuecos]) * c.Huecos + 100.0f * c.CondicionesProf
             + 1000.0f * c.ProfesBajoMinimo + float(PesosGeneracion[PesoProhib]) * c.Prohibidas
             + float(PesosGeneracion[PesoPrefer]) * c.NoPreferidas

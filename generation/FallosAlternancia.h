@@ -1,0 +1,69 @@
+#pragma once
+
+// The alternation figure the advanced search weighs every combination by:
+// over the placed pieces, 2 less the verdict of the alternate-days rule in
+// its strict mode at each piece's start. Kept between calls, so that a
+// combination costs what it moved: the days a grid holds of each subject
+// are read again only once the grid's stamp changed, and a piece is judged
+// again only once it moved (placement's notes) or the days of its subject
+// on its grid changed.
+
+#include "core/Colocacion.h"
+
+#include <cstdint>
+#include <vector>
+
+class FallosAlternancia
+{
+public:
+    // From the sessions in hand: which grid each piece's rule reads.
+    void preparar();
+    // The figure for the timetable as it stands.
+    int total();
+
+private:
+    // A grid read by the rule of pieces whose grid is fixed, and the days
+    // (bit d for day d) on which it holds each of their subjects.
+    struct Rejilla
+    {
+        const std::vector<Ocupacion> *rejillas = nullptr;
+        std::int32_t indice = -1;
+        std::uint64_t sello = 0; // 0: never read; grids are stamped from 1
+        bool existe = false;     // with layers, as the rule asks
+        std::vector<std::int32_t> piezas;
+        struct Materia
+        {
+            std::int32_t nomAsg, grupo;
+        };
+        std::vector<Materia> materias;
+        std::vector<std::uint32_t> dias; // by materias
+    };
+    enum class Clase : std::uint8_t {
+        SinRegla, // the rule never applies: verdict 3
+        Fija,     // read on m_rejillas[rejilla], days of materias[materia]
+        Libre,    // the grid follows the teacher or room the search picks
+    };
+    struct Pieza
+    {
+        Clase clase = Clase::SinRegla;
+        ReglaAlternancia regla; // of a Fija piece
+        std::int32_t rejilla = -1;
+        std::int32_t materia = -1;
+        std::int32_t valor = 0; // its share of m_total
+    };
+
+    const Ocupacion *leer(Rejilla &r);
+    int valor(int s) const;
+    void actualizar(int s);
+
+    std::vector<Pieza> m_piezas;
+    std::vector<Rejilla> m_rejillas;
+    std::vector<std::int32_t> m_libres;
+    std::vector<MateriaEnDia> m_leidas;     // at hand for leer
+    std::vector<std::uint32_t> m_diasAntes; // at hand for leer
+    int m_total = 0;
+    // Placement's notes read so far; past Movidas.escritas() when every
+    // piece is to be judged again.
+    std::uint64_t m_notasLeidas = SinNotasLeidas;
+    static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
+};

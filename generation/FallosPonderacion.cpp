@@ -1,0 +1,89 @@
+#include "generation/FallosPonderacion.h"
+
+#include "generation/GenerationRun.h"
+#include "generation/PruebasColocacion.h"
+
+#include "core/Colocacion.h"
+#include "core/Estructura.h"
+#include "core/Tablas.h"
+
+#include <algorithm>
+
+namespace {
+
+int piezasEnTabla()
+{
+    return std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
+}
+
+} // namespace
+
+void FallosPonderacion::preparar()
+{
+    const int n = piezasEnTabla();
+    m_fallos.assign(std::size_t(n), 0);
+    m_rejillas.clear();
+    m_total = 0;
+    m_nivel = -1;
+    m_notasLeidas = SinNotasLeidas;
+    std::vector<std::int32_t> porGrupo(OcupacionGrupos.size(), -1);
+    for (int s = 0; s < n; ++s) {
+        // The test reads the grid of the piece's own group, never a
+        // reassigned one.
+        const std::int32_t g = Sesiones[std::size_t(s)].Grupo;
+        if (!IndiceValido(g) || std::size_t(g) >= porGrupo.size())
+            continue;
+        std::int32_t &r = porGrupo[std::size_t(g)];
+        if (r < 0) {
+            r = std::int32_t(m_rejillas.size());
+            m_rejillas.push_back({.grupo = g});
+        }
+        m_rejillas[std::size_t(r)].piezas.push_back(s);
+    }
+}
+
+void FallosPonderacion::actualizar(const GenerationRun &run, int s)
+{
+    const Sesion &p = Sesiones[std::size_t(s)];
+    // The test takes the ring's start and adds the piece's column.
+    const std::uint8_t falla =
+        p.Inicio >= 0
+        && CumplePonderacion(run, p, p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots(), m_nivel) == 0;
+    m_total += int(falla) - int(m_fallos[std::size_t(s)]);
+    m_fallos[std::size_t(s)] = falla;
+}
+
+int FallosPonderacion::total(const GenerationRun &run)
+{
+    const int n = piezasEnTabla();
+    if (std::size_t(n) != m_fallos.size())
+        preparar();
+    if (m_nivel != run.ajustes.PonderacionMinima || m_regla != run.ajustes.AsigPonderacionAlta) {
+        m_nivel = run.ajustes.PonderacionMinima;
+        m_regla = run.ajustes.AsigPonderacionAlta;
+        m_notasLeidas = SinNotasLeidas;
+    }
+    for (Rejilla &r : m_rejillas) {
+        const std::uint64_t sello =
+            std::size_t(r.grupo) < OcupacionGrupos.size() ? OcupacionGrupos[std::size_t(r.grupo)].sello() : 0;
+        if (sello == r.sello)
+            continue;
+        r.sello = sello;
+        for (const std::int32_t s : r.piezas)
+            actualizar(run, s);
+    }
+    const auto alDia = [&](int s) {
+        if (s >= 0 && s < n)
+            actualizar(run, s);
+    };
+    // Past as many notes as there are pieces, judging every piece is the
+    // shorter way.
+    const std::uint64_t escritas = Movidas.escritas();
+    const bool todas = m_notasLeidas > escritas || escritas - m_notasLeidas > std::uint64_t(n)
+                    || !Movidas.desde(m_notasLeidas, alDia);
+    if (todas)
+        for (int s = 0; s < n; ++s)
+            actualizar(run, s);
+    m_notasLeidas = escritas;
+    return m_total;
+}
