@@ -154,13 +154,14 @@ bool rangoOcupado(const Ocupacion &ocupacion, int d, int desde, int hasta)
 
 int ContarPermitidas(const char (&cuad)[TamCuad])
 {
+    // Counted with no jump, so that the loop runs many cells at a time.
     int permitidas = 0;
-    for (int k = 0; k < SlotsSemana(); ++k) {
+    const int semana = SlotsSemana();
+    for (int k = 0; k < semana; ++k) {
         const char c = cuad[k];
-        if (c == '.' || c == 'p' || c == 'o' || c == 'a' || c == 'd')
-            permitidas += 1;
-        else if (c >= '1' && c <= '9')
-            permitidas += c - '0';
+        const bool libre = (c == '.') | (c == 'p') | (c == 'o') | (c == 'a') | (c == 'd');
+        const bool cifra = (c >= '1') & (c <= '9');
+        permitidas += int(libre) + (cifra ? c - '0' : 0);
     }
     return permitidas;
 }
