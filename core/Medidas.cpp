@@ -150,19 +150,26 @@ bool rangoOcupado(const Ocupacion &ocupacion, int d, int desde, int hasta)
     return false;
 }
 
+// What a cell adds to the permitted count, by its byte: a permitted cell
+// ('.', 'p') and a mark ('o', 'a', 'd') one, a room's capacity digit its
+// number, anything else nothing.
+constexpr std::array<std::uint8_t, 256> PermitidasEnCelda = [] {
+    std::array<std::uint8_t, 256> cuenta{};
+    for (const char c : {'.', 'p', 'o', 'a', 'd'})
+        cuenta[std::uint8_t(c)] = 1;
+    for (char c = '1'; c <= '9'; ++c)
+        cuenta[std::uint8_t(c)] = std::uint8_t(c - '0');
+    return cuenta;
+}();
+
 } // namespace
 
 int ContarPermitidas(const char (&cuad)[TamCuad])
 {
-    // Counted with no jump, so that the loop runs many cells at a time.
     int permitidas = 0;
     const int semana = SlotsSemana();
-    for (int k = 0; k < semana; ++k) {
-        const char c = cuad[k];
-        const bool libre = (c == '.') | (c == 'p') | (c == 'o') | (c == 'a') | (c == 'd');
-        const bool cifra = (c >= '1') & (c <= '9');
-        permitidas += int(libre) + (cifra ? c - '0' : 0);
-    }
+    for (int k = 0; k < semana; ++k)
+        permitidas += PermitidasEnCelda[std::uint8_t(cuad[k])];
     return permitidas;
 }
 
