@@ -17,7 +17,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -28,15 +28,13 @@ constexpr int MaxElementosLista = 14;
 
 using Cuentas = std::array<int, MaxConexiones>;
 
+// The lines ObtenerAsig gives from 0 up to the first it refuses.
 template <class F>
 void paraCadaLinea(F &&f)
 {
-    for (int i = 0; i < NAsigs; ++i) {
-        Asig *a = ObtenerAsig(i);
-        if (!a)
-            break;
-        f(i, *a);
-    }
+    const int n = std::min({NAsigs, MaxAsigs, int(Asigs.size())});
+    for (int i = 0; i < n; ++i)
+        f(i, Asigs[std::size_t(i)]);
 }
 
 // Free records inside the count are no class lines: they join no
@@ -216,18 +214,29 @@ void construirMiembros(const Cuentas &cuentas)
 // run at the same time, so they count once.
 void calcularSesionesSemana()
 {
-    const auto clave = [](const Asig &a) {
-        return (std::uint64_t(std::uint32_t(a.NomAsg)) << 32) | std::uint32_t(a.Grupo);
+    // The lines with a group, by subject and group: each run of one subject
+    // and group shares its sum.
+    struct Materia
+    {
+        std::uint64_t clave;
+        int linea;
+        auto operator<=>(const Materia &) const = default;
     };
-    std::unordered_map<std::uint64_t, int> porMateria;
+    std::vector<Materia> materias;
     paraCadaLineaEnUso([&](int i, const Asig &a) {
         if (a.Grupo != Ninguno)
-            porMateria[clave(a)] += AuxAsigs[std::size_t(i)].NElemSesi;
+            materias.push_back({(std::uint64_t(std::uint32_t(a.NomAsg)) << 32) | std::uint32_t(a.Grupo), i});
     });
-    paraCadaLineaEnUso([&](int i, const Asig &a) {
-        if (a.Grupo != Ninguno)
-            AuxAsigs[std::size_t(i)].SesionesSemana = porMateria[clave(a)];
-    });
+    std::ranges::sort(materias);
+    for (auto desde = materias.begin(); desde != materias.end();) {
+        const auto hasta = std::find_if(desde, materias.end(), [&](const Materia &m) { return m.clave != desde->clave; });
+        int sesiones = 0;
+        for (auto m = desde; m != hasta; ++m)
+            sesiones += AuxAsigs[std::size_t(m->linea)].NElemSesi;
+        for (auto m = desde; m != hasta; ++m)
+            AuxAsigs[std::size_t(m->linea)].SesionesSemana = sesiones;
+        desde = hasta;
+    }
 
     paraCadaLineaEnUso([](int i, const Asig &a) {
         if (!EnConexionOrdinaria(a))

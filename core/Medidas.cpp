@@ -150,18 +150,26 @@ bool rangoOcupado(const Ocupacion &ocupacion, int d, int desde, int hasta)
     return false;
 }
 
+// What a cell adds to the permitted count, by its byte: a permitted cell
+// ('.', 'p') and a mark ('o', 'a', 'd') one, a room's capacity digit its
+// number, anything else nothing.
+constexpr std::array<std::uint8_t, 256> PermitidasEnCelda = [] {
+    std::array<std::uint8_t, 256> cuenta{};
+    for (const char c : {'.', 'p', 'o', 'a', 'd'})
+        cuenta[std::uint8_t(c)] = 1;
+    for (char c = '1'; c <= '9'; ++c)
+        cuenta[std::uint8_t(c)] = std::uint8_t(c - '0');
+    return cuenta;
+}();
+
 } // namespace
 
 int ContarPermitidas(const char (&cuad)[TamCuad])
 {
     int permitidas = 0;
-    for (int k = 0; k < SlotsSemana(); ++k) {
-        const char c = cuad[k];
-        if (c == '.' || c == 'p' || c == 'o' || c == 'a' || c == 'd')
-            permitidas += 1;
-        else if (c >= '1' && c <= '9')
-            permitidas += c - '0';
-    }
+    const int semana = SlotsSemana();
+    for (int k = 0; k < semana; ++k)
+        permitidas += PermitidasEnCelda[std::uint8_t(cuad[k])];
     return permitidas;
 }
 

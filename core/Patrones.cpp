@@ -292,44 +292,35 @@ void AplicarPref(char (&cuad)[TamCuad], const char (&pref)[TamPref], bool todos)
 
 namespace {
 
-// FundirCuad for one mode known at compile time, so that each mode's merge
-// drops the tests of the others from the loop over the week.
+// The merge of one cell, for one mode known at compile time. Written as a
+// choice between the two values, with no jump, so that the loop over the
+// week runs many cells at a time.
 template <int Modo>
-void fundirCuadEnModo(char (&grid)[TamCuad], const char (&cuad)[TamCuad])
+char fundirCelda(char g, char c)
 {
     constexpr bool fuerza = Modo == 0 || Modo == 2;
     constexpr bool marcas = Modo == 1 || Modo == 2;
-    constexpr int modo = Modo;
+    const bool fuerte = (c == '.') | (c == 'p') | (c == 'x') | (c == 'z');
+    bool poner = fuerza & fuerte & (c > g);
+    if constexpr (marcas) {
+        poner |= (c == 'a') & ((g == '.') | (g == 'd'));
+        poner |= (c == 'o') & ((g == '.') | (g == 'p') | (g == 'a') | (g == 'd'));
+    }
+    if constexpr (Modo == 1)
+        poner |= (c == 'd') & (g == 'a');
+    if constexpr (Modo == 2)
+        poner |= (c == 'd') & (g == '.');
+    return poner ? c : g;
+}
+
+template <int Modo>
+void fundirCuadEnModo(char (&grid)[TamCuad], const char (&cuad)[TamCuad])
+{
     // Taken once: a write to the grid, being a char, could be any variable
     // to the compiler, which would read the week's size again every slot.
     const int semana = SlotsSemana();
-    for (int k = 0; k < semana; ++k) {
-        char &g = grid[k];
-        const char c = cuad[k];
-        switch (c) {
-        case '.':
-        case 'p':
-        case 'x':
-        case 'z':
-            if (fuerza && c > g)
-                g = c;
-            break;
-        case 'a':
-            if (marcas && (g == '.' || g == 'd'))
-                g = c;
-            break;
-        case 'd':
-            if ((modo == 1 && g == 'a') || (modo == 2 && g == '.'))
-                g = c;
-            break;
-        case 'o':
-            if (marcas && (g == '.' || g == 'p' || g == 'a' || g == 'd'))
-                g = c;
-            break;
-        default:
-            break;
-        }
-    }
+    for (int k = 0; k < semana; ++k)
+        grid[k] = fundirCelda<Modo>(grid[k], cuad[k]);
 }
 
 } // namespace

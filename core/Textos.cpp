@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -245,15 +246,29 @@ template <class R>
 void IndiceAbreviaturas::anotar(const std::vector<R> &tabla, int n)
 {
     m_abrevs.reserve(std::size_t(n));
-    m_primeras.reserve(std::size_t(n));
+    m_ranuras.assign(std::bit_ceil(2 * std::size_t(n) + 1), Primeras{});
     for (int i = 0; i < n; ++i) {
         const std::string_view abrev = vista(QByteArrayView(tabla[std::size_t(i)].ABREV));
         m_abrevs.push_back(abrev);
-        Primeras &p = m_primeras[abrev];
+        Primeras &p = m_ranuras[ranura(abrev)];
         if (p.una == Ninguno)
             p.una = i;
         else if (p.otra == Ninguno)
             p.otra = i;
+    }
+}
+
+std::size_t IndiceAbreviaturas::ranura(std::string_view abrev) const
+{
+    // FNV-1a: abbreviations are a few bytes long.
+    std::uint32_t h = 2166136261u;
+    for (const char c : abrev)
+        h = (h ^ std::uint8_t(c)) * 16777619u;
+    const std::size_t mascara = m_ranuras.size() - 1;
+    for (std::size_t i = h & mascara;; i = (i + 1) & mascara) {
+        const Primeras &p = m_ranuras[i];
+        if (p.una == Ninguno || m_abrevs[std::size_t(p.una)] == abrev)
+            return i;
     }
 }
 
@@ -264,10 +279,10 @@ int IndiceAbreviaturas::primera(QByteArrayView abrev, int saltar) const
 
 int IndiceAbreviaturas::conAbrev(QByteArrayView abrev, int saltar) const
 {
-    const auto p = m_primeras.find(vista(abrev));
-    if (p == m_primeras.end())
+    const Primeras &p = m_ranuras[ranura(vista(abrev))];
+    if (p.una == Ninguno)
         return Ninguno;
-    return p->second.una != saltar ? p->second.una : p->second.otra;
+    return p.una != saltar ? p.una : p.otra;
 }
 
 int IndiceAbreviaturas::buscar(QByteArrayView abrev, int saltar) const

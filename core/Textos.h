@@ -16,7 +16,6 @@
 #include <functional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 char *QuitarBlancosDer(std::span<char> s);
@@ -85,8 +84,14 @@ private:
         int una = Ninguno;
         int otra = Ninguno;
     };
+    // The slot that holds abrev, else the free slot where it would go.
+    std::size_t ranura(std::string_view abrev) const;
+
     std::vector<std::string_view> m_abrevs;
-    std::unordered_map<std::string_view, Primeras> m_primeras;
+    // Open addressing over a power of two of slots, fewer than half of them
+    // taken, each by the abbreviation of its first record; a slot whose una
+    // is Ninguno is free.
+    std::vector<Primeras> m_ranuras;
 };
 
 // The index of the first subject name other than saltar whose ABREV is abrev;

@@ -20,7 +20,6 @@
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/Database.h"
-#include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/WholeTableWrite.h"
 
@@ -60,48 +59,52 @@ void guardarAsigEstruct()
     DataMod->Comprobando = 0;
 }
 
-// N renumbered 1, 2, ... in the order the class-line page shows, and Linea
-// of every class line from linea on in that order. False when the key
-// assignment failed.
+// N and N2 renumbered 1, 2, ... in the order the class-line page shows.
+// Returns the ID of every row in that order.
+std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
+{
+    // Both numberings reach the file together, in one write.
+    dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
+    // Each row's place in the page's order, by its record number: N
+    // may be that order's key, so the rows are then written in file order.
+    tabla.setIndexName(ventanaDatos().IndiceAsig());
+    std::vector<int> lugar(std::size_t(tabla.recordCount()) + 1);
+    std::vector<int> ids;
+    ids.reserve(lugar.size());
+    const dbase::Field &id = tabla.fieldByName("ID");
+    for (tabla.first(); !tabla.eof(); tabla.next()) {
+        const std::size_t registro = std::size_t(tabla.recNo());
+        if (registro >= lugar.size())
+            lugar.resize(registro + 1);
+        ids.push_back(id.asInt());
+        lugar[registro] = int(ids.size());
+    }
+    tabla.setIndexName(QString());
+    dbase::Field &n2 = tabla.fieldByName("N2");
+    dbase::Field &n = tabla.fieldByName("N");
+    for (tabla.first(); !tabla.eof(); tabla.next()) {
+        const int numero = lugar[std::size_t(tabla.recNo())];
+        tabla.edit();
+        n2.setInt(numero);
+        n.setInt(numero);
+        tabla.post();
+    }
+    escritura.commit();
+    return ids;
+}
+
+// The rows renumbered as the page shows them, and Linea of every class line
+// from linea on in that order. False when the key assignment failed.
 bool RenumerarAsig(dbase::Table &tabla, int &linea)
 {
-    {
-        // Both numberings reach the file together, in one write.
-        dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
-        // Each row's place in the page's order, by its record number: N
-        // may be that order's key, so the rows are then written in file order.
-        tabla.setIndexName(ventanaDatos().IndiceAsig());
-        std::vector<int> lugar(std::size_t(tabla.recordCount()) + 1);
-        int n = 0;
-        for (tabla.first(); !tabla.eof(); tabla.next()) {
-            const std::size_t registro = std::size_t(tabla.recNo());
-            if (registro >= lugar.size())
-                lugar.resize(registro + 1);
-            lugar[registro] = ++n;
-        }
-        tabla.setIndexName(QString());
-        for (tabla.first(); !tabla.eof(); tabla.next()) {
-            const int numero = lugar[std::size_t(tabla.recNo())];
-            tabla.edit();
-            tabla.fieldByName("N2").setInt(numero);
-            tabla.fieldByName("N").setInt(numero);
-            tabla.post();
-        }
-        escritura.commit();
-    }
-    tabla.first();
-    tabla.setIndexName(QStringLiteral("N"));
-
+    const std::vector<int> ids = NumerarEnOrdenDePagina(tabla);
     if (!AsignaClav())
         return false;
     if (AuxAsigs.empty())
         return true;
-    const dbase::SteadyRead lectura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
-    for (tabla.first(); !tabla.eof(); tabla.next()) {
-        const int id = tabla.fieldByName("ID").asInt();
+    for (const int id : ids)
         if (id >= 0 && id < MaxAsigs)
             AuxAsigs[std::size_t(id)].Linea = linea++;
-    }
     return true;
 }
 
@@ -354,6 +357,9 @@ int Advertencias()
         guardarFila(datos.TablaAsig);
         datos.TablaAsig.disableControls();
         const bool hecho = RenumerarAsig(datos.TablaAsig, linea);
+        // The page goes on in the order of the new numbers.
+        datos.TablaAsig.first();
+        datos.TablaAsig.setIndexName(QStringLiteral("N"));
         datos.TablaAsig.enableControls();
         if (!hecho) {
             datos.Comprobando = 0;

@@ -154,6 +154,32 @@ TEST_F(AsignaClavTest, WeeklySessionsCountConnectedSessionsOnce)
     EXPECT_EQ(AuxAsigs[std::size_t(sinGrupo)].SesionesSemana, 0);
 }
 
+// Lines of one subject and group add up wherever they stand among the
+// others; a subject and group swapped is another pair; a free record adds
+// nothing.
+TEST_F(AsignaClavTest, WeeklySessionsAddTheLinesOfOneSubjectAndGroupWhereverTheyStand)
+{
+    grupo("1A");
+    grupo("1B");
+    materia("LEN");
+    const int len1A = linea({.asig = "LEN", .grup = "1A", .sesi = "22"});
+    const int mat1B = linea({.grup = "1B", .sesi = "1"});
+    const int len1B = linea({.asig = "LEN", .grup = "1B", .sesi = "1"});
+    const int mat1A = linea({.grup = "1A", .sesi = "333"});
+    const int otraLen1A = linea({.asig = "LEN", .grup = "1A", .sesi = "1"});
+    const int libre = linea({.asig = "LEN", .grup = "1A", .sesi = "4444"});
+    Asigs[std::size_t(libre)].ID = Ninguno;
+
+    ASSERT_EQ(asignar(), 1);
+    ASSERT_NE(Asigs[std::size_t(len1A)].NomAsg, Asigs[std::size_t(mat1A)].NomAsg);
+
+    const std::pair<int, int> esperadas[] = {{len1A, 3}, {mat1B, 1}, {len1B, 1}, {mat1A, 3}, {otraLen1A, 3}};
+    for (const auto &[linea, sesiones] : esperadas) {
+        SCOPED_TRACE(linea);
+        EXPECT_EQ(AuxAsigs[std::size_t(linea)].SesionesSemana, sesiones);
+    }
+}
+
 TEST_F(AsignaClavTest, ConnectionMembersAndKinds)
 {
     const int ambas = linea({.sesicon = "1", .ncon = 5, .nconflex = 7, .nivel = 1});

@@ -122,6 +122,7 @@ TEST_F(Medidas, ContarPermitidasCountsPermittedSlotsAndFreeDays)
     } casos[] = {
         {"empty week", "", nullptr, 60},
         {"marks permit, forbidden cells do not, rooms count capacity", "3xz9paod", nullptr, 60 - 8 + 3 + 9 + 4},
+        {"a nought, a colon and a byte past 127 count nothing", "0:\x90", nullptr, 57},
         {"a plain code forbids its cells", "", "@x02", 50},
         {"two days free from hour 0 to hour 2", "", "2x04", 52},
         {"forbidden cells in the range cost nothing more", "xx", "2x04", 52},

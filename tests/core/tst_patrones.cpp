@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -307,6 +308,49 @@ TEST_F(Patrones, FundirCuadMergesByStrengthAndMarksByMode)
     std::fill(std::begin(cuad.b), std::end(cuad.b), 'z');
     FundirCuad(grid.b, cuad.b, 2);
     EXPECT_EQ(std::count(std::begin(grid.b), std::end(grid.b), 'z'), SlotsSemana());
+}
+
+// Every byte merged over every byte, many cells at once: in the modes that
+// merge strengths '.', 'p', 'x' and 'z' replace any lower cell; in the modes
+// that merge marks each mark replaces only the cells listed for it.
+TEST_F(Patrones, FundirCuadMergesEveryPairOfBytesAsItsModeSays)
+{
+    const struct
+    {
+        int modo;
+        bool fuerza;
+        std::string_view sobreA, sobreD, sobreO;
+    } modos[] = {
+        {0, true, "", "", ""},
+        {1, false, ".d", "a", ".pad"},
+        {2, true, ".d", ".", ".pad"},
+        {3, false, "", "", ""},
+    };
+    const int semana = SlotsSemana();
+    for (const auto &m : modos) {
+        const auto esperado = [&m](char g, char c) {
+            const auto en = [g](std::string_view celdas) { return celdas.find(g) != std::string_view::npos; };
+            const bool poner = (m.fuerza && std::string_view(".pxz").find(c) != std::string_view::npos && c > g)
+                || (c == 'a' && en(m.sobreA)) || (c == 'd' && en(m.sobreD)) || (c == 'o' && en(m.sobreO));
+            return poner ? c : g;
+        };
+        std::vector<std::string> fallos;
+        for (int c = 0; c < 256; ++c)
+            for (int primera = 0; primera < 256; primera += semana) {
+                Cuad grid;
+                Cuad cuad;
+                for (int k = 0; k < semana; ++k) {
+                    grid.b[k] = char((primera + k) % 256);
+                    cuad.b[k] = char(c);
+                }
+                const Cuad antes = grid;
+                FundirCuad(grid.b, cuad.b, m.modo);
+                for (int k = 0; k < semana; ++k)
+                    if (grid.b[k] != esperado(antes.b[k], char(c)))
+                        fallos.push_back(std::to_string(c) + " over " + std::to_string(int(std::uint8_t(antes.b[k]))));
+            }
+        EXPECT_TRUE(fallos.empty()) << "mode " << m.modo << ": " << fallos.size() << " cells, first " << fallos.front();
+    }
 }
 
 TEST_F(Patrones, FundirPrefWritesMarksOnlyOutsideModeZero)
