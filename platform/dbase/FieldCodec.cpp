@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace dbase {
@@ -32,6 +33,46 @@ QByteArrayView storedValue(QByteArrayView raw)
     return raw.sliced(from, to - from);
 }
 
+namespace {
+
+constexpr std::array<double, 16> exactPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The numbers fields mostly hold: a minus or not, then at most 15 digits with
+// at most one point among them. Their digits make a whole number below 2^53
+// and their decimals an exact power of ten, so one division gives the double
+// nearest the text, as a full parse does. False for any other text.
+bool plainDecimal(QByteArrayView text, double &value)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15)
+        return false;
+    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[std::size_t(decimals)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 std::optional<double> storedNumber(QByteArrayView raw)
 {
     QByteArrayView text = storedValue(raw);
@@ -41,6 +82,8 @@ std::optional<double> storedNumber(QByteArrayView raw)
         text = text.sliced(1);
     if (text.isEmpty())
         return std::nullopt;
+    if (double plain = 0; plainDecimal(text, plain))
+        return plain;
     QByteArray withPoint;
     if (text.count(',') == 1 && !text.contains('.')) {
         withPoint = text.toByteArray().replace(',', '.');
@@ -51,11 +94,6 @@ std::optional<double> storedNumber(QByteArrayView raw)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-bool storedNotANumber(QByteArrayView raw)
-{
-    return !storedValue(raw).isEmpty() && !storedNumber(raw);
 }
 
 std::optional<bool> storedLogical(QByteArrayView raw)
