@@ -15,7 +15,15 @@ namespace dbase {
 
 QByteArrayView storedText(QByteArrayView raw)
 {
+    // Eight bytes at a time while all are blanks or NULs, the only bytes
+    // that OR 0x20 leaves at 0x20; then byte by byte.
+    constexpr std::uint64_t blanks = 0x2020202020202020;
     qsizetype n = raw.size();
+    for (std::uint64_t word = 0; n >= 8; n -= 8) {
+        std::memcpy(&word, raw.data() + n - 8, sizeof word);
+        if ((word | blanks) != blanks)
+            break;
+    }
     while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
         --n;
     return raw.first(n);

@@ -563,6 +563,35 @@ TEST_F(DbaseTest, NumbersReadTheSameFromEveryKindOfField)
     }
 }
 
+// A text loses the blanks and NULs after it, however long the run and
+// however they mix; any other byte ends the run, NUL-like as it may look.
+TEST(StoredTexts, LoseTheBlanksAndNulsAfterThem)
+{
+    const struct
+    {
+        QByteArray stored;
+        QByteArray text;
+    } casos[] = {
+        {"", ""},
+        {QByteArray(17, ' '), ""},
+        {QByteArray("\0 \0 \0 \0 \0 \0 \0 \0 \0", 17), ""},
+        {"AB", "AB"},
+        {"AB" + QByteArray(23, ' '), "AB"},
+        {"AB" + QByteArray("\0 \0 \0 \0 \0 \0 \0 \0 ", 16), "AB"},
+        {" AB  CD" + QByteArray(9, ' '), " AB  CD"},
+        {QByteArray("A\0B", 3) + QByteArray(8, ' '), QByteArray("A\0B", 3)},
+        {"ABCDEFGH\t" + QByteArray(7, ' '), "ABCDEFGH\t"},
+        {"ABCDEFGH1" + QByteArray(7, '\0'), "ABCDEFGH1"},
+        {"ABCDEFGH\xA0" + QByteArray(15, ' '), "ABCDEFGH\xA0"},
+        {"AB@" + QByteArray(15, '\0'), "AB@"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(storedText(c.stored).toByteArray(), c.text);
+    }
+}
+
 // Whole numbers and fractions as the field stores them: right-aligned, with
 // exactly the field's decimals, the sign of minus zero kept, and no digits
 // beyond those a double holds.
