@@ -30,6 +30,7 @@
 #include <vector>
 
 class CriteriosFiltroAsig;
+struct CamposLinea;
 class NavegadorTabla;
 class QAbstractButton;
 class QLabel;
@@ -576,6 +577,8 @@ private:
     // The current row of TablaActual into core record Id; false when the
     // row is no class line's (AsigAMemoria's first step).
     bool leerLinea(int Id);
+    // The same with the fields of TablaActual, a lines table, already found.
+    bool leerLinea(int Id, const CamposLinea &fila);
     bool m_activa = false;
     bool m_enPaginas = false;
     std::array<ParOrden, 12> m_ordenes{};

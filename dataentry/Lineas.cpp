@@ -100,41 +100,55 @@ ClavesOrdenLinea ClavesOrden(const Asig &a)
     return c;
 }
 
-void LineaAFila(const Asig &a, int n, dbase::Table &tabla)
+CamposLinea::CamposLinea(dbase::Table &tabla)
+    : n(tabla.fieldByName("N")), id(tabla.fieldByName("ID")), asig(tabla.fieldByName("ASIG")),
+      nomAsig(tabla.fieldByName("NOMASIG")), grup(tabla.fieldByName("GRUP")), prof(tabla.fieldByName("PROF")),
+      aulas{&tabla.fieldByName(camposAula[0]), &tabla.fieldByName(camposAula[1]), &tabla.fieldByName(camposAula[2]),
+            &tabla.fieldByName(camposAula[3]), &tabla.fieldByName(camposAula[4])},
+      activ(tabla.fieldByName("ACTIV")), nalum(tabla.fieldByName("NALUM")), nhoras(tabla.fieldByName("NHORAS")),
+      sesi(tabla.fieldByName("SESI")), tipo(tabla.fieldByName("TIPO")), ncon(tabla.fieldByName("NCON")),
+      sesicon(tabla.fieldByName("SESICON")), nconflex(tabla.fieldByName("NCONFLEX")),
+      nivelcon(tabla.fieldByName("NIVELCON")), edificio(tabla.fieldByName("EDIFICIO")), pref(tabla.fieldByName("PREF")),
+      profn(tabla.fieldByName("PROFN")), grupn(tabla.fieldByName("GRUPN")), aulan(tabla.fieldByName("AULAN")),
+      cuad1(tabla.fieldByName("CUAD1")), cuad2(tabla.fieldByName("CUAD2")), marca(tabla.fieldByName("MARCA")),
+      cconcierto(tabla.fieldByName("CCONCIERTO"))
 {
-    const auto poner = [&tabla](const char *campo, QByteArrayView valor) { tabla.fieldByName(campo).setBytes(valor); };
-    tabla.fieldByName("N").setInt(n);
-    tabla.fieldByName("ID").setInt(a.ID);
-    poner("ASIG", texto(a.ASIG));
+}
+
+void LineaAFila(const Asig &a, int n, const CamposLinea &fila)
+{
+    fila.n.setInt(n);
+    fila.id.setInt(a.ID);
+    fila.asig.setBytes(texto(a.ASIG));
     const bool conNombre = IndiceValido(a.NomAsg) && a.NomAsg < int(NomAsgs.size());
-    poner("NOMASIG", conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
-    poner("GRUP", texto(a.GRUP));
-    poner("PROF", texto(a.PROF));
-    for (std::size_t i = 0; i < camposAula.size(); ++i)
-        poner(camposAula[i], texto(a.AULA[i]));
-    poner("ACTIV", texto(a.ACTIV));
-    poner("NALUM", a.NALUM == 0 ? QByteArray() : QByteArray::number(a.NALUM));
-    poner("NHORAS", texto(a.NHORAS));
-    poner("SESI", texto(a.SESI));
-    poner("TIPO", QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
-    poner("NCON", conexATexto(a.NCON));
-    poner("SESICON", texto(a.SESICON));
-    poner("NCONFLEX", conexATexto(a.NCONFLEX));
-    poner("NIVELCON", a.NIVELCON >= 1 && a.NIVELCON <= 20 ? QByteArray::number(a.NIVELCON) : QByteArray());
-    poner("EDIFICIO", QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
+    fila.nomAsig.setBytes(conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
+    fila.grup.setBytes(texto(a.GRUP));
+    fila.prof.setBytes(texto(a.PROF));
+    for (std::size_t i = 0; i < fila.aulas.size(); ++i)
+        fila.aulas[i]->setBytes(texto(a.AULA[i]));
+    fila.activ.setBytes(texto(a.ACTIV));
+    fila.nalum.setBytes(a.NALUM == 0 ? QByteArray() : QByteArray::number(a.NALUM));
+    fila.nhoras.setBytes(texto(a.NHORAS));
+    fila.sesi.setBytes(texto(a.SESI));
+    fila.tipo.setBytes(QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
+    fila.ncon.setBytes(conexATexto(a.NCON));
+    fila.sesicon.setBytes(texto(a.SESICON));
+    fila.nconflex.setBytes(conexATexto(a.NCONFLEX));
+    fila.nivelcon.setBytes(a.NIVELCON >= 1 && a.NIVELCON <= 20 ? QByteArray::number(a.NIVELCON) : QByteArray());
+    fila.edificio.setBytes(QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
     char pref[TamTextoPref]{};
     PrefATexto(a.Pref, pref);
-    poner("PREF", fieldBytes(pref));
+    fila.pref.setBytes(fieldBytes(pref));
     const ClavesOrdenLinea c = ClavesOrden(a);
-    tabla.fieldByName("PROFN").setInt(c.profn);
-    tabla.fieldByName("GRUPN").setInt(c.grupn);
-    tabla.fieldByName("AULAN").setInt(c.aulan);
+    fila.profn.setInt(c.profn);
+    fila.grupn.setInt(c.grupn);
+    fila.aulan.setInt(c.aulan);
     const int largo = std::clamp(NumDias * NumHoras * 2, 0, int(sizeof a.Cuad));
     const QByteArray cuad(a.Cuad, largo);
-    poner("CUAD1", cuad.left(200));
-    poner("CUAD2", cuad.mid(200));
-    tabla.fieldByName("MARCA").setBool(a.MARCA != 0);
-    poner("CCONCIERTO", texto(a.CCONCIERTO));
+    fila.cuad1.setBytes(cuad.left(200));
+    fila.cuad2.setBytes(cuad.mid(200));
+    fila.marca.setBool(a.MARCA != 0);
+    fila.cconcierto.setBytes(texto(a.CCONCIERTO));
 }
 
 namespace {
@@ -157,22 +171,21 @@ const AbreviaturasLinea *RecorridoLineas::abreviaturas()
     return abreviaturasDelRecorrido;
 }
 
-void FilaALinea(dbase::Table &tabla, int id, Asig &a)
+void FilaALinea(const CamposLinea &fila, int id, Asig &a)
 {
     if (const AbreviaturasLinea *delRecorrido = RecorridoLineas::abreviaturas())
-        FilaALinea(tabla, id, a, *delRecorrido);
+        FilaALinea(fila, id, a, *delRecorrido);
     else
-        FilaALinea(tabla, id, a, AbreviaturasLinea{});
+        FilaALinea(fila, id, a, AbreviaturasLinea{});
 }
 
-void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &abreviaturas)
+void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLinea &abreviaturas)
 {
     const auto sinComodin = [](const IndiceAbreviaturas &indice, QByteArrayView abrev) {
         const int i = indice.buscar(abrev, -1);
         return i == Indeterminado ? Ninguno : i;
     };
     // Read in place: the row stays where it is until the record is filled.
-    const auto leer = [&tabla](const char *campo) { return tabla.fieldByName(campo).storedBytes(); };
     char pref[TamPref];
     char cuad[TamCuad];
     std::copy(std::begin(a.Pref), std::end(a.Pref), pref);
@@ -184,18 +197,18 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &a
     a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(Ninguno);
     a.ID = id;
 
-    setField(a.ASIG, leer("ASIG"));
+    setField(a.ASIG, fila.asig.storedBytes());
     a.NomAsg = abreviaturas.asignaturas.primera(texto(a.ASIG), -1);
-    setField(a.GRUP, leer("GRUP"));
+    setField(a.GRUP, fila.grup.storedBytes());
     a.Grupo = sinComodin(abreviaturas.grupos, texto(a.GRUP));
-    setField(a.PROF, leer("PROF"));
+    setField(a.PROF, fila.prof.storedBytes());
     a.Prof = texto(a.PROF).startsWith('*') ? Indeterminado : sinComodin(abreviaturas.profes, texto(a.PROF));
 
     // The filled rooms move to the front in their order, the empty ones after them.
     std::array<QByteArrayView, camposAula.size()> aulas;
     std::size_t llenas = 0;
-    for (const char *campo : camposAula)
-        if (const QByteArrayView t = leer(campo); lleno(t))
+    for (const dbase::Field *campo : fila.aulas)
+        if (const QByteArrayView t = campo->storedBytes(); lleno(t))
             aulas[llenas++] = t;
     int comodines = 0;
     for (std::size_t i = 0; i < camposAula.size(); ++i) {
@@ -209,20 +222,19 @@ void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &a
     else
         a.Aula = sinComodin(abreviaturas.aulas, aulas.front());
 
-    // The rest in the order of the row's fields, each found at the first look.
-    setField(a.ACTIV, leer("ACTIV"));
+    setField(a.ACTIV, fila.activ.storedBytes());
     a.NomAsgActiv = abreviaturas.asignaturas.primera(texto(a.ACTIV), -1);
-    a.NALUM = std::int16_t(numero(leer("NALUM")).value_or(0));
-    setField(a.NHORAS, leer("NHORAS"));
-    setField(a.SESI, leer("SESI"));
-    a.TIPO = primero(leer("TIPO"));
-    a.NCON = entre(leer("NCON"), 1, 999);
-    setField(a.SESICON, leer("SESICON"));
-    a.NCONFLEX = entre(leer("NCONFLEX"), 1, 999);
-    a.NIVELCON = entre(leer("NIVELCON"), 1, 20);
-    a.EDIFICIO = primero(leer("EDIFICIO"));
-    a.MARCA = tabla.fieldByName("MARCA").asBool() ? 1 : 0;
-    const QByteArrayView concierto = leer("CCONCIERTO");
+    a.NALUM = std::int16_t(numero(fila.nalum.storedBytes()).value_or(0));
+    setField(a.NHORAS, fila.nhoras.storedBytes());
+    setField(a.SESI, fila.sesi.storedBytes());
+    a.TIPO = primero(fila.tipo.storedBytes());
+    a.NCON = entre(fila.ncon.storedBytes(), 1, 999);
+    setField(a.SESICON, fila.sesicon.storedBytes());
+    a.NCONFLEX = entre(fila.nconflex.storedBytes(), 1, 999);
+    a.NIVELCON = entre(fila.nivelcon.storedBytes(), 1, 20);
+    a.EDIFICIO = primero(fila.edificio.storedBytes());
+    a.MARCA = fila.marca.asBool() ? 1 : 0;
+    const QByteArrayView concierto = fila.cconcierto.storedBytes();
     setField(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
 }
 

@@ -15,9 +15,11 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace dbase {
+class Field;
 class Table;
 }
 
@@ -36,14 +38,26 @@ struct ClavesOrdenLinea
 };
 ClavesOrdenLinea ClavesOrden(const Asig &a);
 
+// The fields of a lines table, looked up once for many of its rows: valid
+// while the table stays open.
+struct CamposLinea
+{
+    explicit CamposLinea(dbase::Table &tabla);
+
+    dbase::Field &n, &id, &asig, &nomAsig, &grup, &prof;
+    std::array<dbase::Field *, 5> aulas;
+    dbase::Field &activ, &nalum, &nhoras, &sesi, &tipo, &ncon, &sesicon, &nconflex, &nivelcon, &edificio, &pref,
+        &profn, &grupn, &aulan, &cuad1, &cuad2, &marca, &cconcierto;
+};
+
 // Writes every field of the row being appended from the core record: n is its
 // row number. Pref shows as its display text, Cuad as far as the week reaches.
-void LineaAFila(const Asig &a, int n, dbase::Table &tabla);
+void LineaAFila(const Asig &a, int n, const CamposLinea &fila);
 
 // Reads the current row into the record (its Pref and Cuad are kept, every
 // other field is written again): the abbreviations and their indices, the
 // rooms packed to the front, the numbers with their sentinels. id becomes its ID.
-void FilaALinea(dbase::Table &tabla, int id, Asig &a);
+void FilaALinea(const CamposLinea &fila, int id, Asig &a);
 
 // The abbreviations FilaALinea looks up, hashed once for a walk over many
 // rows: valid while the subject names, groups, teachers and rooms stay as
@@ -55,7 +69,7 @@ struct AbreviaturasLinea
     IndiceAbreviaturas profes{Profes};
     IndiceAbreviaturas aulas{Aulas};
 };
-void FilaALinea(dbase::Table &tabla, int id, Asig &a, const AbreviaturasLinea &abreviaturas);
+void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLinea &abreviaturas);
 
 // While one lives, every row FilaALinea reads without an index of its own
 // looks its abbreviations up in this one, hashed once: for a walk over many

@@ -326,6 +326,7 @@ void TMarcoDatos::AsigATabla()
         d.TablaAsig.disableControls();
         const auto reanudar = qScopeGuard([&d] { d.TablaAsig.enableControls(); });
         dbase::WholeTableWrite escritura(d.Database, d.TablaAsig.tableName());
+        const CamposLinea fila(d.TablaAsig);
         int n = 1;
         for (int i = 0; i < std::min(NAsigs, int(Asigs.size())); ++i) {
             const Asig &a = Asigs[std::size_t(i)];
@@ -334,7 +335,7 @@ void TMarcoDatos::AsigATabla()
             if (AuxAsig *x = ObtenerAuxAsig(a.ID))
                 x->Linea = i + 1;
             d.TablaAsig.append();
-            LineaAFila(a, n++, d.TablaAsig);
+            LineaAFila(a, n++, fila);
             d.TablaAsig.post();
         }
         escritura.commit();
@@ -399,21 +400,18 @@ bool TMarcoDatos::lineasAMemoria(bool derivados)
             escritura.emplace(carpeta, asig.tableName());
         else
             lectura.emplace(carpeta, asig.tableName());
+        const CamposLinea campos(asig);
         std::vector<std::pair<dbase::Table::Bookmark, int>> filas;
-        for (asig.first(); !asig.eof(); asig.next()) {
-            const dbase::Field &id = asig.fieldByName("ID");
-            filas.emplace_back(asig.bookmark(), id.isNull() ? -1 : id.asInt());
-        }
+        for (asig.first(); !asig.eof(); asig.next())
+            filas.emplace_back(asig.bookmark(), campos.id.isNull() ? -1 : campos.id.asInt());
         // The rows share one index of the abbreviations.
         const RecorridoLineas recorrido;
         for (const auto &[marca, id] : filas) {
             if (id < 0 || id >= MaxAsigs)
                 continue;
             asig.gotoBookmark(marca);
-            if (derivados)
-                AsigAMemoria(id);
-            else
-                leerLinea(id);
+            if (leerLinea(id, campos) && derivados)
+                AsigAFila(id);
         }
         if (escritura)
             escritura->commit();
@@ -441,12 +439,18 @@ void TMarcoDatos::AsigAMemoria(int Id)
 
 bool TMarcoDatos::leerLinea(int Id)
 {
-    if (!TablaActual || !TablaActual->isActive() || !TablaActual->findField("SESICON") || Id < 0 || Id >= MaxAsigs
-        || std::size_t(Id) >= Asigs.size())
+    if (!TablaActual || !TablaActual->isActive() || !TablaActual->findField("SESICON"))
+        return false;
+    return leerLinea(Id, CamposLinea(*TablaActual));
+}
+
+bool TMarcoDatos::leerLinea(int Id, const CamposLinea &fila)
+{
+    if (Id < 0 || Id >= MaxAsigs || std::size_t(Id) >= Asigs.size())
         return false;
     if (AuxAsig *x = ObtenerAuxAsig(Id))
-        x->Linea = TablaActual->fieldByName("N").asInt();
-    FilaALinea(*TablaActual, Id, Asigs[std::size_t(Id)]);
+        x->Linea = fila.n.asInt();
+    FilaALinea(fila, Id, Asigs[std::size_t(Id)]);
     dm().CargandoTablas = 0;
     if (Id >= NAsigs)
         NAsigs = Id + 1;

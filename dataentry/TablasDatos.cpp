@@ -116,7 +116,7 @@ void filaEntidad(ClaseEntidad c, dbase::Table &t, const Entidad &e)
 std::optional<std::int64_t> numero(const dbase::Field &campo)
 {
     bool ok = false;
-    const std::int64_t n = campo.asBytes().trimmed().toLongLong(&ok);
+    const std::int64_t n = campo.storedBytes().trimmed().toLongLong(&ok);
     return ok ? std::optional(n) : std::nullopt;
 }
 
@@ -273,30 +273,45 @@ std::vector<bool> ActividadesUsadas()
     return usadas;
 }
 
+// The fields of the subject names table a row is read from, looked up once
+// for many rows.
+struct CamposNomAsg
+{
+    explicit CamposNomAsg(dbase::Table &t)
+        : n(t.fieldByName("N")), id(t.fieldByName("ID")), abrev(t.fieldByName("ABREV")),
+          nombre(t.fieldByName("NOMBRE")), abrev8(t.fieldByName("ABREV8")), pond(t.fieldByName("POND")),
+          activ(t.fieldByName("ACTIV")), colorFondo(t.fieldByName("COLORFONDO")),
+          estiloFondo(t.fieldByName("ESTILOFOND")), colorFuente(t.fieldByName("COLORFUENT")),
+          deNivel(t.fieldByName("DENIVEL")), deCurso(t.fieldByName("DECURSO"))
+    {
+    }
+
+    const dbase::Field &n, &id, &abrev, &nombre, &abrev8, &pond, &activ, &colorFondo, &estiloFondo, &colorFuente,
+        &deNivel, &deCurso;
+};
+
 // NomAsgAMemoria with the answer of ActividadUsada(id) already known.
-void NomAsgAMemoria(int id, bool actividadUsada)
+void NomAsgAMemoria(const CamposNomAsg &fila, int id, bool actividadUsada)
 {
     if (id < 0 || id >= MaxNomAsgs)
         return;
-    dbase::Table &t = dm().TablaNomAsg;
     NomAsg &r = NomAsgs[std::size_t(id)];
     r = NomAsg{};
     r.ID = id;
-    const auto texto = [&t](auto &campo, const char *nombre) { setField(campo, t.fieldByName(nombre).asBytes()); };
-    texto(r.ABREV, "ABREV");
-    NumFilaNomAsg[std::size_t(id)] = t.fieldByName("N").asInt();
-    texto(r.NOMBRE, "NOMBRE");
-    texto(r.ABREV8, "ABREV8");
-    r.POND = std::uint8_t(t.fieldByName("POND").asInt() & 0xFF);
-    r.ACTIV = actividadUsada ? 1 : t.fieldByName("ACTIV").asInt();
-    const auto fondo = numero(t.fieldByName("COLORFONDO"));
+    setField(r.ABREV, fila.abrev.storedBytes());
+    NumFilaNomAsg[std::size_t(id)] = fila.n.asInt();
+    setField(r.NOMBRE, fila.nombre.storedBytes());
+    setField(r.ABREV8, fila.abrev8.storedBytes());
+    r.POND = std::uint8_t(fila.pond.asInt() & 0xFF);
+    r.ACTIV = actividadUsada ? 1 : fila.activ.asInt();
+    const auto fondo = numero(fila.colorFondo);
     r.COLORFONDO = fondo && *fondo < Blanco ? std::int32_t(*fondo) : ColorDefecto(id);
-    const auto estilo = numero(t.fieldByName("ESTILOFOND"));
+    const auto estilo = numero(fila.estiloFondo);
     r.ESTILOFOND = estilo && *estilo <= 7 ? std::int32_t(*estilo) : 0;
-    const auto letra = numero(t.fieldByName("COLORFUENT"));
+    const auto letra = numero(fila.colorFuente);
     r.COLORFUENT = letra && *letra < Blanco ? std::int32_t(*letra) : 0;
-    texto(r.DENIVEL, "DENIVEL");
-    texto(r.DECURSO, "DECURSO");
+    setField(r.DENIVEL, fila.deNivel.storedBytes());
+    setField(r.DECURSO, fila.deCurso.storedBytes());
     NNomAsgs = std::max(NNomAsgs, id + 1);
 }
 
@@ -304,7 +319,7 @@ void NomAsgAMemoria(int id, bool actividadUsada)
 
 void NomAsgAMemoria(int id)
 {
-    NomAsgAMemoria(id, ActividadUsada(id));
+    NomAsgAMemoria(CamposNomAsg(dm().TablaNomAsg), id, ActividadUsada(id));
 }
 
 void NomAsgsAMemoria()
@@ -332,9 +347,10 @@ void NomAsgsAMemoria()
         NNomAsgs = 0;
         const std::vector<bool> usadas = ActividadesUsadas();
         const dbase::SteadyRead lectura(dbase::Database::get(t.databaseName()), t.tableName());
+        const CamposNomAsg fila(t);
         for (t.first(); !t.eof(); t.next()) {
-            const int id = t.fieldByName("ID").asInt();
-            NomAsgAMemoria(id, id >= 0 && id < MaxNomAsgs && usadas[std::size_t(id)]);
+            const int id = fila.id.asInt();
+            NomAsgAMemoria(fila, id, id >= 0 && id < MaxNomAsgs && usadas[std::size_t(id)]);
         }
     }
     ComprobarNomAsg();

@@ -44,17 +44,20 @@ QByteArrayView Field::storedBytes() const
 
 double Field::asDouble() const
 {
-    if (m_def.type == FieldType::Numeric || m_def.type == FieldType::Float) {
-        const QByteArrayView raw = m_table.rawValue(m_index);
-        // A value another program wrote that is no number is never taken for 0.
-        if (storedNotANumber(raw))
-            throw DatabaseError(QStringLiteral("Field %1 of row %2 of table %3 holds \"%4\", which is not a number.")
-                                    .arg(QString::fromLatin1(name()))
-                                    .arg(m_table.recNo())
-                                    .arg(m_table.tableName(), fromCp1252(storedValue(raw))));
-        return storedNumber(raw).value_or(0.0);
-    }
-    return storedNumber(asBytes()).value_or(0.0);
+    if (m_lookup || m_def.type == FieldType::Memo)
+        return storedNumber(asBytes()).value_or(0.0);
+    // A field kept in the row is read in place: the number skips the blanks
+    // around a character field's text as it skips those of any other.
+    const QByteArrayView raw = m_table.rawValue(m_index);
+    const std::optional<double> number = storedNumber(raw);
+    // A value another program wrote in a number field that is no number is
+    // never taken for 0.
+    if (!number && (m_def.type == FieldType::Numeric || m_def.type == FieldType::Float) && !storedValue(raw).isEmpty())
+        throw DatabaseError(QStringLiteral("Field %1 of row %2 of table %3 holds \"%4\", which is not a number.")
+                                .arg(QString::fromLatin1(name()))
+                                .arg(m_table.recNo())
+                                .arg(m_table.tableName(), fromCp1252(storedValue(raw))));
+    return number.value_or(0.0);
 }
 
 int Field::asInt() const

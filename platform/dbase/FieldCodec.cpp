@@ -8,13 +8,22 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace dbase {
 
 QByteArrayView storedText(QByteArrayView raw)
 {
+    // Eight bytes at a time while all are blanks or NULs, the only bytes
+    // that OR 0x20 leaves at 0x20; then byte by byte.
+    constexpr std::uint64_t blanks = 0x2020202020202020;
     qsizetype n = raw.size();
+    for (std::uint64_t word = 0; n >= 8; n -= 8) {
+        std::memcpy(&word, raw.data() + n - 8, sizeof word);
+        if ((word | blanks) != blanks)
+            break;
+    }
     while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
         --n;
     return raw.first(n);
@@ -32,6 +41,46 @@ QByteArrayView storedValue(QByteArrayView raw)
     return raw.sliced(from, to - from);
 }
 
+namespace {
+
+constexpr std::array<double, 16> exactPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The numbers fields mostly hold: a minus or not, then at most 15 digits with
+// at most one point among them. Their digits make a whole number below 2^53
+// and their decimals an exact power of ten, so one division gives the double
+// nearest the text, as a full parse does. False for any other text.
+bool plainDecimal(QByteArrayView text, double &value)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15)
+        return false;
+    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[std::size_t(decimals)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 std::optional<double> storedNumber(QByteArrayView raw)
 {
     QByteArrayView text = storedValue(raw);
@@ -41,6 +90,8 @@ std::optional<double> storedNumber(QByteArrayView raw)
         text = text.sliced(1);
     if (text.isEmpty())
         return std::nullopt;
+    if (double plain = 0; plainDecimal(text, plain))
+        return plain;
     QByteArray withPoint;
     if (text.count(',') == 1 && !text.contains('.')) {
         withPoint = text.toByteArray().replace(',', '.');
@@ -51,11 +102,6 @@ std::optional<double> storedNumber(QByteArrayView raw)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-bool storedNotANumber(QByteArrayView raw)
-{
-    return !storedValue(raw).isEmpty() && !storedNumber(raw);
 }
 
 std::optional<bool> storedLogical(QByteArrayView raw)

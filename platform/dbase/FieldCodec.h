@@ -21,8 +21,6 @@ QByteArrayView storedValue(QByteArrayView raw);
 // without a point read as other readers read them. Nothing for a blank field
 // and for text that is no number.
 std::optional<double> storedNumber(QByteArrayView raw);
-// Text in a number's place that is no number; a blank field is none.
-bool storedNotANumber(QByteArrayView raw);
 std::optional<bool> storedLogical(QByteArrayView raw);
 QDate storedDate(QByteArrayView raw);
 

@@ -13,7 +13,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include <unistd.h>
 
@@ -450,6 +453,142 @@ TEST_F(DbaseTest, ForeignNumbersReadAsOtherReadersReadThem)
             EXPECT_EQ(table.fieldByName("N").asDouble(), c.valor);
         }
         table.next();
+    }
+}
+
+// Every text a number can be read from, through the parse alone and through
+// the number, float and text fields holding it: the number is the double
+// nearest the text, from plain digits to exponents; a number field refuses
+// text that is no number, a text field reads it as 0; blank is 0 for both.
+TEST_F(DbaseTest, NumbersReadTheSameFromEveryKindOfField)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        QByteArray text;
+        std::optional<double> number; // none: blank or no number
+        bool blank;
+        std::optional<int> whole; // asInt, where an int holds it
+    } casos[] = {
+        {"", std::nullopt, true, 0},
+        {" \t ", std::nullopt, true, 0},
+        {"0", 0.0, false, 0},
+        {"-0", -0.0, false, 0},
+        {"007", 7.0, false, 7},
+        {"-17", -17.0, false, -17},
+        {"+5", 5.0, false, 5},
+        {"1.5", 1.5, false, 2},
+        {"-2.5", -2.5, false, -3},
+        {".5", 0.5, false, 1},
+        {"5.", 5.0, false, 5},
+        {"-.25", -0.25, false, 0},
+        {"0.3", 0.3, false, 0},
+        {"123.456", 123.456, false, 123},
+        {"-0.000000000001", -1e-12, false, 0},
+        {"999999999999999", 999999999999999.0, false, std::nullopt},
+        {"12345678901.2345", 12345678901.2345, false, std::nullopt},
+        {"9007199254740993", 9007199254740992.0, false, std::nullopt},
+        {"99999999999999999999", 1e20, false, std::nullopt},
+        {"0.1000000000000000055511151231257827", 0.1, false, 0},
+        {"0000000000000000001.25", 1.25, false, 1},
+        {"1e3", 1000.0, false, 1000},
+        {"-2.5E-1", -0.25, false, 0},
+        {"1,5", 1.5, false, 2},
+        {"-0,75", -0.75, false, -1},
+        {"inf", infinity, false, std::nullopt},
+        {"nan", notANumber, false, std::nullopt},
+        {"+", std::nullopt, false, std::nullopt},
+        {"-", std::nullopt, false, std::nullopt},
+        {".", std::nullopt, false, std::nullopt},
+        {"+-5", std::nullopt, false, std::nullopt},
+        {"--5", std::nullopt, false, std::nullopt},
+        {"1.2.3", std::nullopt, false, std::nullopt},
+        {"1,2,3", std::nullopt, false, std::nullopt},
+        {"1.2,3", std::nullopt, false, std::nullopt},
+        {"1e", std::nullopt, false, std::nullopt},
+        {"e5", std::nullopt, false, std::nullopt},
+        {"1e400", std::nullopt, false, std::nullopt},
+        {"1e-400", std::nullopt, false, std::nullopt},
+        {"12a", std::nullopt, false, std::nullopt},
+        {"a12", std::nullopt, false, std::nullopt},
+        {"1 2", std::nullopt, false, std::nullopt},
+        {"0x10", std::nullopt, false, std::nullopt},
+    };
+    const auto same = [](std::optional<double> read, std::optional<double> expected) {
+        if (!read || !expected)
+            return !read && !expected;
+        if (std::isnan(*expected))
+            return std::isnan(*read);
+        return *read == *expected && std::signbit(*read) == std::signbit(*expected);
+    };
+    constexpr int width = 40;
+    create(QStringLiteral("cifras"), {FieldDef::numeric("N", width), FieldDef{"F", FieldType::Float, width, 0},
+                                      FieldDef::text("C", width)});
+    {
+        Table table(QStringLiteral("Escuela"), QStringLiteral("cifras"));
+        table.open();
+        for (std::size_t i = 0; i < std::size(casos); ++i)
+            addRows(table, "N", {{"1"}});
+    }
+    // Numbers right-aligned as they are stored, the text left-aligned.
+    QByteArray dbf = fileBytes(QStringLiteral("cifras.dbf"));
+    const PlainTable plain = readPlain(dbf);
+    for (qsizetype row = 0; row < std::ssize(casos); ++row) {
+        const qsizetype at = plain.headerLength + row * plain.recordLength + 1;
+        dbf.replace(at, 3 * width,
+                    casos[row].text.rightJustified(width) + casos[row].text.rightJustified(width)
+                        + casos[row].text.leftJustified(width));
+    }
+    writeFile(QStringLiteral("cifras.dbf"), dbf);
+
+    Table table(QStringLiteral("Escuela"), QStringLiteral("cifras"));
+    table.open();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_TRUE(same(storedNumber(c.text), c.number));
+        for (const char *name : {"N", "F", "C"}) {
+            SCOPED_TRACE(name);
+            const Field &field = table.fieldByName(name);
+            if (!c.number && !c.blank && field.type() != FieldType::Character) {
+                EXPECT_THROW(field.asDouble(), DatabaseError);
+                EXPECT_THROW(field.asInt(), DatabaseError);
+                continue;
+            }
+            EXPECT_TRUE(same(field.asDouble(), c.number.value_or(0.0)));
+            if (c.whole || !c.number)
+                EXPECT_EQ(field.asInt(), c.whole.value_or(0));
+        }
+        table.next();
+    }
+}
+
+// A text loses the blanks and NULs after it, however long the run and
+// however they mix; any other byte ends the run, NUL-like as it may look.
+TEST(StoredTexts, LoseTheBlanksAndNulsAfterThem)
+{
+    const struct
+    {
+        QByteArray stored;
+        QByteArray text;
+    } casos[] = {
+        {"", ""},
+        {QByteArray(17, ' '), ""},
+        {QByteArray("\0 \0 \0 \0 \0 \0 \0 \0 \0", 17), ""},
+        {"AB", "AB"},
+        {"AB" + QByteArray(23, ' '), "AB"},
+        {"AB" + QByteArray("\0 \0 \0 \0 \0 \0 \0 \0 ", 16), "AB"},
+        {" AB  CD" + QByteArray(9, ' '), " AB  CD"},
+        {QByteArray("A\0B", 3) + QByteArray(8, ' '), QByteArray("A\0B", 3)},
+        {"ABCDEFGH\t" + QByteArray(7, ' '), "ABCDEFGH\t"},
+        {"ABCDEFGH1" + QByteArray(7, '\0'), "ABCDEFGH1"},
+        {"ABCDEFGH\xA0" + QByteArray(15, ' '), "ABCDEFGH\xA0"},
+        {"AB@" + QByteArray(15, '\0'), "AB@"},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(storedText(c.stored).toByteArray(), c.text);
     }
 }
 
