@@ -34,6 +34,7 @@ TEST(Duraciones, DuracionEnMediasReadsDigitsAndAFinalHalf)
     } casos[] = {
         {"1\xBD", 3}, {"12", 24}, {" 2 ", 4}, {"\xBD" "1", 0}, {"2", 4},   {"\xBD", 1},
         {"2x", 4},    {"", 0},    {"ab", 0},  {"1234", 246},   {"  7", 14}, {"1\xBD\xBD", 2},
+        {"   7", 0},  {" 1 2", 2}, {"1 ", 2},  {" \xBD", 1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
