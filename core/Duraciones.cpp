@@ -1,7 +1,5 @@
 #include "core/Duraciones.h"
 
-#include "core/Textos.h"
-
 #include <algorithm>
 
 namespace {
@@ -15,11 +13,11 @@ bool esDigito(char c)
 
 int DuracionEnMedias(std::string_view entrada)
 {
-    char tres[4] = {};
-    std::copy_n(entrada.begin(), std::min<std::size_t>(entrada.size(), 3), tres);
-    QuitarBlancosDer(tres);
-    QuitarBlancosIzq(tres);
-    std::string_view texto = TextoCampo(tres);
+    // Only the first three bytes count, up to a terminator, without the
+    // blanks they start with.
+    std::string_view texto = entrada.substr(0, 3);
+    texto = texto.substr(0, texto.find('\0'));
+    texto.remove_prefix(std::min(texto.find_first_not_of(' '), texto.size()));
 
     std::size_t fin = 0;
     while (fin < texto.size() && (esDigito(texto[fin]) || texto[fin] == Medio))

@@ -467,11 +467,131 @@ struct TodasLasLineas
     int size() const { return NAsigs; }
 };
 
+// The half-hours the pieces of the entity whose index field (picked by campo)
+// is indice take in connection conex's block: per column its longest piece
+// there, summed over the columns.
+template <class Campo>
+int tiempoEnConexion(int conex, Campo campo, std::int32_t indice)
+{
+    const Conex &cabecera = Conexiones[std::size_t(conex)];
+    // The cells ObtenerCeldaConex gives, with the grid looked up once:
+    // an owner's lines can take it through a whole connection's grid.
+    const std::span<const CeldaConex> rejilla =
+        std::size_t(conex) < RejillasConex.size() ? std::span<const CeldaConex>(RejillasConex[std::size_t(conex)])
+                                                  : std::span<const CeldaConex>();
+    int medias = 0;
+    for (int col = 0; col < cabecera.Columnas; ++col) {
+        int larga = 0;
+        for (int fila = 0; fila < cabecera.Filas; ++fila) {
+            const std::size_t i = std::size_t(fila) * std::size_t(cabecera.Columnas) + std::size_t(col);
+            const CeldaConex *celda = i < rejilla.size() ? &rejilla[i] : nullptr;
+            const Asig *suya = celda ? ObtenerAsig(celda->Asig) : nullptr;
+            if (suya && campo(*suya) == indice && celda->Unidad != 255)
+                larga = std::max(larga, int(celda->Unidad));
+        }
+        medias += larga;
+    }
+    return medias;
+}
+
+// tiempoEnConexion asked of a single entity, one grid walk each time.
+template <class Campo>
+struct CadaConexion
+{
+    Campo campo;
+    int de(int conex, std::int32_t indice) const { return tiempoEnConexion(conex, campo, indice); }
+};
+
+// tiempoEnConexion of every entity below cuenta: each connection's grid is
+// walked once, when first asked, for all of them.
+class ConexionesPorTitular
+{
+public:
+    ConexionesPorTitular(int cuenta, std::int32_t (*campo)(const Asig &))
+        : m_campo(campo)
+        , m_larga(std::size_t(cuenta), -1)
+        , m_suma(std::size_t(cuenta), 0)
+        , m_medidas(Conexiones.size())
+        , m_medida(Conexiones.size(), false)
+    {
+    }
+
+    int de(int conex, std::int32_t indice)
+    {
+        if (!m_medida[std::size_t(conex)])
+            medir(conex);
+        const std::vector<Tiempo> &tiempos = m_medidas[std::size_t(conex)];
+        const auto t = std::lower_bound(tiempos.begin(), tiempos.end(), indice,
+                                        [](const Tiempo &x, std::int32_t i) { return x.titular < i; });
+        return t != tiempos.end() && t->titular == indice ? t->medias : 0;
+    }
+
+private:
+    struct Tiempo
+    {
+        std::int32_t titular;
+        int medias;
+    };
+
+    // Entities absent from the list take nothing of the connection.
+    void medir(int conex)
+    {
+        const Conex &cabecera = Conexiones[std::size_t(conex)];
+        const std::span<const CeldaConex> rejilla =
+            std::size_t(conex) < RejillasConex.size() ? std::span<const CeldaConex>(RejillasConex[std::size_t(conex)])
+                                                      : std::span<const CeldaConex>();
+        const int cuenta = int(m_larga.size());
+        std::vector<std::int32_t> enColumna;
+        std::vector<std::int32_t> titulares;
+        for (int col = 0; col < cabecera.Columnas; ++col) {
+            for (int fila = 0; fila < cabecera.Filas; ++fila) {
+                const std::size_t i = std::size_t(fila) * std::size_t(cabecera.Columnas) + std::size_t(col);
+                if (i >= rejilla.size())
+                    continue;
+                const CeldaConex &celda = rejilla[i];
+                const Asig *suya = ObtenerAsig(celda.Asig);
+                if (!suya || celda.Unidad == 255)
+                    continue;
+                const std::int32_t t = m_campo(*suya);
+                if (t < 0 || t >= cuenta)
+                    continue;
+                int &larga = m_larga[std::size_t(t)];
+                if (larga < 0)
+                    enColumna.push_back(t);
+                larga = std::max(larga, int(celda.Unidad));
+            }
+            for (const std::int32_t t : enColumna) {
+                int &suma = m_suma[std::size_t(t)];
+                // A sum once above 0 stays so: each entity is listed once.
+                if (suma == 0 && m_larga[std::size_t(t)] > 0)
+                    titulares.push_back(t);
+                suma += m_larga[std::size_t(t)];
+                m_larga[std::size_t(t)] = -1;
+            }
+            enColumna.clear();
+        }
+        std::sort(titulares.begin(), titulares.end());
+        std::vector<Tiempo> &tiempos = m_medidas[std::size_t(conex)];
+        tiempos.reserve(titulares.size());
+        for (const std::int32_t t : titulares) {
+            tiempos.push_back({t, m_suma[std::size_t(t)]});
+            m_suma[std::size_t(t)] = 0;
+        }
+        m_medida[std::size_t(conex)] = true;
+    }
+
+    std::int32_t (*m_campo)(const Asig &);
+    std::vector<int> m_larga; // this column's longest piece, -1 for none yet
+    std::vector<int> m_suma;  // over the columns walked so far
+    std::vector<std::vector<Tiempo>> m_medidas;
+    std::vector<bool> m_medida;
+};
+
 // Class time of the entity whose index field of its class lines (picked by
 // campo) is indice, taken from lineas (in line order, holding at least every
-// line of the entity in use).
-template <class Campo, class Lineas>
-int horasClase(std::int32_t indice, Campo campo, const Lineas &lineas)
+// line of the entity in use), with each connection's share from conexiones.
+template <class Campo, class Lineas, class PorConexion>
+int horasClase(std::int32_t indice, Campo campo, const Lineas &lineas, PorConexion &conexiones)
 {
     int medias = 0;
     if (!IndiceValido(indice))
@@ -493,23 +613,7 @@ int horasClase(std::int32_t indice, Campo campo, const Lineas &lineas)
         if (vistas.test(std::size_t(conex)) || std::size_t(conex) >= Conexiones.size())
             continue;
         vistas.set(std::size_t(conex));
-        const Conex &cabecera = Conexiones[std::size_t(conex)];
-        // The cells ObtenerCeldaConex gives, with the grid looked up once:
-        // an owner's lines can take it through a whole connection's grid.
-        const std::span<const CeldaConex> rejilla =
-            std::size_t(conex) < RejillasConex.size() ? std::span<const CeldaConex>(RejillasConex[std::size_t(conex)])
-                                                      : std::span<const CeldaConex>();
-        for (int col = 0; col < cabecera.Columnas; ++col) {
-            int larga = 0;
-            for (int fila = 0; fila < cabecera.Filas; ++fila) {
-                const std::size_t i = std::size_t(fila) * std::size_t(cabecera.Columnas) + std::size_t(col);
-                const CeldaConex *celda = i < rejilla.size() ? &rejilla[i] : nullptr;
-                const Asig *suya = celda ? ObtenerAsig(celda->Asig) : nullptr;
-                if (suya && campo(*suya) == indice && celda->Unidad != 255)
-                    larga = std::max(larga, int(celda->Unidad));
-            }
-            medias += larga;
-        }
+        medias += conexiones.de(conex, indice);
     }
     return medias;
 }
@@ -595,19 +699,29 @@ int horasRepartidas(int t)
 
 } // namespace
 
+namespace {
+
+int horasClaseDeUna(std::int32_t indice, std::int32_t (*campo)(const Asig &))
+{
+    CadaConexion<std::int32_t (*)(const Asig &)> conexiones{campo};
+    return horasClase(indice, campo, TodasLasLineas{}, conexiones);
+}
+
+} // namespace
+
 int HorasClaseGrupo(int g)
 {
-    return horasClase(g, grupoDe, TodasLasLineas{});
+    return horasClaseDeUna(g, grupoDe);
 }
 
 int HorasClaseAula(int a)
 {
-    return horasClase(a, aulaDe, TodasLasLineas{});
+    return horasClaseDeUna(a, aulaDe);
 }
 
 int HorasClaseProf(int t)
 {
-    return horasClase(t, profDe, TodasLasLineas{}) + horasRepartidas(t);
+    return horasClaseDeUna(t, profDe) + horasRepartidas(t);
 }
 
 std::vector<std::int32_t> HorasClaseDeTodas(int tipo, int cuenta)
@@ -617,8 +731,10 @@ std::vector<std::int32_t> HorasClaseDeTodas(int tipo, int cuenta)
         return horas;
     const auto campo = tipo == 1 ? grupoDe : tipo == 2 ? profDe : aulaDe;
     const LineasPorTitular lineas(int(horas.size()), campo);
+    ConexionesPorTitular conexiones(int(horas.size()), campo);
     for (int i = 0; i < int(horas.size()); ++i)
-        horas[std::size_t(i)] = horasClase(i, campo, lineas.de(i)) + (tipo == 2 ? horasRepartidas(i) : 0);
+        horas[std::size_t(i)] =
+            horasClase(i, campo, lineas.de(i), conexiones) + (tipo == 2 ? horasRepartidas(i) : 0);
     return horas;
 }
 

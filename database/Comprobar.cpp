@@ -15,11 +15,13 @@
 #include "platform/MainWindowServices.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 std::array<std::int32_t, MaxNomAsgs> NumFilaNomAsg{};
@@ -128,6 +130,17 @@ void ComprobarLineaConcierto(int i)
     }
 }
 
+// The bytes a slot pattern may hold, looked up by byte.
+using CodigosCelda = std::array<bool, 256>;
+
+constexpr CodigosCelda codigosCelda(std::string_view codigos)
+{
+    CodigosCelda admitidos{};
+    for (const char c : codigos)
+        admitidos[std::uint8_t(c)] = true;
+    return admitidos;
+}
+
 struct SeccionEntidades
 {
     std::vector<Entidad> &tabla;
@@ -140,11 +153,11 @@ struct SeccionEntidades
     // The page of teachers or rooms starts with the undetermined one, a row without a number.
     int filaExtra;
     // Codes a slot pattern may hold; rooms also keep their capacity.
-    const char *codigos;
+    const CodigosCelda &codigos;
 };
 
-constexpr char CodigosCuad[] = ".pxzoad";
-constexpr char CodigosCuadAula[] = ".pxzoad0123456789";
+constexpr CodigosCelda CodigosCuad = codigosCelda(".pxzoad");
+constexpr CodigosCelda CodigosCuadAula = codigosCelda(".pxzoad0123456789");
 
 std::optional<SeccionEntidades> seccionEntidades(const char *tipo)
 {
@@ -201,7 +214,7 @@ void ComprobarLineaEntidad(const SeccionEntidades &s, int p, AbreviaturasContada
         anotar();
     }
     for (int k = 0; k < SlotsSemana() && k < int(sizeof e.Cuad); ++k) {
-        if (e.Cuad[k] == '\0' || !std::strchr(s.codigos, e.Cuad[k])) {
+        if (!s.codigos[std::uint8_t(e.Cuad[k])]) {
             FormatoIdioma(texto, "SErrCaracIncorr", "Caracter incorrecto en el cuadro horario N\xBA %d", numero);
             anotar();
             e.Cuad[k] = '.';

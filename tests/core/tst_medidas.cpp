@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,7 @@ TEST(Duraciones, DuracionEnMediasReadsDigitsAndAFinalHalf)
     } casos[] = {
         {"1\xBD", 3}, {"12", 24}, {" 2 ", 4}, {"\xBD" "1", 0}, {"2", 4},   {"\xBD", 1},
         {"2x", 4},    {"", 0},    {"ab", 0},  {"1234", 246},   {"  7", 14}, {"1\xBD\xBD", 2},
+        {"   7", 0},  {" 1 2", 2}, {"1 ", 2},  {" \xBD", 1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -354,6 +356,66 @@ TEST_F(Medidas, HorasClaseAddsClassLinesAndEachConnectionOnce)
     RejillasConex[5].resize(4);
     EXPECT_EQ(HorasClaseDeTodas(1, 2), (std::vector<std::int32_t>{6 + 3 + 4 + 4 + 5, 4}));
     EXPECT_EQ(HorasClaseGrupo(1), 4);
+}
+
+// Every entity's class time at once must be what each asked alone gives:
+// random connections whose grids hold pieces of several groups, teachers and
+// rooms in one column, empty and zero-length cells, cells naming no line or
+// a free one, and grids cut short of their header.
+TEST_F(Medidas, HorasClaseDeTodasAnswersAsEachEntityAskedAlone)
+{
+    for (const unsigned semilla : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(semilla);
+        VaciarTablas();
+        std::mt19937 azar(semilla);
+        const auto hasta = [&](int n) { return int(azar() % unsigned(n)); };
+        const int entidades = 6;
+        for (int i = 0; i < entidades; ++i) {
+            entidad(Grupos, NGrupos, i, ("G" + std::to_string(i)).c_str());
+            entidad(Profes, NProfes, i, ("P" + std::to_string(i)).c_str());
+            entidad(Aulas, NAulas, i, ("A" + std::to_string(i)).c_str());
+        }
+        // Owner fields mostly in range, some past the table or none.
+        const auto titular = [&] {
+            const int r = hasta(10);
+            return r < 8 ? hasta(entidades) : r == 8 ? entidades + 1 : Ninguno;
+        };
+        const int lineas = 40;
+        const int conexiones = 4;
+        for (int i = 0; i < lineas; ++i) {
+            Asig &a = linea(i, "OPT", titular(), titular(), "2");
+            a.Aula = titular();
+            if (hasta(8) == 0)
+                a.ID = Ninguno;
+            const int r = hasta(4);
+            if (r == 1)
+                a.NCON = 1 + hasta(conexiones);
+            else if (r == 2)
+                a.NCONFLEX = 1 + hasta(conexiones);
+            std::strcpy(a.SESI, "2.1");
+            std::strcpy(a.SESICON, "1");
+        }
+        for (int c = 1; c <= conexiones; ++c) {
+            Conexiones[std::size_t(c)].Filas = 1 + hasta(5);
+            Conexiones[std::size_t(c)].Columnas = 1 + hasta(4);
+            const int celdas = (Conexiones[std::size_t(c)].Filas + 1) * Conexiones[std::size_t(c)].Columnas;
+            RejillasConex[std::size_t(c)].assign(std::size_t(c == conexiones ? celdas / 2 : celdas),
+                                                 CeldaConex{Ninguno, 255});
+            for (CeldaConex &celda : RejillasConex[std::size_t(c)]) {
+                const int r = hasta(10);
+                celda.Asig = r < 7 ? hasta(lineas) : r == 7 ? Ninguno : r == 8 ? -1 : lineas + 3;
+                const int u = hasta(8);
+                celda.Unidad = std::uint8_t(u == 0 ? 255 : u - 1);
+            }
+        }
+        for (int tipo = 1; tipo <= 3; ++tipo) {
+            SCOPED_TRACE(tipo);
+            const std::vector<std::int32_t> todas = HorasClaseDeTodas(tipo, entidades);
+            ASSERT_EQ(todas.size(), std::size_t(entidades));
+            for (int i = 0; i < entidades; ++i)
+                EXPECT_EQ(todas[std::size_t(i)], HorasClase(tipo, i)) << i;
+        }
+    }
 }
 
 TEST_F(Medidas, HorasClaseProfAddsItsShareOfTheClassesOfTeacherStar)

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -214,6 +215,38 @@ TEST_F(Comprobar, GroupsNeedLevelCourseAndLetterAndRoomsKeepTheirCapacity)
                                 {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1},
                                 {"Caracter incorrecto en el cuadro horario N\xBA 4", "AULAS", 3, -1}}));
     EXPECT_EQ(a1.Cuad[0], '7');
+}
+
+// Every byte a cell can hold, spread over the cells of a few teachers and
+// rooms: the checks clear exactly the bytes outside each page's codes.
+TEST_F(Comprobar, EveryByteOutsideThePageCodesIsCleared)
+{
+    const struct
+    {
+        const char *tipo;
+        std::string_view codigos;
+    } casos[] = {
+        {"Prof", ".pxzoad"},
+        {"Aula", ".pxzoad0123456789"},
+    };
+    const int celdas = SlotsSemana();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        std::vector<Entidad *> entidades;
+        for (int b = 0; b < 256; b += celdas) {
+            const std::string abrev = "E" + std::to_string(b);
+            Entidad &e = c.tipo == std::string_view("Aula") ? aula(abrev.c_str()) : profesor(abrev.c_str());
+            for (int k = 0; k < celdas && b + k < 256; ++k)
+                e.Cuad[k] = char(b + k);
+            entidades.push_back(&e);
+        }
+        ComprobarEntidades(c.tipo, -1);
+        for (int b = 0; b < 256; ++b) {
+            const char antes = char(b);
+            const bool admitido = antes != '\0' && c.codigos.find(antes) != std::string_view::npos;
+            EXPECT_EQ(entidades[std::size_t(b / celdas)]->Cuad[b % celdas], admitido ? antes : '.') << b;
+        }
+    }
 }
 
 TEST_F(Comprobar, OneEntityAloneAndAnEmptyPage)
