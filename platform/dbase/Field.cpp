@@ -77,37 +77,52 @@ QDate Field::asDate() const
     return storedDate(m_table.rawValue(m_index));
 }
 
-void Field::setBytes(QByteArrayView text)
+namespace {
+
+// What a text means to a field of a kind not written as it is: a number, a
+// truth or a date, through the field's own writers.
+[[gnu::noinline]] void setFromText(Field &field, QByteArrayView text)
 {
-    switch (m_def.type) {
-    case FieldType::Memo:
-        m_table.setMemo(*this, text);
-        return;
+    switch (field.type()) {
     case FieldType::Numeric:
     case FieldType::Float:
         if (text.trimmed().isEmpty()) {
-            clear();
+            field.clear();
         } else {
             const std::optional<double> number = storedNumber(text);
             if (!number)
                 throw DatabaseError(QStringLiteral("\"%1\" is not a number for field %2.")
-                                        .arg(QString::fromLatin1(text), QString::fromLatin1(name())));
-            setDouble(*number);
+                                        .arg(QString::fromLatin1(text), QString::fromLatin1(field.name())));
+            field.setDouble(*number);
         }
         return;
     case FieldType::Logical:
         if (const std::optional<bool> value = storedLogical(text.trimmed()))
-            setBool(*value);
+            field.setBool(*value);
         else
-            clear();
+            field.clear();
         return;
     case FieldType::Date:
-        setDate(storedDate(text));
+        field.setDate(storedDate(text));
         return;
     case FieldType::Character:
+    case FieldType::Memo:
+        break;
+    }
+}
+
+} // namespace
+
+// Text, the most written, goes straight into the row; the other kinds read it first.
+void Field::setBytes(QByteArrayView text)
+{
+    if (m_def.type == FieldType::Character) {
         putText(m_table.writableValue(*this), m_def.length, text);
         m_table.fieldWritten(*this);
-        return;
+    } else if (m_def.type == FieldType::Memo) {
+        m_table.setMemo(*this, text);
+    } else {
+        setFromText(*this, text);
     }
 }
 

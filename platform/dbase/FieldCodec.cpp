@@ -46,14 +46,18 @@ namespace {
 constexpr std::array<double, 16> exactPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The numbers fields mostly hold: a minus or not, then at most 15 digits with
-// at most one point among them. Their digits make a whole number below 2^53
-// and their decimals an exact power of ten, so one division gives the double
-// nearest the text, as a full parse does. False for any other text.
-bool plainDecimal(QByteArrayView text, double &value)
+// The numbers fields mostly hold, read in one pass as they are stored:
+// blanks, a minus or not, then at most 15 digits with at most one point
+// among them, then only bytes that storedValue trims. Their digits make a
+// whole number below 2^53 and their decimals an exact power of ten, so one
+// division gives the double nearest the text, as a full parse does. False
+// for any other text.
+bool plainDecimal(QByteArrayView raw, double &value)
 {
-    const char *p = text.data();
-    const char *const end = p + text.size();
+    const char *p = raw.data();
+    const char *const end = p + raw.size();
+    while (p != end && *p == ' ')
+        ++p;
     const bool negative = p != end && *p == '-';
     if (negative)
         ++p;
@@ -69,11 +73,14 @@ bool plainDecimal(QByteArrayView text, double &value)
         } else if (*p == '.' && !point) {
             point = true;
         } else {
-            return false;
+            break;
         }
     }
     if (count == 0 || count > 15)
         return false;
+    for (; p != end; ++p)
+        if (*p != ' ' && *p != '\0' && (*p < '\t' || *p > '\r'))
+            return false;
     const double magnitude = static_cast<double>(digits) / exactPowersOfTen[std::size_t(decimals)];
     value = negative ? -magnitude : magnitude;
     return true;
@@ -83,6 +90,8 @@ bool plainDecimal(QByteArrayView text, double &value)
 
 std::optional<double> storedNumber(QByteArrayView raw)
 {
+    if (double plain = 0; plainDecimal(raw, plain))
+        return plain;
     QByteArrayView text = storedValue(raw);
     // Other writers put an explicit plus sign, or a decimal comma where the
     // number has no point; other readers take both.

@@ -60,7 +60,9 @@ void insertSorted(const SharedTableFile &file, const KeyExpression &key, std::ve
     rows.insert(pos, row);
 }
 
-// Sorts rows, equal values in the order they come, by a value read once for each.
+// Sorts rows, equal values in the order they come, by a value read once for
+// each. Rows that come in order already, as in a table written in the order
+// of its key, are left as they are.
 template <class Read, class Compare>
 void sortByValue(std::vector<int> &rows, Read read, Compare compare)
 {
@@ -68,8 +70,10 @@ void sortByValue(std::vector<int> &rows, Read read, Compare compare)
     keyed.reserve(rows.size());
     for (const int row : rows)
         keyed.emplace_back(read(row), row);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const auto &a, const auto &b) { return compare(a.first, b.first) < 0; });
+    const auto less = [&](const auto &a, const auto &b) { return compare(a.first, b.first) < 0; };
+    if (std::is_sorted(keyed.begin(), keyed.end(), less))
+        return;
+    std::stable_sort(keyed.begin(), keyed.end(), less);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = keyed[i].second;
 }

@@ -1138,17 +1138,13 @@ void Table::enableControls()
 
 void Table::tellSources(DataEvent event, Field *field)
 {
-    if (m_disabled > 0) {
-        m_pendingNotify = true;
-        return;
-    }
     for (DataSource *source : std::vector(m_sources))
         source->dataEvent(event, field);
 }
 
 // --- field access
 
-const char *Table::activeRecord() const
+const char *Table::otherActiveRecord() const
 {
     if (!m_file)
         return nullptr;
@@ -1161,7 +1157,6 @@ const char *Table::activeRecord() const
     case State::Insert:
         return m_buffer.data();
     case State::Browse:
-        return m_row >= 0 && m_row < m_file->rowCount() ? m_file->record(m_row) : nullptr;
     case State::Inactive:
         break;
     }
@@ -1173,19 +1168,6 @@ int Table::activeRow() const
     if (m_candidate >= 0)
         return m_candidate;
     return m_state == State::Insert || m_state == State::SetKey ? -1 : m_row;
-}
-
-QByteArrayView Table::rawValue(int field) const
-{
-    const char *record = activeRecord();
-    if (!record)
-        return {};
-    const QByteArrayView raw = m_file->layout().raw(record, field);
-    // The texts of a code page the layer does not convert are looked at as
-    // they are read: plain ASCII reads, anything else is refused.
-    if (m_file->layout().field(field).type == FieldType::Character)
-        m_file->codePage().checkRead(raw, m_file->path());
-    return raw;
 }
 
 QByteArray Table::memoValue(int field) const

@@ -274,19 +274,41 @@ private:
     QList<KeyValue> valuesOf(const QList<int> &fields);
     QList<int> fieldList(const QString &names) const;
     bool rowMatches(int row, const QList<int> &fields, const QList<KeyValue> &values, int options) const;
-    // A table filled without a window on it tells no one, every field of every
-    // row: that is seen here, before any call.
+    // A table filled without a window on it, or with its windows told later,
+    // tells no one now, every field of every row: that is seen here, before
+    // any call.
     void notify(DataEvent event, Field *field = nullptr)
     {
-        if (m_disabled > 0 || !m_sources.empty())
+        if (m_disabled > 0)
+            m_pendingNotify = true;
+        else if (!m_sources.empty())
             tellSources(event, field);
     }
     void tellSources(DataEvent event, Field *field);
 
-    // Field access
-    const char *activeRecord() const;
+    // Field access. A row browsed, the most usual, is read here before any call.
+    const char *activeRecord() const
+    {
+        if (m_candidate < 0 && m_state == State::Browse && m_file)
+            return m_row >= 0 && m_row < m_file->rowCount() ? m_file->record(m_row) : nullptr;
+        return otherActiveRecord();
+    }
+    // The record of a candidate row, of the key being set or of the row being edited.
+    const char *otherActiveRecord() const;
     int activeRow() const;
-    QByteArrayView rawValue(int field) const;
+    QByteArrayView rawValue(int field) const
+    {
+        const char *record = activeRecord();
+        if (!record)
+            return {};
+        const DbfLayout &layout = m_file->layout();
+        const QByteArrayView raw = layout.raw(record, field);
+        // The texts of a code page the layer does not convert are looked at as
+        // they are read: plain ASCII reads, anything else is refused.
+        if (m_file->codePage().checksOnRead() && layout.field(field).type == FieldType::Character)
+            m_file->codePage().checkRead(raw, m_file->path());
+        return raw;
+    }
     QByteArray memoValue(int field) const;
     QByteArray lookupValue(int field);
     // A row being edited, the most usual, is seen here before any call.

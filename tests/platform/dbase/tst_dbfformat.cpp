@@ -514,6 +514,15 @@ TEST_F(DbaseTest, NumbersReadTheSameFromEveryKindOfField)
         {"a12", std::nullopt, false, std::nullopt},
         {"1 2", std::nullopt, false, std::nullopt},
         {"0x10", std::nullopt, false, std::nullopt},
+        {"\t12", 12.0, false, 12},
+        {"-8\r", -8.0, false, -8},
+        {QByteArray("\0" "3.5", 4), 3.5, false, 4},
+        {QByteArray("42\0", 3), 42.0, false, 42},
+        {QByteArray("\0\0", 2), std::nullopt, true, 0},
+        {"- 5", std::nullopt, false, std::nullopt},
+        {"5-", std::nullopt, false, std::nullopt},
+        {"7 \x85", std::nullopt, false, std::nullopt},
+        {"-.", std::nullopt, false, std::nullopt},
     };
     const auto same = [](std::optional<double> read, std::optional<double> expected) {
         if (!read || !expected)

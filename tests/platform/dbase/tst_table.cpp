@@ -213,7 +213,8 @@ TEST_F(TableTest, KeysOfOneFieldOrderAsKeysOfSeveral)
     } cases[]{{"V", {"2", "7", "3", "4", "1", "5", "6"}},
               {"T", {"2", "5", "6", "3", "1", "4", "7"}},
               {"V;T", {"2", "7", "3", "4", "5", "1", "6"}},
-              {"T;V", {"2", "5", "6", "3", "7", "4", "1"}}};
+              {"T;V", {"2", "5", "6", "3", "7", "4", "1"}},
+              {"I", {"1", "2", "3", "4", "5", "6", "7"}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fields);
         num.setIndexFieldNames(QLatin1String(c.fields));
