@@ -31,11 +31,31 @@ QByteArray Field::asBytes() const
     return storedBytes().toByteArray();
 }
 
+namespace {
+
+// The errors of the readers, built apart from them: fields are read far more
+// often than they fail.
+[[noreturn, gnu::noinline, gnu::cold]] void throwNotKeptInRow(const Field &field, const Table &table)
+{
+    throw DatabaseError(QStringLiteral("Field %1 of table %2 is not kept in the row.")
+                            .arg(QString::fromLatin1(field.name()), table.tableName()));
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void throwNotANumber(const Field &field, const Table &table,
+                                                            QByteArrayView raw)
+{
+    throw DatabaseError(QStringLiteral("Field %1 of row %2 of table %3 holds \"%4\", which is not a number.")
+                            .arg(QString::fromLatin1(field.name()))
+                            .arg(table.recNo())
+                            .arg(table.tableName(), fromCp1252(storedValue(raw))));
+}
+
+} // namespace
+
 QByteArrayView Field::storedBytes() const
 {
     if (m_lookup || m_def.type == FieldType::Memo)
-        throw DatabaseError(QStringLiteral("Field %1 of table %2 is not kept in the row.")
-                                .arg(QString::fromLatin1(name()), m_table.tableName()));
+        throwNotKeptInRow(*this, m_table);
     const QByteArrayView raw = m_table.rawValue(m_index);
     if (m_def.type == FieldType::Character)
         return storedText(raw);
@@ -53,10 +73,7 @@ double Field::asDouble() const
     // A value another program wrote in a number field that is no number is
     // never taken for 0.
     if (!number && (m_def.type == FieldType::Numeric || m_def.type == FieldType::Float) && !storedValue(raw).isEmpty())
-        throw DatabaseError(QStringLiteral("Field %1 of row %2 of table %3 holds \"%4\", which is not a number.")
-                                .arg(QString::fromLatin1(name()))
-                                .arg(m_table.recNo())
-                                .arg(m_table.tableName(), fromCp1252(storedValue(raw))));
+        throwNotANumber(*this, m_table, raw);
     return number.value_or(0.0);
 }
 

@@ -435,8 +435,10 @@ void Table::rebuildView()
         if (!m_master->current)
             return;
     }
+    // With no master and no filter every row passes: asked of none.
+    const bool everyRow = !m_master && !m_filtered;
     auto consider = [&](int row) {
-        if (passes(row))
+        if (everyRow || passes(row))
             m_view.push_back(row);
     };
     if (!m_foreignTag.isEmpty()) {
