@@ -42,9 +42,12 @@ EscaladaFallos::Intento EscaladaFallos::intento(int anillo, int potencia) const
     // random draws; each failure after it goes one level deeper.
     if (anillo != m_anillo || m_fallos < 2 || FirmaHorario() != m_firma)
         return {potencia, false};
-    // Once the run has needed the repair, the strengths between are
-    // skipped: the highest is tried once, then the repair.
-    const int deseada = m_reparada ? PotenciaMaxima + m_fallos - 2 : potencia + m_fallos - 1;
+    // Once the run has needed the repair, the deeper strengths are skipped:
+    // after a repair the walk most often fails only where the highest
+    // strength fails too, and spends its whole bound finding that out.
+    if (m_reparada)
+        return {PotenciaMaxima, true};
+    const int deseada = potencia + m_fallos - 1;
     if (deseada > PotenciaMaxima)
         return {PotenciaMaxima, true};
     return {deseada, false};

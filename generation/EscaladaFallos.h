@@ -5,8 +5,7 @@
 // the same timetable again: a ring that fails once more from it is tried one
 // strength deeper at each new attempt, up to the highest, and after that by
 // the repair (Reparacion.h). Once a run has needed the repair, a ring that
-// fails once more goes to the highest strength at once, and then to the
-// repair.
+// fails once more goes to the repair at once.
 
 #include <cstdint>
 

@@ -70,6 +70,33 @@ private:
     FotoHorario m_foto; // the timetable at the best
 };
 
+// By ring and slot, the step of a chain until which the ring may not go back
+// to the slot. Asked for every slot judged, so it is a plain table: one row
+// of slots for each ring the chain has taken out.
+class Vetos
+{
+public:
+    std::int64_t hasta(std::int32_t anillo, std::int32_t slot) const
+    {
+        const std::int32_t fila = m_filas[std::size_t(anillo)];
+        return fila < 0 ? 0 : m_pasos[std::size_t(fila) * MaxSlots + std::size_t(slot)];
+    }
+
+    void vetar(std::int32_t anillo, std::int32_t slot, std::int64_t paso)
+    {
+        std::int32_t &fila = m_filas[std::size_t(anillo)];
+        if (fila < 0) {
+            fila = std::int32_t(m_pasos.size() / MaxSlots);
+            m_pasos.resize(m_pasos.size() + MaxSlots, 0);
+        }
+        m_pasos[std::size_t(fila) * MaxSlots + std::size_t(slot)] = paso;
+    }
+
+private:
+    std::vector<std::int32_t> m_filas = std::vector<std::int32_t>(Sesiones.size(), -1); // by ring: its row, -1 none
+    std::vector<std::int64_t> m_pasos;                                                  // the rows, MaxSlots each
+};
+
 // The slots one exact search of a tight teacher may judge.
 constexpr int JuiciosAjuste = 20000;
 // A piece in the way weighs as much as that many earlier takings-out of
@@ -148,12 +175,7 @@ private:
         m_run.EstadoGeneracion = EstadoReiniciar;
     }
 
-    static std::int64_t clave(std::int32_t anillo, std::int32_t slot) { return std::int64_t(anillo) * MaxSlots + slot; }
-    bool tabu(std::int32_t anillo, std::int32_t slot) const
-    {
-        const auto i = m_tabu.find(clave(anillo, slot));
-        return i != m_tabu.end() && i->second > m_pasos;
-    }
+    bool tabu(std::int32_t anillo, std::int32_t slot) const { return m_tabu.hasta(anillo, slot) > m_pasos; }
 
     // Rings that can stand in for each other: equal rings, or rings of one
     // piece of the same teacher, group, subject and length from different
@@ -185,8 +207,7 @@ private:
         for (const std::int32_t m : mover)
             if (m >= 0) {
                 c += PesoPieza * PiezasReales(m);
-                if (const auto i = m_sacadas.find(m); i != m_sacadas.end())
-                    c += i->second;
+                c += m_sacadas[std::size_t(m)];
             }
         return c;
     }
@@ -283,7 +304,7 @@ private:
     // the longer the more rings are out.
     void sacar(std::int32_t anillo)
     {
-        ++m_sacadas[anillo];
+        ++m_sacadas[std::size_t(anillo)];
         const int antes = QuitarAnillo(anillo);
         OlvidarAulas(anillo);
         m_fuera.push_back(anillo);
@@ -294,7 +315,7 @@ private:
     void vetar(std::int32_t anillo, int antes)
     {
         if (antes >= 0)
-            m_tabu[clave(anillo, antes)] = m_pasos + int(m_fuera.size()) * 6 / 10 + m_run.Azar(10) + 1;
+            m_tabu.vetar(anillo, antes, m_pasos + int(m_fuera.size()) * 6 / 10 + m_run.Azar(10) + 1);
     }
 
     void colocar(int s, int slot)
@@ -313,7 +334,7 @@ private:
         ++m_pasos;
         if (Sesiones[std::size_t(s)].Inicio < 0) {
             m_fuera.push_back(s);
-            m_tabu[clave(s, slot)] = m_pasos + 1;
+            m_tabu.vetar(s, slot, m_pasos + 1);
         }
     }
 
@@ -332,8 +353,8 @@ private:
     }
 
     GenerationRun &m_run;
-    std::unordered_map<std::int64_t, std::int64_t> m_tabu; // (ring, slot): the step until which it may not go back
-    std::unordered_map<std::int32_t, int> m_sacadas;       // by ring: the times the chain took it out
+    Vetos m_tabu;
+    std::vector<int> m_sacadas = std::vector<int>(Sesiones.size()); // by ring: the times the chain took it out
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers

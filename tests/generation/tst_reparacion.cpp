@@ -67,10 +67,10 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
 }
 
 // Once the run has needed the repair, a ring that fails again from the
-// same timetable skips the strengths between the window's and the highest;
-// its first failure is still tried once more at the window's strength, and
-// a fresh run starts over.
-TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheHighestStrengthThenToTheRepair)
+// same timetable skips the deeper strengths and goes to the repair; its
+// first failure is still tried once more at the window's strength, and a
+// fresh run starts over.
+TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheRepair)
 {
     const int a = sesion({.asig = linea({.asig = "MAT"}), .grupo = grupo("1A")});
     EscaladaFallos e;
@@ -80,9 +80,8 @@ TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheHighestStreng
     EXPECT_FALSE(e.intento(a, 2).reparar);
     e.fallo(a);
     EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
-    EXPECT_FALSE(e.intento(a, 2).reparar);
+    EXPECT_TRUE(e.intento(a, 2).reparar);
     e.fallo(a);
-    EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
     EXPECT_TRUE(e.intento(a, 2).reparar);
     e.olvidar();
     e.fallo(a);
