@@ -295,9 +295,17 @@ TMarcoDatos::~TMarcoDatos()
     if (TablaCatalogo)
         TablaCatalogo->close();
     TablaCatalogo.reset();
-    // The views let go of the tables before their models do.
+    // The window's views go before their models do. A view told to let its
+    // model go sets itself up anew on an empty one, which costs as much as
+    // making it. A dialog still open over the window lets go of its own.
+    const auto propia = [this](const QWidget *w) {
+        while (w != this && !w->isWindow())
+            w = w->parentWidget();
+        return w == this;
+    };
     for (QTableView *grid : findChildren<QTableView *>())
-        grid->setModel(nullptr);
+        if (propia(grid))
+            delete grid;
 }
 
 void TMarcoDatos::crearComponentes()

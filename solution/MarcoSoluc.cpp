@@ -541,7 +541,7 @@ void TMarcoSoluc::crearRejillasInforme()
         auto *columna = new QVBoxLayout(pagina);
         columna->setContentsMargins(0, 0, 0, 0);
         auto *rejilla = new RejillaInforme(pagina, PaginasInforme[i].rejilla, TablaDeInforme(*DataMod, informe),
-                                           anchosDe(informe));
+                                           anchosDe(informe), RejillaInforme::Vista::AlMostrarse);
         columna->addWidget(rejilla);
         m_rejillas[std::size_t(i)] = rejilla;
         rejilla->colorTitulo = [this, informe](const QByteArray &campo) {

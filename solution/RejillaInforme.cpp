@@ -49,7 +49,7 @@ QVariant ModeloInforme::headerData(int section, Qt::Orientation orientation, int
     return titulo.replace(u'~', u'\n');
 }
 
-RejillaInforme::RejillaInforme(QWidget *parent, const char *nombre, dbase::Table &tabla, Anchos anchos)
+RejillaInforme::RejillaInforme(QWidget *parent, const char *nombre, dbase::Table &tabla, Anchos anchos, Vista vista)
     : QTableView(parent), m_modelo(new ModeloInforme(tabla, this)), m_anchos(std::move(anchos))
 {
     setObjectName(QString::fromLatin1(nombre));
@@ -72,7 +72,6 @@ RejillaInforme::RejillaInforme(QWidget *parent, const char *nombre, dbase::Table
         }
     };
     setItemDelegate(delegado);
-    setModel(m_modelo);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -88,12 +87,32 @@ RejillaInforme::RejillaInforme(QWidget *parent, const char *nombre, dbase::Table
     QFont titulos(QStringLiteral("MS Sans Serif"));
     ponerFuenteTitulos(titulos);
 
+    if (vista == Vista::Enseguida)
+        ponerModelo();
+    else
+        // Each reading of the rows would take the view to the table's row.
+        connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { m_filaPendiente = filaDeTabla(); });
+}
+
+void RejillaInforme::showEvent(QShowEvent *e)
+{
+    if (!conModelo())
+        ponerModelo();
+    QTableView::showEvent(e);
+}
+
+void RejillaInforme::ponerModelo()
+{
+    disconnect(m_modelo, &QAbstractItemModel::modelReset, this, nullptr);
+    setModel(m_modelo);
+    // After the view's own handling of a new reading, which makes its columns.
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
         ponerColumnas();
-        volverAFilaDeTabla();
+        situar(filaDeTabla());
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &RejillaInforme::filaElegida);
     ponerColumnas();
+    situar(std::exchange(m_filaPendiente, -1));
 }
 
 void RejillaInforme::ponerFuenteTitulos(const QFont &fuente)
@@ -105,6 +124,9 @@ void RejillaInforme::ponerFuenteTitulos(const QFont &fuente)
 
 void RejillaInforme::ponerColumnas()
 {
+    // A view without its model has no columns yet; it lays them out on taking it.
+    if (!conModelo())
+        return;
     const int letra = QFontMetrics(font()).averageCharWidth();
     for (int c = 0; c < m_modelo->columnCount(); ++c) {
         const QByteArray campo = m_modelo->fieldAt(c).name();
@@ -131,11 +153,16 @@ void RejillaInforme::filaElegida(const QModelIndex &actual)
         protegido([&] { t.setPosition(actual.row()); });
 }
 
-void RejillaInforme::volverAFilaDeTabla()
+int RejillaInforme::filaDeTabla() const
 {
     const dbase::Table &t = tabla();
     const int fila = t.isActive() ? t.position() : -1;
-    if (fila < 0 || fila >= m_modelo->rowCount() || m_modelo->columnCount() == 0)
+    return fila < 0 || fila >= m_modelo->rowCount() || m_modelo->columnCount() == 0 ? -1 : fila;
+}
+
+void RejillaInforme::situar(int fila)
+{
+    if (fila < 0)
         return;
     m_situando = true;
     setCurrentIndex(m_modelo->index(fila, 0));

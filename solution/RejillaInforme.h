@@ -46,8 +46,14 @@ class RejillaInforme : public QTableView
 public:
     // Column widths in characters by field name; a day-hour column is 2.
     using Anchos = std::vector<std::pair<const char *, int>>;
+    // When the view takes its model. Setting a model up in a Qt view costs as
+    // much as making the view; a window of many report pages, most never
+    // looked at, puts it off until each grid is first shown. Until then the
+    // view has no model: the rows are read through modelo().
+    enum class Vista { Enseguida, AlMostrarse };
 
-    RejillaInforme(QWidget *parent, const char *nombre, dbase::Table &tabla, Anchos anchos);
+    RejillaInforme(QWidget *parent, const char *nombre, dbase::Table &tabla, Anchos anchos,
+                   Vista vista = Vista::Enseguida);
 
     ModeloInforme &modelo() const { return *m_modelo; }
     dbase::Table &tabla() const { return m_modelo->table(); }
@@ -64,11 +70,23 @@ public:
 signals:
     void tituloPulsado(const QByteArray &campo);
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
+    bool conModelo() const { return model() != nullptr; }
+    void ponerModelo();
     void filaElegida(const QModelIndex &actual);
-    void volverAFilaDeTabla();
+    // The table's row, where the view goes after each reading of the rows;
+    // -1 for none.
+    int filaDeTabla() const;
+    // The row made current without moving the table; nothing for -1.
+    void situar(int fila);
 
     ModeloInforme *m_modelo;
     Anchos m_anchos;
     bool m_situando = false;
+    // Where the last reading of the rows before the view took its model
+    // would have taken it.
+    int m_filaPendiente = -1;
 };
