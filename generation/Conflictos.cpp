@@ -104,7 +104,7 @@ Oferta ofrecer(ListaMover lista, int sesion)
 class Ofertas
 {
 public:
-    explicit Ofertas(ListaMover lista) : m_lista(lista) {}
+    Ofertas(ListaMover lista, bool primeraBasta) : m_lista(lista), m_primeraBasta(primeraBasta) {}
 
     // As AnadirAMover: 1 when the ring went into the list.
     int anadir(int sesion)
@@ -117,9 +117,13 @@ public:
     }
     // Whether offering sesion now is known to change nothing.
     bool sinEfecto(int sesion) const { return sesion == m_sinEfecto; }
+    // Whether the judgement may end: the first ring in the way settles it,
+    // and one is listed.
+    bool bastan() const { return m_primeraBasta && m_lista[0] != -1; }
 
 private:
     ListaMover m_lista;
+    bool m_primeraBasta;
     int m_sinEfecto = -1;
 };
 
@@ -345,7 +349,7 @@ bool CeldaTomada(const Sesion &p, int slot)
     return false;
 }
 
-int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel)
+int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel, bool primeraBasta)
 {
     Sesion &p = Sesiones[std::size_t(pi)];
     const int u = PasoSlots();
@@ -368,7 +372,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     // than in the condition of every loop over a day.
     const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
     const int capasProf = prof ? std::min(prof->capas(), NumMarcos) : 0;
-    Ofertas ofertas(lista);
+    Ofertas ofertas(lista, primeraBasta);
 
     // 1. An equal ring already in the cell: moving it gains nothing. A ring
     // missing one of this ring's class lines and lengths from its mark is not
@@ -446,6 +450,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 ofertas.anadir(o);
             }
     }
+    if (ofertas.bastan())
+        return entradas(lista);
 
     // 5. Cell by cell: group, teacher and room.
     int horasLiberadas = 0;
@@ -459,6 +465,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 return ConflictoFijada;
             ofertas.anadir(o);
         }
+        if (ofertas.bastan())
+            return entradas(lista);
 
         if (prof) {
             const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
@@ -480,6 +488,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     if (ofertas.anadir(o) && Sesiones[std::size_t(o)].TIPO != 'G')
                         horasLiberadas += Sesiones[std::size_t(o)].Duracion;
                 }
+            if (ofertas.bastan())
+                return entradas(lista);
         } else if (k == ultima && p.Prof == Indeterminado) {
             escribirIncidencia(run, p);
             return ConflictoSinProfesor;
@@ -539,6 +549,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             if (!elegirAula(run, pi, inicio, longitud, nivel))
                 return ConflictoSinAula;
         }
+        if (ofertas.bastan())
+            return entradas(lista);
     }
 
     // 6. The teacher's hours that day, freeing what may move.
