@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -48,16 +49,6 @@ const Ocupacion *rejillaDe(const std::vector<Ocupacion> &rejillas, std::int32_t 
 int capaDeBanda(const Sesion &p)
 {
     return p.Banda == 1 ? 1 : 0;
-}
-
-// Whether otra overlaps piece p at cell k (posicion: k within its day).
-// Within one time frame that is just starting at the same position, asked
-// here without a call for each of the teacher's classes of the day.
-bool solapan(const Sesion &p, const Sesion &otra, int k, int posicion)
-{
-    if (UsarBandas && capaDeBanda(p) != capaDeBanda(otra))
-        return SolapanHoras(p, otra, k);
-    return otra.Inicio % (2 * NumHoras) == posicion;
 }
 
 int entradas(ListaMover lista)
@@ -125,6 +116,51 @@ private:
     ListaMover m_lista;
     bool m_primeraBasta;
     int m_sinEfecto = -1;
+};
+
+// The teacher's pieces of one day at the cells a whole number of steps into
+// it, in the order a scan of the day meets them (by cell, then layer): the
+// day is read once for all the cells of the piece judged.
+class PiezasDelDia
+{
+public:
+    struct Pieza
+    {
+        int celda;
+        int capa;
+        std::int32_t sesion;
+        // Another time frame than the piece judged: overlap is asked by hours.
+        bool porHoras;
+        // Else its start's position within a day.
+        int posicion;
+    };
+
+    PiezasDelDia(const Ocupacion &prof, int capas, int dia0, int n, int u, int bandaPropia)
+    {
+        std::array<const std::int32_t *, NumMarcos> celdas{};
+        for (int capa = 0; capa < capas; ++capa)
+            celdas[std::size_t(capa)] = prof.celdasCapa(capa);
+        for (int x = dia0; x < dia0 + n; x += u)
+            for (int capa = 0; capa < capas; ++capa) {
+                if (!celdas[std::size_t(capa)])
+                    continue;
+                const std::int32_t o = celdas[std::size_t(capa)][x];
+                if (!esSesion(o))
+                    continue;
+                const Sesion &otra = Sesiones[std::size_t(o)];
+                const bool otraBanda = UsarBandas && capaDeBanda(otra) != bandaPropia;
+                // A piece's start is most often on the day its cells are:
+                // the remainder is then a subtraction.
+                const int posicion =
+                    otra.Inicio >= dia0 && otra.Inicio < dia0 + n ? otra.Inicio - dia0 : otra.Inicio % n;
+                m_piezas[std::size_t(m_num++)] = {x, capa, o, otraBanda, posicion};
+            }
+    }
+    std::span<const Pieza> piezas() const { return {m_piezas.data(), std::size_t(m_num)}; }
+
+private:
+    std::array<Pieza, 2 * MaxHoras * NumMarcos> m_piezas;
+    int m_num = 0;
 };
 
 // The stretches of a day between its cuts, as half-hour positions.
@@ -455,6 +491,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
 
     // 5. Cell by cell: group, teacher and room.
     int horasLiberadas = 0;
+    const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+    std::optional<PiezasDelDia> diaProf; // read at the first cell that needs it
     const int ultima = inicio + ((longitud - 1) / u) * u;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa) {
@@ -469,25 +507,26 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             return entradas(lista);
 
         if (prof) {
-            const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+            if (!diaProf)
+                diaProf.emplace(*prof, capasProf, dia0, n, u, capaPropia);
             const int posicion = k % n;
-            for (int y = 0; y < n; y += u)
-                for (int capa = 0; capa < capasProf; ++capa) {
-                    const std::int32_t o = prof->celda(capa, dia0 + y);
-                    // A ring offered just before was movable then and is now:
-                    // offered again, it would add nothing.
-                    if (!esSesion(o) || ofertas.sinEfecto(o))
-                        continue;
-                    // The piece holding cell k itself clashes too, wherever
-                    // it starts.
-                    const bool enCelda = dia0 + y == k && capa == capaPropia;
-                    if (!enCelda && !solapan(p, Sesiones[std::size_t(o)], k, posicion))
-                        continue;
-                    if (inamovible(o))
-                        return ConflictoFijada;
-                    if (ofertas.anadir(o) && Sesiones[std::size_t(o)].TIPO != 'G')
-                        horasLiberadas += Sesiones[std::size_t(o)].Duracion;
-                }
+            for (const PiezasDelDia::Pieza &e : diaProf->piezas()) {
+                const std::int32_t o = e.sesion;
+                // A ring offered just before was movable then and is now:
+                // offered again, it would add nothing.
+                if (ofertas.sinEfecto(o))
+                    continue;
+                // The piece holding cell k itself clashes too, wherever it
+                // starts. Within one time frame a piece overlaps by starting
+                // at the same position.
+                const bool enCelda = e.celda == k && e.capa == capaPropia;
+                if (!enCelda && (e.porHoras ? !SolapanHoras(p, Sesiones[std::size_t(o)], k) : e.posicion != posicion))
+                    continue;
+                if (inamovible(o))
+                    return ConflictoFijada;
+                if (ofertas.anadir(o) && Sesiones[std::size_t(o)].TIPO != 'G')
+                    horasLiberadas += Sesiones[std::size_t(o)].Duracion;
+            }
             if (ofertas.bastan())
                 return entradas(lista);
         } else if (k == ultima && p.Prof == Indeterminado) {
