@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -119,8 +118,11 @@ private:
 };
 
 // The teacher's pieces of one day at the cells a whole number of steps into
-// it, in the order a scan of the day meets them (by cell, then layer): the
-// day is read once for all the cells of the piece judged.
+// it, in the order a scan of the day meets them (by cell, then layer), and
+// when asked for the teacher's daily maximum the day's cells of pieces not
+// of type G: the day is read once for all the cells of the piece judged,
+// when first needed. The table is left unwritten until then: clearing it
+// for every judgement cost more than reading the day.
 class PiezasDelDia
 {
 public:
@@ -135,12 +137,15 @@ public:
         int posicion;
     };
 
-    PiezasDelDia(const Ocupacion &prof, int capas, int dia0, int n, int u, int bandaPropia)
+    bool leidas() const { return m_num >= 0; }
+    void leer(const Ocupacion &prof, int capas, int dia0, int n, int u, int bandaPropia, bool contarCeldas)
     {
+        m_num = 0;
+        m_celdasNoG = 0;
         std::array<const std::int32_t *, NumMarcos> celdas{};
         for (int capa = 0; capa < capas; ++capa)
             celdas[std::size_t(capa)] = prof.celdasCapa(capa);
-        for (int x = dia0; x < dia0 + n; x += u)
+        for (int x = dia0; x < dia0 + n; x += contarCeldas ? 1 : u)
             for (int capa = 0; capa < capas; ++capa) {
                 if (!celdas[std::size_t(capa)])
                     continue;
@@ -148,6 +153,10 @@ public:
                 if (!esSesion(o))
                     continue;
                 const Sesion &otra = Sesiones[std::size_t(o)];
+                if (contarCeldas && otra.TIPO != 'G')
+                    ++m_celdasNoG;
+                if ((x - dia0) % u != 0)
+                    continue;
                 const bool otraBanda = UsarBandas && capaDeBanda(otra) != bandaPropia;
                 // A piece's start is most often on the day its cells are:
                 // the remainder is then a subtraction.
@@ -157,10 +166,12 @@ public:
             }
     }
     std::span<const Pieza> piezas() const { return {m_piezas.data(), std::size_t(m_num)}; }
+    int celdasNoG() const { return m_celdasNoG; }
 
 private:
     std::array<Pieza, 2 * MaxHoras * NumMarcos> m_piezas;
-    int m_num = 0;
+    int m_num = -1;
+    int m_celdasNoG = 0;
 };
 
 // The stretches of a day between its cuts, as half-hour positions.
@@ -492,7 +503,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     // 5. Cell by cell: group, teacher and room.
     int horasLiberadas = 0;
     const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
-    std::optional<PiezasDelDia> diaProf; // read at the first cell that needs it
+    const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
+    const bool maximoDiario = p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0;
+    PiezasDelDia diaProf;
     const int ultima = inicio + ((longitud - 1) / u) * u;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa) {
@@ -507,10 +520,10 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             return entradas(lista);
 
         if (prof) {
-            if (!diaProf)
-                diaProf.emplace(*prof, capasProf, dia0, n, u, capaPropia);
+            if (!diaProf.leidas())
+                diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
             const int posicion = k % n;
-            for (const PiezasDelDia::Pieza &e : diaProf->piezas()) {
+            for (const PiezasDelDia::Pieza &e : diaProf.piezas()) {
                 const std::int32_t o = e.sesion;
                 // A ring offered just before was movable then and is now:
                 // offered again, it would add nothing.
@@ -593,14 +606,11 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     }
 
     // 6. The teacher's hours that day, freeing what may move.
-    const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
-    if (p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0) {
+    if (maximoDiario) {
         const int maximo = 2 * profesor->MAXHDIA;
-        int cuenta = 0;
-        for (int capa = 0; capa < capasProf; ++capa)
-            for (int x = dia0; x < dia0 + n; ++x)
-                if (const std::int32_t o = prof->celda(capa, x); esSesion(o) && Sesiones[std::size_t(o)].TIPO != 'G')
-                    ++cuenta;
+        if (!diaProf.leidas())
+            diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
+        const int cuenta = diaProf.celdasNoG();
         if (maximo < cuenta + longitud) {
             for (int capa = 0; capa < capasProf; ++capa)
                 for (int x = dia0; x < dia0 + n; ++x) {
