@@ -50,16 +50,6 @@ int capaDeBanda(const Sesion &p)
     return p.Banda == 1 ? 1 : 0;
 }
 
-// Whether otra overlaps piece p at cell k (posicion: k within its day).
-// Within one time frame that is just starting at the same position, asked
-// here without a call for each of the teacher's classes of the day.
-bool solapan(const Sesion &p, const Sesion &otra, int k, int posicion)
-{
-    if (UsarBandas && capaDeBanda(p) != capaDeBanda(otra))
-        return SolapanHoras(p, otra, k);
-    return otra.Inicio % (2 * NumHoras) == posicion;
-}
-
 int entradas(ListaMover lista)
 {
     const auto libre = std::ranges::find(lista, -1);
@@ -104,7 +94,7 @@ Oferta ofrecer(ListaMover lista, int sesion)
 class Ofertas
 {
 public:
-    explicit Ofertas(ListaMover lista) : m_lista(lista) {}
+    Ofertas(ListaMover lista, bool primeraBasta) : m_lista(lista), m_primeraBasta(primeraBasta) {}
 
     // As AnadirAMover: 1 when the ring went into the list.
     int anadir(int sesion)
@@ -117,10 +107,71 @@ public:
     }
     // Whether offering sesion now is known to change nothing.
     bool sinEfecto(int sesion) const { return sesion == m_sinEfecto; }
+    // Whether the judgement may end: the first ring in the way settles it,
+    // and one is listed.
+    bool bastan() const { return m_primeraBasta && m_lista[0] != -1; }
 
 private:
     ListaMover m_lista;
+    bool m_primeraBasta;
     int m_sinEfecto = -1;
+};
+
+// The teacher's pieces of one day at the cells a whole number of steps into
+// it, in the order a scan of the day meets them (by cell, then layer), and
+// when asked for the teacher's daily maximum the day's cells of pieces not
+// of type G: the day is read once for all the cells of the piece judged,
+// when first needed. The table is left unwritten until then: clearing it
+// for every judgement cost more than reading the day.
+class PiezasDelDia
+{
+public:
+    struct Pieza
+    {
+        int celda;
+        int capa;
+        std::int32_t sesion;
+        // Another time frame than the piece judged: overlap is asked by hours.
+        bool porHoras;
+        // Else its start's position within a day.
+        int posicion;
+    };
+
+    bool leidas() const { return m_num >= 0; }
+    void leer(const Ocupacion &prof, int capas, int dia0, int n, int u, int bandaPropia, bool contarCeldas)
+    {
+        m_num = 0;
+        m_celdasNoG = 0;
+        std::array<const std::int32_t *, NumMarcos> celdas{};
+        for (int capa = 0; capa < capas; ++capa)
+            celdas[std::size_t(capa)] = prof.celdasCapa(capa);
+        for (int x = dia0; x < dia0 + n; x += contarCeldas ? 1 : u)
+            for (int capa = 0; capa < capas; ++capa) {
+                if (!celdas[std::size_t(capa)])
+                    continue;
+                const std::int32_t o = celdas[std::size_t(capa)][x];
+                if (!esSesion(o))
+                    continue;
+                const Sesion &otra = Sesiones[std::size_t(o)];
+                if (contarCeldas && otra.TIPO != 'G')
+                    ++m_celdasNoG;
+                if ((x - dia0) % u != 0)
+                    continue;
+                const bool otraBanda = UsarBandas && capaDeBanda(otra) != bandaPropia;
+                // A piece's start is most often on the day its cells are:
+                // the remainder is then a subtraction.
+                const int posicion =
+                    otra.Inicio >= dia0 && otra.Inicio < dia0 + n ? otra.Inicio - dia0 : otra.Inicio % n;
+                m_piezas[std::size_t(m_num++)] = {x, capa, o, otraBanda, posicion};
+            }
+    }
+    std::span<const Pieza> piezas() const { return {m_piezas.data(), std::size_t(m_num)}; }
+    int celdasNoG() const { return m_celdasNoG; }
+
+private:
+    std::array<Pieza, 2 * MaxHoras * NumMarcos> m_piezas;
+    int m_num = -1;
+    int m_celdasNoG = 0;
 };
 
 // The stretches of a day between its cuts, as half-hour positions.
@@ -345,7 +396,7 @@ bool CeldaTomada(const Sesion &p, int slot)
     return false;
 }
 
-int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel)
+int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista, int nivel, bool primeraBasta)
 {
     Sesion &p = Sesiones[std::size_t(pi)];
     const int u = PasoSlots();
@@ -368,7 +419,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     // than in the condition of every loop over a day.
     const int capasGrupo = grupo ? std::min(grupo->capas(), NumMarcos) : 0;
     const int capasProf = prof ? std::min(prof->capas(), NumMarcos) : 0;
-    Ofertas ofertas(lista);
+    Ofertas ofertas(lista, primeraBasta);
 
     // 1. An equal ring already in the cell: moving it gains nothing. A ring
     // missing one of this ring's class lines and lengths from its mark is not
@@ -446,9 +497,15 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 ofertas.anadir(o);
             }
     }
+    if (ofertas.bastan())
+        return entradas(lista);
 
     // 5. Cell by cell: group, teacher and room.
     int horasLiberadas = 0;
+    const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+    const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
+    const bool maximoDiario = p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0;
+    PiezasDelDia diaProf;
     const int ultima = inicio + ((longitud - 1) / u) * u;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa) {
@@ -459,27 +516,32 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 return ConflictoFijada;
             ofertas.anadir(o);
         }
+        if (ofertas.bastan())
+            return entradas(lista);
 
         if (prof) {
-            const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+            if (!diaProf.leidas())
+                diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
             const int posicion = k % n;
-            for (int y = 0; y < n; y += u)
-                for (int capa = 0; capa < capasProf; ++capa) {
-                    const std::int32_t o = prof->celda(capa, dia0 + y);
-                    // A ring offered just before was movable then and is now:
-                    // offered again, it would add nothing.
-                    if (!esSesion(o) || ofertas.sinEfecto(o))
-                        continue;
-                    // The piece holding cell k itself clashes too, wherever
-                    // it starts.
-                    const bool enCelda = dia0 + y == k && capa == capaPropia;
-                    if (!enCelda && !solapan(p, Sesiones[std::size_t(o)], k, posicion))
-                        continue;
-                    if (inamovible(o))
-                        return ConflictoFijada;
-                    if (ofertas.anadir(o) && Sesiones[std::size_t(o)].TIPO != 'G')
-                        horasLiberadas += Sesiones[std::size_t(o)].Duracion;
-                }
+            for (const PiezasDelDia::Pieza &e : diaProf.piezas()) {
+                const std::int32_t o = e.sesion;
+                // A ring offered just before was movable then and is now:
+                // offered again, it would add nothing.
+                if (ofertas.sinEfecto(o))
+                    continue;
+                // The piece holding cell k itself clashes too, wherever it
+                // starts. Within one time frame a piece overlaps by starting
+                // at the same position.
+                const bool enCelda = e.celda == k && e.capa == capaPropia;
+                if (!enCelda && (e.porHoras ? !SolapanHoras(p, Sesiones[std::size_t(o)], k) : e.posicion != posicion))
+                    continue;
+                if (inamovible(o))
+                    return ConflictoFijada;
+                if (ofertas.anadir(o) && Sesiones[std::size_t(o)].TIPO != 'G')
+                    horasLiberadas += Sesiones[std::size_t(o)].Duracion;
+            }
+            if (ofertas.bastan())
+                return entradas(lista);
         } else if (k == ultima && p.Prof == Indeterminado) {
             escribirIncidencia(run, p);
             return ConflictoSinProfesor;
@@ -539,17 +601,16 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             if (!elegirAula(run, pi, inicio, longitud, nivel))
                 return ConflictoSinAula;
         }
+        if (ofertas.bastan())
+            return entradas(lista);
     }
 
     // 6. The teacher's hours that day, freeing what may move.
-    const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
-    if (p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0) {
+    if (maximoDiario) {
         const int maximo = 2 * profesor->MAXHDIA;
-        int cuenta = 0;
-        for (int capa = 0; capa < capasProf; ++capa)
-            for (int x = dia0; x < dia0 + n; ++x)
-                if (const std::int32_t o = prof->celda(capa, x); esSesion(o) && Sesiones[std::size_t(o)].TIPO != 'G')
-                    ++cuenta;
+        if (!diaProf.leidas())
+            diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
+        const int cuenta = diaProf.celdasNoG();
         if (maximo < cuenta + longitud) {
             for (int capa = 0; capa < capasProf; ++capa)
                 for (int x = dia0; x < dia0 + n; ++x) {

@@ -35,8 +35,11 @@ int AnadirAMover(ListaMover lista, int sesion);
 
 // Judges piece `pieza` when its ring starts at slot: 0..20 the entries of
 // the list now (the rings in the way), or a ConflictoImposible. Chooses the
-// piece's room when it is still to be chosen.
-int ConflictosColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista, int nivelPreferencias);
+// piece's room when it is still to be chosen. With primeraBasta, where only
+// a free slot is of use and judging has no effects, it may stop at the
+// first ring it lists, answering the entries then.
+int ConflictosColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista, int nivelPreferencias,
+                         bool primeraBasta = false);
 
 // True when a cell piece p needs when its ring starts at slot is already
 // held in its group's grid or in its teacher's own layer, or the piece

@@ -275,16 +275,14 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
         }
         const int s = entrada.Sesion;
         const std::span<std::int32_t> ofrecidas = lista.first(std::size_t(CeldasCandidatas(run, s, lista)));
-        for (std::int32_t &x : ofrecidas)
-            if (x == entrada.InicioAnterior)
-                x = -1;
 
         bool hecha = false;
         RechazoHoja hoja(s);
         for (const std::int32_t t : ofrecidas) {
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;
-            if (t < 0)
+            // The ring's own start before it was moved is not offered back.
+            if (t < 0 || t == entrada.InicioAnterior)
                 continue;
             if (exploracionTerminada(run))
                 break;

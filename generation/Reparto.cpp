@@ -37,14 +37,12 @@ bool daClaseEnAnillo(int s, std::int32_t t)
     return conflicto;
 }
 
-// True when judging ring a at slot in full is sure to find the slot not
-// free, and would change nothing but the list: sure when a piece's marks
+// True when judging ring a at slot in full, which would change nothing but
+// the list, is sure to find the slot not free: sure when a piece's marks
 // that never change rule the slot out for its preferences, or, where only a
 // free slot helps, a cell it needs is taken.
 bool rechazoSinJuicio(GenerationRun &run, int a, int slot, int nivelPreferencias, bool soloLibre)
 {
-    if (!JuicioSinEfectos(run, a))
-        return false;
     bool rechazado = false;
     RecorrerAnillo(a, [&](int i, const Sesion &q) {
         if (PiezaReal(q))
@@ -151,8 +149,12 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
     // Most candidates at the leaves of the search meet a taken cell, and many
     // elsewhere a forbidden one: read first, those need no judging. The
     // room and pupil notes are left as they were: only judging reads them.
-    if (rechazoSinJuicio(run, a, slot, nivelPreferencias, soloLibre))
+    const bool sinEfectos = JuicioSinEfectos(run, a);
+    if (sinEfectos && rechazoSinJuicio(run, a, slot, nivelPreferencias, soloLibre))
         return SlotImposible;
+    // Where only a free slot is of use, the first ring found in the way ends
+    // the judgement.
+    const bool primeraBasta = soloLibre && sinEfectos;
 
     if (run.Colocando == 1) {
         // A room the ring fixes is taken by that piece's teacher, and the
@@ -190,7 +192,8 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
             return true;
         if (ComprobarAlternancia(q, slot, nivelAlternancia) < nivelAlternancia) {
             falla = true;
-        } else if (const int m = ConflictosColocacion(run, i, slot, lista, nivelPreferencias); m >= 10) {
+        } else if (const int m = ConflictosColocacion(run, i, slot, lista, nivelPreferencias, primeraBasta);
+                   m >= 10 || (primeraBasta && m > 0)) {
             falla = true;
         } else {
             const Sesion &p = Sesiones[std::size_t(i)];

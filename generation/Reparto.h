@@ -15,9 +15,10 @@ int RepartirProfesores(GenerationRun &run, int sesion);
 // The rings in the way of the ring of sesion at slot, listed in lista by
 // their first pieces: their number (0..20), or 11 when some piece cannot go
 // there at these levels. A slot the marks of a piece rule out, and with
-// soloLibre (where only a free slot is of use) a slot with a cell taken,
-// may be answered 11 at once when judging in full would leave nothing else
-// behind; with soloLibre the answer then tells only free (0) from not free.
+// soloLibre (where only a free slot is of use) a slot with a cell taken or
+// a ring in the way, may be answered 11 at once when judging in full would
+// leave nothing else behind; with soloLibre the answer then tells only free
+// (0) from not free, and the list is not to be read.
 inline constexpr int SlotImposible = 11;
 
 // Whether judging the ring of sesion in full changes nothing but the list:

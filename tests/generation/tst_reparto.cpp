@@ -184,6 +184,39 @@ TEST_F(SesionesAMoverTest, WhereOnlyAFreeSlotHelpsATakenCellAnswersAtOnceWhenJud
     EXPECT_EQ(host.atenciones, 6);
 }
 
+TEST_F(SesionesAMoverTest, WhereOnlyAFreeSlotHelpsARingInTheWayOfNoTakenCellAnswersAtOnceUnlessARoomIsToChoose)
+{
+    // Day 1 from half-hour 6: away from the ring's cells at half-hour 2.
+    struct Caso
+    {
+        const char *nombre;
+        Pieza enElCamino;
+        int maximoDiario;
+    };
+    const Caso casos[] = {
+        {"the group's subject that day", {.asig = otra, .nomAsg = 0, .grupo = g1, .prof = Ninguno}, 0},
+        {"over the teacher's hours that day", {.asig = otra, .nomAsg = materiaOtra, .grupo = grupo("G3"), .prof = A},
+         1},
+    };
+    for (const Caso &c : casos) {
+        Profes[std::size_t(A)].MAXHDIA = c.maximoDiario;
+        const int o = colocada(c.enElCamino, slot(1, 6));
+        Sesiones[std::size_t(pa)].Aula = a2;
+        Sesiones[std::size_t(pa)].AulaElegida = Ninguno;
+        preparar();
+        EXPECT_EQ(SesionesAMover(run, pa, slot(1, 2), 0, 0, 0, 0, lista), 1) << c.nombre;
+        EXPECT_EQ(lista[0], o) << c.nombre;
+        EXPECT_EQ(SesionesAMover(run, pa, slot(1, 2), 0, 0, 0, 0, lista, true), SlotImposible) << c.nombre;
+
+        // A room still to choose is chosen by judging in full.
+        Sesiones[std::size_t(pa)].Aula = Indeterminado;
+        EXPECT_EQ(SesionesAMover(run, pa, slot(1, 2), 0, 0, 0, 0, lista, true), 1) << c.nombre;
+        EXPECT_EQ(lista[0], o) << c.nombre;
+        EXPECT_EQ(Sesiones[std::size_t(pa)].AulaElegida, a1) << c.nombre;
+        QuitarAnillo(o);
+    }
+}
+
 TEST_F(SesionesAMoverTest, RoomsAreWeighedAgainstThePupilsOfTheRingInHandInEveryMode)
 {
     // Rooms S20 (used three hours) and S30 (used one) for a class of 25.
