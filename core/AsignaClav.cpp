@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,29 +216,36 @@ void construirMiembros(const Cuentas &cuentas)
 // run at the same time, so they count once.
 void calcularSesionesSemana()
 {
-    // The lines with a group, by subject and group: each run of one subject
-    // and group shares its sum.
+    // The lines with a group add their sessions into the slot of their
+    // subject and group, found by hash in a table never more than half full;
+    // then each takes its slot's sum.
     struct Materia
     {
         std::uint64_t clave;
-        int linea;
-        auto operator<=>(const Materia &) const = default;
+        int sesiones;
+        bool usada;
     };
-    std::vector<Materia> materias;
+    const std::size_t tam = std::bit_ceil(2 * std::size_t(std::max(NAsigs, 1)));
+    const int desplazamiento = 64 - std::countr_zero(tam);
+    std::vector<Materia> materias(tam);
+    std::vector<std::pair<int, std::size_t>> lineas; // (line, its slot)
+    lineas.reserve(tam / 2);
     paraCadaLineaEnUso([&](int i, const Asig &a) {
-        if (a.Grupo != Ninguno)
-            materias.push_back({(std::uint64_t(std::uint32_t(a.NomAsg)) << 32) | std::uint32_t(a.Grupo), i});
+        if (a.Grupo == Ninguno)
+            return;
+        const std::uint64_t clave = (std::uint64_t(std::uint32_t(a.NomAsg)) << 32) | std::uint32_t(a.Grupo);
+        // Fibonacci hashing: the top bits of the product spread the pairs.
+        std::size_t k = std::size_t((clave * 0x9E3779B97F4A7C15ull) >> desplazamiento);
+        while (materias[k].usada && materias[k].clave != clave)
+            k = (k + 1) & (tam - 1);
+        Materia &m = materias[k];
+        if (!m.usada)
+            m = {clave, 0, true};
+        m.sesiones += AuxAsigs[std::size_t(i)].NElemSesi;
+        lineas.emplace_back(i, k);
     });
-    std::ranges::sort(materias);
-    for (auto desde = materias.begin(); desde != materias.end();) {
-        const auto hasta = std::find_if(desde, materias.end(), [&](const Materia &m) { return m.clave != desde->clave; });
-        int sesiones = 0;
-        for (auto m = desde; m != hasta; ++m)
-            sesiones += AuxAsigs[std::size_t(m->linea)].NElemSesi;
-        for (auto m = desde; m != hasta; ++m)
-            AuxAsigs[std::size_t(m->linea)].SesionesSemana = sesiones;
-        desde = hasta;
-    }
+    for (const auto &[linea, k] : lineas)
+        AuxAsigs[std::size_t(linea)].SesionesSemana = materias[k].sesiones;
 
     paraCadaLineaEnUso([](int i, const Asig &a) {
         if (!EnConexionOrdinaria(a))

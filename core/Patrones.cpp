@@ -426,7 +426,7 @@ void CuadrosDeLineas::calcular(int asig, char (&grid)[TamCuad])
     if (!a)
         return;
     if (!EnConexionOrdinaria(*a)) {
-        fundirLinea(*a, grid, m_modo);
+        fundir(*a, grid);
         return;
     }
     const auto [hecho, nuevo] = m_cuadrosConexion.try_emplace(a->NCON);
@@ -434,9 +434,45 @@ void CuadrosDeLineas::calcular(int asig, char (&grid)[TamCuad])
     if (nuevo) {
         std::copy(std::begin(grid), std::end(grid), cuadro);
         for (const int j : m_lineasConexion[std::size_t(a->NCON)])
-            fundirLinea(Asigs[std::size_t(j)], cuadro, m_modo);
+            fundir(Asigs[std::size_t(j)], cuadro);
     }
     std::copy(std::begin(cuadro), std::end(cuadro), grid);
+}
+
+void CuadrosDeLineas::fundir(const Asig &a, char (&grid)[TamCuad])
+{
+    if (m_modo != 0) {
+        fundirLinea(a, grid, m_modo);
+        return;
+    }
+    // The class line's conditions merged twice are merged once.
+    FundirCuad(grid, a.Cuad, 0);
+    FundirPref(grid, a.Pref, 0);
+    for (const Cuadro *titular : {cuadroTitular(m_cuadrosProf, Profes, a.Prof),
+                                  cuadroTitular(m_cuadrosGrupo, Grupos, a.Grupo),
+                                  cuadroTitular(m_cuadrosAula, Aulas, a.Aula)})
+        if (titular)
+            FundirCuad(grid, titular->c, 0);
+}
+
+const CuadrosDeLineas::Cuadro *CuadrosDeLineas::cuadroTitular(std::vector<CuadroTitular> &cuadros,
+                                                             const std::vector<Entidad> &tabla, std::int32_t indice)
+{
+    const Entidad *e = EntidadValida(tabla, indice);
+    if (!e)
+        return nullptr;
+    if (cuadros.size() != tabla.size())
+        cuadros.assign(tabla.size(), CuadroTitular{});
+    CuadroTitular &t = cuadros[std::size_t(indice)];
+    if (!t.hecho) {
+        char (&c)[TamCuad] = t.cuadro.c;
+        std::fill(std::begin(c), std::end(c), '.');
+        FundirCuad(c, e->Cuad, 0);
+        FundirPref(c, e->Pref, 0);
+        t.hecho = true;
+        t.soloPuntos = std::all_of(c, c + SlotsSemana(), [](char celda) { return celda == '.'; });
+    }
+    return t.soloPuntos ? nullptr : &t.cuadro;
 }
 
 void TrasladarRangosPref(char (&pref)[TamPref], const std::function<int(int bound, bool desde)> &rango)

@@ -89,9 +89,13 @@ void CalcularCuadAsig(int asig, char (&grid)[TamCuad], int modo);
 void CalcularCuadLineas(std::span<const std::int32_t> lineas, char (&grid)[TamCuad], int modo);
 
 // The grids CalcularCuadAsig merges over an all-'.' grid, for class line
-// after class line while the lines stay as they are. The lines of each
-// ordinary connection are listed in one walk, and the grid of a connection,
-// the same for all of its lines, is merged once.
+// after class line while the lines and their teachers, groups and rooms stay
+// as they are. The lines of each ordinary connection are listed in one walk,
+// and the grid of a connection, the same for all of its lines, is merged once.
+// In mode 0 every merge keeps the stronger of '.' < 'p' < 'x' < 'z' cell by
+// cell, so the order of the merges does not matter: the pattern and
+// conditions of each teacher, group and room are merged once into a grid of
+// their own, which the lines then merge, or skip when it is all '.'.
 class CuadrosDeLineas
 {
 public:
@@ -103,9 +107,22 @@ private:
     {
         char c[TamCuad];
     };
+    struct CuadroTitular
+    {
+        bool hecho;
+        bool soloPuntos;
+        Cuadro cuadro;
+    };
+    void fundir(const Asig &a, char (&grid)[TamCuad]);
+    // The merged grid of tabla's record indice; nullptr when there is none or
+    // it is all '.'.
+    const Cuadro *cuadroTitular(std::vector<CuadroTitular> &cuadros, const std::vector<Entidad> &tabla,
+                                std::int32_t indice);
+
     int m_modo;
     std::vector<std::vector<int>> m_lineasConexion; // by connection number
     std::unordered_map<int, Cuadro> m_cuadrosConexion;
+    std::vector<CuadroTitular> m_cuadrosProf, m_cuadrosGrupo, m_cuadrosAula;
 };
 
 // The record at indice when indice is a valid index into tabla; else nullptr.

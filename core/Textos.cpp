@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -199,17 +200,6 @@ int SiguienteCombinacion(std::uint8_t *sel, int n, int k)
     }
     ++sel[i];
     return n - sel[i];
-}
-
-void OrdenarShell(int n, const std::function<int(int, int)> &compara,
-                  const std::function<void(int, int)> &cambia)
-{
-    for (int salto = n / 2; salto > 0; salto /= 2) {
-        for (int i = 1; i <= n - salto; ++i) {
-            for (int j = i; j >= 1 && compara(j - 1, j - 1 + salto) > 0; j -= salto)
-                cambia(j - 1, j - 1 + salto);
-        }
-    }
 }
 
 int BuscarEntidad(const std::vector<Entidad> &tabla, QByteArrayView abrev, int saltar)

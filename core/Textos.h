@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -47,9 +46,18 @@ char *CopiarAnsiN(std::span<char> dst, QStringView texto, int n);
 int SiguienteCombinacion(std::uint8_t *sel, int n, int k);
 
 // Shell sort of n items the caller keeps, addressed by index: compara(i, j) > 0
-// when item i must come after item j, cambia(i, j) swaps them.
-void OrdenarShell(int n, const std::function<int(int, int)> &compara,
-                  const std::function<void(int, int)> &cambia);
+// when item i must come after item j, cambia(i, j) swaps them. Written out
+// here so that both calls inline into the caller's loop.
+template <class Compara, class Cambia>
+void OrdenarShell(int n, Compara &&compara, Cambia &&cambia)
+{
+    for (int salto = n / 2; salto > 0; salto /= 2) {
+        for (int i = 1; i <= n - salto; ++i) {
+            for (int j = i; j >= 1 && compara(j - 1, j - 1 + salto) > 0; j -= salto)
+                cambia(j - 1, j - 1 + salto);
+        }
+    }
+}
 
 // tabla is Grupos, Profes or Aulas; the count searched is that table's own
 // (NGrupos, NProfes, NAulas). The index of the first record other than saltar

@@ -16,13 +16,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 std::array<std::int32_t, MaxNomAsgs> NumFilaNomAsg{};
 std::array<std::int32_t, MaxGrupos> NumFilaGrup{};
@@ -41,20 +42,24 @@ class AbreviaturasContadas
 public:
     using Abrev = std::function<QByteArrayView(int)>;
 
-    AbreviaturasContadas(int n, Abrev abrev) : m_n(n), m_abrev(std::move(abrev))
+    // A record among the n counted first brings at most one text more when
+    // it is cut, one record past them two: with four slots for each record
+    // and four more the table is never more than half full.
+    AbreviaturasContadas(int n, Abrev abrev)
+        : m_n(n), m_abrev(std::move(abrev)), m_ranuras(std::bit_ceil(4 * std::size_t(std::max(n, 0)) + 4))
     {
         for (int i = 0; i < m_n; ++i)
-            ++m_cuenta[de(i)];
+            ++cuenta(de(i));
     }
 
     // Record i held antes before it was cut.
     void cortada(int i, const std::string &antes)
     {
-        std::string ahora = de(i);
+        const std::string ahora = de(i);
         if (ahora == antes)
             return;
-        --m_cuenta[antes];
-        ++m_cuenta[std::move(ahora)];
+        --cuenta(antes);
+        ++cuenta(ahora);
     }
 
     // A record other than saltar holds abrev.
@@ -62,8 +67,8 @@ public:
     {
         if (abrev.empty())
             return false;
-        const auto c = m_cuenta.find(abrev);
-        const int otras = c == m_cuenta.end() ? 0 : c->second;
+        const Ranura &r = m_ranuras[ranura(abrev)];
+        const int otras = r.usada ? r.cuenta : 0;
         return otras > (saltar >= 0 && saltar < m_n && de(saltar) == abrev ? 1 : 0);
     }
 
@@ -74,9 +79,40 @@ public:
     }
 
 private:
+    struct Ranura
+    {
+        std::string abrev;
+        int cuenta = 0;
+        bool usada = false;
+    };
+
+    // The slot that holds abrev, else the free slot where it would go.
+    std::size_t ranura(std::string_view abrev) const
+    {
+        // FNV-1a: abbreviations are a few bytes long.
+        std::uint32_t h = 2166136261u;
+        for (const char c : abrev)
+            h = (h ^ std::uint8_t(c)) * 16777619u;
+        const std::size_t mascara = m_ranuras.size() - 1;
+        std::size_t k = h & mascara;
+        while (m_ranuras[k].usada && m_ranuras[k].abrev != abrev)
+            k = (k + 1) & mascara;
+        return k;
+    }
+
+    int &cuenta(const std::string &abrev)
+    {
+        Ranura &r = m_ranuras[ranura(abrev)];
+        if (!r.usada) {
+            r.abrev = abrev;
+            r.usada = true;
+        }
+        return r.cuenta;
+    }
+
     int m_n;
     Abrev m_abrev;
-    std::unordered_map<std::string, int> m_cuenta;
+    std::vector<Ranura> m_ranuras;
 };
 
 AbreviaturasContadas AbreviaturasNomAsg()

@@ -55,10 +55,14 @@ void NumerarFilas(dbase::Table &tabla, int limite, bool conMarca, const std::fun
     tabla.disableControls();
 
     int fila = 0;
-    for (tabla.first(); !tabla.eof(); tabla.next()) {
-        const int id = tabla.fieldByName("ID").asInt();
-        if (id >= 0 && id < limite)
-            anotar(id, ++fila);
+    tabla.first();
+    if (!tabla.eof()) {
+        const dbase::Field &campoId = tabla.fieldByName("ID");
+        for (; !tabla.eof(); tabla.next()) {
+            const int id = campoId.asInt();
+            if (id >= 0 && id < limite)
+                anotar(id, ++fila);
+        }
     }
 
     if (!marca.isNull() && tabla.bookmarkValid(marca))

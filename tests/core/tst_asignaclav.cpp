@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,50 @@ TEST_F(AsignaClavTest, WeeklySessionsAddTheLinesOfOneSubjectAndGroupWhereverThey
     for (const auto &[linea, sesiones] : esperadas) {
         SCOPED_TRACE(linea);
         EXPECT_EQ(AuxAsigs[std::size_t(linea)].SesionesSemana, sesiones);
+    }
+}
+
+// Many subject and group pairs over few lines each, so that pairs meet in
+// the lookup of their sums: each line must get exactly the sum of its pair,
+// counted here from the texts the lines were given.
+TEST_F(AsignaClavTest, WeeklySessionsOfManyPairsAddUpPairByPair)
+{
+    std::vector<std::string> materias = {"MAT", "ZZZ"}; // ZZZ is no subject
+    for (int m = 0; m < 20; ++m)
+        materia(materias.emplace_back("S" + std::to_string(m)).c_str());
+    std::vector<std::string> grupos = {"G*"}; // a pattern: the undetermined group
+    for (int g = 0; g < 12; ++g)
+        grupo(grupos.emplace_back("G" + std::to_string(g)).c_str());
+    grupos.push_back("XX"); // no group
+
+    struct Hecha
+    {
+        int linea;
+        std::pair<std::string, std::string> par;
+        bool libre;
+    };
+    std::vector<Hecha> hechas;
+    std::map<std::pair<std::string, std::string>, int> sumas;
+    std::mt19937 azar(96);
+    for (int n = 0; n < 500; ++n) {
+        const std::string &asig = materias[azar() % materias.size()];
+        const std::string &grup = grupos[azar() % grupos.size()];
+        const std::string sesi(1 + azar() % 5, '1');
+        const bool libre = azar() % 10 == 0;
+        const int l = linea({.asig = asig.c_str(), .grup = grup.c_str(), .sesi = sesi.c_str()});
+        if (libre)
+            Asigs[std::size_t(l)].ID = Ninguno;
+        else
+            sumas[{asig, grup}] += int(sesi.size());
+        hechas.push_back({l, {asig, grup}, libre});
+    }
+
+    ASSERT_EQ(asignar(), 1);
+    for (const Hecha &h : hechas) {
+        if (h.libre)
+            continue;
+        SCOPED_TRACE(h.par.first + "/" + h.par.second);
+        EXPECT_EQ(AuxAsigs[std::size_t(h.linea)].SesionesSemana, h.par.second == "XX" ? 0 : sumas[h.par]);
     }
 }
 

@@ -484,6 +484,59 @@ TEST_F(CuadAsig, CuadrosDeLineasGiveEachLineTheGridOfCalcularCuadAsig)
     EXPECT_NE(std::string(siete.b, TamCuad), std::string(ocho.b, TamCuad));
 }
 
+// Random schools: teachers, groups and rooms with patterns of every kind of
+// cell and with conditions or none, shared by many lines; some of them all
+// '.', some records named by a line outside the count or past the table.
+TEST_F(CuadAsig, CuadrosDeLineasAnswerAsCalcularCuadAsigOnRandomSchools)
+{
+    const char celdas[] = {'.', '.', '.', 'p', 'x', 'z', 'a', 'd', 'o', '0', '\xBD'};
+    const char *prefs[] = {"", "", "Az12", "Ax34", "Bp01", "Cz01Aa45", "Dx23Ao67", "Ed01"};
+    const std::int32_t titulares[] = {Ninguno, Indeterminado, 0, 1, 2, 3, 4, 5, 6, MaxAsigs * 100};
+    const std::int16_t conexiones[] = {Ninguno, Ninguno, Ninguno, 0, 3, 5};
+    for (const unsigned semilla : {1u, 2u, 3u, 4u}) {
+        std::mt19937 azar(semilla);
+        const auto uno = [&azar](const auto &de) { return de[azar() % std::size(de)]; };
+        NGrupos = NProfes = NAulas = 5;
+        for (std::vector<Entidad> *tabla : {&Profes, &Grupos, &Aulas}) {
+            for (int i = 0; i < 7; ++i) {
+                Entidad &e = (*tabla)[std::size_t(i)];
+                e.ID = i;
+                std::fill(std::begin(e.Cuad), std::end(e.Cuad), '.');
+                if (azar() % 3 != 0)
+                    for (int k = 0; k < 6; ++k)
+                        e.Cuad[azar() % std::size_t(SlotsSemana())] = uno(celdas);
+                std::memset(e.Pref, 0, sizeof e.Pref);
+                std::strcpy(e.Pref, uno(prefs));
+            }
+        }
+        NAsigs = 40;
+        for (int i = 0; i < NAsigs; ++i) {
+            Asig &a = Asigs[std::size_t(i)];
+            a.ID = azar() % 8 == 0 ? Ninguno : i;
+            a.Prof = uno(titulares);
+            a.Grupo = uno(titulares);
+            a.Aula = uno(titulares);
+            a.NCON = uno(conexiones);
+            std::fill(std::begin(a.Cuad), std::end(a.Cuad), '.');
+            a.Cuad[azar() % std::size_t(SlotsSemana())] = uno(celdas);
+            std::memset(a.Pref, 0, sizeof a.Pref);
+            std::strcpy(a.Pref, uno(prefs));
+        }
+        for (const int modo : {0, 1, 2}) {
+            CuadrosDeLineas cuadros(modo);
+            for (int u = NAsigs - 1; u >= 0; --u) {
+                SCOPED_TRACE(testing::Message() << "seed " << semilla << " mode " << modo << " line " << u);
+                Cuad esperado;
+                CalcularCuadAsig(u, esperado.b, modo);
+                Cuad grid;
+                std::fill(std::begin(grid.b), std::end(grid.b), '?');
+                cuadros.calcular(u, grid.b);
+                EXPECT_EQ(std::string(grid.b, TamCuad), std::string(esperado.b, TamCuad));
+            }
+        }
+    }
+}
+
 TEST_F(CuadAsig, OwnMarksWinOverThoseOfTheEntities)
 {
     Asigs[0].Prof = 0;

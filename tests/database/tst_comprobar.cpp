@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,23 @@ TEST_F(Comprobar, SubjectNamesAreCheckedInTheirGridRows)
     EXPECT_EQ(HayErrores, 1);
 }
 
+// Sixty abbreviations S0 ... S59 and then cola: enough texts that their
+// counts meet in the lookup.
+std::vector<const char *> trasSesenta(std::vector<const char *> cola)
+{
+    static const std::vector<std::string> nombres = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 60; ++i)
+            v.push_back("S" + std::to_string(i));
+        return v;
+    }();
+    std::vector<const char *> abrevs;
+    for (const std::string &n : nombres)
+        abrevs.push_back(n.c_str());
+    abrevs.insert(abrevs.end(), cola.begin(), cola.end());
+    return abrevs;
+}
+
 // Each line's blanks are cut as it is checked: a later line still holding
 // them does not repeat it, an earlier one already cut does. Lines not in use
 // are never cut but still repeat another.
@@ -53,6 +71,7 @@ TEST_F(Comprobar, RepeatedSubjectNamesAsTheLinesAreCutInTurn)
         {{"MAT", "MAT"}, 1, {0}},
         {{"MAT", "MAT "}, 1, {}},
         {{"MAT", "MAT ", "MAT"}, 0, {1, 2}},
+        {trasSesenta({"S7 ", "S7", "S59  "}), -1, {7, 60, 61, 62}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.abrevs.size() * 10 + std::size_t(c.sinUso + 1));
@@ -95,6 +114,8 @@ TEST_F(Comprobar, RepeatedEntityAbbreviationsAsTheRecordsAreCutInTurn)
         {{"ANA", "LUIS", "ANA"}, -1, 2, {2}},
         {{"ANA ", "LUIS", "ANA"}, -1, 2, {}},
         {{"", ""}, -1, -1, {}},
+        {trasSesenta({"S7 ", "S7", "S59  "}), -1, -1, {7, 60, 61, 62}},
+        {trasSesenta({"S7 ", "S7"}), -1, 60, {60}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(::testing::PrintToString(c.abrevs) + " unused " + std::to_string(c.sinUso) + " checked "
