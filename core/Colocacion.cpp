@@ -477,12 +477,14 @@ bool MismoAnillo(int a, int b)
         return false;
     if (a == b)
         return true;
+    // Pieces noted on closed rings are told apart by the notes alone: a piece
+    // linked to itself is a ring of its own.
+    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
+        return anilloA == anilloB;
     const Sesion *pa = piezaEn(a);
     const Sesion *pb = piezaEn(b);
     if (!pa || !pb || pa->Siguiente == a || pb->Siguiente == b)
         return false;
-    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
-        return anilloA == anilloB;
     bool hallada = false;
     recorrerAnillo(a, [&](int i, const Sesion &) {
         hallada = i == b;
