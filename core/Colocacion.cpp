@@ -565,26 +565,6 @@ int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
     return VeredictoAlternancia(regla, posicion, [&](int dia) { return diaConMismaMateria(*rejilla, dia, s); });
 }
 
-void MateriasPorDia(const Ocupacion &rejilla, std::vector<MateriaEnDia> &salida)
-{
-    salida.clear();
-    for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia) {
-        std::int32_t anterior = -1;
-        for (int hora = 0; hora < NumHoras; ++hora) {
-            const std::int32_t c = rejilla.celda(0, IndiceSlot(dia, 2 * hora));
-            // The next hour of the same ring adds nothing.
-            if (c == -1 || c == anterior)
-                continue;
-            anterior = c;
-            recorrerAnillo(c, [&](int, const Sesion &p) {
-                if (esReal(p))
-                    salida.push_back({p.NomAsg, p.Grupo, dia});
-                return true;
-            });
-        }
-    }
-}
-
 bool MismaPosicion(const Sesion &a, const Sesion &b)
 {
     if (!UsarBandas || banda(a) == banda(b))

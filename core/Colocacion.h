@@ -174,18 +174,6 @@ ReglaAlternancia ReglaDeAlternancia(const Sesion &s, int modo);
 template <class Usado>
 int VeredictoAlternancia(const ReglaAlternancia &regla, int posicion, Usado &&usado);
 
-// The subject and group of each real piece of each ring that holds the
-// start of an hour, in layer 0 of rejilla, with its day: what the
-// alternate-days rule reads of a grid. Into salida, emptied first; a ring
-// holding several hours of a day may come more than once.
-struct MateriaEnDia
-{
-    std::int32_t nomAsg;
-    std::int32_t grupo;
-    int dia;
-};
-void MateriasPorDia(const Ocupacion &rejilla, std::vector<MateriaEnDia> &salida);
-
 // True when the two placed pieces overlap in time.
 bool MismaPosicion(const Sesion &a, const Sesion &b);
 // True when pieza placed at posicion and otra at its own start overlap
