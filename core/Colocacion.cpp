@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <initializer_list>
+#include <numeric>
 
 std::array<std::int32_t, MaxAulas> CeldasUsadasAula{};
 
@@ -21,7 +22,7 @@ PiezasMovidas Movidas;
 void PiezasSinColocar::recontar()
 {
     const int n = std::max(UltimaSesion + 1, 0);
-    m_arbol.assign(std::size_t(n) + 1, 0);
+    m_cuentas.assign(std::size_t(n), 0);
     m_total = 0;
     for (int s = 0; s < n && s < int(Sesiones.size()); ++s)
         if (PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0)
@@ -30,20 +31,16 @@ void PiezasSinColocar::recontar()
 
 void PiezasSinColocar::sumar(int sesion, int cambio)
 {
-    if (sesion < 0 || std::size_t(sesion) + 1 >= m_arbol.size())
+    if (sesion < 0 || std::size_t(sesion) >= m_cuentas.size())
         return;
     m_total += cambio;
-    for (std::size_t i = std::size_t(sesion) + 1; i < m_arbol.size(); i += i & (~i + 1))
-        m_arbol[i] += cambio;
+    m_cuentas[std::size_t(sesion)] += cambio;
 }
 
 int PiezasSinColocar::porEncimaDe(int k) const
 {
-    // The pieces at k and below, taken from the total.
-    int hasta = 0;
-    for (std::size_t i = std::size_t(std::clamp(k + 1, 0, int(m_arbol.size()) - 1)); i > 0; i -= i & (~i + 1))
-        hasta += m_arbol[i];
-    return m_total - hasta;
+    const std::size_t desde = std::size_t(std::clamp(k + 1, 0, int(m_cuentas.size())));
+    return std::accumulate(m_cuentas.begin() + std::ptrdiff_t(desde), m_cuentas.end(), 0);
 }
 
 void RecontarCeldasUsadasAulas()

@@ -31,7 +31,7 @@ extern std::array<std::int32_t, MaxAulas> CeldasUsadasAula;
 void RecontarCeldasUsadasAulas();
 
 // The unplaced real pieces by session index, kept by every placement and
-// removal of a piece, so that a run's progress counts them without scanning
+// removal of a piece, so that a run's progress counts them without reading
 // the session table for every ring. Stale in the same way as
 // CeldasUsadasAula: recount after the sessions are rebuilt or read.
 class PiezasSinColocar
@@ -49,8 +49,9 @@ public:
 
 private:
     void sumar(int sesion, int cambio);
-    // A Fenwick tree over the indexes: prefix sums in a logarithmic number of steps.
-    std::vector<std::int32_t> m_arbol;
+    // By index: placement counts a piece in one step, and only the window's
+    // progress, once a ring, sums a part of them.
+    std::vector<std::int32_t> m_cuentas;
     int m_total = 0;
 };
 extern PiezasSinColocar SinColocar;
