@@ -3,12 +3,15 @@
 #include "core/Tablas.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
 
 // By piece: the lowest piece of its closed ring, or -1.
 std::vector<std::int32_t> anillos;
+// By piece of a closed ring: what PrimeraPiezaAnillo answers for it.
+std::vector<std::int32_t> primeras;
 
 } // namespace
 
@@ -63,6 +66,8 @@ int PrimeraPiezaAnillo(int s)
 {
     if (!enTabla(s))
         return -1;
+    if (std::size_t(s) < primeras.size() && primeras[std::size_t(s)] >= 0)
+        return primeras[std::size_t(s)];
     int primera = s;
     int menor = 1000;
     recorrerAnillo(s, [&](int pieza, const Sesion &p) {
@@ -87,6 +92,39 @@ int UltimaPiezaAnillo(int s)
     return ultima;
 }
 
+namespace {
+
+// The first pieces of the closed ring whose pieces are ciclo, in the order
+// of its links: from each piece, the walk meets first the real piece that
+// starts earliest and is met soonest, which is the next one of those
+// starting earliest, going round.
+void anotarPrimeras(std::span<const int> ciclo)
+{
+    int menor = 1000;
+    for (const int pieza : ciclo) {
+        const Sesion &p = Sesiones[std::size_t(pieza)];
+        if (esReal(p))
+            menor = std::min(menor, p.Desplazamiento + p.Pieza);
+    }
+    const auto esPrimera = [&](int pieza) {
+        const Sesion &p = Sesiones[std::size_t(pieza)];
+        return esReal(p) && p.Desplazamiento + p.Pieza == menor;
+    };
+    // Backwards twice round, so that the pieces after the last first piece
+    // see the first one of the next round.
+    const std::size_t n = ciclo.size();
+    int siguiente = -1;
+    for (std::size_t k = 2 * n; k-- > 0;) {
+        const int pieza = ciclo[k % n];
+        if (menor < 1000 && esPrimera(pieza))
+            siguiente = pieza;
+        if (k < n)
+            primeras[std::size_t(pieza)] = siguiente >= 0 ? siguiente : pieza;
+    }
+}
+
+} // namespace
+
 void AnotarAnillos()
 {
     // Every piece a walk may reach, the same bound as the placement's.
@@ -94,6 +132,7 @@ void AnotarAnillos()
     constexpr std::int32_t SinVer = -2;
     constexpr std::int32_t EnCamino = -3;
     anillos.assign(std::size_t(n), SinVer);
+    primeras.assign(std::size_t(n), -1);
     std::vector<int> camino;
     for (int i = 0; i < n; ++i) {
         // Follows the links from i until they leave the table or meet a
@@ -113,12 +152,14 @@ void AnotarAnillos()
         }
         for (std::size_t c = 0; c < camino.size(); ++c)
             anillos[std::size_t(camino[c])] = c < cerrado ? -1 : menor;
+        anotarPrimeras(std::span(camino).subspan(cerrado));
     }
 }
 
 void OlvidarAnillos()
 {
     std::vector<std::int32_t>().swap(anillos);
+    std::vector<std::int32_t>().swap(primeras);
 }
 
 int AnilloNotado(int pieza)

@@ -20,10 +20,12 @@ int AnilloAnterior(int n);
 int PrimeraPiezaAnillo(int s);
 int UltimaPiezaAnillo(int s);
 
-// Each piece's ring, noted from the links so that MismoAnillo need not walk
-// it; in memory only, never stored. Whatever builds, splits, joins or reads
-// rings notes them again once its links are final; emptying the sessions
-// forgets them, and a piece not noted is answered by walking.
+// Each piece's ring, and the first piece PrimeraPiezaAnillo finds from it,
+// noted from the links, class lines and offsets so that MismoAnillo and
+// PrimeraPiezaAnillo need not walk the ring; in memory only, never stored.
+// Whatever builds, splits, joins or reads rings notes them again once its
+// pieces are final; emptying the sessions forgets them, and a piece not
+// noted is answered by walking.
 void AnotarAnillos();
 void OlvidarAnillos();
 // The noted ring of pieza: the same number for every piece of one closed

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <initializer_list>
+#include <numeric>
 
 std::array<std::int32_t, MaxAulas> CeldasUsadasAula{};
 
@@ -21,7 +22,7 @@ PiezasMovidas Movidas;
 void PiezasSinColocar::recontar()
 {
     const int n = std::max(UltimaSesion + 1, 0);
-    m_arbol.assign(std::size_t(n) + 1, 0);
+    m_cuentas.assign(std::size_t(n), 0);
     m_total = 0;
     for (int s = 0; s < n && s < int(Sesiones.size()); ++s)
         if (PiezaReal(Sesiones[std::size_t(s)]) && Sesiones[std::size_t(s)].Inicio < 0)
@@ -30,20 +31,16 @@ void PiezasSinColocar::recontar()
 
 void PiezasSinColocar::sumar(int sesion, int cambio)
 {
-    if (sesion < 0 || std::size_t(sesion) + 1 >= m_arbol.size())
+    if (sesion < 0 || std::size_t(sesion) >= m_cuentas.size())
         return;
     m_total += cambio;
-    for (std::size_t i = std::size_t(sesion) + 1; i < m_arbol.size(); i += i & (~i + 1))
-        m_arbol[i] += cambio;
+    m_cuentas[std::size_t(sesion)] += cambio;
 }
 
 int PiezasSinColocar::porEncimaDe(int k) const
 {
-    // The pieces at k and below, taken from the total.
-    int hasta = 0;
-    for (std::size_t i = std::size_t(std::clamp(k + 1, 0, int(m_arbol.size()) - 1)); i > 0; i -= i & (~i + 1))
-        hasta += m_arbol[i];
-    return m_total - hasta;
+    const std::size_t desde = std::size_t(std::clamp(k + 1, 0, int(m_cuentas.size())));
+    return std::accumulate(m_cuentas.begin() + std::ptrdiff_t(desde), m_cuentas.end(), 0);
 }
 
 void RecontarCeldasUsadasAulas()
@@ -477,12 +474,14 @@ bool MismoAnillo(int a, int b)
         return false;
     if (a == b)
         return true;
+    // Pieces noted on closed rings are told apart by the notes alone: a piece
+    // linked to itself is a ring of its own.
+    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
+        return anilloA == anilloB;
     const Sesion *pa = piezaEn(a);
     const Sesion *pb = piezaEn(b);
     if (!pa || !pb || pa->Siguiente == a || pb->Siguiente == b)
         return false;
-    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
-        return anilloA == anilloB;
     bool hallada = false;
     recorrerAnillo(a, [&](int i, const Sesion &) {
         hallada = i == b;
@@ -561,26 +560,6 @@ int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
     if (!rejilla)
         return 3;
     return VeredictoAlternancia(regla, posicion, [&](int dia) { return diaConMismaMateria(*rejilla, dia, s); });
-}
-
-void MateriasPorDia(const Ocupacion &rejilla, std::vector<MateriaEnDia> &salida)
-{
-    salida.clear();
-    for (int dia = 0; dia < std::min(NumDias, MaxDias); ++dia) {
-        std::int32_t anterior = -1;
-        for (int hora = 0; hora < NumHoras; ++hora) {
-            const std::int32_t c = rejilla.celda(0, IndiceSlot(dia, 2 * hora));
-            // The next hour of the same ring adds nothing.
-            if (c == -1 || c == anterior)
-                continue;
-            anterior = c;
-            recorrerAnillo(c, [&](int, const Sesion &p) {
-                if (esReal(p))
-                    salida.push_back({p.NomAsg, p.Grupo, dia});
-                return true;
-            });
-        }
-    }
 }
 
 bool MismaPosicion(const Sesion &a, const Sesion &b)

@@ -31,7 +31,7 @@ extern std::array<std::int32_t, MaxAulas> CeldasUsadasAula;
 void RecontarCeldasUsadasAulas();
 
 // The unplaced real pieces by session index, kept by every placement and
-// removal of a piece, so that a run's progress counts them without scanning
+// removal of a piece, so that a run's progress counts them without reading
 // the session table for every ring. Stale in the same way as
 // CeldasUsadasAula: recount after the sessions are rebuilt or read.
 class PiezasSinColocar
@@ -49,8 +49,9 @@ public:
 
 private:
     void sumar(int sesion, int cambio);
-    // A Fenwick tree over the indexes: prefix sums in a logarithmic number of steps.
-    std::vector<std::int32_t> m_arbol;
+    // By index: placement counts a piece in one step, and only the window's
+    // progress, once a ring, sums a part of them.
+    std::vector<std::int32_t> m_cuentas;
     int m_total = 0;
 };
 extern PiezasSinColocar SinColocar;
@@ -173,18 +174,6 @@ ReglaAlternancia ReglaDeAlternancia(const Sesion &s, int modo);
 // days of the week, at most once each.
 template <class Usado>
 int VeredictoAlternancia(const ReglaAlternancia &regla, int posicion, Usado &&usado);
-
-// The subject and group of each real piece of each ring that holds the
-// start of an hour, in layer 0 of rejilla, with its day: what the
-// alternate-days rule reads of a grid. Into salida, emptied first; a ring
-// holding several hours of a day may come more than once.
-struct MateriaEnDia
-{
-    std::int32_t nomAsg;
-    std::int32_t grupo;
-    int dia;
-};
-void MateriasPorDia(const Ocupacion &rejilla, std::vector<MateriaEnDia> &salida);
 
 // True when the two placed pieces overlap in time.
 bool MismaPosicion(const Sesion &a, const Sesion &b);

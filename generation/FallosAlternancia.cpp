@@ -1,5 +1,6 @@
 #include "generation/FallosAlternancia.h"
 
+#include "core/Estructura.h"
 #include "core/Tablas.h"
 
 #include <algorithm>
@@ -11,9 +12,24 @@ namespace {
 // The strict mode of the rule, the one the search's statistics ask for.
 constexpr int ModoEstricto = 2;
 
+// A cell as a read can never have found it: every day of a grid not yet
+// read differs from the grid.
+constexpr std::int32_t SinLeer = -2;
+
 int piezasEnTabla()
 {
     return std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
+}
+
+// Pieces a ring walk may visit, as placement bounds them.
+int piezasRecorribles()
+{
+    return int(std::min<std::size_t>(Sesiones.size(), MaxSesiones));
+}
+
+bool esReal(const Sesion &p)
+{
+    return p.Asig >= 0 && p.Asig < MaxAsigs;
 }
 
 } // namespace
@@ -27,6 +43,7 @@ void FallosAlternancia::preparar()
     m_total = 0;
     m_notasLeidas = SinNotasLeidas;
     std::map<std::pair<const std::vector<Ocupacion> *, std::int32_t>, std::int32_t> porRejilla;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> claves;
     for (int s = 0; s < n; ++s) {
         const Sesion &p = Sesiones[std::size_t(s)];
         const ReglaAlternancia regla = ReglaDeAlternancia(p, ModoEstricto);
@@ -46,19 +63,71 @@ void FallosAlternancia::preparar()
             r.indice = regla.indice;
         }
         Rejilla &r = m_rejillas[std::size_t(it->second)];
-        const auto materia = std::ranges::find_if(r.materias, [&](const Rejilla::Materia &m) {
-            return m.nomAsg == p.NomAsg && m.grupo == p.Grupo;
-        });
-        pieza.materia = std::int32_t(materia - r.materias.begin());
-        if (materia == r.materias.end())
-            r.materias.push_back({p.NomAsg, p.Grupo});
+        const std::int32_t clave =
+            claves.try_emplace({p.NomAsg, p.Grupo}, std::int32_t(claves.size())).first->second;
+        const auto materia = std::ranges::find(r.claves, clave);
+        pieza.materia = std::int32_t(materia - r.claves.begin());
+        if (materia == r.claves.end())
+            r.claves.push_back(clave);
         pieza.clase = Clase::Fija;
         pieza.regla = regla;
         pieza.rejilla = it->second;
         r.piezas.push_back(s);
     }
     for (Rejilla &r : m_rejillas)
-        r.dias.assign(r.materias.size(), 0);
+        r.dias.assign(r.claves.size(), 0);
+    m_materiaDe.assign(claves.size(), -1);
+
+    std::vector<std::int32_t> claveDe(std::size_t(piezasRecorribles()), -1);
+    for (std::size_t s = 0; s < claveDe.size(); ++s) {
+        const Sesion &p = Sesiones[s];
+        if (!esReal(p))
+            continue;
+        if (const auto it = claves.find({p.NomAsg, p.Grupo}); it != claves.end())
+            claveDe[s] = it->second;
+    }
+    anotarListas(claveDe);
+}
+
+void FallosAlternancia::anotarListas(const std::vector<std::int32_t> &claveDe)
+{
+    const int n = int(claveDe.size());
+    m_listaDe.assign(claveDe.size(), -1);
+    m_inicioListas.assign(1, 0);
+    m_clavesListas.clear();
+    // The walk of placement: from s along the links until they come back to
+    // s or leave the table; a piece met again only repeats what was met.
+    std::vector<std::uint32_t> vista(claveDe.size(), 0);
+    std::vector<std::int32_t> camino;
+    for (int s = 0; s < n; ++s) {
+        if (m_listaDe[std::size_t(s)] >= 0)
+            continue;
+        const auto marca = std::uint32_t(s) + 1;
+        camino.clear();
+        bool cerrado = false;
+        for (int i = s; i >= 0 && i < n && vista[std::size_t(i)] != marca;
+             i = Sesiones[std::size_t(i)].Siguiente) {
+            vista[std::size_t(i)] = marca;
+            camino.push_back(i);
+            cerrado = Sesiones[std::size_t(i)].Siguiente == s;
+        }
+        const auto desde = std::ptrdiff_t(m_clavesListas.size());
+        for (const std::int32_t i : camino) {
+            const std::int32_t clave = claveDe[std::size_t(i)];
+            if (clave >= 0 && std::find(m_clavesListas.begin() + desde, m_clavesListas.end(), clave)
+                                  == m_clavesListas.end())
+                m_clavesListas.push_back(clave);
+        }
+        const auto lista = std::int32_t(m_inicioListas.size() - 1);
+        m_inicioListas.push_back(std::int32_t(m_clavesListas.size()));
+        // Every piece of a closed ring walks it whole; any other piece only
+        // from where it stands.
+        if (cerrado)
+            for (const std::int32_t i : camino)
+                m_listaDe[std::size_t(i)] = lista;
+        else
+            m_listaDe[std::size_t(s)] = lista;
+    }
 }
 
 const Ocupacion *FallosAlternancia::leer(Rejilla &r)
@@ -71,16 +140,11 @@ const Ocupacion *FallosAlternancia::leer(Rejilla &r)
     const bool existia = std::exchange(r.existe, rejilla != nullptr);
     r.sello = sello;
     m_diasAntes.assign(r.dias.begin(), r.dias.end());
-    std::ranges::fill(r.dias, 0u);
     if (rejilla) {
-        MateriasPorDia(*rejilla, m_leidas);
-        for (const MateriaEnDia &m : m_leidas) {
-            const auto materia = std::ranges::find_if(r.materias, [&](const Rejilla::Materia &e) {
-                return e.nomAsg == m.nomAsg && e.grupo == m.grupo;
-            });
-            if (materia != r.materias.end())
-                r.dias[std::size_t(materia - r.materias.begin())] |= std::uint32_t(1) << m.dia;
-        }
+        leerDias(r, *rejilla);
+    } else {
+        std::ranges::fill(r.dias, 0u);
+        r.celdas.clear();
     }
     // A piece whose subject holds the same days as before keeps its verdict.
     for (const std::int32_t s : r.piezas) {
@@ -91,6 +155,49 @@ const Ocupacion *FallosAlternancia::leer(Rejilla &r)
     return rejilla;
 }
 
+void FallosAlternancia::leerDias(Rejilla &r, const Ocupacion &rejilla)
+{
+    const int dias = std::min(NumDias, MaxDias);
+    const auto celdas = std::size_t(dias) * std::size_t(NumHoras);
+    if (r.celdas.size() != celdas) {
+        r.celdas.assign(celdas, SinLeer);
+        std::ranges::fill(r.dias, 0u);
+    }
+    for (std::size_t k = 0; k < r.claves.size(); ++k)
+        m_materiaDe[std::size_t(r.claves[k])] = std::int32_t(k);
+    // Only the days whose hours' starts now hold other pieces are read
+    // again: the rings in a day's cells give its bit.
+    for (int dia = 0; dia < dias; ++dia) {
+        std::int32_t *copia = r.celdas.data() + std::size_t(dia) * std::size_t(NumHoras);
+        bool cambiado = false;
+        for (int hora = 0; hora < NumHoras; ++hora) {
+            const std::int32_t c = rejilla.celda(0, IndiceSlot(dia, 2 * hora));
+            cambiado |= c != copia[hora];
+            copia[hora] = c;
+        }
+        if (!cambiado)
+            continue;
+        const std::uint32_t bit = std::uint32_t(1) << dia;
+        for (std::uint32_t &d : r.dias)
+            d &= ~bit;
+        std::int32_t anterior = -1;
+        for (int hora = 0; hora < NumHoras; ++hora) {
+            const std::int32_t c = copia[hora];
+            // The next hour of the same ring adds nothing.
+            if (c == -1 || c == anterior)
+                continue;
+            anterior = c;
+            if (c < 0 || std::size_t(c) >= m_listaDe.size())
+                continue;
+            const auto lista = std::size_t(m_listaDe[std::size_t(c)]);
+            for (auto k = m_inicioListas[lista]; k < m_inicioListas[lista + 1]; ++k)
+                if (const std::int32_t materia = m_materiaDe[std::size_t(m_clavesListas[std::size_t(k)])]; materia >= 0)
+                    r.dias[std::size_t(materia)] |= bit;
+        }
+    }
+    for (const std::int32_t clave : r.claves)
+        m_materiaDe[std::size_t(clave)] = -1;
+}
 int FallosAlternancia::valor(int s) const
 {
     const Sesion &p = Sesiones[std::size_t(s)];

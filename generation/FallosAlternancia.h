@@ -4,9 +4,10 @@
 // over the placed pieces, 2 less the verdict of the alternate-days rule in
 // its strict mode at each piece's start. Kept between calls, so that a
 // combination costs what it moved: the days a grid holds of each subject
-// are read again only once the grid's stamp changed, and a piece is judged
-// again only once it moved (placement's notes) or the days of its subject
-// on its grid changed.
+// are read again only once the grid's stamp changed, and then only the days
+// whose cells changed, from the subjects of each ring noted when prepared;
+// a piece is judged again only once it moved (placement's notes) or the
+// days of its subject on its grid changed.
 
 #include "core/Colocacion.h"
 
@@ -16,7 +17,8 @@
 class FallosAlternancia
 {
 public:
-    // From the sessions in hand: which grid each piece's rule reads.
+    // From the sessions in hand: which grid each piece's rule reads, and the
+    // subjects of each ring. Again whenever the sessions were rebuilt.
     void preparar();
     // The figure for the timetable as it stands.
     int total();
@@ -31,16 +33,15 @@ private:
         std::uint64_t sello = 0; // 0: never read; grids are stamped from 1
         bool existe = false;     // with layers, as the rule asks
         std::vector<std::int32_t> piezas;
-        struct Materia
-        {
-            std::int32_t nomAsg, grupo;
-        };
-        std::vector<Materia> materias;
-        std::vector<std::uint32_t> dias; // by materias
+        std::vector<std::int32_t> claves; // of the subjects, in m_claves
+        std::vector<std::uint32_t> dias;  // by claves
+        // The cells of layer 0 at each hour's start as last read, day by
+        // day; empty when they were not read.
+        std::vector<std::int32_t> celdas;
     };
     enum class Clase : std::uint8_t {
         SinRegla, // the rule never applies: verdict 3
-        Fija,     // read on m_rejillas[rejilla], days of materias[materia]
+        Fija,     // read on m_rejillas[rejilla], days of its claves[materia]
         Libre,    // the grid follows the teacher or room the search picks
     };
     struct Pieza
@@ -52,14 +53,24 @@ private:
         std::int32_t valor = 0; // its share of m_total
     };
 
+    void anotarListas(const std::vector<std::int32_t> &claveDe);
     const Ocupacion *leer(Rejilla &r);
+    void leerDias(Rejilla &r, const Ocupacion &rejilla);
     int valor(int s) const;
     void actualizar(int s);
 
     std::vector<Pieza> m_piezas;
     std::vector<Rejilla> m_rejillas;
     std::vector<std::int32_t> m_libres;
-    std::vector<MateriaEnDia> m_leidas;     // at hand for leer
+    // A key by subject and group a fixed piece is judged by. By piece of
+    // the table, the keys of the real pieces on the walk of its ring,
+    // without repeats: list m_listaDe[s], which is m_clavesListas from
+    // m_inicioListas[k] to m_inicioListas[k + 1]; a closed ring's pieces
+    // share one.
+    std::vector<std::int32_t> m_listaDe;
+    std::vector<std::int32_t> m_inicioListas;
+    std::vector<std::int32_t> m_clavesListas;
+    std::vector<std::int32_t> m_materiaDe;  // by key: its index in the grid being read, or -1
     std::vector<std::uint32_t> m_diasAntes; // at hand for leer
     int m_total = 0;
     // Placement's notes read so far; past Movidas.escritas() when every

@@ -2,9 +2,14 @@
 
 #include "core/Tablas.h"
 
+#include "core/Colocacion.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -97,6 +102,53 @@ TEST(Anillos, RingEndsWalkTheRingOnceAndSurviveABrokenOne)
         layPiezas(c.piezas);
         EXPECT_EQ(PrimeraPiezaAnillo(c.s), c.primera);
         EXPECT_EQ(UltimaPiezaAnillo(c.s), c.ultima);
+    }
+    Sesiones.clear();
+}
+
+// Rings linked in any order, chains that end out of the table or run into a
+// ring, fillers, ties and offsets of 1000: what the notes answer must be what
+// walking the links answers.
+TEST(Anillos, NotedAnswersAreTheWalksAnswers)
+{
+    std::mt19937 azar(7);
+    const auto entre = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar); };
+    for (int tabla = 0; tabla < 300; ++tabla) {
+        SCOPED_TRACE(tabla);
+        const int n = entre(1, 14);
+        std::vector<int> orden(static_cast<std::size_t>(n));
+        std::iota(orden.begin(), orden.end(), 0);
+        std::shuffle(orden.begin(), orden.end(), azar);
+        std::vector<PiezaAnillo> piezas(static_cast<std::size_t>(n));
+        // Consecutive runs of the shuffled order become rings, or, now and
+        // then, chains whose last link leaves the table or points back into
+        // the table at random.
+        for (std::size_t i = 0; i < orden.size();) {
+            const std::size_t fin = std::min(orden.size(), i + std::size_t(entre(1, 5)));
+            for (std::size_t k = i; k < fin; ++k) {
+                const int siguiente = k + 1 < fin ? orden[k + 1] : orden[i];
+                piezas[std::size_t(orden[k])] = {siguiente, entre(0, 3) == 0 ? Ninguno : entre(0, 5),
+                                                 entre(0, 8) == 0 ? 1000 + entre(0, 3) : entre(0, 3)};
+            }
+            if (entre(0, 5) == 0)
+                piezas[std::size_t(orden[fin - 1])].siguiente = entre(0, 1) ? n + entre(0, 2) : entre(0, n - 1);
+            i = fin;
+        }
+        layPiezas(piezas);
+        std::vector<int> primeras;
+        std::vector<bool> mismos;
+        for (int a = -1; a <= n; ++a) {
+            primeras.push_back(PrimeraPiezaAnillo(a));
+            for (int b = -1; b <= n; ++b)
+                mismos.push_back(MismoAnillo(a, b));
+        }
+        AnotarAnillos();
+        for (int a = -1, k = 0; a <= n; ++a) {
+            EXPECT_EQ(PrimeraPiezaAnillo(a), primeras[std::size_t(a + 1)]) << "pieza " << a;
+            for (int b = -1; b <= n; ++b, ++k)
+                EXPECT_EQ(MismoAnillo(a, b), mismos[std::size_t(k)]) << "piezas " << a << " y " << b;
+        }
+        OlvidarAnillos();
     }
     Sesiones.clear();
 }

@@ -49,6 +49,10 @@ TEST_F(FallosAlternanciaTest, TheKeptFigureFollowsEveryMove)
         bool sinGrupo;    // a line without group whose teacher the search picks
         bool anillo;      // two groups' sessions of the subject in one ring
         bool muchasNotas; // once, more moves than placement keeps notes of
+        // A ring of a session of the group and one without group, beside a
+        // line without group of a fixed teacher: that teacher's cells hold
+        // the group's piece, whose ring holds the subject without group.
+        bool anilloSinGrupo = false;
     } casos[] = {
         {"two on three days", 3, 2, "", false, false, false, false, false},
         {"three on five days", 5, 3, "", false, false, false, false, false},
@@ -60,6 +64,7 @@ TEST_F(FallosAlternanciaTest, TheKeptFigureFollowsEveryMove)
         {"two lines sharing a group", 6, 3, "", false, true, false, false, false},
         {"a line without group", 6, 3, "", false, false, true, false, false},
         {"everything at once", 6, 3, "", true, true, true, true, true},
+        {"a ring holding a session without group", 6, 3, "", false, false, false, false, false, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -94,6 +99,14 @@ TEST_F(FallosAlternanciaTest, TheKeptFigureFollowsEveryMove)
         if (c.anillo) {
             const int arriba = sesion({.asig = a, .nomAsg = 0, .grupo = g, .prof = t});
             const int abajo = sesion({.asig = a, .nomAsg = 0, .grupo = g2, .prof = t2});
+            unir({arriba, abajo});
+            piezas.push_back(arriba);
+        }
+        if (c.anilloSinGrupo) {
+            for (const int s : sesionesDe(d, c.semana, 0, Ninguno, t))
+                piezas.push_back(s);
+            const int arriba = sesion({.asig = a, .nomAsg = 0, .grupo = g, .prof = t});
+            const int abajo = sesion({.asig = d, .nomAsg = 0, .grupo = Ninguno, .prof = t2});
             unir({arriba, abajo});
             piezas.push_back(arriba);
         }
