@@ -44,9 +44,12 @@ EscaladaFallos::Intento EscaladaFallos::intento(int anillo, int potencia) const
         return {potencia, false};
     // Once the run has needed the repair, the deeper strengths are skipped:
     // after a repair the walk most often fails only where the highest
-    // strength fails too, and spends its whole bound finding that out.
+    // strength fails too, and spends its whole bound finding that out. A
+    // ring the repair left out from this very timetable is given the
+    // highest strength before the repair again: some rings the repair
+    // cannot move at all, and would be handed back to it for ever.
     if (m_reparada)
-        return {PotenciaMaxima, true};
+        return {PotenciaMaxima, m_fallos % 2 == 0};
     const int deseada = potencia + m_fallos - 1;
     if (deseada > PotenciaMaxima)
         return {PotenciaMaxima, true};

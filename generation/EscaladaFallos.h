@@ -5,7 +5,8 @@
 // the same timetable again: a ring that fails once more from it is tried one
 // strength deeper at each new attempt, up to the highest, and after that by
 // the repair (Reparacion.h). Once a run has needed the repair, a ring that
-// fails once more goes to the repair at once.
+// fails once more goes to the repair at once, and from then on to the
+// highest strength and the repair in turn.
 
 #include <cstdint>
 

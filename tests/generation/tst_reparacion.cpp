@@ -67,10 +67,12 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
 }
 
 // Once the run has needed the repair, a ring that fails again from the
-// same timetable skips the deeper strengths and goes to the repair; its
-// first failure is still tried once more at the window's strength, and a
-// fresh run starts over.
-TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheRepair)
+// same timetable skips the deeper strengths and goes to the repair, and
+// then to the highest strength and the repair in turn, so that a ring the
+// repair cannot move is not handed back to it for ever; its first failure
+// is still tried once more at the window's strength, and a fresh run
+// starts over.
+TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheRepairThenInTurnToTheHighestStrength)
 {
     const int a = sesion({.asig = linea({.asig = "MAT"}), .grupo = grupo("1A")});
     EscaladaFallos e;
@@ -78,11 +80,11 @@ TEST_F(EscaladaTest, AfterARepairARingFailingAgainGoesStraightToTheRepair)
     e.fallo(a);
     EXPECT_EQ(e.intento(a, 2).potencia, 2);
     EXPECT_FALSE(e.intento(a, 2).reparar);
-    e.fallo(a);
-    EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
-    EXPECT_TRUE(e.intento(a, 2).reparar);
-    e.fallo(a);
-    EXPECT_TRUE(e.intento(a, 2).reparar);
+    for (const bool reparar : {true, false, true, false}) {
+        e.fallo(a);
+        EXPECT_EQ(e.intento(a, 2).potencia, PotenciaMaxima);
+        EXPECT_EQ(e.intento(a, 2).reparar, reparar);
+    }
     e.olvidar();
     e.fallo(a);
     e.fallo(a);
