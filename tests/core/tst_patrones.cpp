@@ -447,6 +447,18 @@ TEST_F(CuadAsig, ClassLineInAConnectionGetsTheConditionsOfTheWholeConnection)
     EXPECT_EQ(std::string(otro.b, TamCuad), std::string(esperado.b, TamCuad));
 }
 
+// The grid the kept merges give line u, written over a filled grid, must be
+// the one CalcularCuadAsig works out alone.
+void esperarComoCalcularCuadAsig(CuadrosDeLineas &cuadros, int u, int modo)
+{
+    Cuad esperado;
+    CalcularCuadAsig(u, esperado.b, modo);
+    Cuad grid;
+    std::fill(std::begin(grid.b), std::end(grid.b), '?');
+    cuadros.calcular(u, grid.b);
+    EXPECT_EQ(std::string(grid.b, TamCuad), std::string(esperado.b, TamCuad));
+}
+
 TEST_F(CuadAsig, CuadrosDeLineasGiveEachLineTheGridOfCalcularCuadAsig)
 {
     NAsigs = 6;
@@ -469,12 +481,7 @@ TEST_F(CuadAsig, CuadrosDeLineasGiveEachLineTheGridOfCalcularCuadAsig)
         // Out of order, a connection's later line first.
         for (const int u : {2, 0, 1, 4, 3, 5}) {
             SCOPED_TRACE(testing::Message() << "mode " << modo << " line " << u);
-            Cuad esperado;
-            CalcularCuadAsig(u, esperado.b, modo);
-            Cuad grid;
-            std::fill(std::begin(grid.b), std::end(grid.b), '?');
-            cuadros.calcular(u, grid.b);
-            EXPECT_EQ(std::string(grid.b, TamCuad), std::string(esperado.b, TamCuad));
+            esperarComoCalcularCuadAsig(cuadros, u, modo);
         }
     }
     // The fixture tells the connections apart.
@@ -526,12 +533,7 @@ TEST_F(CuadAsig, CuadrosDeLineasAnswerAsCalcularCuadAsigOnRandomSchools)
             CuadrosDeLineas cuadros(modo);
             for (int u = NAsigs - 1; u >= 0; --u) {
                 SCOPED_TRACE(testing::Message() << "seed " << semilla << " mode " << modo << " line " << u);
-                Cuad esperado;
-                CalcularCuadAsig(u, esperado.b, modo);
-                Cuad grid;
-                std::fill(std::begin(grid.b), std::end(grid.b), '?');
-                cuadros.calcular(u, grid.b);
-                EXPECT_EQ(std::string(grid.b, TamCuad), std::string(esperado.b, TamCuad));
+                esperarComoCalcularCuadAsig(cuadros, u, modo);
             }
         }
     }
