@@ -323,6 +323,7 @@ void TMarcoDatos::AsigATabla()
     protegido([&] {
         CrearTablaAsig(d);
         d.TablaAsig.open();
+        d.TablaAsig.reserve(NAsigs);
         d.TablaAsig.disableControls();
         const auto reanudar = qScopeGuard([&d] { d.TablaAsig.enableControls(); });
         dbase::WholeTableWrite escritura(d.Database, d.TablaAsig.tableName());

@@ -56,6 +56,7 @@ void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &
     BaseTrabajo().emptyTable(destino);
     dbase::Table salida(BaseTrabajo().name(), destino);
     salida.open();
+    salida.reserve(entrada.recordCount());
     int i = 0;
     for (entrada.first(); !entrada.eof(); entrada.next(), ++i) {
         salida.append();

@@ -273,6 +273,13 @@ int SharedTableFile::append(QByteArrayView record)
     return row;
 }
 
+void SharedTableFile::reserve(int rows)
+{
+    const qsizetype needed = qsizetype(m_count + std::max(rows, 0)) * m_layout.recordLength();
+    if (needed > m_records.size())
+        m_records.resize(needed);
+}
+
 void SharedTableFile::write(int row, QByteArrayView record)
 {
     refuseIfReadOnly();

@@ -82,6 +82,8 @@ public:
     void reload();
 
     int append(QByteArrayView record);
+    // Room for rows more rows: appending them moves none of the rows held.
+    void reserve(int rows);
     void write(int row, QByteArrayView record);
     void markDeleted(int row);
     void zap();

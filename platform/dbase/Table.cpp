@@ -962,6 +962,12 @@ void Table::append()
     beginInsert();
 }
 
+void Table::reserve(int rows)
+{
+    if (m_file)
+        m_file->reserve(rows);
+}
+
 void Table::insert()
 {
     beginInsert();

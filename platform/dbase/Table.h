@@ -151,6 +151,9 @@ public:
 
     // --- editing
     void append();
+    // Room for rows more appended rows, when their number is known: the rows
+    // held are not moved again and again as they grow.
+    void reserve(int rows);
     void insert();
     void edit();
     void post();
