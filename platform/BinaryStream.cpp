@@ -134,16 +134,16 @@ bool BinaryWriter::writeOutside(const char *data, qint64 size)
             return fail();
         return true;
     }
-    // The buffer filled and handed over, as often as the write fills it.
-    while (size > m_end - m_next) {
-        const qint64 room = m_end - m_next;
-        std::memcpy(m_next, data, std::size_t(room));
-        m_next = m_end;
-        data += room;
-        size -= room;
-        if (!flush())
-            return false;
-    }
+    if (size >= m_end - m_buffer.get())
+        return flush() && handOver(data, size);
+    // The buffer filled and handed over, then the rest gathered anew.
+    const qint64 room = m_end - m_next;
+    std::memcpy(m_next, data, std::size_t(room));
+    m_next = m_end;
+    data += room;
+    size -= room;
+    if (!flush())
+        return false;
     std::memcpy(m_next, data, std::size_t(size));
     m_next += size;
     return true;

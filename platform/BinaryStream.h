@@ -118,10 +118,10 @@ public:
     // Every write reaches the device at once.
     explicit BinaryWriter(QIODevice &device) : m_device(&device) {}
     // Gathers the bytes in a buffer of bufferSize and hands the buffer to
-    // the device whole each time it is full, and what is left on flush():
-    // a large write too goes through the buffer, in as many hand-overs as
-    // it fills. Every hand-over is checked: all of it written, or the writer
-    // fails. Bytes not flushed when the writer goes are dropped.
+    // the device whole each time it is full, and what is left on flush(); a
+    // write of bufferSize or more goes to the device as it is, after what the
+    // buffer holds. Every hand-over is checked: all of it written, or the
+    // writer fails. Bytes not flushed when the writer goes are dropped.
     BinaryWriter(QIODevice &device, qsizetype bufferSize);
     // Appends to bytes, which must outlive the writer.
     explicit BinaryWriter(QByteArray &bytes) : m_bytes(&bytes) {}

@@ -197,25 +197,29 @@ QByteArray pattern(qsizetype size)
 
 } // namespace
 
-// Small writes gather until the buffer is full, and a large one fills it as
-// often as it takes: the device is handed whole buffers, and flush() hands
-// over the rest. The bytes arrive in their order.
-TEST(BinaryStream, ABufferedWriterHandsTheDeviceWholeBuffers)
+// Small writes gather until the buffer is full, and so does a write that
+// only crosses its end; one as large as the buffer goes to the device as it
+// is, after what the buffer holds. flush() hands over the rest. The bytes
+// arrive in their order.
+TEST(BinaryStream, ABufferedWriterHandsTheDeviceWholeBuffersOrLargeWrites)
 {
     constexpr qsizetype Buffer = 1000;
     const QByteArray small = pattern(2600);
+    const QByteArray crossing = pattern(700);
     const QByteArray large = pattern(2500);
     Recorder device;
     BinaryWriter writer(device, Buffer);
     for (qsizetype at = 0; at < small.size(); at += 13)
         ASSERT_TRUE(writer.writeBytes(small.constData() + at, std::size_t(std::min<qsizetype>(13, small.size() - at))));
+    ASSERT_TRUE(writer.writeBytes(crossing.constData(), std::size_t(crossing.size())));
     ASSERT_TRUE(writer.writeBytes(large.constData(), std::size_t(large.size())));
     ASSERT_TRUE(writer.write(std::int32_t{0x01020304}));
     EXPECT_TRUE(writer.flush());
 
-    // 5104 bytes in all: five full buffers, then the last 104 on flush().
-    EXPECT_EQ(device.writes, (std::vector<qint64>{Buffer, Buffer, Buffer, Buffer, Buffer, 104}));
-    EXPECT_EQ(device.taken, small + large + bytes({0x04, 0x03, 0x02, 0x01}));
+    // Two full buffers of small writes; the crossing write fills the third
+    // and leaves 300 bytes, handed over before the large write; 4 on flush().
+    EXPECT_EQ(device.writes, (std::vector<qint64>{Buffer, Buffer, Buffer, 300, 2500, 4}));
+    EXPECT_EQ(device.taken, small + crossing + large + bytes({0x04, 0x03, 0x02, 0x01}));
 }
 
 // A reader with a buffer takes the device a buffer at a time; a read that
@@ -243,20 +247,24 @@ TEST(BinaryStream, ABufferedReaderTakesTheDeviceABufferAtATime)
     EXPECT_FALSE(reader.ok());
 }
 
-// A device that takes part of a full buffer and then refuses: the writer
-// fails, and so does everything after, flush() included.
+// A device that takes part of a write and then refuses, whether handed a
+// full buffer of small writes or a large write as it is: the writer fails,
+// and so does everything after, flush() included.
 TEST(BinaryStream, ABufferedWriterFailsWhenTheDeviceTakesOnlyPart)
 {
     const QByteArray data = pattern(5000);
-    Recorder device(1500);
-    BinaryWriter writer(device, 1000);
-    bool written = true;
-    for (qsizetype at = 0; at < data.size() && written; at += 100)
-        written = writer.writeBytes(data.constData() + at, 100);
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(writer.ok());
-    EXPECT_FALSE(writer.writeBytes("x", 1));
-    EXPECT_FALSE(writer.flush());
-    // The first buffer, then the part of the second that fitted.
-    EXPECT_EQ(device.taken, data.first(1500));
+    for (const qsizetype piece : {100, 2500}) {
+        SCOPED_TRACE(piece);
+        Recorder device(1500);
+        BinaryWriter writer(device, 1000);
+        bool written = true;
+        for (qsizetype at = 0; at < data.size() && written; at += piece)
+            written = writer.writeBytes(data.constData() + at, std::size_t(piece));
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(writer.ok());
+        EXPECT_FALSE(writer.writeBytes("x", 1));
+        EXPECT_FALSE(writer.flush());
+        // What fitted of the first writes, in order.
+        EXPECT_EQ(device.taken, data.first(1500));
+    }
 }
