@@ -220,6 +220,8 @@ void ReconstruirDepartamentos()
         if (!abierta)
             depart.open();
         depart.setIndexName(QStringLiteral("DEP"));
+        // One look at the file on disk for the whole walk, not one per teacher.
+        const dbase::SteadyRead lectura(dbase::Database::get(depart.databaseName()), depart.tableName());
         const auto anadir = [&depart](const QByteArray &dep) {
             if (depart.findKey({dbase::KeyValue(dep)}))
                 return;
