@@ -12,8 +12,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <numeric>
 #include <span>
+#include <type_traits>
 
 namespace {
 
@@ -27,9 +32,15 @@ QByteArrayView texto(const char (&campo)[N])
     return QByteArrayView(campo, nul ? static_cast<const char *>(nul) - campo : qsizetype(N));
 }
 
+// The blanks trimmed() takes off a text.
+bool blanco(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 bool lleno(QByteArrayView t)
 {
-    return !t.trimmed().isEmpty();
+    return std::any_of(t.begin(), t.end(), [](char c) { return !blanco(c); });
 }
 
 // The N of record i of tabla, or Ninguno when i names no record in use.
@@ -47,20 +58,46 @@ int exacta(const std::vector<Entidad> &tabla, QByteArrayView abrev)
     return i == Indeterminado ? Ninguno : i;
 }
 
-QByteArray tresCifras(int n)
+// A number's text in decimal, at least ancho digits with zeros before, held
+// in place for one write; none when default-built.
+class Decimal
 {
-    return QByteArray::number(n).rightJustified(3, '0');
+public:
+    Decimal() = default;
+    Decimal(int n, int ancho)
+    {
+        const int cifras = int(std::to_chars(std::begin(m_texto), std::end(m_texto), n).ptr - m_texto);
+        const int ceros = std::max(ancho - cifras, 0);
+        std::memmove(m_texto + ceros, m_texto, std::size_t(cifras));
+        std::memset(m_texto, '0', std::size_t(ceros));
+        m_largo = cifras + ceros;
+    }
+    operator QByteArrayView() const { return QByteArrayView(m_texto, m_largo); }
+
+private:
+    char m_texto[16]{};
+    qsizetype m_largo = 0;
+};
+
+Decimal tresCifras(int n)
+{
+    return Decimal(n, 3);
 }
 
 // A connection number 1..999 as "%03d", or empty.
-QByteArray conexATexto(int n)
+Decimal conexATexto(int n)
 {
-    return n >= 1 && n <= 999 ? tresCifras(n) : QByteArray();
+    return n >= 1 && n <= 999 ? tresCifras(n) : Decimal();
 }
 
 // A number field of the row: its decimal value when the whole text is one.
 std::optional<int> numero(QByteArrayView t)
 {
+    // Mostly a few bare digits, read here; anything else as Qt reads it.
+    const auto desde = std::find_if_not(t.begin(), t.end(), blanco);
+    const auto hasta = std::find_if_not(t.rbegin(), std::make_reverse_iterator(desde), blanco).base();
+    if (hasta > desde && hasta - desde <= 9 && std::all_of(desde, hasta, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::accumulate(desde, hasta, 0, [](int n, char c) { return n * 10 + (c - '0'); });
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
@@ -115,6 +152,21 @@ CamposLinea::CamposLinea(dbase::Table &tabla)
 {
 }
 
+void VaciarLinea(Asig &a)
+{
+    // Pref and Cuad lie together between the texts before them and MARCA;
+    // the record has no padding of its own.
+    static_assert(offsetof(Asig, Cuad) == offsetof(Asig, Pref) + sizeof a.Pref);
+    static_assert(offsetof(Asig, MARCA) == offsetof(Asig, Cuad) + sizeof a.Cuad);
+    static_assert(std::is_trivially_copyable_v<Asig>);
+    auto *bytes = reinterpret_cast<unsigned char *>(&a);
+    std::memset(bytes, 0, offsetof(Asig, Pref));
+    std::memset(bytes + offsetof(Asig, MARCA), 0, sizeof(Asig) - offsetof(Asig, MARCA));
+    a.ID = Ninguno;
+    a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
+    a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(Ninguno);
+}
+
 void LineaAFila(const Asig &a, int n, const CamposLinea &fila)
 {
     fila.n.setInt(n);
@@ -127,26 +179,27 @@ void LineaAFila(const Asig &a, int n, const CamposLinea &fila)
     for (std::size_t i = 0; i < fila.aulas.size(); ++i)
         fila.aulas[i]->setBytes(texto(a.AULA[i]));
     fila.activ.setBytes(texto(a.ACTIV));
-    fila.nalum.setBytes(a.NALUM == 0 ? QByteArray() : QByteArray::number(a.NALUM));
+    fila.nalum.setBytes(a.NALUM == 0 ? Decimal() : Decimal(a.NALUM, 1));
     fila.nhoras.setBytes(texto(a.NHORAS));
     fila.sesi.setBytes(texto(a.SESI));
     fila.tipo.setBytes(QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
     fila.ncon.setBytes(conexATexto(a.NCON));
     fila.sesicon.setBytes(texto(a.SESICON));
     fila.nconflex.setBytes(conexATexto(a.NCONFLEX));
-    fila.nivelcon.setBytes(a.NIVELCON >= 1 && a.NIVELCON <= 20 ? QByteArray::number(a.NIVELCON) : QByteArray());
+    fila.nivelcon.setBytes(a.NIVELCON >= 1 && a.NIVELCON <= 20 ? Decimal(a.NIVELCON, 1) : Decimal());
     fila.edificio.setBytes(QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
     char pref[TamTextoPref]{};
     PrefATexto(a.Pref, pref);
-    fila.pref.setBytes(fieldBytes(pref));
+    fila.pref.setBytes(texto(pref));
     const ClavesOrdenLinea c = ClavesOrden(a);
     fila.profn.setInt(c.profn);
     fila.grupn.setInt(c.grupn);
     fila.aulan.setInt(c.aulan);
     const int largo = std::clamp(NumDias * NumHoras * 2, 0, int(sizeof a.Cuad));
-    const QByteArray cuad(a.Cuad, largo);
-    fila.cuad1.setBytes(cuad.left(200));
-    fila.cuad2.setBytes(cuad.mid(200));
+    const QByteArrayView cuad(a.Cuad, largo);
+    const qsizetype enCuad1 = std::min<qsizetype>(largo, 200);
+    fila.cuad1.setBytes(cuad.first(enCuad1));
+    fila.cuad2.setBytes(cuad.sliced(enCuad1));
     fila.marca.setBool(a.MARCA != 0);
     fila.cconcierto.setBytes(texto(a.CCONCIERTO));
 }
@@ -186,15 +239,7 @@ void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLine
         return i == Indeterminado ? Ninguno : i;
     };
     // Read in place: the row stays where it is until the record is filled.
-    char pref[TamPref];
-    char cuad[TamCuad];
-    std::copy(std::begin(a.Pref), std::end(a.Pref), pref);
-    std::copy(std::begin(a.Cuad), std::end(a.Cuad), cuad);
-    a = Asig{};
-    std::copy(std::begin(pref), std::end(pref), a.Pref);
-    std::copy(std::begin(cuad), std::end(cuad), a.Cuad);
-    a.NomAsg = a.Grupo = a.Prof = a.Aula = a.NomAsgActiv = Ninguno;
-    a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(Ninguno);
+    VaciarLinea(a);
     a.ID = id;
 
     setField(a.ASIG, fila.asig.storedBytes());
@@ -250,7 +295,7 @@ void DerivadosAFila(const Asig &a, dbase::Table &tabla)
         if (valor == Ninguno)
             continue;
         dbase::Field &f = tabla.fieldByName(campo);
-        if (f.asBytes() != tresCifras(valor))
+        if (f.asBytes() != QByteArrayView(tresCifras(valor)))
             f.setBytes(tresCifras(valor));
     }
 }
@@ -344,7 +389,7 @@ QString ExpresionFiltroCombos(const FiltrosAsig &filtros)
     if (esNumero && n > 0 && n < 1000) {
         const bool flexible = std::size_t(n) < Conexiones.size() && Conexiones[std::size_t(n)].Tipo != 0;
         terminos << QStringLiteral("%1='%2'").arg(flexible ? QStringLiteral("NCONFLEX") : QStringLiteral("NCON"),
-                                                  QString::fromLatin1(tresCifras(n)));
+                                                  QString::fromLatin1(QByteArrayView(tresCifras(n))));
     }
     return terminos.join(QStringLiteral(" AND "));
 }

@@ -50,6 +50,10 @@ struct CamposLinea
         &profn, &grupn, &aulan, &cuad1, &cuad2, &marca, &cconcierto;
 };
 
+// Every field of the record as AsigVacia leaves it but Pref and Cuad, which
+// keep what they hold: the record before a row is read into it.
+void VaciarLinea(Asig &a);
+
 // Writes every field of the row being appended from the core record: n is its
 // row number. Pref shows as its display text, Cuad as far as the week reaches.
 void LineaAFila(const Asig &a, int n, const CamposLinea &fila);

@@ -372,13 +372,8 @@ bool TMarcoDatos::lineasAMemoria(bool derivados)
     dbase::Table::Bookmark posicion;
     if (TablaActual == &asig)
         posicion = asig.bookmark();
-    for (int i = 0; i < std::min(MaxAsigs, int(Asigs.size())); ++i) {
-        Asig &a = Asigs[std::size_t(i)];
-        Asig limpia = AsigVacia();
-        std::copy(std::begin(a.Pref), std::end(a.Pref), limpia.Pref);
-        std::copy(std::begin(a.Cuad), std::end(a.Cuad), limpia.Cuad);
-        a = limpia;
-    }
+    for (int i = 0; i < std::min(MaxAsigs, int(Asigs.size())); ++i)
+        VaciarLinea(Asigs[std::size_t(i)]);
     asig.disableControls();
     // The dialog's criteria and the combos' filter stand aside for the walk.
     const std::vector<CriterioFiltro> criterios = wwFilterDialogAsig->criterios();

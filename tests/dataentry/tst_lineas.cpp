@@ -70,6 +70,17 @@ TEST(TeclaLinea, NumbersAndSessionsTakeTheirOwnKeysAndTheHalfMark)
         EXPECT_EQ(TeclaLinea(campo, u'\b'), QChar(u'\b')) << campo;
 }
 
+TEST(VaciarLinea, LeavesTheRecordAsAnEmptyOneButForItsPatternAndConditions)
+{
+    Asig a;
+    std::memset(&a, 0x5A, sizeof a);
+    Asig esperada = AsigVacia();
+    std::memcpy(esperada.Pref, a.Pref, sizeof a.Pref);
+    std::memcpy(esperada.Cuad, a.Cuad, sizeof a.Cuad);
+    VaciarLinea(a);
+    EXPECT_EQ(std::memcmp(&a, &esperada, sizeof a), 0);
+}
+
 TEST(MascaraLinea, EmptiedCellsPassAndOthersMustFit)
 {
     struct Caso
@@ -212,6 +223,9 @@ TEST_F(LineasTest, SentinelsAndNumbersShowAsTheRebuildWritesThem)
         QByteArray visto;
     };
     const Caso casos[] = {
+        {"connection", "NCON", "5", "NCON", "005"},
+        {"pupils", "NALUM", "25", "NALUM", "25"},
+        {"connection level", "NIVELCON", "7", "NIVELCON", "7"},
         {"room with a wildcard", "AULA0", "A*", "AULAN", QByteArray::number(Indeterminado)},
         {"unknown room", "AULA0", "ZZ", "AULAN", QByteArray::number(Ninguno)},
         {"known room", "AULA0", "A1", "AULAN", "7"},
@@ -234,6 +248,40 @@ TEST_F(LineasTest, SentinelsAndNumbersShowAsTheRebuildWritesThem)
     EXPECT_EQ(Asigs[0].NIVELCON, Ninguno);
     EXPECT_EQ(Asigs[0].NCON, Ninguno);
     EXPECT_EQ(Asigs[0].NCONFLEX, 12);
+}
+
+TEST_F(LineasTest, NumbersWrittenIntoTheTableByAnotherHandReadAsQtReadsThem)
+{
+    struct Caso
+    {
+        const char *campo;
+        const char *valor;
+        std::int16_t Asig::*miembro;
+        int leido;
+    };
+    const Caso casos[] = {
+        {"NALUM", "25", &Asig::NALUM, 25},         {"NALUM", " 25", &Asig::NALUM, 25},
+        {"NALUM", "\t9", &Asig::NALUM, 9},         {"NALUM", "+7", &Asig::NALUM, 7},
+        {"NALUM", "-3", &Asig::NALUM, -3},         {"NALUM", "0012", &Asig::NALUM, 12},
+        {"NALUM", "1 2", &Asig::NALUM, 0},         {"NALUM", "x", &Asig::NALUM, 0},
+        {"NCON", "007", &Asig::NCON, 7},           {"NCON", "+12", &Asig::NCON, 12},
+        {"NCON", " 5", &Asig::NCON, 5},            {"NCON", "0", &Asig::NCON, Ninguno},
+        {"NCON", "1e2", &Asig::NCON, Ninguno},     {"NCONFLEX", "999", &Asig::NCONFLEX, 999},
+        {"NIVELCON", "20", &Asig::NIVELCON, 20},   {"NIVELCON", "21", &Asig::NIVELCON, Ninguno},
+        {"NIVELCON", "-1", &Asig::NIVELCON, Ninguno}, {"NIVELCON", "09", &Asig::NIVELCON, 9},
+    };
+    materia("MAT", "Matem\xE1ticas");
+    linea("MAT", "", "");
+    crear();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " \"" + c.valor + '"');
+        asig().first();
+        asig().edit();
+        asig().fieldByName(c.campo).setBytes(c.valor);
+        asig().post();
+        marco().AsigsAMemoria();
+        EXPECT_EQ(Asigs[0].*c.miembro, c.leido);
+    }
 }
 
 TEST_F(LineasTest, ALinesConditionsAndPatternSurviveCommitsAndTheDocument)
