@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,8 +66,7 @@ std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
 {
     // Both numberings reach the file together, in one write.
     dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
-    // Each row's place in the page's order, by its record number: N
-    // may be that order's key, so the rows are then written in file order.
+    // Each row's place in the page's order, by its record number.
     tabla.setIndexName(ventanaDatos().IndiceAsig());
     std::vector<int> lugar(std::size_t(tabla.recordCount()) + 1);
     std::vector<int> ids;
@@ -79,16 +79,15 @@ std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
         ids.push_back(id.asInt());
         lugar[registro] = int(ids.size());
     }
+    // The table is left in file order, whatever order the numbers give.
     tabla.setIndexName(QString());
-    dbase::Field &n2 = tabla.fieldByName("N2");
-    dbase::Field &n = tabla.fieldByName("N");
-    for (tabla.first(); !tabla.eof(); tabla.next()) {
-        const int numero = lugar[std::size_t(tabla.recNo())];
-        tabla.edit();
-        n2.setInt(numero);
-        n.setInt(numero);
-        tabla.post();
-    }
+    std::vector<std::pair<int, double>> numeros;
+    numeros.reserve(ids.size());
+    for (std::size_t registro = 1; registro < lugar.size(); ++registro)
+        if (lugar[registro] > 0)
+            numeros.emplace_back(int(registro), lugar[registro]);
+    const int campos[] = {tabla.fieldByName("N2").index(), tabla.fieldByName("N").index()};
+    escritura.setNumbers(campos, numeros);
     escritura.commit();
     return ids;
 }

@@ -312,6 +312,58 @@ void SharedTableFile::write(int row, QByteArrayView record)
     changed();
 }
 
+void SharedTableFile::putNumbers(std::span<const int> fields, std::span<const std::pair<int, double>> values)
+{
+    if (!m_batch)
+        throw DatabaseError(QStringLiteral("The table %1 takes numbers row after row only when written whole.").arg(path()));
+    refuseIfReadOnly();
+    if (values.empty())
+        return;
+    for (const int field : fields) {
+        if (field < 0 || field >= m_layout.fieldCount())
+            throw DatabaseError(QStringLiteral("The table %1 has no field %2.").arg(path()).arg(field));
+        const FieldDef &def = m_layout.field(field);
+        if (def.type != FieldType::Numeric && def.type != FieldType::Float)
+            throw DatabaseError(
+                QStringLiteral("The field %1 of %2 holds no number.").arg(QString::fromLatin1(def.name), path()));
+    }
+    // Every record made first, so that a value that does not fit leaves the rows as they were.
+    const int length = m_layout.recordLength();
+    QByteArray records(qsizetype(values.size()) * length, Qt::Uninitialized);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int row = values[i].first;
+        if (row < 0 || row >= m_count || isDeleted(row))
+            throw DatabaseError(QStringLiteral("The table %1 has no row %2.").arg(path()).arg(row + 1));
+        char *edited = records.data() + qsizetype(i) * length;
+        std::copy_n(record(row), length, edited);
+        for (const int field : fields)
+            putNumber(m_layout.raw(edited, field), m_layout.field(field), values[i].second);
+        beforeChange(row, edited);
+    }
+    // An order whose key reads none of the fields keeps every row where it
+    // is; any other is sorted again, or dropped when no table reads it now,
+    // as row after row it would be.
+    std::vector<SortedRows *> again;
+    for (auto it = m_orders.begin(); it != m_orders.end();) {
+        const QList<int> &read = it->second.key.fields();
+        if (std::none_of(fields.begin(), fields.end(), [&read](int field) { return read.contains(field); })) {
+            ++it;
+        } else if (!orderRead(it->first)) {
+            it = m_orders.erase(it);
+        } else {
+            again.push_back(&it->second);
+            ++it;
+        }
+    }
+    writesThrough();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        std::copy_n(records.constData() + qsizetype(i) * length, length,
+                    m_records.data() + qsizetype(values[i].first) * length);
+    for (SortedRows *sorted : again)
+        sorted->rows = sortedLiveRows(sorted->key);
+    changed();
+}
+
 void SharedTableFile::markDeleted(int row)
 {
     if (isDeleted(row))

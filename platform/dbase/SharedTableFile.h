@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace dbase {
@@ -85,6 +87,13 @@ public:
     // Room for rows more rows: appending them moves none of the rows held.
     void reserve(int rows);
     void write(int row, QByteArrayView record);
+    // Within a batch: puts each value into the number fields of its live
+    // row, leaving the rows, the orders and the file at commit as writing
+    // each changed record would, with the tables on the file told once.
+    // Throws DatabaseError, no row changed, outside a batch, for a row or
+    // field out of range, a field that holds no number or a value that does
+    // not fit.
+    void putNumbers(std::span<const int> fields, std::span<const std::pair<int, double>> values);
     void markDeleted(int row);
     void zap();
 

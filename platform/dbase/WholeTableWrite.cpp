@@ -22,6 +22,14 @@ WholeTableWrite::~WholeTableWrite()
     }
 }
 
+void WholeTableWrite::setNumbers(std::span<const int> fields, std::span<const std::pair<int, double>> values)
+{
+    std::vector<std::pair<int, double>> rows(values.begin(), values.end());
+    for (auto &row : rows)
+        --row.first;
+    m_file->putNumbers(fields, rows);
+}
+
 void WholeTableWrite::commit()
 {
     const std::shared_ptr<SharedTableFile> file = std::move(m_file);

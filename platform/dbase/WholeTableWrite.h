@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace dbase {
 
@@ -27,6 +30,14 @@ public:
     ~WholeTableWrite();
     WholeTableWrite(const WholeTableWrite &) = delete;
     WholeTableWrite &operator=(const WholeTableWrite &) = delete;
+
+    // Puts each value into number fields (as Field::index() numbers them)
+    // of its row (by record number, from 1): the bytes that editing each row
+    // through a table, setting the fields with setDouble and posting it
+    // leave, in one pass over the rows, without a table's cursor, events or
+    // view. Throws DatabaseError, no row changed, for a row or field out of
+    // range, a field that holds no number or a value that does not fit.
+    void setNumbers(std::span<const int> fields, std::span<const std::pair<int, double>> values);
 
     // Throws DatabaseError, the file as it was and the rows read from it
     // again, when the table cannot be written.

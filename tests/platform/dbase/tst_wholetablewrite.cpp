@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 using namespace dbase;
 
@@ -299,4 +301,96 @@ TEST(WholeTableWriteOrders, KeysChangedInABatchLeaveEveryOrderSorted)
         }
         EXPECT_EQ(names(*byHours()), (QByteArrayList{"Luis", "Eva", "Ana"}));
     }
+}
+
+// Numbers put straight into a row leave the bytes that editing the row,
+// setting the fields with setDouble and posting it leave, whatever the value
+// and the kind of field; a value one way refuses the other refuses too.
+TEST(WholeTableWriteNumbers, PutStraightIntoARowTheyLeaveWhatAPostLeaves)
+{
+    const QList<PlainField> fields = {{"NOMBRE", 'C', 6, 0}, {"N", 'N', 6, 0}, {"P", 'N', 7, 2}, {"F", 'F', 9, 3}};
+    const QByteArray plain = writePlain(0x03, 0x03, fields, {" Ana        1   1.50    0.250", " Eva        2   2.00    1.000"});
+    struct Caso
+    {
+        const char *campo;
+        double valor;
+    };
+    const Caso casos[] = {{"N", 7},      {"N", 0},       {"N", -0.0},   {"N", -12},     {"N", 999999},
+                          {"N", 2.5},    {"N", 1e6},     {"P", 3.125},  {"P", -0.005},  {"P", 1234.5},
+                          {"P", 1e4},    {"F", 1.0 / 3}, {"F", -2e-4},  {"F", 99999.9}, {"NOMBRE", 4}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.campo) + " " + std::to_string(caso.valor));
+        QTemporaryDir postDir, putDir;
+        Database posted(QStringLiteral("Posteada"), postDir.path()), put(QStringLiteral("Puesta"), putDir.path());
+        for (const Database *db : {&posted, &put}) {
+            QFile file(db->filePath(QStringLiteral("alum")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(plain), plain.size());
+        }
+        bool postRefused = false, putRefused = false;
+        {
+            WholeTableWrite write(posted, QStringLiteral("alum"));
+            Table t(posted.name(), QStringLiteral("alum"));
+            t.open();
+            t.setRecNo(2);
+            t.edit();
+            try {
+                t.fieldByName(caso.campo).setDouble(caso.valor);
+                t.post();
+                write.commit();
+            } catch (const DatabaseError &) {
+                postRefused = true;
+            }
+        }
+        {
+            WholeTableWrite write(put, QStringLiteral("alum"));
+            Table t(put.name(), QStringLiteral("alum"));
+            t.open();
+            const int campo[] = {t.fieldByName(caso.campo).index()};
+            const std::pair<int, double> fila[] = {{2, caso.valor}};
+            try {
+                write.setNumbers(campo, fila);
+                write.commit();
+            } catch (const DatabaseError &) {
+                putRefused = true;
+            }
+        }
+        const auto bytesOf = [](const Database &db) {
+            QFile file(db.filePath(QStringLiteral("alum")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        if (std::string_view(caso.campo) == "NOMBRE")
+            EXPECT_TRUE(putRefused) << "a text field took a number";
+        else
+            EXPECT_EQ(putRefused, postRefused);
+        if (!putRefused && !postRefused)
+            EXPECT_EQ(bytesOf(put), bytesOf(posted));
+    }
+}
+
+// An order on the field numbered follows the new numbers.
+TEST(WholeTableWriteNumbers, AnOrderOnTheFieldFollowsTheNewNumbers)
+{
+    QTemporaryDir dir;
+    Database db(QStringLiteral("Numeros"), dir.path());
+    {
+        QFile file(db.filePath(QStringLiteral("alum")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dosTable());
+    }
+    Table ordered(db.name(), QStringLiteral("alum"));
+    ordered.setIndexFieldNames(QStringLiteral("HORAS"));
+    ordered.open();
+    {
+        WholeTableWrite write(db, QStringLiteral("alum"));
+        const int horas[] = {ordered.fieldByName("HORAS").index()};
+        // Ana 4 -> 20, Luis 12 -> 2, Eva 7 stays.
+        const std::pair<int, double> filas[] = {{1, 20}, {2, 2}, {3, 7}};
+        write.setNumbers(horas, filas);
+        write.commit();
+    }
+    QByteArrayList seen;
+    for (ordered.first(); !ordered.eof(); ordered.next())
+        seen << ordered.fieldByName("NOMBRE").asBytes().trimmed();
+    EXPECT_EQ(seen, (QByteArrayList{"Luis", "Eva", "Ana"}));
 }
