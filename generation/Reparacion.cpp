@@ -21,6 +21,14 @@
 
 namespace {
 
+// Rings are kept by their first pieces, all of them pieces in use: a table by
+// ring needs a row for each of those only, not one for every record of the
+// session table, and a chain builds two of them.
+std::size_t piezasEnUso()
+{
+    return std::size_t(std::max(UltimaSesion + 1, 0));
+}
+
 int piezaMasAlta(int anillo)
 {
     int alta = anillo;
@@ -93,7 +101,7 @@ public:
     }
 
 private:
-    std::vector<std::int32_t> m_filas = std::vector<std::int32_t>(Sesiones.size(), -1); // by ring: its row, -1 none
+    std::vector<std::int32_t> m_filas = std::vector<std::int32_t>(piezasEnUso(), -1); // by ring: its row, -1 none
     std::vector<std::int64_t> m_pasos;                                                  // the rows, MaxSlots each
 };
 
@@ -354,7 +362,7 @@ private:
 
     GenerationRun &m_run;
     Vetos m_tabu;
-    std::vector<int> m_sacadas = std::vector<int>(Sesiones.size()); // by ring: the times the chain took it out
+    std::vector<int> m_sacadas = std::vector<int>(piezasEnUso()); // by ring: the times the chain took it out
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers
