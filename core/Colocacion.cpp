@@ -468,16 +468,8 @@ void AplicarCombinacion(int n)
     }
 }
 
-bool MismoAnillo(int a, int b)
+bool MismoAnilloRecorrido(int a, int b)
 {
-    if (a < 0 || b < 0)
-        return false;
-    if (a == b)
-        return true;
-    // Pieces noted on closed rings are told apart by the notes alone: a piece
-    // linked to itself is a ring of its own.
-    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
-        return anilloA == anilloB;
     const Sesion *pa = piezaEn(a);
     const Sesion *pb = piezaEn(b);
     if (!pa || !pb || pa->Siguiente == a || pb->Siguiente == b)
