@@ -188,16 +188,21 @@ void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celd
 void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSlots &celdas)
 {
     const int capas = rejilla.capas();
+    // A layer's cell is read only where its bit word shows it taken: the
+    // words of every layer lie together, the cells a layer's width apart.
+    const auto tomada = [&](int capa, int x) {
+        return (rejilla.tomadas(capa)[std::size_t(x) / 64] >> (x % 64)) & 1;
+    };
     celdas.recorrer(tomadasEnAlgunaCapa(rejilla), [&](int x) {
-        const bool usada = rejilla.celda(0, x) != -1;
+        const bool usada = tomada(0, x);
         for (int capa = 0; capa < capas; ++capa) {
-            if (!delAnillo(a, rejilla.celda(capa, x)))
+            if (!tomada(capa, x) || !delAnillo(a, rejilla.celda(capa, x)))
                 continue;
             for (int k = capa; k + 1 < capas; ++k)
                 rejilla.poner(k, x, rejilla.celda(k + 1, x));
             rejilla.poner(capas - 1, x, -1);
         }
-        if (usada && rejilla.celda(0, x) == -1)
+        if (usada && !tomada(0, x))
             --CeldasUsadasAula[std::size_t(aula)];
     });
 }
