@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
+std::vector<std::int32_t> AnillosNotados;
+
 namespace {
 
-// By piece: the lowest piece of its closed ring, or -1.
-std::vector<std::int32_t> anillos;
 // By piece of a closed ring: what PrimeraPiezaAnillo answers for it.
 std::vector<std::int32_t> primeras;
 
@@ -131,7 +131,7 @@ void AnotarAnillos()
     const int n = int(std::min<std::size_t>(Sesiones.size(), MaxSesiones));
     constexpr std::int32_t SinVer = -2;
     constexpr std::int32_t EnCamino = -3;
-    anillos.assign(std::size_t(n), SinVer);
+    AnillosNotados.assign(std::size_t(n), SinVer);
     primeras.assign(std::size_t(n), -1);
     std::vector<int> camino;
     for (int i = 0; i < n; ++i) {
@@ -139,30 +139,26 @@ void AnotarAnillos()
         // piece seen before: a piece of this very walk closes a ring.
         camino.clear();
         int k = i;
-        while (k >= 0 && k < n && anillos[std::size_t(k)] == SinVer) {
-            anillos[std::size_t(k)] = EnCamino;
+        while (k >= 0 && k < n && AnillosNotados[std::size_t(k)] == SinVer) {
+            AnillosNotados[std::size_t(k)] = EnCamino;
             camino.push_back(k);
             k = Sesiones[std::size_t(k)].Siguiente;
         }
         std::size_t cerrado = camino.size();
         int menor = k;
-        if (k >= 0 && k < n && anillos[std::size_t(k)] == EnCamino) {
+        if (k >= 0 && k < n && AnillosNotados[std::size_t(k)] == EnCamino) {
             cerrado = std::size_t(std::ranges::find(camino, k) - camino.begin());
             menor = *std::min_element(camino.begin() + std::ptrdiff_t(cerrado), camino.end());
         }
         for (std::size_t c = 0; c < camino.size(); ++c)
-            anillos[std::size_t(camino[c])] = c < cerrado ? -1 : menor;
+            AnillosNotados[std::size_t(camino[c])] = c < cerrado ? -1 : menor;
         anotarPrimeras(std::span(camino).subspan(cerrado));
     }
 }
 
 void OlvidarAnillos()
 {
-    std::vector<std::int32_t>().swap(anillos);
+    std::vector<std::int32_t>().swap(AnillosNotados);
     std::vector<std::int32_t>().swap(primeras);
 }
 
-int AnilloNotado(int pieza)
-{
-    return pieza >= 0 && std::size_t(pieza) < anillos.size() ? anillos[std::size_t(pieza)] : -1;
-}

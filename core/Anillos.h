@@ -3,6 +3,8 @@
 #include "core/Tablas.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 // The pieces of a ring lie at consecutive session indexes, each linked to
 // the one below it and the lowest linked back to the top.
@@ -28,9 +30,16 @@ int UltimaPiezaAnillo(int s);
 // noted is answered by walking.
 void AnotarAnillos();
 void OlvidarAnillos();
+// By piece: the lowest piece of its closed ring, or -1. Written by
+// AnotarAnillos and OlvidarAnillos alone; read through AnilloNotado, which
+// the tests on cells ask millions of times a run.
+extern std::vector<std::int32_t> AnillosNotados;
 // The noted ring of pieza: the same number for every piece of one closed
 // ring. -1 when nothing is noted for it, or it lies on no closed ring.
-int AnilloNotado(int pieza);
+inline int AnilloNotado(int pieza)
+{
+    return pieza >= 0 && std::size_t(pieza) < AnillosNotados.size() ? AnillosNotados[std::size_t(pieza)] : -1;
+}
 
 // Calls f(index, piece) on s and on each piece after it until f returns
 // false or the ring comes back to s. A link out of the table ends the walk,

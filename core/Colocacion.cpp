@@ -124,18 +124,32 @@ public:
             m_bits[std::size_t(x) / 64] |= std::uint64_t{1} << (x % 64);
     }
 
+    // Calls f(x) for the slots of the set that tomadas holds: a free cell
+    // belongs to no ring, so removal has nothing to do there. Each word is
+    // read before f runs, and f may clear the slots it is given.
     template <class F>
-    void recorrer(F &&f) const
+    void recorrer(const Ocupacion::BitsCapa &tomadas, F &&f) const
     {
         for (std::size_t w = 0; w < m_bits.size(); ++w) {
-            for (std::uint64_t b = m_bits[w]; b != 0; b &= b - 1)
+            for (std::uint64_t b = m_bits[w] & tomadas[w]; b != 0; b &= b - 1)
                 f(int(w * 64) + std::countr_zero(b));
         }
     }
 
 private:
-    std::array<std::uint64_t, (MaxSlots + 63) / 64> m_bits{};
+    // The layout of Ocupacion's bit words, so that the two meet word by word.
+    Ocupacion::BitsCapa m_bits{};
 };
+
+// The slots where any layer of the grid holds a piece.
+Ocupacion::BitsCapa tomadasEnAlgunaCapa(const Ocupacion &rejilla)
+{
+    Ocupacion::BitsCapa tomadas{};
+    for (int capa = 0; capa < rejilla.capas(); ++capa)
+        for (std::size_t w = 0; w < tomadas.size(); ++w)
+            tomadas[w] |= rejilla.tomadas(capa)[w];
+    return tomadas;
+}
 
 // A ring's cells lie under its placed pieces, unless a piece left cells
 // behind at an older start: then the whole week.
@@ -163,7 +177,7 @@ ConjuntoSlots celdasDelAnillo(int s)
 
 void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celdas)
 {
-    celdas.recorrer([&](int x) {
+    celdas.recorrer(rejilla.tomadas(capa), [&](int x) {
         if (delAnillo(a, rejilla.celda(capa, x)))
             rejilla.poner(capa, x, -1);
     });
@@ -174,16 +188,21 @@ void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celd
 void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSlots &celdas)
 {
     const int capas = rejilla.capas();
-    celdas.recorrer([&](int x) {
-        const bool usada = rejilla.celda(0, x) != -1;
+    // A layer's cell is read only where its bit word shows it taken: the
+    // words of every layer lie together, the cells a layer's width apart.
+    const auto tomada = [&](int capa, int x) {
+        return (rejilla.tomadas(capa)[std::size_t(x) / 64] >> (x % 64)) & 1;
+    };
+    celdas.recorrer(tomadasEnAlgunaCapa(rejilla), [&](int x) {
+        const bool usada = tomada(0, x);
         for (int capa = 0; capa < capas; ++capa) {
-            if (!delAnillo(a, rejilla.celda(capa, x)))
+            if (!tomada(capa, x) || !delAnillo(a, rejilla.celda(capa, x)))
                 continue;
             for (int k = capa; k + 1 < capas; ++k)
                 rejilla.poner(k, x, rejilla.celda(k + 1, x));
             rejilla.poner(capas - 1, x, -1);
         }
-        if (usada && rejilla.celda(0, x) == -1)
+        if (usada && !tomada(0, x))
             --CeldasUsadasAula[std::size_t(aula)];
     });
 }
@@ -468,16 +487,8 @@ void AplicarCombinacion(int n)
     }
 }
 
-bool MismoAnillo(int a, int b)
+bool MismoAnilloRecorrido(int a, int b)
 {
-    if (a < 0 || b < 0)
-        return false;
-    if (a == b)
-        return true;
-    // Pieces noted on closed rings are told apart by the notes alone: a piece
-    // linked to itself is a ring of its own.
-    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
-        return anilloA == anilloB;
     const Sesion *pa = piezaEn(a);
     const Sesion *pb = piezaEn(b);
     if (!pa || !pb || pa->Siguiente == a || pb->Siguiente == b)

@@ -6,6 +6,7 @@
 // ColocarAnillo and QuitarAnillo, the search calls them millions of times:
 // they touch only the cells of the ring's pieces and never allocate.
 
+#include "core/Anillos.h"
 #include "core/Estructura.h"
 #include "core/Registros.h"
 #include "core/Tablas.h"
@@ -116,7 +117,22 @@ int QuitarPieza(Sesion &pieza, int a, int anterior);
 // every ring is placed at its new start.
 void AplicarCombinacion(int n);
 
-bool MismoAnillo(int a, int b);
+// Whether pieces a and b lie on one ring. Asked for every cell a placement
+// or a removal touches: the pieces noted on closed rings are answered here,
+// the others by walking the ring of a.
+bool MismoAnilloRecorrido(int a, int b);
+inline bool MismoAnillo(int a, int b)
+{
+    if (a < 0 || b < 0)
+        return false;
+    if (a == b)
+        return true;
+    // Pieces noted on closed rings are told apart by the notes alone: a piece
+    // linked to itself is a ring of its own.
+    if (const int anilloA = AnilloNotado(a), anilloB = AnilloNotado(b); anilloA >= 0 && anilloB >= 0)
+        return anilloA == anilloB;
+    return MismoAnilloRecorrido(a, b);
+}
 
 // True when the real pieces of ring a starting at posA and those of ring b
 // starting at posB carry the same class lines.

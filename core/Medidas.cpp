@@ -44,9 +44,10 @@ int diaMedido(const CodigoPref &c)
 }
 
 // The measures of IncumplePref and IncumplePrefSesion over any notion of a
-// taken cell.
-template <class Ocupada>
-int incumplimiento(const char (&pref)[TamPref], int posicion, char nivel, Ocupada ocupada,
+// taken cell: libreEnSemana(desde, hasta) tells whether no cell of the week's
+// slots desde to hasta (excluded), all of one day, is taken.
+template <class LibreEnSemana>
+int incumplimiento(const char (&pref)[TamPref], int posicion, char nivel, LibreEnSemana libreEnSemana,
                    bool paresSiempre)
 {
     const int n = NumCodigosPref(pref);
@@ -55,10 +56,7 @@ int incumplimiento(const char (&pref)[TamPref], int posicion, char nivel, Ocupad
 
     const auto libre = [&](int d, int desde, int hasta) {
         const int inicio = IndiceSlot(d, 0);
-        for (int s = desde; s < hasta; ++s)
-            if (ocupada(inicio + s))
-                return false;
-        return true;
+        return libreEnSemana(inicio + desde, inicio + hasta);
     };
     // A window or stretch on day d is used when a piece lies in it, or
     // would lie in it if placed at posicion.
@@ -276,14 +274,25 @@ int CapacidadAula(const char (&cuad)[TamCuad], int desde, int cuantas)
 
 int IncumplePref(const Ocupacion &ocupacion, const char (&pref)[TamPref], int posicion, char nivel)
 {
-    // The cells of the two layers read, as celdaOcupada reads them: none for
-    // a layer the grid lacks or never wrote.
-    const std::int32_t *capa0 = ocupacion.capas() > 0 ? ocupacion.celdasCapa(0) : nullptr;
-    const std::int32_t *capa1 = ocupacion.capas() > 1 ? ocupacion.celdasCapa(1) : nullptr;
-    const auto ocupada = [&](int slot) {
-        return (capa0 && capa0[slot] != -1) || (capa1 && capa1[slot] != -1);
+    // The taken cells of the two layers that celdaOcupada reads, a word at
+    // a time: a range is free when its bits are clear.
+    Ocupacion::BitsCapa tomadas{};
+    for (int capa = 0; capa < std::min(ocupacion.capas(), 2); ++capa)
+        for (std::size_t w = 0; w < tomadas.size(); ++w)
+            tomadas[w] |= ocupacion.tomadas(capa)[w];
+    const auto libreEnSemana = [&](int desde, int hasta) {
+        for (int x = desde; x < hasta;) {
+            const std::size_t palabra = std::size_t(x / 64);
+            const int fin = std::min(hasta, int(palabra + 1) * 64);
+            const std::uint64_t bits = tomadas[palabra] >> (x % 64);
+            const int cuantos = fin - x;
+            if ((cuantos == 64 ? bits : bits & ((std::uint64_t(1) << cuantos) - 1)) != 0)
+                return false;
+            x = fin;
+        }
+        return true;
     };
-    return incumplimiento(pref, posicion, nivel, ocupada, false);
+    return incumplimiento(pref, posicion, nivel, libreEnSemana, false);
 }
 
 int IncumplePrefSesion(const Sesion &sesion, const char (&pref)[TamPref], int posicion, char nivel)
@@ -309,7 +318,13 @@ int IncumplePrefSesion(const Sesion &sesion, const char (&pref)[TamPref], int po
         }
         return false;
     };
-    return incumplimiento(pref, posicion, nivel, propia, true);
+    const auto libreEnSemana = [&](int desde, int hasta) {
+        for (int slot = desde; slot < hasta; ++slot)
+            if (propia(slot))
+                return false;
+        return true;
+    };
+    return incumplimiento(pref, posicion, nivel, libreEnSemana, true);
 }
 
 int IncumplePrefTotal(const Ocupacion &ocupacion, const char (&pref)[TamPref])

@@ -147,12 +147,10 @@ private:
         std::vector<Opcion> r;
         const std::int32_t s = m_anillos[k];
         const ListaCandidatas candidatas(m_run);
-        const std::span<std::int32_t> lista = candidatas.lista();
-        CeldasCandidatas(m_run, s, lista);
+        const std::span<std::int32_t> todas = candidatas.lista();
+        const std::span<std::int32_t> lista = todas.first(std::size_t(CeldasCandidatas(m_run, s, todas)));
         std::array<std::int32_t, MaxMover> mover;
         for (const std::int32_t t : lista) {
-            if (t < 0)
-                continue;
             if (agotado())
                 return {};
             --m_juicios;

@@ -21,6 +21,14 @@
 
 namespace {
 
+// Rings are kept by their first pieces, all of them pieces in use: a table by
+// ring needs a row for each of those only, not one for every record of the
+// session table, and a chain builds two of them.
+std::size_t piezasEnUso()
+{
+    return std::size_t(std::max(UltimaSesion + 1, 0));
+}
+
 int piezaMasAlta(int anillo)
 {
     int alta = anillo;
@@ -72,29 +80,36 @@ private:
 
 // By ring and slot, the step of a chain until which the ring may not go back
 // to the slot. Asked for every slot judged, so it is a plain table: one row
-// of slots for each ring the chain has taken out.
+// of slots for each ring the chain has taken out, and beside it the bit words
+// of the few slots ever vetoed in the row, so that the others are answered
+// without reading the row.
 class Vetos
 {
 public:
     std::int64_t hasta(std::int32_t anillo, std::int32_t slot) const
     {
         const std::int32_t fila = m_filas[std::size_t(anillo)];
-        return fila < 0 ? 0 : m_pasos[std::size_t(fila) * MaxSlots + std::size_t(slot)];
+        if (fila < 0 || ((m_vetados[std::size_t(fila)][std::size_t(slot) / 64] >> (slot % 64)) & 1) == 0)
+            return 0;
+        return m_pasos[std::size_t(fila) * MaxSlots + std::size_t(slot)];
     }
 
     void vetar(std::int32_t anillo, std::int32_t slot, std::int64_t paso)
     {
         std::int32_t &fila = m_filas[std::size_t(anillo)];
         if (fila < 0) {
-            fila = std::int32_t(m_pasos.size() / MaxSlots);
+            fila = std::int32_t(m_vetados.size());
+            m_vetados.emplace_back();
             m_pasos.resize(m_pasos.size() + MaxSlots, 0);
         }
+        m_vetados[std::size_t(fila)][std::size_t(slot) / 64] |= std::uint64_t(1) << (slot % 64);
         m_pasos[std::size_t(fila) * MaxSlots + std::size_t(slot)] = paso;
     }
 
 private:
-    std::vector<std::int32_t> m_filas = std::vector<std::int32_t>(Sesiones.size(), -1); // by ring: its row, -1 none
-    std::vector<std::int64_t> m_pasos;                                                  // the rows, MaxSlots each
+    std::vector<std::int32_t> m_filas = std::vector<std::int32_t>(piezasEnUso(), -1); // by ring: its row, -1 none
+    std::vector<Ocupacion::BitsCapa> m_vetados; // by row: the slots ever vetoed
+    std::vector<std::int64_t> m_pasos;          // the rows, MaxSlots each
 };
 
 // The slots one exact search of a tight teacher may judge.
@@ -232,8 +247,8 @@ private:
     {
         const std::int32_t s = m_fuera.back();
         const ListaCandidatas candidatas(m_run);
-        const std::span<std::int32_t> lista = candidatas.lista();
-        CeldasCandidatas(m_run, s, lista);
+        const std::span<std::int32_t> todas = candidatas.lista();
+        const std::span<std::int32_t> lista = todas.first(std::size_t(CeldasCandidatas(m_run, s, todas)));
         std::array<std::int32_t, MaxMover> mover;
         // The slot to go to, and, for a ring with none, the slot with too
         // many rings in its way to clear one of them from.
@@ -244,7 +259,7 @@ private:
         Eleccion igualada;
         bool libre = false;
         for (const std::int32_t t : lista) {
-            if (t < 0 || tabu(s, t))
+            if (tabu(s, t))
                 continue;
             const int v = juzgar(s, t, mover);
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -354,7 +369,7 @@ private:
 
     GenerationRun &m_run;
     Vetos m_tabu;
-    std::vector<int> m_sacadas = std::vector<int>(Sesiones.size()); // by ring: the times the chain took it out
+    std::vector<int> m_sacadas = std::vector<int>(piezasEnUso()); // by ring: the times the chain took it out
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> m_justos; // by ring: its tight teachers

@@ -204,6 +204,29 @@ TEST_F(Medidas, IncumplePrefWeighsFreeDaysAtTheLevelAsked)
     EXPECT_EQ(IncumplePref(o, pref("").b, IndiceSlot(4, 1), 'p'), 0);
 }
 
+// The longest week: its days run across the grid's bit words, so one taken
+// cell is seen at each end of a range and nowhere outside it, on every day.
+TEST_F(Medidas, IncumplePrefSeesOneTakenCellAnywhereInTheWeek)
+{
+    NumDias = MaxDias;
+    NumHoras = MaxHoras;
+    const struct
+    {
+        const char *pref; // all seven days asked free over the range
+        int desde;
+        int hasta;
+    } rangos[] = {{"7p0X", 0, 40}, {"7p8I", 8, 25}, {"7pHI", 24, 25}};
+    for (int d = 0; d < NumDias; ++d)
+        for (int s = 0; s < 2 * NumHoras; ++s) {
+            Ocupacion o(2);
+            o.poner((d + s) % 2, IndiceSlot(d, s), 0);
+            for (const auto &r : rangos) {
+                SCOPED_TRACE(testing::Message() << r.pref << " day " << d << " slot " << s);
+                EXPECT_EQ(IncumplePref(o, pref(r.pref).b, -1, 'p'), s >= r.desde && s < r.hasta ? 1 : 0);
+            }
+        }
+}
+
 TEST_F(Medidas, IncumplePrefWeighsWindowPairsOnTheirDays)
 {
     const struct
