@@ -141,16 +141,6 @@ private:
     Ocupacion::BitsCapa m_bits{};
 };
 
-// The slots where any layer of the grid holds a piece.
-Ocupacion::BitsCapa tomadasEnAlgunaCapa(const Ocupacion &rejilla)
-{
-    Ocupacion::BitsCapa tomadas{};
-    for (int capa = 0; capa < rejilla.capas(); ++capa)
-        for (std::size_t w = 0; w < tomadas.size(); ++w)
-            tomadas[w] |= rejilla.tomadas(capa)[w];
-    return tomadas;
-}
-
 // A ring's cells lie under its placed pieces, unless a piece left cells
 // behind at an older start: then the whole week.
 ConjuntoSlots celdasDelAnillo(int s)
@@ -190,19 +180,16 @@ void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSl
     const int capas = rejilla.capas();
     // A layer's cell is read only where its bit word shows it taken: the
     // words of every layer lie together, the cells a layer's width apart.
-    const auto tomada = [&](int capa, int x) {
-        return (rejilla.tomadas(capa)[std::size_t(x) / 64] >> (x % 64)) & 1;
-    };
-    celdas.recorrer(tomadasEnAlgunaCapa(rejilla), [&](int x) {
-        const bool usada = tomada(0, x);
+    celdas.recorrer(rejilla.tomadasEnCapas(capas), [&](int x) {
+        const bool usada = rejilla.tomada(0, x);
         for (int capa = 0; capa < capas; ++capa) {
-            if (!tomada(capa, x) || !delAnillo(a, rejilla.celda(capa, x)))
+            if (!rejilla.tomada(capa, x) || !delAnillo(a, rejilla.celda(capa, x)))
                 continue;
             for (int k = capa; k + 1 < capas; ++k)
                 rejilla.poner(k, x, rejilla.celda(k + 1, x));
             rejilla.poner(capas - 1, x, -1);
         }
-        if (usada && !tomada(0, x))
+        if (usada && !rejilla.tomada(0, x))
             --CeldasUsadasAula[std::size_t(aula)];
     });
 }

@@ -276,10 +276,7 @@ int IncumplePref(const Ocupacion &ocupacion, const char (&pref)[TamPref], int po
 {
     // The taken cells of the two layers that celdaOcupada reads, a word at
     // a time: a range is free when its bits are clear.
-    Ocupacion::BitsCapa tomadas{};
-    for (int capa = 0; capa < std::min(ocupacion.capas(), 2); ++capa)
-        for (std::size_t w = 0; w < tomadas.size(); ++w)
-            tomadas[w] |= ocupacion.tomadas(capa)[w];
+    const Ocupacion::BitsCapa tomadas = ocupacion.tomadasEnCapas(2);
     const auto libreEnSemana = [&](int desde, int hasta) {
         for (int x = desde; x < hasta;) {
             const std::size_t palabra = std::size_t(x / 64);

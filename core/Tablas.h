@@ -151,6 +151,20 @@ public:
         static constexpr BitsCapa libres{};
         return capa < m_capasEscritas ? m_bits[std::size_t(capa)] : libres;
     }
+    // Whether the cell of a layer holds a piece, read from its bit word.
+    bool tomada(int capa, int slot) const
+    {
+        return (tomadas(capa)[std::size_t(slot) / 64] >> (slot % 64)) & 1;
+    }
+    // The slots where any of the layers below hasta holds a piece.
+    BitsCapa tomadasEnCapas(int hasta) const
+    {
+        BitsCapa todas{};
+        for (int capa = 0; capa < std::min(hasta, m_capasEscritas); ++capa)
+            for (std::size_t w = 0; w < todas.size(); ++w)
+                todas[w] |= m_bits[std::size_t(capa)][w];
+        return todas;
+    }
 
 private:
     static std::uint64_t nuevoSello() { return ++s_ultimoSello; }
