@@ -39,7 +39,7 @@ std::span<const T> enUso(const std::vector<T> &tabla, int cuenta)
 // The class lines the assignment works on.
 int lineas()
 {
-    return std::min(NAsigs, MaxAsigs);
+    return std::min({NAsigs, MaxAsigs, int(Asigs.size())});
 }
 
 // A class line up to its patterns: every field the assignment reads or
