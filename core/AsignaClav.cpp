@@ -2,6 +2,7 @@
 
 #include "core/Conexiones.h"
 #include "core/Duraciones.h"
+#include "core/EstadoAsignaClav.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Patrones.h"
@@ -347,6 +348,9 @@ int AsignaClav()
         return 1;
     char texto[TamTextoIdioma];
     const BusyStatus trabajando(TextoIdioma("STrabajando", " - Trabajando . . .", texto));
+    if (UltimaAsignaClav().recuperar())
+        return 1;
+    UltimaAsignaClav().olvidar();
 
     if (AuxAsigs.empty()) {
         try {
@@ -401,6 +405,7 @@ int AsignaClav()
             calcularMinutos(fila);
     marcarMarcosEnUso();
     CalcularSolapeMarcos();
+    UltimaAsignaClav().guardar();
     return 1;
 }
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 // Works only while ClavesPendientes is set, and leaves it set. 1 when done
-// or when there was nothing to do; 0 after a failure already shown to the
-// user.
+// or when there was nothing to do, as when nothing it reads changed since
+// the last complete call; 0 after a failure already shown to the user.
 int AsignaClav();
 
 // For a line whose teacher is "*" and whose group is set: the first teacher

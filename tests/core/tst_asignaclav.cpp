@@ -1,5 +1,7 @@
 #include "EscuelaPrueba.h"
 
+#include "core/EstadoAsignaClav.h"
+
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 
@@ -16,6 +18,16 @@ namespace {
 
 class AsignaClavTest : public EscuelaPrueba
 {
+protected:
+    // A teacher distribution row of the first subject in ESO.
+    static void distribucion(const char *curso)
+    {
+        AsigProf &ap = AsigProfs[std::size_t(NAsigProfs)];
+        ap.ID = NAsigProfs++;
+        ap.NomAsg = 0;
+        poner(ap.NIVEL, "ESO");
+        poner(ap.CURSO, curso);
+    }
 };
 
 std::vector<std::int32_t> miembros(int conex)
@@ -112,13 +124,8 @@ TEST_F(AsignaClavTest, TeacherDistributionRowAndTimeFrameOfALine)
     const int g = grupo("1A", 1);
     poner(Grupos[std::size_t(g)].DatosGrupo.NIVEL, "ESO");
     poner(Grupos[std::size_t(g)].DatosGrupo.CURSO, "1");
-    for (const char *curso : {"2", "1"}) {
-        AsigProf &ap = AsigProfs[std::size_t(NAsigProfs)];
-        ap.ID = NAsigProfs++;
-        ap.NomAsg = 0;
-        poner(ap.NIVEL, "ESO");
-        poner(ap.CURSO, curso);
-    }
+    for (const char *curso : {"2", "1"})
+        distribucion(curso);
     const int indet = linea({.grup = "1A", .prof = "*"});
     const int propio = linea({.grup = "1A", .prof = "ANA"});
     prof("ANA");
@@ -358,6 +365,121 @@ TEST_F(AsignaClavTest, OverlapsOfTheTwoTimeFrames)
 
     VaciarTablas();
     EXPECT_EQ(MarcoEnUso[0], 0);
+}
+
+// Everything the key assignment leaves behind, as bytes to compare.
+std::string resultado()
+{
+    std::string bytes;
+    const auto agregar = [&bytes](const auto &valor) {
+        bytes.append(reinterpret_cast<const char *>(&valor), sizeof valor);
+    };
+    const auto agregarTabla = [&](const auto &tabla) {
+        agregar(tabla.size());
+        for (const auto &registro : tabla)
+            agregar(registro);
+    };
+    agregarTabla(Asigs);
+    agregarTabla(AuxAsigs);
+    agregarTabla(Conexiones);
+    agregarTabla(CopiaConexiones);
+    agregarTabla(NMiembrosConex);
+    for (const auto &miembros : MiembrosConex)
+        agregarTabla(miembros);
+    for (const auto &rejilla : RejillasConex)
+        agregarTabla(rejilla);
+    for (const auto &copia : RejillasCopiaConex)
+        agregarTabla(copia);
+    agregar(MarcosHorarios);
+    agregar(MarcoEnUso);
+    agregar(SolapeMarcos);
+    for (const std::int32_t opcion : {ProfIndet, AulaIndet, AulasAlter, ConexFlex})
+        agregar(opcion);
+    agregar(ConexARedistribuir);
+    agregar(ContadorSerie);
+    return bytes;
+}
+
+// A second call on data left as they were may keep the first call's work;
+// after any edit it must give what a call that starts over gives.
+TEST_F(AsignaClavTest, ACallAfterAnEditGivesWhatAFreshCallGives)
+{
+    const auto escuela = [this] {
+        TearDown();
+        SetUp();
+        materia("FIS");
+        const int g = grupo("1A");
+        poner(Grupos[std::size_t(g)].DatosGrupo.NIVEL, "ESO");
+        poner(Grupos[std::size_t(g)].DatosGrupo.CURSO, "1");
+        grupo("1B", 1);
+        prof("ANA");
+        prof("LUIS");
+        aula("LAB");
+        distribucion("2");
+        MarcosHorarios[0][0] = fila("08:00", "60");
+        MarcosHorarios[0][2] = fila("09:00", "60");
+        MarcosHorarios[1][0] = fila("08:30", "60");
+        linea({.grup = "1A", .prof = "ANA ", .aula = "LAB", .sesi = "11", .sesicon = "1", .ncon = 5});
+        const int dosAulas = linea({.asig = "FIS", .grup = "1B", .prof = "LUIS", .aula = "LAB", .sesi = "2", .sesicon = "1", .ncon = 5});
+        poner(Asigs[std::size_t(dosAulas)].AULA[1], "LAB");
+        linea({.grup = "1A", .prof = "*", .sesi = "(1.1)", .sesicon = "(1.1)", .nconflex = 7, .nivel = 1});
+        linea({.asig = "FIS", .grup = "2A", .prof = "LUIS", .sesi = "1", .sesicon = "11", .nconflex = 7, .nivel = 2});
+        linea({.grup = "1B", .prof = "ANA", .sesi = "111", .sesicon = "2", .nconflex = 7, .nivel = 2});
+    };
+    const struct
+    {
+        const char *nombre;
+        void (*editar)();
+    } ediciones[] = {
+        {"nothing", [] {}},
+        {"a teacher's abbreviation trimmed", [] { poner(Asigs[0].PROF, "ANA"); }},
+        {"a group renamed", [] { poner(Grupos[0].ABREV, "1C"); }},
+        {"a group added", [] { grupo("2A"); }},
+        {"a teacher distribution row added", [] { distribucion("1"); }},
+        {"a teacher distribution row moved to another course", [] { poner(AsigProfs[0].CURSO, "1"); }},
+        {"a line added", [] { linea({.grup = "1B", .sesi = "1", .sesicon = "1", .ncon = 5}); }},
+        {"a line freed", [] { Asigs[1].ID = Ninguno; }},
+        {"a line leaves its connection", [] { Asigs[1].NCON = Ninguno; }},
+        {"connected sessions changed", [] { poner(Asigs[4].SESICON, "11"); }},
+        {"half-hour mode", [] { MediasHoras = 1; }},
+        {"time frames used", [] { UsarBandas = 1; }},
+        {"a period moved", [] { MarcosHorarios[0][2] = fila("10:00", "30"); }},
+        {"an arrangement fixed", [] { Conexiones[7].Tipo = 2; }},
+        {"a grid rearranged by hand", [] { std::swap(RejillasConex[7][0], RejillasConex[7][2]); }},
+        {"a grid cell overwritten", [] { RejillasConex[5][0].Pieza = 3; }},
+        {"a connection to arrange again", [] { ConexARedistribuir = 7; }},
+        {"the working records freed", [] { LiberarAuxAsigs(); }},
+        {"the working records cleared", [] { VaciarAuxAsigs(); }},
+        {"a working record overwritten", [] { AuxAsigs[2].ListaSesiCon[1] = '.'; }},
+        {"the record past the lines", [] { poner(Asigs[std::size_t(NAsigs)].ASIG, "FIS"); }},
+        {"the patterns of a line", [] { Asigs[0].Cuad[0] = 'x'; }},
+        {"the teacher option cleared", [] { ProfIndet = 0; }},
+        {"the room option cleared", [] { AulaIndet = 0; }},
+        {"the alternative rooms option cleared", [] { AulasAlter = 0; }},
+        {"the flexible connections option cleared", [] { ConexFlex = 0; }},
+        {"a subject renamed", [] { poner(NomAsgs[1].ABREV, "QUI"); }},
+        {"a connection's header cleared", [] { Conexiones[5].Filas = 0; }},
+        {"a connection's members cleared", [] { MiembrosConex[5].assign(3, -1); }},
+        {"a connection's count cleared", [] { NMiembrosConex[5] = 0; }},
+        {"the overlaps cleared", [] { std::memset(SolapeMarcos, 0, sizeof SolapeMarcos); }},
+        {"the time frames emptied", [] { std::ranges::fill(MarcoEnUso, 0); }},
+        {"the lines renumbered", [] { AuxAsigs[0].Linea = 9; }},
+        {"sessions numbered since", [] { ContadorSerie = 50; }},
+    };
+    for (const auto &edicion : ediciones) {
+        SCOPED_TRACE(edicion.nombre);
+        std::string tras[2];
+        for (const bool deNuevo : {false, true}) {
+            escuela();
+            ASSERT_EQ(asignar(), 1);
+            edicion.editar();
+            if (deNuevo)
+                UltimaAsignaClav().olvidar();
+            ASSERT_EQ(asignar(), 1);
+            tras[deNuevo] = resultado();
+        }
+        EXPECT_TRUE(tras[0] == tras[1]);
+    }
 }
 
 } // namespace
