@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -43,6 +44,19 @@ bool inamovible(std::int32_t s)
 const Ocupacion *rejillaDe(const std::vector<Ocupacion> &rejillas, std::int32_t i)
 {
     return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
+}
+
+// The positions 0, u, 2u ... of a day, as bits.
+std::uint64_t posicionesDelPaso(int u)
+{
+    if (u == 1)
+        return ~std::uint64_t(0);
+    if (u == 2)
+        return 0x5555555555555555;
+    std::uint64_t posiciones = 0;
+    for (int y = 0; y < 64; y += u)
+        posiciones |= std::uint64_t(1) << y;
+    return posiciones;
 }
 
 int capaDeBanda(const Sesion &p)
@@ -145,7 +159,12 @@ public:
         std::array<const std::int32_t *, NumMarcos> celdas{};
         for (int capa = 0; capa < capas; ++capa)
             celdas[std::size_t(capa)] = prof.celdasCapa(capa);
-        for (int x = dia0; x < dia0 + n; x += contarCeldas ? 1 : u)
+        // Only the cells holding a piece are visited, in the day's order.
+        std::uint64_t tomadas = prof.tomadasEntre(capas, dia0, n);
+        if (!contarCeldas)
+            tomadas &= posicionesDelPaso(u);
+        for (; tomadas != 0; tomadas &= tomadas - 1) {
+            const int x = dia0 + std::countr_zero(tomadas);
             for (int capa = 0; capa < capas; ++capa) {
                 if (!celdas[std::size_t(capa)])
                     continue;
@@ -164,6 +183,7 @@ public:
                     otra.Inicio >= dia0 && otra.Inicio < dia0 + n ? otra.Inicio - dia0 : otra.Inicio % n;
                 m_piezas[std::size_t(m_num++)] = {x, capa, o, otraBanda, posicion};
             }
+        }
     }
     std::span<const Pieza> piezas() const { return {m_piezas.data(), std::size_t(m_num)}; }
     int celdasNoG() const { return m_celdasNoG; }
@@ -473,7 +493,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         const std::uint64_t materia = CacheGeneracion::bitMateria(p.NomAsg, p.Grupo);
         bool tomado = false;
         std::int32_t anterior = -1;
-        for (int y = 0; y < n && !tomado; y += u)
+        for (std::uint64_t tomadas = grupo->tomadasEntre(capasGrupo, dia0, n) & posicionesDelPaso(u);
+             tomadas != 0 && !tomado; tomadas &= tomadas - 1) {
+            const int y = std::countr_zero(tomadas);
             for (int capa = 0; capa < capasGrupo && !tomado; ++capa) {
                 const std::int32_t o = grupo->celda(capa, dia0 + y);
                 if (!esSesion(o) || o == anterior)
@@ -496,6 +518,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     return ConflictoFijada;
                 ofertas.anadir(o);
             }
+        }
     }
     if (ofertas.bastan())
         return entradas(lista);

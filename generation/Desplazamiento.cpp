@@ -90,9 +90,11 @@ int DiaInicial(GenerationRun &run, int sesion)
     const Ocupacion &o = OcupacionProfes[std::size_t(t)];
     const int n = 2 * NumHoras;
     std::array<int, MaxDias> cuenta{};
-    if (const std::int32_t *celdas = o.celdasCapa(0))
-        for (int d = 0; d < NumDias; ++d)
-            cuenta[std::size_t(d)] = int(n - std::count(celdas + d * n, celdas + (d + 1) * n, -1));
+    // Counted a taken cell at a time: without a popcount instruction in the
+    // target, std::popcount is a library call.
+    for (int d = 0; d < NumDias; ++d)
+        for (std::uint64_t tomadas = o.tomadasEntre(1, d * n, n); tomadas != 0; tomadas &= tomadas - 1)
+            ++cuenta[std::size_t(d)];
     const int d = run.Azar(NumDias);
     int menor = n;
     for (int k = 0; k < NumDias; ++k) {
