@@ -384,7 +384,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
 
     // 2. Within the day, and not across a cut unless longer than any stretch.
     const Tramos tramos;
-    if (pos + longitud > n || inicio / n > slot / n)
+    // The piece's day starts past the ring's start: the ring starts on an
+    // earlier day.
+    if (pos + longitud > n || dia0 > slot)
         return ConflictoDiaOCorte;
     if (longitud <= tramos.mayor())
         for (int j = 1; j < tramos.num; ++j)
@@ -469,7 +471,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
 
         if (prof) {
             diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
-            const int posicion = k % n;
+            const int posicion = k - dia0; // the piece ends within its day
             for (const PiezasDelDia::Pieza &e : diaProf.piezas()) {
                 const std::int32_t o = e.sesion;
                 // A ring offered just before was movable then and is now:
