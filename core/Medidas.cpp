@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
@@ -223,30 +224,26 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
             limite[std::size_t(++tramos)] = s;
     limite[std::size_t(++tramos)] = n;
 
-    const std::int32_t *celdas = ocupacion.celdasCapa(0);
-    if (!celdas)
-        return r;
-    for (int d = 0; d < NumDias; ++d) {
-        const std::int32_t *dia = celdas + IndiceSlot(d, 0);
-        const char *marcas = cuad + IndiceSlot(d, 0);
+    // Each stretch is read from the first layer's bit word: its classes,
+    // its first and last, and the marks under its taken cells only.
+    for (int d = 0; d < NumDias; ++d)
         for (int j = 0; j < tramos; ++j) {
-            int primera = -1;
-            int ultima = -1;
+            const int desde = IndiceSlot(d, limite[std::size_t(j)]);
+            const int largo = limite[std::size_t(j) + 1] - limite[std::size_t(j)];
+            std::uint64_t tomadas = ocupacion.tomadasEntre(1, desde, largo);
+            if (tomadas == 0)
+                continue;
+            const int primera = std::countr_zero(tomadas);
+            const int ultima = 63 - std::countl_zero(tomadas);
             int clases = 0;
-            for (int s = limite[std::size_t(j)]; s < limite[std::size_t(j) + 1]; ++s) {
-                if (dia[s] == -1)
-                    continue;
+            for (; tomadas != 0; tomadas &= tomadas - 1) {
+                const char marca = cuad[desde + std::countr_zero(tomadas)];
                 ++clases;
-                if (primera < 0)
-                    primera = s;
-                ultima = s;
-                r.EnProhibidas += marcas[s] > 'w';
-                r.EnNoPreferidas += marcas[s] > 'o';
+                r.EnProhibidas += marca > 'w';
+                r.EnNoPreferidas += marca > 'o';
             }
-            if (primera >= 0)
-                r.Huecos += ultima - primera + 1 - clases;
+            r.Huecos += ultima - primera + 1 - clases;
         }
-    }
     return r;
 }
 

@@ -156,6 +156,24 @@ public:
     {
         return (tomadas(capa)[std::size_t(slot) / 64] >> (slot % 64)) & 1;
     }
+    // The slots desde .. desde + cuantos - 1 (at most 64 of them, a day or
+    // less) where any of the layers below hasta holds a piece, slot desde
+    // at bit 0: a scan of a day visits only the cells that hold a piece.
+    std::uint64_t tomadasEntre(int hasta, int desde, int cuantos) const
+    {
+        Q_ASSERT(desde >= 0 && cuantos > 0 && cuantos <= 64 && desde + cuantos <= MaxSlots);
+        const std::size_t palabra = std::size_t(desde / 64);
+        const int desplazamiento = desde % 64;
+        const bool dosPalabras = desplazamiento + cuantos > 64;
+        std::uint64_t bits = 0;
+        for (int capa = 0; capa < std::min(hasta, m_capasEscritas); ++capa) {
+            const BitsCapa &tomadas = m_bits[std::size_t(capa)];
+            bits |= tomadas[palabra] >> desplazamiento;
+            if (dosPalabras)
+                bits |= tomadas[palabra + 1] << (64 - desplazamiento);
+        }
+        return cuantos == 64 ? bits : bits & ((std::uint64_t(1) << cuantos) - 1);
+    }
     // The slots where any of the layers below hasta holds a piece.
     BitsCapa tomadasEnCapas(int hasta) const
     {

@@ -2,6 +2,7 @@
 
 #include "generation/AulasDisponibles.h"
 #include "generation/GenerationRun.h"
+#include "generation/PiezasDelDia.h"
 #include "generation/PruebasColocacion.h"
 
 #include "core/Anillos.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -115,63 +117,6 @@ private:
     ListaMover m_lista;
     bool m_primeraBasta;
     int m_sinEfecto = -1;
-};
-
-// The teacher's pieces of one day at the cells a whole number of steps into
-// it, in the order a scan of the day meets them (by cell, then layer), and
-// when asked for the teacher's daily maximum the day's cells of pieces not
-// of type G: the day is read once for all the cells of the piece judged,
-// when first needed. The table is left unwritten until then: clearing it
-// for every judgement cost more than reading the day.
-class PiezasDelDia
-{
-public:
-    struct Pieza
-    {
-        int celda;
-        int capa;
-        std::int32_t sesion;
-        // Another time frame than the piece judged: overlap is asked by hours.
-        bool porHoras;
-        // Else its start's position within a day.
-        int posicion;
-    };
-
-    bool leidas() const { return m_num >= 0; }
-    void leer(const Ocupacion &prof, int capas, int dia0, int n, int u, int bandaPropia, bool contarCeldas)
-    {
-        m_num = 0;
-        m_celdasNoG = 0;
-        std::array<const std::int32_t *, NumMarcos> celdas{};
-        for (int capa = 0; capa < capas; ++capa)
-            celdas[std::size_t(capa)] = prof.celdasCapa(capa);
-        for (int x = dia0; x < dia0 + n; x += contarCeldas ? 1 : u)
-            for (int capa = 0; capa < capas; ++capa) {
-                if (!celdas[std::size_t(capa)])
-                    continue;
-                const std::int32_t o = celdas[std::size_t(capa)][x];
-                if (!esSesion(o))
-                    continue;
-                const Sesion &otra = Sesiones[std::size_t(o)];
-                if (contarCeldas && otra.TIPO != 'G')
-                    ++m_celdasNoG;
-                if ((x - dia0) % u != 0)
-                    continue;
-                const bool otraBanda = UsarBandas && capaDeBanda(otra) != bandaPropia;
-                // A piece's start is most often on the day its cells are:
-                // the remainder is then a subtraction.
-                const int posicion =
-                    otra.Inicio >= dia0 && otra.Inicio < dia0 + n ? otra.Inicio - dia0 : otra.Inicio % n;
-                m_piezas[std::size_t(m_num++)] = {x, capa, o, otraBanda, posicion};
-            }
-    }
-    std::span<const Pieza> piezas() const { return {m_piezas.data(), std::size_t(m_num)}; }
-    int celdasNoG() const { return m_celdasNoG; }
-
-private:
-    std::array<Pieza, 2 * MaxHoras * NumMarcos> m_piezas;
-    int m_num = -1;
-    int m_celdasNoG = 0;
 };
 
 // The stretches of a day between its cuts, as half-hour positions.
@@ -439,7 +384,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
 
     // 2. Within the day, and not across a cut unless longer than any stretch.
     const Tramos tramos;
-    if (pos + longitud > n || inicio / n > slot / n)
+    // The piece's day starts past the ring's start: the ring starts on an
+    // earlier day.
+    if (pos + longitud > n || dia0 > slot)
         return ConflictoDiaOCorte;
     if (longitud <= tramos.mayor())
         for (int j = 1; j < tramos.num; ++j)
@@ -473,7 +420,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         const std::uint64_t materia = CacheGeneracion::bitMateria(p.NomAsg, p.Grupo);
         bool tomado = false;
         std::int32_t anterior = -1;
-        for (int y = 0; y < n && !tomado; y += u)
+        for (std::uint64_t tomadas = grupo->tomadasEntre(capasGrupo, dia0, n) & PosicionesDelPaso(u);
+             tomadas != 0 && !tomado; tomadas &= tomadas - 1) {
+            const int y = std::countr_zero(tomadas);
             for (int capa = 0; capa < capasGrupo && !tomado; ++capa) {
                 const std::int32_t o = grupo->celda(capa, dia0 + y);
                 if (!esSesion(o) || o == anterior)
@@ -496,6 +445,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                     return ConflictoFijada;
                 ofertas.anadir(o);
             }
+        }
     }
     if (ofertas.bastan())
         return entradas(lista);
@@ -505,7 +455,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
     const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
     const bool maximoDiario = p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0;
-    PiezasDelDia diaProf;
+    PiezasDelDia &diaProf = run.diaProfesor;
     const int ultima = inicio + ((longitud - 1) / u) * u;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa) {
@@ -520,9 +470,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             return entradas(lista);
 
         if (prof) {
-            if (!diaProf.leidas())
-                diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
-            const int posicion = k % n;
+            diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
+            const int posicion = k - dia0; // the piece ends within its day
             for (const PiezasDelDia::Pieza &e : diaProf.piezas()) {
                 const std::int32_t o = e.sesion;
                 // A ring offered just before was movable then and is now:
@@ -608,8 +557,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     // 6. The teacher's hours that day, freeing what may move.
     if (maximoDiario) {
         const int maximo = 2 * profesor->MAXHDIA;
-        if (!diaProf.leidas())
-            diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
+        diaProf.leer(*prof, capasProf, dia0, n, u, capaPropia, maximoDiario);
         const int cuenta = diaProf.celdasNoG();
         if (maximo < cuenta + longitud) {
             for (int capa = 0; capa < capasProf; ++capa)

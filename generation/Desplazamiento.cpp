@@ -20,6 +20,17 @@
 
 namespace {
 
+// The bits set in a word, counted in halves of ever wider fields: without a
+// popcount instruction in the target, std::popcount is a library call, and a
+// loop over the bits mispredicts its end.
+int bitsPuestos(std::uint64_t x)
+{
+    x -= (x >> 1) & 0x5555555555555555;
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return int((x * 0x0101010101010101) >> 56);
+}
+
 // Each displaced ring keeps its chosen teacher and room aside while it is
 // out, and gets them back when it is put back.
 void guardarElegidos(int s)
@@ -90,9 +101,8 @@ int DiaInicial(GenerationRun &run, int sesion)
     const Ocupacion &o = OcupacionProfes[std::size_t(t)];
     const int n = 2 * NumHoras;
     std::array<int, MaxDias> cuenta{};
-    if (const std::int32_t *celdas = o.celdasCapa(0))
-        for (int d = 0; d < NumDias; ++d)
-            cuenta[std::size_t(d)] = int(n - std::count(celdas + d * n, celdas + (d + 1) * n, -1));
+    for (int d = 0; d < NumDias; ++d)
+        cuenta[std::size_t(d)] = bitsPuestos(o.tomadasEntre(1, d * n, n));
     const int d = run.Azar(NumDias);
     int menor = n;
     for (int k = 0; k < NumDias; ++k) {

@@ -10,6 +10,7 @@
 #include "generation/EngineHost.h"
 #include "generation/EscaladaFallos.h"
 #include "generation/NodoDesplazamiento.h"
+#include "generation/PiezasDelDia.h"
 #include "generation/ReiniciosCamino.h"
 #include "generation/Temporizador.h"
 
@@ -72,6 +73,8 @@ public:
     // The clock of the ring in hand and the automatic restart (HoraParada).
     Temporizador temporizador;
     CacheGeneracion cache;
+    // The teacher's day the judging of a candidate read last.
+    PiezasDelDia diaProfesor;
     // The ring the placing walk failed on last, and how its next attempt goes.
     EscaladaFallos escalada;
     // The attempt in hand places its rings by the repair, not the search.

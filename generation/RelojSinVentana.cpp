@@ -9,10 +9,8 @@ RelojSinVentana::RelojSinVentana(GenerationRun &run, HeadlessHost &host, std::in
 {
 }
 
-void RelojSinVentana::atender()
+void RelojSinVentana::leerReloj()
 {
-    if (m_host.atenciones % CandidatosPorLectura != 0)
-        return;
     m_host.reloj = m_reloj();
     if (m_host.reloj >= m_proximoTic) {
         m_proximoTic = m_host.reloj - m_host.reloj % 1000 + 1000;

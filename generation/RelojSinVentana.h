@@ -5,11 +5,12 @@
 // (so a ring past its time limit is skipped), and the run is stopped with
 // Parar once a time limit has passed.
 
+#include "generation/EngineHost.h"
+
 #include <cstdint>
 #include <functional>
 
 class GenerationRun;
-class HeadlessHost;
 
 class RelojSinVentana
 {
@@ -18,10 +19,19 @@ public:
 
     RelojSinVentana(GenerationRun &run, HeadlessHost &host, std::int64_t limite, Reloj reloj);
 
-    // Called whenever the search lets the window act, once per candidate.
-    void atender();
+    // Called whenever the search lets the window act, once per candidate:
+    // only every few candidates goes on to read the clock.
+    void atender()
+    {
+        if (m_host.atenciones % CandidatosPorLectura == 0)
+            leerReloj();
+    }
 
 private:
+    // Reads the clock, ticks the run's timer at each second and stops the
+    // run once the time limit has passed.
+    void leerReloj();
+
     // A candidate is judged in about a microsecond, and reading the clock
     // costs a good part of that: it is read once every few candidates, which
     // moves the stop by well under a millisecond.

@@ -190,6 +190,59 @@ TEST_F(Medidas, ContarHuecosCountsGapsPerStretchAndBadlyPlacedClasses)
     }
 }
 
+// The longest week (days running across the 64-slot words) filled at random
+// on both time frames, under random marks, with and without cuts: the gaps and
+// the classes on barred or not-preferred cells are those a plain count of the
+// first frame's cells finds, stretch by stretch.
+TEST_F(Medidas, ContarHuecosMatchesACountOfTheCellsOnRandomWeeks)
+{
+    NumDias = MaxDias;
+    NumHoras = MaxHoras;
+    const int n = 2 * NumHoras;
+    std::mt19937 azar(7);
+    Entidad &p = entidad(Profes, NProfes, 0, "ANA");
+    for (const std::vector<int> &cortes : {std::vector<int>{}, {3}, {4, 9, 15}}) {
+        std::fill(std::begin(Cortes), std::end(Cortes), 0);
+        std::ranges::copy(cortes, Cortes);
+        ReconstruirBloques();
+        std::vector<int> limites{0};
+        for (const int h : cortes)
+            limites.push_back(2 * h);
+        limites.push_back(n);
+        for (int ronda = 0; ronda < 20; ++ronda) {
+            SCOPED_TRACE(testing::Message() << cortes.size() << " cuts, round " << ronda);
+            for (int x = 0; x < SlotsSemana(); ++x)
+                p.Cuad[x] = ".opx"[azar() % 4];
+            Ocupacion o(2);
+            const unsigned llenas = azar() % 4; // out of four cells, on average
+            for (int capa = 0; capa < 2; ++capa)
+                for (int x = 0; x < SlotsSemana(); ++x)
+                    if (azar() % 4 < llenas)
+                        o.poner(capa, x, int(azar() % 50));
+
+            Huecos esperado;
+            for (int d = 0; d < NumDias; ++d)
+                for (std::size_t j = 0; j + 1 < limites.size(); ++j) {
+                    std::vector<int> clases;
+                    for (int s = limites[j]; s < limites[j + 1]; ++s)
+                        if (o.celda(0, IndiceSlot(d, s)) >= 0)
+                            clases.push_back(IndiceSlot(d, s));
+                    if (clases.empty())
+                        continue;
+                    esperado.Huecos += clases.back() - clases.front() + 1 - int(clases.size());
+                    for (const int x : clases) {
+                        esperado.EnProhibidas += p.Cuad[x] == 'x';
+                        esperado.EnNoPreferidas += p.Cuad[x] == 'p' || p.Cuad[x] == 'x';
+                    }
+                }
+            const Huecos h = ContarHuecos(p, o);
+            EXPECT_EQ(h.Huecos, esperado.Huecos);
+            EXPECT_EQ(h.EnProhibidas, esperado.EnProhibidas);
+            EXPECT_EQ(h.EnNoPreferidas, esperado.EnNoPreferidas);
+        }
+    }
+}
+
 TEST_F(Medidas, IncumplePrefWeighsFreeDaysAtTheLevelAsked)
 {
     Ocupacion o(2);

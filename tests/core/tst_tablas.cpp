@@ -77,6 +77,33 @@ TEST(Ocupacion, TheHeldBitsFollowEveryCell)
     comprobar(movida, "moved");
 }
 
+// The bits of a stretch of slots answer, bit for bit, whether any of the
+// layers asked for holds a piece there: stretches starting at every slot,
+// inside one word, across two and ending on the last slot, of one slot up to
+// 64, over a few layers of a grid filled, partly freed and refilled at random.
+TEST(Ocupacion, TheBitsOfAStretchFollowTheCellsOfTheLayersAsked)
+{
+    std::mt19937 azar(19);
+    Ocupacion aula(CapasAula);
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        for (int k = int(azar() % 300); k > 0; --k)
+            aula.poner(int(azar() % 3), int(azar() % MaxSlots), int(azar() % 4) - 1); // -1 frees a cell
+        const Ocupacion &leida = aula;
+        for (const int hasta : {0, 1, 2, 3, CapasAula})
+            for (const int cuantos : {1, 2, 23, 40, 63, 64})
+                for (int desde = 0; desde + cuantos <= MaxSlots; ++desde) {
+                    const std::uint64_t bits = leida.tomadasEntre(hasta, desde, cuantos);
+                    for (int y = 0; y < 64; ++y) {
+                        bool tomada = false;
+                        for (int capa = 0; capa < hasta && y < cuantos; ++capa)
+                            tomada = tomada || leida.celda(capa, desde + y) >= 0;
+                        ASSERT_EQ(((bits >> y) & 1) != 0, tomada)
+                            << ronda << " layers " << hasta << " from " << desde << " count " << cuantos << " bit " << y;
+                    }
+                }
+    }
+}
+
 // A grid handed around by value (saved and restored by the undo tests, moved
 // into a table by the data windows) reads cell for cell like the one it came
 // from, and stays its own: layers never written, below or above a written one,
