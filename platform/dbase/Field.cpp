@@ -19,7 +19,7 @@ bool Field::isNull() const
 {
     if (m_lookup || m_def.type == FieldType::Memo)
         return asBytes().isEmpty();
-    return storedValue(m_table.rawValue(m_index)).isEmpty();
+    return storedValue(m_table.rawValue(*this)).isEmpty();
 }
 
 QByteArray Field::asBytes() const
@@ -56,7 +56,7 @@ QByteArrayView Field::storedBytes() const
 {
     if (m_lookup || m_def.type == FieldType::Memo)
         throwNotKeptInRow(*this, m_table);
-    const QByteArrayView raw = m_table.rawValue(m_index);
+    const QByteArrayView raw = m_table.rawValue(*this);
     if (m_def.type == FieldType::Character)
         return storedText(raw);
     return storedValue(raw);
@@ -68,7 +68,7 @@ double Field::asDouble() const
         return storedNumber(asBytes()).value_or(0.0);
     // A field kept in the row is read in place: the number skips the blanks
     // around a character field's text as it skips those of any other.
-    const QByteArrayView raw = m_table.rawValue(m_index);
+    const QByteArrayView raw = m_table.rawValue(*this);
     const std::optional<double> number = storedNumber(raw);
     // A value another program wrote in a number field that is no number is
     // never taken for 0.
@@ -85,13 +85,13 @@ int Field::asInt() const
 bool Field::asBool() const
 {
     if (m_def.type == FieldType::Logical)
-        return storedLogical(m_table.rawValue(m_index)).value_or(false);
+        return storedLogical(m_table.rawValue(*this)).value_or(false);
     return asDouble() != 0;
 }
 
 QDate Field::asDate() const
 {
-    return storedDate(m_table.rawValue(m_index));
+    return storedDate(m_table.rawValue(*this));
 }
 
 namespace {

@@ -15,14 +15,16 @@ namespace dbase {
 
 QByteArrayView storedText(QByteArrayView raw)
 {
-    // Eight bytes at a time while all are blanks or NULs, the only bytes
-    // that OR 0x20 leaves at 0x20; then byte by byte.
+    // Eight bytes at a time from the end: blanks and NULs are the only bytes
+    // that OR 0x20 leaves at 0x20, so the bytes that stay set after taking
+    // 0x20 off again are those of the text, the highest of them its last.
+    static_assert(std::endian::native == std::endian::little);
     constexpr std::uint64_t blanks = 0x2020202020202020;
     qsizetype n = raw.size();
     for (std::uint64_t word = 0; n >= 8; n -= 8) {
         std::memcpy(&word, raw.data() + n - 8, sizeof word);
-        if ((word | blanks) != blanks)
-            break;
+        if (const std::uint64_t text = (word | blanks) ^ blanks)
+            return raw.first(n - 8 + (std::bit_width(text) + 7) / 8);
     }
     while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
         --n;
@@ -322,6 +324,12 @@ std::array<quint16, 256> makeWeights()
     return weights;
 }
 
+const std::array<quint16, 256> &textWeights()
+{
+    static const std::array<quint16, 256> weights = makeWeights();
+    return weights;
+}
+
 } // namespace
 
 int compareNumbers(std::optional<double> a, std::optional<double> b)
@@ -333,7 +341,7 @@ int compareNumbers(std::optional<double> a, std::optional<double> b)
 
 int compareText(QByteArrayView a, QByteArrayView b)
 {
-    static const std::array<quint16, 256> weights = makeWeights();
+    const std::array<quint16, 256> &weights = textWeights();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         const quint16 wa = weights[std::uint8_t(a[i])], wb = weights[std::uint8_t(b[i])];
@@ -344,6 +352,19 @@ int compareText(QByteArrayView a, QByteArrayView b)
         return a.size() < b.size() ? -1 : 1;
     const int raw = std::memcmp(a.data(), b.data(), n);
     return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
+}
+
+// Sixteen bits for each weight, the first byte's highest, nothing (0) past
+// the text's end. A missing byte weighs as a NUL, the only byte of weight 0:
+// when that decides, the shorter text has the smaller lead, as compareText
+// has it first.
+std::uint64_t textLead(QByteArrayView text)
+{
+    const std::array<quint16, 256> &weights = textWeights();
+    std::uint64_t lead = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        lead = lead << 16 | (i < text.size() ? weights[std::uint8_t(text[i])] : 0U);
+    return lead;
 }
 
 int compareField(const FieldDef &def, QByteArrayView a, QByteArrayView b)

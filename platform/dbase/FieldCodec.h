@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QDate>
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -59,6 +60,10 @@ private:
 int compareField(const FieldDef &def, QByteArrayView a, QByteArrayView b);
 int compareFieldToValue(const FieldDef &def, QByteArrayView raw, const KeyValue &value);
 int compareText(QByteArrayView a, QByteArrayView b);
+// The weights compareText gives the first four bytes of a text, packed so
+// that two texts whose leads differ order as their leads do; equal leads
+// leave the order to compareText. For sorting many texts cheaply.
+std::uint64_t textLead(QByteArrayView text);
 // Stored numbers as a key orders them: blank first.
 int compareNumbers(std::optional<double> a, std::optional<double> b);
 

@@ -451,7 +451,18 @@ std::vector<int> SharedTableFile::sortedLiveRows(const KeyExpression &key) const
     if (type == FieldType::Numeric || type == FieldType::Float)
         sortByValue(rows, [&](int row) { return storedNumber(m_layout.raw(record(row), field)); }, compareNumbers);
     else
-        sortByValue(rows, [&](int row) { return storedText(m_layout.raw(record(row), field)); }, compareText);
+        sortByValue(
+            rows,
+            [&](int row) {
+                const QByteArrayView text = storedText(m_layout.raw(record(row), field));
+                return std::pair{textLead(text), text};
+            },
+            [](const std::pair<std::uint64_t, QByteArrayView> &a, const std::pair<std::uint64_t, QByteArrayView> &b) {
+                // Most texts differ within their leads: the letters are weighed once for each.
+                if (a.first != b.first)
+                    return a.first < b.first ? -1 : 1;
+                return compareText(a.second, b.second);
+            });
     return rows;
 }
 

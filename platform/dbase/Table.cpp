@@ -184,7 +184,8 @@ void Table::open()
     m_state = State::Browse;
     m_viewValid = false;
     m_row = -1;
-    first();
+    // The first row comes with the rows: the windows are told of both at once.
+    placeFirst();
     notify(DataEvent::DataSetChanged);
 }
 
@@ -534,11 +535,18 @@ void Table::moveTo(int position)
 
 void Table::first()
 {
+    placeFirst();
+    notify(DataEvent::RecordChanged);
+}
+
+void Table::placeFirst()
+{
     checkBrowseMode();
     ensureView();
     m_bof = true;
     m_eof = m_view.empty();
-    moveTo(0);
+    m_pos = 0;
+    m_row = m_view.empty() ? -1 : m_view.front();
 }
 
 void Table::last()
@@ -1037,7 +1045,8 @@ void Table::post()
     }
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    if (!m_sources.empty())
+    // Editors muted with the controls store nothing: no copy of their list is made for them.
+    if (m_disabled == 0 && !m_sources.empty())
         for (DataSource *source : std::vector(m_sources))
             if (m_disabled == 0)
                 source->updateData();

@@ -268,6 +268,8 @@ private:
     FileLock::Mode lockMode() const { return m_exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared; }
     bool passes(int row);
     void moveTo(int position);
+    // The cursor on the first row, no one told.
+    void placeFirst();
     void checkBrowseMode();
     void beginInsert();
     void discardEdit();
@@ -299,16 +301,17 @@ private:
     // The record of a candidate row, of the key being set or of the row being edited.
     const char *otherActiveRecord() const;
     int activeRow() const;
-    QByteArrayView rawValue(int field) const
+    // The bytes of a field kept in the row, found by the place and size the
+    // field was bound with: those of the file's layout.
+    QByteArrayView rawValue(const Field &field) const
     {
         const char *record = activeRecord();
         if (!record)
             return {};
-        const DbfLayout &layout = m_file->layout();
-        const QByteArrayView raw = layout.raw(record, field);
+        const QByteArrayView raw(record + field.offset(), field.size());
         // The texts of a code page the layer does not convert are looked at as
         // they are read: plain ASCII reads, anything else is refused.
-        if (m_file->codePage().checksOnRead() && layout.field(field).type == FieldType::Character)
+        if (m_file->codePage().checksOnRead() && field.type() == FieldType::Character)
             m_file->codePage().checkRead(raw, m_file->path());
         return raw;
     }

@@ -601,6 +601,49 @@ TEST(StoredTexts, LoseTheBlanksAndNulsAfterThem)
     }
 }
 
+// A text's lead orders two texts as compareText does wherever the leads
+// differ: accents and case weighed as letters, Ñ after N, NULs inside a text
+// against a text that ends there, lengths either side of the lead's four bytes.
+TEST(StoredTexts, LeadsOrderAsTheTextsDo)
+{
+    const QByteArray textos[] = {
+        "",
+        "A",
+        "a",
+        "\xC1",
+        "AB",
+        "aB",
+        "ABC",
+        "ABCD",
+        "ABCd",
+        "ABCDE",
+        "ABCD\xC9",
+        "ABCE",
+        QByteArray("A\0B", 3),
+        QByteArray("A\0", 2),
+        QByteArray("\0", 1),
+        QByteArray("\0\0\0\0A", 5),
+        "N",
+        "NZZZ",
+        "\xD1",
+        "\xF1" "A",
+        "O",
+        " A",
+        "9",
+        "@",
+        "Z\xFF",
+        "\xFF",
+    };
+    const auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const QByteArray &a : textos)
+        for (const QByteArray &b : textos) {
+            SCOPED_TRACE((a.toHex() + " / " + b.toHex()).toStdString());
+            const std::uint64_t la = textLead(a), lb = textLead(b);
+            if (la != lb)
+                EXPECT_EQ(la < lb ? -1 : 1, sign(compareText(a, b)));
+        }
+}
+
 // Whole numbers and fractions as the field stores them: right-aligned, with
 // exactly the field's decimals, the sign of minus zero kept, and no digits
 // beyond those a double holds.

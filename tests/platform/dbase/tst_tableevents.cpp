@@ -177,6 +177,27 @@ TEST_F(TableEventsTest, DataChangeNamesFieldOrNoneAndIsMutedWhileControlsDisable
     EXPECT_FALSE(table.controlsDisabled());
 }
 
+// Opening tells the windows once, with the first row of the order already
+// the one that fields read.
+TEST_F(TableEventsTest, OpeningTellsOnceWithTheFirstRowCurrent)
+{
+    table.setIndexName(QStringLiteral("ABREV"));
+    table.close();
+    DataSource source(&table);
+    int told = 0;
+    QByteArray seen;
+    source.onDataChange = [&](Field *f) {
+        ++told;
+        EXPECT_EQ(f, nullptr);
+        seen = table.fieldByName("ABREV").asBytes();
+    };
+    table.open();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(seen, "LEN");
+    EXPECT_TRUE(table.bof());
+    EXPECT_FALSE(table.eof());
+}
+
 TEST_F(TableEventsTest, DeleteWhileInsertingCancels)
 {
     table.append();
