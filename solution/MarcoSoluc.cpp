@@ -552,6 +552,10 @@ void TMarcoSoluc::crearRejillasInforme()
         };
         m_fuentesInforme.push_back(std::move(fuente));
     }
+    // A tab widget asks for room for its biggest page, and the report grids
+    // all ask for the same: one in each tab widget keeps the window's size.
+    for (const Informe informe : {Informe::NoColocadas, Informe::Fijas})
+        crearRejillaInforme(informe);
 }
 
 RejillaInforme *TMarcoSoluc::RejillaDe(Informe informe)

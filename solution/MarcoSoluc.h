@@ -383,8 +383,9 @@ private:
     std::vector<QAction *> m_ordenes;
     QMetaObject::Connection m_foco;
     QString m_informeActual;
-    // Each report page, and its grid once built: a page builds its grid
-    // when first shown, most are never looked at.
+    // Each report page, and its grid once built: but for the first page of
+    // each tab widget a page builds its grid when first shown, most are
+    // never looked at.
     std::array<QWidget *, NumInformes> m_paginasInforme{};
     std::array<RejillaInforme *, NumInformes> m_rejillas{};
     std::array<QMap<QByteArray, QString>, NumInformes> m_titulosInforme;
