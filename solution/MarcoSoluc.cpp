@@ -355,11 +355,12 @@ TMarcoSoluc::~TMarcoSoluc()
 {
     // The children still to go move the focus: this window no longer hears.
     disconnect(m_foco);
+    for (QWidget *pagina : m_paginasInforme)
+        if (pagina)
+            pagina->removeEventFilter(this);
     for (RejillaInforme *rejilla : m_rejillas)
-        if (rejilla) {
-            rejilla->parentWidget()->removeEventFilter(this);
+        if (rejilla)
             rejilla->removeEventFilter(this);
-        }
     m_fuentesInforme.clear();
     for (dbase::DataSource *d : {&DataSourceProf, &DataSourceGrup, &DataSourceAula})
         d->onDataChange = nullptr;
@@ -540,51 +541,86 @@ void TMarcoSoluc::crearRejillasInforme()
         auto *pagina = findChild<QWidget *>(QLatin1String(PaginasInforme[i].pagina));
         auto *columna = new QVBoxLayout(pagina);
         columna->setContentsMargins(0, 0, 0, 0);
-        auto *rejilla = new RejillaInforme(pagina, PaginasInforme[i].rejilla, TablaDeInforme(*DataMod, informe),
-                                           anchosDe(informe), RejillaInforme::Vista::AlMostrarse);
-        columna->addWidget(rejilla);
-        m_rejillas[std::size_t(i)] = rejilla;
-        rejilla->colorTitulo = [this, informe](const QByteArray &campo) {
-            return DBGridSinColocarCalcTitleAttributes(informe, campo);
-        };
-        connect(rejilla, &RejillaInforme::tituloPulsado, this,
-                [this, informe](const QByteArray &campo) { DBGridSinColocarTitleButtonClick(informe, campo); });
-        // While a timetable grid is set the cells read black, the selected row's too.
-        if (informe != Informe::NoColocadas)
-            rejilla->colorTexto = [this]() -> std::optional<QColor> {
-                return GridActual ? std::optional<QColor>(Qt::black) : std::nullopt;
-            };
+        m_paginasInforme[std::size_t(i)] = pagina;
         pagina->installEventFilter(this);
-        rejilla->installEventFilter(this);
-        if (QMenu *menu = menuDeInforme(informe)) {
-            rejilla->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(rejilla, &QWidget::customContextMenuRequested, this, [rejilla, menu](const QPoint &p) {
-                menu->popup(rejilla->viewport()->mapToGlobal(p));
-            });
-        }
         if (!DeSesiones(informe))
             continue;
-        connect(rejilla, &QAbstractItemView::doubleClicked, this, &TMarcoSoluc::MEditar2Click);
-        auto fuente = std::make_unique<dbase::DataSource>(&rejilla->tabla());
+        auto fuente = std::make_unique<dbase::DataSource>(&TablaDeInforme(*DataMod, informe));
         fuente->onDataChange = [this](dbase::Field *campo) {
             if (!campo)
                 DataSourceInformesDataChange();
         };
         m_fuentesInforme.push_back(std::move(fuente));
     }
+    // A tab widget asks for room for its biggest page, and the report grids
+    // all ask for the same: one in each tab widget keeps the window's size.
+    for (const Informe informe : {Informe::NoColocadas, Informe::Fijas})
+        crearRejillaInforme(informe);
+}
+
+RejillaInforme *TMarcoSoluc::RejillaDe(Informe informe)
+{
+    if (!DataMod || !m_paginasInforme[std::size_t(informe)])
+        return nullptr;
+    RejillaInforme *rejilla = m_rejillas[std::size_t(informe)];
+    return rejilla ? rejilla : crearRejillaInforme(informe);
+}
+
+RejillaInforme *TMarcoSoluc::crearRejillaInforme(Informe informe)
+{
+    const auto i = std::size_t(informe);
+    QWidget *pagina = m_paginasInforme[i];
+    auto *rejilla = new RejillaInforme(pagina, PaginasInforme[i].rejilla, TablaDeInforme(*DataMod, informe),
+                                       anchosDe(informe), RejillaInforme::Vista::AlMostrarse);
+    pagina->layout()->addWidget(rejilla);
+    m_rejillas[i] = rejilla;
+    rejilla->colorTitulo = [this, informe](const QByteArray &campo) {
+        return DBGridSinColocarCalcTitleAttributes(informe, campo);
+    };
+    connect(rejilla, &RejillaInforme::tituloPulsado, this,
+            [this, informe](const QByteArray &campo) { DBGridSinColocarTitleButtonClick(informe, campo); });
+    // While a timetable grid is set the cells read black, the selected row's too.
+    if (informe != Informe::NoColocadas)
+        rejilla->colorTexto = [this]() -> std::optional<QColor> {
+            return GridActual ? std::optional<QColor>(Qt::black) : std::nullopt;
+        };
+    rejilla->installEventFilter(this);
+    if (QMenu *menu = menuDeInforme(informe)) {
+        rejilla->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(rejilla, &QWidget::customContextMenuRequested, this,
+                [rejilla, menu](const QPoint &p) { menu->popup(rejilla->viewport()->mapToGlobal(p)); });
+    }
+    if (DeSesiones(informe))
+        connect(rejilla, &QAbstractItemView::doubleClicked, this, &TMarcoSoluc::MEditar2Click);
+    for (auto [campo, titulo] : m_titulosInforme[i].asKeyValueRange())
+        rejilla->modelo().ponerTitulo(campo, titulo);
+    if (m_letraInformes) {
+        rejilla->setFont(*m_letraInformes);
+        rejilla->ponerFuenteTitulos(*m_letraInformes);
+    }
+    // A page in view already laid out and showed its children; its layout
+    // leaves out a grid not shown.
+    if (pagina->isVisible()) {
+        rejilla->show();
+        pagina->layout()->activate();
+    }
+    return rejilla;
 }
 
 bool TMarcoSoluc::eventFilter(QObject *objeto, QEvent *evento)
 {
     for (int i = 0; i < NumInformes; ++i) {
-        RejillaInforme *rejilla = m_rejillas[std::size_t(i)];
-        if (!rejilla)
-            continue;
-        if (evento->type() == QEvent::Show && objeto == rejilla->parentWidget())
+        if (evento->type() == QEvent::Show && objeto == m_paginasInforme[std::size_t(i)]) {
+            RejillaDe(Informe(i));
             MostrarPaginaInforme(Informe(i));
-        else if (objeto == rejilla && evento->type() == QEvent::FocusIn && DeSesiones(Informe(i)))
+            continue;
+        }
+        RejillaInforme *rejilla = m_rejillas[std::size_t(i)];
+        if (!rejilla || objeto != rejilla)
+            continue;
+        if (evento->type() == QEvent::FocusIn && DeSesiones(Informe(i)))
             DBGridInformesEnter();
-        else if (objeto == rejilla && teclaDeInforme(*rejilla, *evento))
+        else if (teclaDeInforme(*rejilla, *evento))
             return true;
     }
     if (evento->type() == QEvent::Show && objeto == PageControl->findChild<QWidget *>(QStringLiteral("TabComent")))
@@ -630,8 +666,7 @@ void TMarcoSoluc::TraducirInformes()
     const auto titulo = [this](Informe informe, const char *campo, const QString &texto, bool enCampo = true) {
         if (dbase::Field *f = enCampo ? TablaDeInforme(*DataMod, informe).findField(campo) : nullptr)
             f->setDisplayLabel(texto);
-        if (RejillaInforme *rejilla = RejillaDe(informe))
-            rejilla->modelo().ponerTitulo(campo, texto);
+        ponerTituloInforme(informe, campo, texto);
     };
     const QString prof = textoIdioma("SProf", "Prof.");
     const QString grup = textoIdioma("SGrup", "Grup");
@@ -709,11 +744,19 @@ void TMarcoSoluc::TraducirInformes()
     }
 }
 
+void TMarcoSoluc::ponerTituloInforme(Informe informe, const QByteArray &campo, const QString &titulo)
+{
+    m_titulosInforme[std::size_t(informe)].insert(campo, titulo);
+    if (RejillaInforme *rejilla = m_rejillas[std::size_t(informe)])
+        rejilla->modelo().ponerTitulo(campo, titulo);
+}
+
 void TMarcoSoluc::PonerFuente(const FuenteGuardada &fuente)
 {
     if (fuente.Nombre[0] == '\0')
         return;
     const QFont letra = QFontDe(fuente);
+    m_letraInformes = letra;
     for (RejillaInforme *rejilla : m_rejillas)
         if (rejilla) {
             rejilla->setFont(letra);

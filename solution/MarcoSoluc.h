@@ -15,6 +15,8 @@
 #include "platform/dbase/DataSource.h"
 #include "platform/dbase/Table.h"
 
+#include <QFont>
+#include <QMap>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -169,7 +171,9 @@ public:
     void DBGridInformesEnter() { MostrarSesionInforme(); }
     // The session of the current report row in the information window.
     void MostrarSesionInforme();
-    RejillaInforme *RejillaDe(Informe informe) const { return m_rejillas[std::size_t(informe)]; }
+    // A report's grid, built now if its page was never shown; none in a
+    // window made without the data module.
+    RejillaInforme *RejillaDe(Informe informe);
 
     // The comments page shown: the solution's comment and the owner's in
     // their memos, "Aplicar a:" the owner's abbreviation.
@@ -290,6 +294,11 @@ private:
     DrawGrid *crearRejilla(QWidget *pagina, const char *nombre, bool todosLosDuenos = false);
     void crearMenu();
     void crearRejillasInforme();
+    // A report's grid as if built with the window: the captions and the
+    // font given so far, shown at once on a page in view.
+    RejillaInforme *crearRejillaInforme(Informe informe);
+    // A caption of a report's column, kept for its grid yet to be built.
+    void ponerTituloInforme(Informe informe, const QByteArray &campo, const QString &titulo);
     void crearMenusInforme();
     // Regenerar and the data page renumbered, the class-line columns of
     // unused features hidden, the class-line table back on its row.
@@ -374,7 +383,13 @@ private:
     std::vector<QAction *> m_ordenes;
     QMetaObject::Connection m_foco;
     QString m_informeActual;
+    // Each report page, and its grid once built: but for the first page of
+    // each tab widget a page builds its grid when first shown, most are
+    // never looked at.
+    std::array<QWidget *, NumInformes> m_paginasInforme{};
     std::array<RejillaInforme *, NumInformes> m_rejillas{};
+    std::array<QMap<QByteArray, QString>, NumInformes> m_titulosInforme;
+    std::optional<QFont> m_letraInformes;
     // The session reports' tables followed for the current row.
     std::vector<std::unique_ptr<dbase::DataSource>> m_fuentesInforme;
 };

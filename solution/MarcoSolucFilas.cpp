@@ -126,7 +126,7 @@ void TMarcoSoluc::repintarInforme()
 {
     if (const std::optional<Informe> informe = InformePorNombre(m_informeActual.toLatin1());
         informe && DeSesiones(*informe))
-        if (RejillaInforme *rejilla = RejillaDe(*informe))
+        if (RejillaInforme *rejilla = m_rejillas[std::size_t(*informe)])
             rejilla->viewport()->update();
 }
 

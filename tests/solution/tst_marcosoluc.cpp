@@ -1915,6 +1915,148 @@ TEST_F(InformesVentanaTest, ATitleClickSortsWhereItMayAndMarksItsColumnInEveryWi
     EXPECT_EQ(sinColocar->colorTitulo("ASIG"), QColor(Qt::red));
 }
 
+// What the user meets in a report grid once its page is shown.
+struct VistaInforme
+{
+    bool conModelo, llenaSuPagina, visible;
+    int filas, filaActual;
+    std::vector<std::pair<QString, int>> columnas; // title and width, 0 hidden
+    QString letra, letraTitulos;
+    int altoTitulos;
+    QColor colorNum, colorL8;
+    bool letraNegra;
+    Qt::ContextMenuPolicy menu;
+    bool operator==(const VistaInforme &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const VistaInforme &v)
+{
+    os << (v.conModelo ? "model" : "no model") << (v.llenaSuPagina ? ", fills its page" : ", off its page")
+       << (v.visible ? ", visible, " : ", hidden, ") << v.filas << " rows, row " << v.filaActual << ", "
+       << v.letra.toStdString() << " / " << v.letraTitulos.toStdString() << ' ' << v.altoTitulos << ", NUM "
+       << v.colorNum.name().toStdString() << ", L8 " << v.colorL8.name().toStdString()
+       << (v.letraNegra ? ", black cells" : "") << ", menu " << int(v.menu) << ", columns";
+    for (const auto &[titulo, ancho] : v.columnas)
+        os << " [" << titulo.toStdString() << "]=" << ancho;
+    return os;
+}
+
+VistaInforme vistaDe(RejillaInforme &r)
+{
+    VistaInforme v{r.model() == &r.modelo(),
+                   r.geometry() == r.parentWidget()->rect(),
+                   r.isVisible(),
+                   r.modelo().rowCount(),
+                   r.currentIndex().row(),
+                   {},
+                   r.font().toString(),
+                   r.horizontalHeader()->font().toString(),
+                   r.horizontalHeader()->minimumHeight(),
+                   r.colorTitulo("NUM"),
+                   r.colorTitulo("L8"),
+                   r.colorTexto && r.colorTexto() == QColor(Qt::black),
+                   r.contextMenuPolicy()};
+    for (int c = 0; c < r.modelo().columnCount(); ++c)
+        v.columnas.emplace_back(r.modelo().headerData(c, Qt::Horizontal).toString(),
+                                r.isColumnHidden(c) ? 0 : r.columnWidth(c));
+    return v;
+}
+
+// A window builds each report grid when its page is first shown, or when
+// looked up before. Either is the grid built with the window: one window has
+// all its grids looked up at once, the other waits; after the same steps
+// each grid, looked up or its page shown, looks and behaves the same.
+TEST_F(InformesVentanaTest, AReportGridBuiltLateIsTheOneBuiltWithTheWindow)
+{
+    NumDias = 5;
+    NumHoras = 6;
+    struct Caso
+    {
+        const char *pasos;
+        std::function<void(TMarcoSoluc &)> hacer;
+    };
+    const Caso casos[] = {
+        {"nothing", [](TMarcoSoluc &) {}},
+        {"the language and the connections changed",
+         [this](TMarcoSoluc &m) {
+             ConexFlex = 1;
+             idioma("SNum=Numero\nSProf=Profe\nSConexion=Enlace\n");
+             m.TraducirInformes();
+         }},
+        {"a font given", [](TMarcoSoluc &m) {
+             FuenteGuardada fuente{};
+             std::strcpy(fuente.Nombre, "Liberation Serif");
+             fuente.Tamano = 14;
+             m.PonerFuente(fuente);
+         }},
+        {"a column picked for the order", [](TMarcoSoluc &m) {
+             m.DBGridSinColocarTitleButtonClick(Informe::ProfDisp, "L8");
+         }},
+        {"another report shown first", [](TMarcoSoluc &m) { irA(m, "TabColocadas"); }},
+        {"a report's rows read again out of view", [](TMarcoSoluc &) { LlenarInforme(*DataMod, Informe::Fijas); }},
+    };
+    struct Pagina
+    {
+        Informe informe;
+        const char *pagina, *rejilla;
+    };
+    const Pagina paginas[] = {
+        {Informe::NoColocadas, "TabSinColocar", "DBGridSinColocar"},
+        {Informe::Colocadas, "TabColocadas", "DBGridColocadas"},
+        {Informe::Fijas, "TabFijas", "DBGridFijas"},
+        {Informe::Marcadas, "TabMarcadas", "DBGridMarcadas"},
+        {Informe::Reasig, "TabLibres", "DBGridReasig"},
+        {Informe::NoProhib, "TabNoProhib", "DBGridNoProhib"},
+        {Informe::NoPref, "TabNoPrefer", "DBGridNoPref"},
+        {Informe::NoAlter, "TabNoAlter", "DBGridNoAlter"},
+        {Informe::InfoProf, "TabInfHorProf", "DBGridInfoProf"},
+        {Informe::ProfDisp, "TabProfDisp", "DBGridProfDisp"},
+        {Informe::AulasDisp, "TabAulasDisp", "DBGridAulasDisp"},
+    };
+    const auto mostrar = [](TMarcoSoluc &m, const Pagina &p) {
+        if (p.informe == Informe::NoColocadas || p.informe == Informe::Colocadas)
+            irA(m, p.pagina);
+        else
+            irAOtros(m, p.pagina);
+    };
+    for (const Caso &c : casos)
+        for (const bool buscadaAntes : {false, true}) {
+            SCOPED_TRACE(std::string(c.pasos) + (buscadaAntes ? ", looked up before shown" : ", shown"));
+            TMarcoSoluc &conLaVentana = abrirMarco();
+            for (const Pagina &p : paginas) {
+                RejillaInforme *buscada = conLaVentana.RejillaDe(p.informe);
+                ASSERT_EQ(buscada, conLaVentana.findChild<RejillaInforme *>(QLatin1String(p.rejilla)));
+            }
+            TMarcoSoluc &alMostrarse = abrirMarco();
+            ASSERT_NE(&conLaVentana, &alMostrarse);
+            for (TMarcoSoluc *m : {&conLaVentana, &alMostrarse})
+                c.hacer(*m);
+            // Out of view a model keeps the columns of its last reading: the
+            // two are compared once the report's rows are read again.
+            if (buscadaAntes)
+                for (const Pagina &p : paginas) {
+                    RejillaInforme *buscada = alMostrarse.RejillaDe(p.informe);
+                    ASSERT_EQ(buscada, alMostrarse.findChild<RejillaInforme *>(QLatin1String(p.rejilla)));
+                    LlenarInforme(*DataMod, p.informe);
+                    EXPECT_EQ(vistaDe(*buscada), vistaDe(*conLaVentana.RejillaDe(p.informe))) << p.rejilla;
+                }
+            for (const Pagina &p : paginas) {
+                for (TMarcoSoluc *m : {&conLaVentana, &alMostrarse})
+                    mostrar(*m, p);
+                RejillaInforme *hecha = alMostrarse.findChild<RejillaInforme *>(QLatin1String(p.rejilla));
+                ASSERT_NE(hecha, nullptr) << p.rejilla;
+                EXPECT_EQ(alMostrarse.RejillaDe(p.informe), hecha);
+                EXPECT_EQ(vistaDe(*hecha), vistaDe(*conLaVentana.RejillaDe(p.informe))) << p.rejilla;
+            }
+            for (TMarcoSoluc *m : {&conLaVentana, &alMostrarse})
+                m->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ConexFlex = 0;
+            FicheroIdioma = nullptr;
+            ClaveOrdenInforme.clear();
+        }
+}
+
 TEST_F(InformesVentanaTest, TheGridMenuOffersOnlyLandedCommandsOnBuiltSessionsWithoutErrors)
 {
     TMarcoSoluc &m = abrirMarco();
