@@ -91,11 +91,6 @@ void recorrerAnillo(int s, F &&f)
     }
 }
 
-int banda(const Sesion &p)
-{
-    return p.Banda == 1 ? 1 : 0;
-}
-
 int slotsDia()
 {
     return 2 * NumHoras;
@@ -208,8 +203,8 @@ int quitarPieza(Sesion &p, int a, int anterior, const ConjuntoSlots &celdas)
         if (!rejilla)
             return;
         quitarDeCapa(*rejilla, 0, a, celdas);
-        if (banda(p) != 0)
-            quitarDeCapa(*rejilla, banda(p), a, celdas);
+        if (CapaDeBanda(p) != 0)
+            quitarDeCapa(*rejilla, CapaDeBanda(p), a, celdas);
     };
     quitarDeEntidad(rejillaDe(OcupacionGrupos, GrupoEfectivo(p)));
     quitarDeEntidad(rejillaDe(OcupacionProfes, ProfEfectivo(p)));
@@ -252,9 +247,9 @@ int capaDeAula(const Ocupacion &aula, int a, const Sesion &p, int x, int e, int 
         if (c == -1)
             continue;
         const Sesion *otra = piezaEn(c);
-        ++ocupadas[porMarco && otra ? banda(*otra) : 0];
+        ++ocupadas[porMarco && otra ? CapaDeBanda(*otra) : 0];
     }
-    const int usadas = porMarco ? ocupadas[banda(p)] : ocupadas[0];
+    const int usadas = porMarco ? ocupadas[CapaDeBanda(p)] : ocupadas[0];
     for (int capa = 0; capa < capas; ++capa) {
         const std::int32_t c = aula.celda(capa, x);
         if (c == -1 ? usadas < capacidad : delAnillo(a, c))
@@ -387,7 +382,7 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
     pieza.Inicio = inicio;
 
     const int e = posicion % slotsDia();
-    const int capa = banda(pieza);
+    const int capa = CapaDeBanda(pieza);
     Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(pieza));
     Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(pieza));
     const std::int32_t indiceAula = AulaEfectiva(pieza);
@@ -562,19 +557,19 @@ int ComprobarAlternancia(const Sesion &s, int posicion, int modo)
 
 bool MismaPosicion(const Sesion &a, const Sesion &b)
 {
-    if (!UsarBandas || banda(a) == banda(b))
+    if (!UsarBandas || CapaDeBanda(a) == CapaDeBanda(b))
         return a.Inicio == b.Inicio;
     if (a.Inicio < 0 || b.Inicio < 0 || a.Inicio / slotsDia() != b.Inicio / slotsDia())
         return false;
-    return frameSolapa(banda(a), banda(b), a.Inicio % slotsDia(), b.Inicio % slotsDia());
+    return frameSolapa(CapaDeBanda(a), CapaDeBanda(b), a.Inicio % slotsDia(), b.Inicio % slotsDia());
 }
 
 bool SolapanHoras(const Sesion &pieza, const Sesion &otra, int posicion)
 {
-    if (UsarBandas && banda(pieza) != banda(otra)) {
+    if (UsarBandas && CapaDeBanda(pieza) != CapaDeBanda(otra)) {
         if (posicion < 0 || otra.Inicio < 0)
             return false;
-        return frameSolapa(banda(pieza), banda(otra), posicion % slotsDia(), otra.Inicio % slotsDia());
+        return frameSolapa(CapaDeBanda(pieza), CapaDeBanda(otra), posicion % slotsDia(), otra.Inicio % slotsDia());
     }
     return posicion % slotsDia() == otra.Inicio % slotsDia();
 }

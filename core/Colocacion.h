@@ -23,6 +23,18 @@
 // and 1 of the flags, and a document read back holds no such cells.
 inline constexpr std::uint8_t FlagCeldasAntiguas = 8;
 
+// Whether s indexes a record of the session table.
+inline bool EsSesion(std::int32_t s)
+{
+    return s >= 0 && s < int(Sesiones.size());
+}
+
+// The layer of a grid a piece takes: 1 for the second time frame, else 0.
+inline int CapaDeBanda(const Sesion &p)
+{
+    return p.Banda == 1 ? 1 : 0;
+}
+
 // Per room, the occupied cells of its first layer over the week, kept by
 // every placement and removal of a piece so that the search can weigh rooms
 // by use without scanning them. Writers of the grids that pass by

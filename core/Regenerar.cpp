@@ -86,11 +86,6 @@ bool enConexion(std::int16_t ncon)
     return ncon >= 1 && ncon < MaxConexiones;
 }
 
-int banda(const Sesion &p)
-{
-    return p.Banda == 1 ? 1 : 0;
-}
-
 // The entities as the class line names them: a new piece has neither the
 // teacher or room the old one had chosen nor the user's reassignments, and
 // takes both over from the old piece it matches.
@@ -328,7 +323,7 @@ bool ocupar(int a)
     const int g = grupoDe(p);
     const int t = profDe(p);
     const int r = aulaDe(p);
-    const int capa = banda(p);
+    const int capa = CapaDeBanda(p);
     const int c = r >= 0 ? CapacidadAula(Aulas[std::size_t(r)].Cuad, p.Inicio, p.Duracion) : 0;
     const int enDia = p.Inicio % (2 * NumHoras);
     // The cells on the day after the ring's start are not the piece's, as
@@ -368,7 +363,7 @@ bool ocupar(int a)
             int usos = 0;
             for (int k = 0; k < capas; ++k) {
                 const std::int32_t celda = aula.celda(k, x);
-                if (celda >= 0 && celda <= UltimaSesion && banda(Sesiones[std::size_t(celda)]) == capa)
+                if (celda >= 0 && celda <= UltimaSesion && CapaDeBanda(Sesiones[std::size_t(celda)]) == capa)
                     ++usos;
             }
             bool puesta = false;

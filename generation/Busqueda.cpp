@@ -18,12 +18,6 @@
 
 namespace {
 
-bool esSesion(std::int32_t s)
-{
-    return s >= 0 && s < int(Sesiones.size());
-}
-
-
 QByteArray siNo(int nivel)
 {
     return nivel != 0 ? "S" : "N";
@@ -226,7 +220,7 @@ int FinGrupoAnillos(int n)
 {
     if (n < 0)
         return n;
-    while (esSesion(n) && Sesiones[std::size_t(n)].Siguiente == n - 1)
+    while (EsSesion(n) && Sesiones[std::size_t(n)].Siguiente == n - 1)
         ++n;
     return n + 1;
 }

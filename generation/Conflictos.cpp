@@ -20,12 +20,6 @@
 
 namespace {
 
-bool esSesion(std::int32_t s)
-{
-    return s >= 0 && s < int(Sesiones.size());
-}
-
-
 int piezasAnillo(int s)
 {
     int n = 0;
@@ -47,11 +41,6 @@ const Ocupacion *rejillaDe(const std::vector<Ocupacion> &rejillas, std::int32_t 
     return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
 }
 
-int capaDeBanda(const Sesion &p)
-{
-    return p.Banda == 1 ? 1 : 0;
-}
-
 int entradas(ListaMover lista)
 {
     const auto libre = std::ranges::find(lista, -1);
@@ -68,7 +57,7 @@ struct Oferta
 
 Oferta ofrecer(ListaMover lista, int sesion)
 {
-    if (sesion < 0 || !esSesion(sesion))
+    if (sesion < 0 || !EsSesion(sesion))
         return {};
     // A ring of one piece is only ever itself and its own first piece: the
     // ring comparisons and the walk are spared for most rings in the way.
@@ -269,7 +258,7 @@ bool elegirAula(GenerationRun &run, int pi, int inicio, int longitud, int nivel)
 
 int AnillosEquivalentes(int a, int b)
 {
-    if (a < 0 || b < 0 || !esSesion(a) || !esSesion(b))
+    if (a < 0 || b < 0 || !EsSesion(a) || !EsSesion(b))
         return 0;
     if (a == b)
         return 1;
@@ -329,13 +318,13 @@ bool CeldaTomada(const Sesion &p, int slot)
     // by cell below, at the cells a whole number of steps into the day: with
     // a day of an even number of cells and a step of one or two, all of them
     // or none, as the start is.
-    const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+    const int capaPropia = UsarBandas ? CapaDeBanda(p) : 0;
     const bool conProf = prof && capaPropia < std::min(prof->capas(), NumMarcos) && inicio % u == 0;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa)
-            if (esSesion(grupo->celda(capa, k)))
+            if (EsSesion(grupo->celda(capa, k)))
                 return true;
-        if (conProf && esSesion(prof->celda(capaPropia, k)))
+        if (conProf && EsSesion(prof->celda(capaPropia, k)))
             return true;
     }
     return false;
@@ -375,7 +364,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         for (const Ocupacion *o : {grupo, prof, aula}) {
             for (int capa = 0; o && capa < std::min(o->capas(), NumMarcos); ++capa) {
                 const std::int32_t c = o->celda(capa, inicio);
-                if (esSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza
+                if (EsSesion(c) && Sesiones[std::size_t(c)].Pieza == p.Pieza
                     && (!lineasConocidas || (lineas & ~run.cache.lineasAnillo(c)) == 0)
                     && AnillosEquivalentes(pi, c))
                     return ConflictoEquivalente;
@@ -399,7 +388,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         const int j = tramos.de(pos);
         for (int y = tramos.limite[std::size_t(j)]; y < tramos.limite[std::size_t(j) + 1]; y += u) {
             const std::int32_t o = prof->celda(0, dia0 + y);
-            if (!esSesion(o))
+            if (!EsSesion(o))
                 continue;
             bool otroEdificio = false;
             RecorrerAnillo(o, [&](int, const Sesion &q) {
@@ -425,7 +414,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             const int y = std::countr_zero(tomadas);
             for (int capa = 0; capa < capasGrupo && !tomado; ++capa) {
                 const std::int32_t o = grupo->celda(capa, dia0 + y);
-                if (!esSesion(o) || o == anterior)
+                if (!EsSesion(o) || o == anterior)
                     continue;
                 anterior = o;
                 if ((run.cache.materiasAnillo(o) & materia) == 0)
@@ -452,7 +441,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
 
     // 5. Cell by cell: group, teacher and room.
     int horasLiberadas = 0;
-    const int capaPropia = UsarBandas ? capaDeBanda(p) : 0;
+    const int capaPropia = UsarBandas ? CapaDeBanda(p) : 0;
     const Entidad *profesor = t != Ninguno ? &Profes[std::size_t(t)] : nullptr;
     const bool maximoDiario = p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0;
     PiezasDelDia &diaProf = run.diaProfesor;
@@ -460,7 +449,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa) {
             const std::int32_t o = grupo->celda(capa, k);
-            if (!esSesion(o))
+            if (!EsSesion(o))
                 continue;
             if (inamovible(o))
                 return ConflictoFijada;
@@ -508,7 +497,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 int primeraMovible = -1;
                 for (int capa = 0; capa < std::min(usos, aula->capas()) && llena; ++capa) {
                     const std::int32_t o = aula->celda(capa, k);
-                    if (!esSesion(o)) {
+                    if (!EsSesion(o)) {
                         llena = false;
                         continue;
                     }
@@ -534,7 +523,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
                 for (int y = 0; y < n && m < int(solapadas.size()); y += u)
                     for (int capa = 0; capa < aula->capas() && m < int(solapadas.size()); ++capa) {
                         const std::int32_t o = aula->celda(capa, dia0 + y);
-                        if (esSesion(o) && SolapanHoras(p, Sesiones[std::size_t(o)], k))
+                        if (EsSesion(o) && SolapanHoras(p, Sesiones[std::size_t(o)], k))
                             solapadas[std::size_t(m++)] = o;
                     }
                 if (m >= usos) {
@@ -563,7 +552,7 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
             for (int capa = 0; capa < capasProf; ++capa)
                 for (int x = dia0; x < dia0 + n; ++x) {
                     const std::int32_t o = prof->celda(capa, x);
-                    if (!esSesion(o) || inamovible(o) || Sesiones[std::size_t(o)].TIPO == 'G')
+                    if (!EsSesion(o) || inamovible(o) || Sesiones[std::size_t(o)].TIPO == 'G')
                         continue;
                     ofertas.anadir(o);
                     ++horasLiberadas;

@@ -29,14 +29,14 @@ void PiezasDelDia::leer(const Ocupacion &prof, int capas, int dia0, int n, int u
             if (!celdas[std::size_t(capa)])
                 continue;
             const std::int32_t o = celdas[std::size_t(capa)][x];
-            if (o < 0 || o >= int(Sesiones.size()))
+            if (!EsSesion(o))
                 continue;
             const Sesion &otra = Sesiones[std::size_t(o)];
             if (contarCeldas && otra.TIPO != 'G')
                 ++m_celdasNoG;
             if (((enPaso >> y) & 1) == 0)
                 continue;
-            const bool otraBanda = UsarBandas && (otra.Banda == 1 ? 1 : 0) != bandaPropia;
+            const bool otraBanda = UsarBandas && CapaDeBanda(otra) != bandaPropia;
             // A piece's start is most often on the day its cells are:
             // the remainder is then a subtraction.
             const int posicion =
