@@ -341,7 +341,8 @@ int compareNumbers(std::optional<double> a, std::optional<double> b)
 
 int compareText(QByteArrayView a, QByteArrayView b)
 {
-    const std::array<quint16, 256> &weights = textWeights();
+    // Held here, not asked for per call: a sort compares millions of times.
+    static const std::array<quint16, 256> &weights = textWeights();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         const quint16 wa = weights[std::uint8_t(a[i])], wb = weights[std::uint8_t(b[i])];
@@ -360,7 +361,7 @@ int compareText(QByteArrayView a, QByteArrayView b)
 // has it first.
 std::uint64_t textLead(QByteArrayView text)
 {
-    const std::array<quint16, 256> &weights = textWeights();
+    static const std::array<quint16, 256> &weights = textWeights();
     std::uint64_t lead = 0;
     for (qsizetype i = 0; i < 4; ++i)
         lead = lead << 16 | (i < text.size() ? weights[std::uint8_t(text[i])] : 0U);
