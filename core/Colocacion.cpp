@@ -108,15 +108,21 @@ bool delAnillo(int a, std::int32_t celda)
 
 // The slots of the week that removal has to look at, one bit each, so that
 // a slot covered by several pieces of a ring is still visited once per piece
-// as the whole-week rule does.
+// as the whole-week rule does. Only the words between the first and the last
+// touched are visited: a ring's cells mostly lie within one day.
 class ConjuntoSlots
 {
 public:
     void anadir(int desde, int cuantos)
     {
+        const int inicio = std::max(desde, 0);
         const int fin = std::min(desde + cuantos, SlotsSemana());
-        for (int x = std::max(desde, 0); x < fin; ++x)
+        if (inicio >= fin)
+            return;
+        for (int x = inicio; x < fin; ++x)
             m_bits[std::size_t(x) / 64] |= std::uint64_t{1} << (x % 64);
+        m_primera = std::min(m_primera, inicio / 64);
+        m_ultima = std::max(m_ultima, (fin - 1) / 64);
     }
 
     // Calls f(x) for the slots of the set that tomadas holds: a free cell
@@ -125,15 +131,17 @@ public:
     template <class F>
     void recorrer(const Ocupacion::BitsCapa &tomadas, F &&f) const
     {
-        for (std::size_t w = 0; w < m_bits.size(); ++w) {
-            for (std::uint64_t b = m_bits[w] & tomadas[w]; b != 0; b &= b - 1)
-                f(int(w * 64) + std::countr_zero(b));
+        for (int w = m_primera; w <= m_ultima; ++w) {
+            for (std::uint64_t b = m_bits[std::size_t(w)] & tomadas[std::size_t(w)]; b != 0; b &= b - 1)
+                f(w * 64 + std::countr_zero(b));
         }
     }
 
 private:
     // The layout of Ocupacion's bit words, so that the two meet word by word.
     Ocupacion::BitsCapa m_bits{};
+    int m_primera = Ocupacion::PalabrasCapa; // no word touched yet
+    int m_ultima = -1;
 };
 
 // A ring's cells lie under its placed pieces, unless a piece left cells
