@@ -113,7 +113,7 @@ void SlotsTomados::calcular(int sesion)
     });
 }
 
-bool RechazoHoja::rechaza(const GenerationRun &run, int slot)
+bool RechazoHoja::rechazaLeyendo(const GenerationRun &run, int slot)
 {
     if (m_sinEfectos == Desconocido)
         m_sinEfectos = JuicioSinEfectos(run, m_sesion) ? Sin : Con;

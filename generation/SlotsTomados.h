@@ -34,12 +34,21 @@ class RechazoHoja
 public:
     explicit RechazoHoja(int sesion) : m_sesion(sesion) {}
 
-    bool rechaza(const GenerationRun &run, int slot);
+    bool rechaza(const GenerationRun &run, int slot)
+    {
+        // Nearly every start after the first is asked with both known.
+        if (m_sinEfectos == Sin && m_tomadosAlDia)
+            return m_tomados.tomado(slot);
+        return rechazaLeyendo(run, slot);
+    }
     void juzgada() { m_sinEfectos = Desconocido; }
     void rejillasCambiadas() { m_tomadosAlDia = false; }
 
 private:
     enum Efectos { Desconocido, Con, Sin };
+
+    // rechaza, reading first what is not known.
+    bool rechazaLeyendo(const GenerationRun &run, int slot);
 
     int m_sesion;
     Efectos m_sinEfectos = Desconocido;
