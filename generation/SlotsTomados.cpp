@@ -23,6 +23,8 @@ Bits &operator|=(Bits &a, const Bits &b)
 // either sign.
 Bits desplazados(const Bits &b, int n)
 {
+    if (n == 0)
+        return b;
     Bits r{};
     const auto palabra = [&](int i) { return i >= 0 && i < NumPalabras ? b[std::size_t(i)] : 0; };
     const int w = n >= 0 ? n / 64 : -((-n + 63) / 64);
@@ -41,6 +43,8 @@ Bits rango(int desde, int hasta)
     Bits r{};
     desde = std::max(desde, 0);
     hasta = std::min(hasta, NumPalabras * 64);
+    if (desde >= hasta)
+        return r;
     for (int i = 0; i < NumPalabras; ++i) {
         const int a = std::clamp(desde - i * 64, 0, 64);
         const int b = std::clamp(hasta - i * 64, 0, 64);
