@@ -144,6 +144,7 @@ void CacheGeneracion::reconstruirSesiones()
     const int piezas = std::clamp(UltimaSesion + 1, 0, int(Sesiones.size()));
     m_celdasPiezas.assign(std::size_t(piezas), CeldasGuardadas{});
     m_iniciosImpedidos.assign(std::size_t(piezas), IniciosImpedidos{});
+    m_posicionesPieza.assign(std::size_t(piezas), nullptr);
     m_celdasTotal = {};
     m_notasLeidas = SinNotasLeidas;
     m_alternancia.preparar();
@@ -218,6 +219,10 @@ const CacheGeneracion::PosicionesSemana *CacheGeneracion::posicionesCandidatas(i
         }
         return &posiciones;
     }
+    const PosicionesSemana **buscadas =
+        std::size_t(pieza) < m_posicionesPieza.size() ? &m_posicionesPieza[std::size_t(pieza)] : nullptr;
+    if (buscadas && *buscadas)
+        return *buscadas;
     // A line of the connection with no piece in this ring has no say in
     // where the ring goes.
     m_lineasDelAnillo.clear();
@@ -232,6 +237,8 @@ const CacheGeneracion::PosicionesSemana *CacheGeneracion::posicionesCandidatas(i
     const auto [hecha, nueva] = m_posicionesConexion.try_emplace(m_lineasDelAnillo);
     if (nueva)
         calcularPosiciones(m_lineasDelAnillo, hecha->second);
+    if (buscadas)
+        *buscadas = &hecha->second;
     return &hecha->second;
 }
 

@@ -181,6 +181,10 @@ private:
     std::vector<bool> m_posicionesCandidatasHechas;
     std::map<std::vector<std::int32_t>, PosicionesSemana> m_posicionesConexion; // by the ring's lines
     std::vector<std::int32_t> m_lineasDelAnillo; // at hand for posicionesCandidatas
+    // By piece of an ordinary connection, its ring's entry of
+    // m_posicionesConexion once looked up: its ring's lines change only with
+    // a rebuild of the sessions.
+    std::vector<const PosicionesSemana *> m_posicionesPieza;
     InicioReservado m_iniciosCerrados;
     QHash<QByteArray, std::int32_t> m_primeraAula;
     Listas m_aulasAsig;
