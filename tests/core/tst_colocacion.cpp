@@ -423,6 +423,12 @@ TEST_F(Colocacion, RemovalMatchesTheWholeWeekRuleOnRandomSequences)
         };
         MediasHoras = semilla % 3 == 0;
         UsarBandas = semilla % 2;
+        // A week within one bit word, and the longest one: a ring's cells
+        // then lie in any of the words, or across two.
+        if (semilla % 4 >= 2) {
+            NumDias = MaxDias;
+            NumHoras = MaxHoras;
+        }
         for (int e = 0; e < FilasMarco; ++e)
             SolapeMarcos[0][1][e][e] = std::uint8_t(entre(0, 1));
         const char codigos[] = ".123z";
