@@ -155,7 +155,8 @@ TEST_F(DesplazamientoTest, AConnectionsRingIsOfferedTheStartsOfTheLinesItHoldsAn
     Asigs[std::size_t(b)].Prof = luis;
     std::memset(Asigs[std::size_t(a)].Cuad, 'z', std::size_t(2 * NumHoras));
     const int ambas = sesion({.asig = a, .prof = t});
-    unir({ambas, sesion({.asig = b, .prof = luis})});
+    const int deB = sesion({.asig = b, .prof = luis});
+    unir({ambas, deB});
     const int soloA = sesion({.asig = a, .prof = t});
     const int soloB = sesion({.asig = b, .prof = luis});
 
@@ -181,6 +182,22 @@ TEST_F(DesplazamientoTest, AConnectionsRingIsOfferedTheStartsOfTheLinesItHoldsAn
         std::ranges::sort(v);
         EXPECT_EQ(v, c.inicios);
     }
+
+    // Within one run a ring's lines change only with a rebuild of the
+    // sessions, and its starts follow them.
+    const auto enLaMismaEjecucion = [&](int pieza) {
+        guion->usados = 0;
+        std::vector<std::int32_t> lista(std::size_t(NumDias * 2 * NumHoras));
+        std::vector<int> v(lista.begin(), lista.begin() + CeldasCandidatas(run, pieza, lista));
+        std::ranges::sort(v);
+        return v;
+    };
+    EXPECT_EQ(enLaMismaEjecucion(ambas), martes);
+    unir({ambas});
+    unir({deB});
+    run.sesionesReconstruidas();
+    EXPECT_EQ(enLaMismaEjecucion(ambas), salvoLunes);
+    EXPECT_EQ(enLaMismaEjecucion(deB), martes);
 }
 
 TEST_F(DesplazamientoTest, DepthZeroTakesTheFirstCandidateWithNothingInTheWay)
