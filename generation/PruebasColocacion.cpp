@@ -1,6 +1,7 @@
 #include "generation/PruebasColocacion.h"
 
 #include "generation/GenerationRun.h"
+#include "generation/PiezasDelDia.h"
 
 #include "core/Estructura.h"
 #include "core/Medidas.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 
 namespace {
@@ -342,12 +344,15 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
     std::array<int, MaxDias> sesiones{};
     std::array<int, MaxDias> medias{};
     int total = 0;
+    const std::uint64_t paso = PosicionesDelPaso(unidad);
     for (int d = 0; d < NumDias; ++d) {
         std::int32_t anterior = -1;
-        for (int x = d * n; x < (d + 1) * n; x += unidad) {
-            const std::int32_t s = ocupacion->celda(0, x);
+        // Only the cells that hold a piece are read.
+        for (std::uint64_t tomadas = ocupacion->tomadasEntre(1, d * n, n) & paso; tomadas != 0;
+             tomadas &= tomadas - 1) {
+            const std::int32_t s = ocupacion->celda(0, d * n + std::countr_zero(tomadas));
             // A piece spans several cells: count it once.
-            if (s == anterior || s < 0 || s >= int(Sesiones.size()))
+            if (s == anterior || s >= int(Sesiones.size()))
                 continue;
             anterior = s;
             const Sesion &q = Sesiones[std::size_t(s)];
