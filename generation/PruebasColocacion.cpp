@@ -409,14 +409,18 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
     return (horas - total) / diasRestantes < minimo ? 0 : 1;
 }
 
+bool PonderacionSinPrueba(std::int32_t g, int nivel)
+{
+    return nivel == 0 || !enUso(Grupos, NGrupos, g) || std::size_t(g) >= PonderacionGrupo.size()
+        || PonderacionGrupo[std::size_t(g)] == 2;
+}
+
 int CumplePonderacion(const GenerationRun &run, const Sesion &p, int slot, int nivel)
 {
     const std::int32_t g = p.Grupo;
-    if (nivel == 0 || !enUso(Grupos, NGrupos, g) || std::size_t(g) >= PonderacionGrupo.size())
+    if (PonderacionSinPrueba(g, nivel))
         return 1;
     const int capacidad = PonderacionGrupo[std::size_t(g)];
-    if (capacidad == 2)
-        return 1;
     const Ocupacion *grupo = rejilla(OcupacionGrupos, g);
     const int ref = InicioReferencia(p, slot);
     if (!grupo || ref < 0 || ref >= SlotsSemana())
