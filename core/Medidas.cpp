@@ -202,14 +202,20 @@ int ContarPermitidas(const char (&cuad)[TamCuad], const char (&pref)[TamPref])
 
 Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
 {
-    char cuad[TamCuad];
-    std::fill(std::begin(cuad), std::end(cuad), '.');
-    std::copy_n(entidad.Cuad, SlotsSemana(), cuad);
-    AplicarPref(cuad, entidad.Pref, true);
-
     Huecos r;
     if (ocupacion.capas() == 0)
         return r;
+    // The marks under the cells: the entity's own, unless its conditions
+    // mark cells over them. Most entities have none, and their grid is
+    // read as it is.
+    char conCondiciones[TamCuad];
+    const char *cuad = entidad.Cuad;
+    if (NumCodigosPref(entidad.Pref) != 0) {
+        std::fill(std::begin(conCondiciones), std::end(conCondiciones), '.');
+        std::copy_n(entidad.Cuad, SlotsSemana(), conCondiciones);
+        AplicarPref(conCondiciones, entidad.Pref, true);
+        cuad = conCondiciones;
+    }
     // The stretches of a day between its cuts: stretch j is the positions
     // [limite[j], limite[j + 1]).
     const int n = slotsDia();
@@ -217,7 +223,8 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
     for (const std::int32_t h : Cortes)
         if (h > 0 && 2 * h < n)
             corte[std::size_t(2 * h)] = true;
-    std::array<int, 2 * MaxHoras + 1> limite{};
+    std::array<int, 2 * MaxHoras + 1> limite; // written up to limite[tramos]
+    limite[0] = 0;
     int tramos = 0;
     for (int s = 1; s < n; ++s)
         if (corte[std::size_t(s)])

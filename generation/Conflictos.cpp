@@ -446,6 +446,9 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
     const bool maximoDiario = p.TIPO != 'G' && profesor && profesor->MAXHDIA > 0;
     PiezasDelDia &diaProf = run.diaProfesor;
     const int ultima = inicio + ((longitud - 1) / u) * u;
+    // The room's uses over the piece's cells, the same at every cell: worked
+    // out at the first cell that reaches the room.
+    int usos = -1;
     for (int k = inicio; k < inicio + longitud; k += u) {
         for (int capa = 0; capa < capasGrupo; ++capa) {
             const std::int32_t o = grupo->celda(capa, k);
@@ -486,7 +489,8 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         }
 
         if (aula) {
-            const int usos = CapacidadAula(Aulas[std::size_t(r)].Cuad, inicio, longitud);
+            if (usos < 0)
+                usos = CapacidadAula(Aulas[std::size_t(r)].Cuad, inicio, longitud);
             if (!UsarBandas) {
                 if (usos <= 0)
                     return ConflictoFijada;

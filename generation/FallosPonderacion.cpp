@@ -69,8 +69,12 @@ int FallosPonderacion::total(const GenerationRun &run)
         if (sello == r.sello)
             continue;
         r.sello = sello;
+        // Where every piece of the group passes whatever its grid holds,
+        // only a piece still counted as failing is judged again.
+        const bool sinPrueba = PonderacionSinPrueba(r.grupo, m_nivel);
         for (const std::int32_t s : r.piezas)
-            actualizar(run, s);
+            if (!sinPrueba || m_fallos[std::size_t(s)] != 0)
+                actualizar(run, s);
     }
     const auto alDia = [&](int s) {
         if (s >= 0 && s < n)

@@ -4,7 +4,8 @@
 // placed pieces whose group's day fails the weight test at the run's level.
 // Kept between calls, so that a combination costs what it moved: a piece
 // is judged again once it moved (placement's notes) or its group's grid
-// changed, and every piece once the run's level or rule of the test did.
+// changed (where the test reads that grid at all), and every piece once the
+// run's level or rule of the test did.
 
 #include <cstdint>
 #include <vector>

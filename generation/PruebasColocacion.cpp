@@ -1,6 +1,7 @@
 #include "generation/PruebasColocacion.h"
 
 #include "generation/GenerationRun.h"
+#include "generation/PiezasDelDia.h"
 
 #include "core/Estructura.h"
 #include "core/Medidas.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 
 namespace {
@@ -342,12 +344,15 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
     std::array<int, MaxDias> sesiones{};
     std::array<int, MaxDias> medias{};
     int total = 0;
+    const std::uint64_t paso = PosicionesDelPaso(unidad);
     for (int d = 0; d < NumDias; ++d) {
         std::int32_t anterior = -1;
-        for (int x = d * n; x < (d + 1) * n; x += unidad) {
-            const std::int32_t s = ocupacion->celda(0, x);
+        // Only the cells that hold a piece are read.
+        for (std::uint64_t tomadas = ocupacion->tomadasEntre(1, d * n, n) & paso; tomadas != 0;
+             tomadas &= tomadas - 1) {
+            const std::int32_t s = ocupacion->celda(0, d * n + std::countr_zero(tomadas));
             // A piece spans several cells: count it once.
-            if (s == anterior || s < 0 || s >= int(Sesiones.size()))
+            if (s == anterior || s >= int(Sesiones.size()))
                 continue;
             anterior = s;
             const Sesion &q = Sesiones[std::size_t(s)];
@@ -404,14 +409,18 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
     return (horas - total) / diasRestantes < minimo ? 0 : 1;
 }
 
+bool PonderacionSinPrueba(std::int32_t g, int nivel)
+{
+    return nivel == 0 || !enUso(Grupos, NGrupos, g) || std::size_t(g) >= PonderacionGrupo.size()
+        || PonderacionGrupo[std::size_t(g)] == 2;
+}
+
 int CumplePonderacion(const GenerationRun &run, const Sesion &p, int slot, int nivel)
 {
     const std::int32_t g = p.Grupo;
-    if (nivel == 0 || !enUso(Grupos, NGrupos, g) || std::size_t(g) >= PonderacionGrupo.size())
+    if (PonderacionSinPrueba(g, nivel))
         return 1;
     const int capacidad = PonderacionGrupo[std::size_t(g)];
-    if (capacidad == 2)
-        return 1;
     const Ocupacion *grupo = rejilla(OcupacionGrupos, g);
     const int ref = InicioReferencia(p, slot);
     if (!grupo || ref < 0 || ref >= SlotsSemana())

@@ -51,3 +51,6 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
 
 // The weight of the group's day, and where heavy subjects go in it.
 int CumplePonderacion(const GenerationRun &run, const Sesion &p, int slot, int nivel);
+// True when every piece of group g passes the weight test at nivel,
+// whatever the group's grid holds.
+bool PonderacionSinPrueba(std::int32_t g, int nivel);
