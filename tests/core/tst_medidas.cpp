@@ -34,12 +34,16 @@ TEST(Duraciones, DuracionEnMediasReadsDigitsAndAFinalHalf)
     } casos[] = {
         {"1\xBD", 3}, {"12", 24}, {" 2 ", 4}, {"\xBD" "1", 0}, {"2", 4},   {"\xBD", 1},
         {"2x", 4},    {"", 0},    {"ab", 0},  {"1234", 246},   {"  7", 14}, {"1\xBD\xBD", 2},
-        {"   7", 0},  {" 1 2", 2}, {"1 ", 2},  {" \xBD", 1},
+        {"   7", 0},  {" 1 2", 2}, {"1 ", 2},  {" \xBD", 1}, {"1\xBD" "2", 2}, {"\xBD\xBD", 0},
+        {"2\xBDx", 5}, {"12\xBD", 25},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(DuracionEnMedias(c.texto), c.medias);
     }
+    // A terminator ends the text, whatever follows it.
+    EXPECT_EQ(DuracionEnMedias(std::string_view("1\0" "2", 3)), 2);
+    EXPECT_EQ(DuracionEnMedias(std::string_view("1\xBD\0" "2", 4)), 3);
 }
 
 TEST(Duraciones, ElementoSesionesWalksLengthsAndSeparators)
