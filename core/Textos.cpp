@@ -234,13 +234,13 @@ IndiceAbreviaturas::IndiceAbreviaturas(const std::vector<NomAsg> &tabla)
 
 IndiceAbreviaturas::Clave IndiceAbreviaturas::claveDe(std::string_view abrev)
 {
-    // Byte i of the text goes to bits 8 * i of the word that holds it.
+    std::array<char, 2 * sizeof(std::uint64_t)> bytes{};
+    if (!abrev.empty())
+        std::memcpy(bytes.data(), abrev.data(), abrev.size());
+    bytes.back() = char(abrev.size());
     Clave clave;
-    clave.detras = std::uint64_t(abrev.size()) << 56;
-    for (std::size_t i = 0; i < abrev.size(); ++i) {
-        std::uint64_t &palabra = i < 8 ? clave.delante : clave.detras;
-        palabra |= std::uint64_t(std::uint8_t(abrev[i])) << (8 * (i % 8));
-    }
+    std::memcpy(&clave.delante, bytes.data(), sizeof clave.delante);
+    std::memcpy(&clave.detras, bytes.data() + sizeof clave.delante, sizeof clave.detras);
     return clave;
 }
 
