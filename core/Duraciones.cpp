@@ -14,29 +14,18 @@ bool esDigito(char c)
 int DuracionEnMedias(std::string_view entrada)
 {
     // Only the first three bytes count, up to a terminator, without the
-    // blanks they start with.
-    std::string_view texto = entrada.substr(0, 3);
-    texto = texto.substr(0, texto.find('\0'));
-    texto.remove_prefix(std::min(texto.find_first_not_of(' '), texto.size()));
-
-    std::size_t fin = 0;
-    while (fin < texto.size() && (esDigito(texto[fin]) || texto[fin] == Medio))
-        ++fin;
-    texto = texto.substr(0, fin);
-    // A half only ever ends the text: "\xBD" "1" reads as nothing.
-    const std::size_t medio = texto.find(Medio);
-    if (medio != std::string_view::npos && medio + 1 < texto.size())
-        texto = texto.substr(0, medio);
-
-    int medias = 0;
-    if (!texto.empty() && texto.back() == Medio) {
-        medias = 1;
-        texto.remove_suffix(1);
-    }
+    // blanks they start with: then digits, and a half only where it ends
+    // them ("\xBD" "1" reads as nothing).
+    const std::string_view texto = entrada.substr(0, 3);
+    std::size_t i = 0;
+    while (i < texto.size() && texto[i] == ' ')
+        ++i;
     int horas = 0;
-    for (char c : texto)
-        horas = horas * 10 + (c - '0');
-    return medias + 2 * horas;
+    for (; i < texto.size() && esDigito(texto[i]); ++i)
+        horas = horas * 10 + (texto[i] - '0');
+    const bool medio = i < texto.size() && texto[i] == Medio
+        && !(i + 1 < texto.size() && (esDigito(texto[i + 1]) || texto[i + 1] == Medio));
+    return 2 * horas + (medio ? 1 : 0);
 }
 
 std::uint8_t ElementoSesiones(std::string_view texto, int n)

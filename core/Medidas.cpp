@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <numeric>
 #include <span>
@@ -165,11 +166,23 @@ constexpr std::array<std::uint8_t, 256> PermitidasEnCelda = [] {
 
 int ContarPermitidas(const char (&cuad)[TamCuad])
 {
-    int permitidas = 0;
+    // Most grids are mostly '.': eight such cells are compared at once.
+    constexpr std::uint64_t OchoPuntos = 0x2E2E2E2E2E2E2E2Eu;
+    const auto celdas = [&cuad](int desde, int hasta) {
+        int cuenta = 0;
+        for (int k = desde; k < hasta; ++k)
+            cuenta += PermitidasEnCelda[std::uint8_t(cuad[k])];
+        return cuenta;
+    };
     const int semana = SlotsSemana();
-    for (int k = 0; k < semana; ++k)
-        permitidas += PermitidasEnCelda[std::uint8_t(cuad[k])];
-    return permitidas;
+    int permitidas = 0;
+    int k = 0;
+    for (; k + 8 <= semana; k += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, cuad + k, sizeof ocho);
+        permitidas += ocho == OchoPuntos ? 8 : celdas(k, k + 8);
+    }
+    return permitidas + celdas(k, semana);
 }
 
 int ContarPermitidas(const char (&cuad)[TamCuad], const char (&pref)[TamPref])

@@ -445,9 +445,12 @@ void CuadrosDeLineas::fundir(const Asig &a, char (&grid)[TamCuad])
         fundirLinea(a, grid, m_modo);
         return;
     }
-    // The class line's conditions merged twice are merged once.
+    // The class line's conditions merged twice are merged once. Every grid
+    // here starts all '.' and only ever takes stronger cells, so conditions
+    // without a code, which lift cells to '.', change nothing.
     FundirCuad(grid, a.Cuad, 0);
-    FundirPref(grid, a.Pref, 0);
+    if (NumCodigosPref(a.Pref) > 0)
+        FundirPref(grid, a.Pref, 0);
     for (const Cuadro *titular : {cuadroTitular(m_cuadrosProf, Profes, a.Prof),
                                   cuadroTitular(m_cuadrosGrupo, Grupos, a.Grupo),
                                   cuadroTitular(m_cuadrosAula, Aulas, a.Aula)})

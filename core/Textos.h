@@ -83,23 +83,37 @@ public:
     int primera(QByteArrayView abrev, int saltar) const;
 
 private:
+    // An abbreviation as two words: its bytes, zero-filled, and its length in
+    // the top byte of the second, so that two keys are equal when the texts
+    // are.
+    struct Clave
+    {
+        std::uint64_t delante = 0;
+        std::uint64_t detras = 0;
+        bool operator==(const Clave &) const = default;
+    };
+    // Longer texts are in no record: a record's ABREV is shorter.
+    static constexpr std::size_t LargoClave = 15;
+    static Clave claveDe(std::string_view abrev);
+
     template <class R>
     void anotar(const std::vector<R> &tabla, int n);
     int conAbrev(QByteArrayView abrev, int saltar) const;
 
-    struct Primeras
+    struct Ranura
     {
+        Clave clave;
         int una = Ninguno;
         int otra = Ninguno;
     };
-    // The slot that holds abrev, else the free slot where it would go.
-    std::size_t ranura(std::string_view abrev) const;
+    // The slot that holds clave, else the free slot where it would go.
+    std::size_t ranura(const Clave &clave) const;
 
     std::vector<std::string_view> m_abrevs;
     // Open addressing over a power of two of slots, fewer than half of them
     // taken, each by the abbreviation of its first record; a slot whose una
     // is Ninguno is free.
-    std::vector<Primeras> m_ranuras;
+    std::vector<Ranura> m_ranuras;
 };
 
 // The index of the first subject name other than saltar whose ABREV is abrev;

@@ -34,12 +34,16 @@ TEST(Duraciones, DuracionEnMediasReadsDigitsAndAFinalHalf)
     } casos[] = {
         {"1\xBD", 3}, {"12", 24}, {" 2 ", 4}, {"\xBD" "1", 0}, {"2", 4},   {"\xBD", 1},
         {"2x", 4},    {"", 0},    {"ab", 0},  {"1234", 246},   {"  7", 14}, {"1\xBD\xBD", 2},
-        {"   7", 0},  {" 1 2", 2}, {"1 ", 2},  {" \xBD", 1},
+        {"   7", 0},  {" 1 2", 2}, {"1 ", 2},  {" \xBD", 1}, {"1\xBD" "2", 2}, {"\xBD\xBD", 0},
+        {"2\xBDx", 5}, {"12\xBD", 25},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(DuracionEnMedias(c.texto), c.medias);
     }
+    // A terminator ends the text, whatever follows it.
+    EXPECT_EQ(DuracionEnMedias(std::string_view("1\0" "2", 3)), 2);
+    EXPECT_EQ(DuracionEnMedias(std::string_view("1\xBD\0" "2", 4)), 3);
 }
 
 TEST(Duraciones, ElementoSesionesWalksLengthsAndSeparators)
@@ -125,6 +129,9 @@ TEST_F(Medidas, ContarPermitidasCountsPermittedSlotsAndFreeDays)
         {"empty week", "", nullptr, 60},
         {"marks permit, forbidden cells do not, rooms count capacity", "3xz9paod", nullptr, 60 - 8 + 3 + 9 + 4},
         {"a nought, a colon and a byte past 127 count nothing", "0:\x90", nullptr, 57},
+        {"a cell in the middle of the week", std::string(33, '.') + "x", nullptr, 59},
+        {"cells in the last, partial group of eight", std::string(58, '.') + "x9", nullptr, 60 - 2 + 9},
+        {"cells past the week count nothing", std::string(60, '.') + "xxxx", nullptr, 60},
         {"a plain code forbids its cells", "", "@x02", 50},
         {"two days free from hour 0 to hour 2", "", "2x04", 52},
         {"forbidden cells in the range cost nothing more", "xx", "2x04", 52},
