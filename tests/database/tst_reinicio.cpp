@@ -311,15 +311,17 @@ TEST_F(ProgramFolderTest, ResetCarriesTheCompanionsOfATableAsCopyingItDoes)
     const struct
     {
         const char *caso;
+        QString tabla;
         QStringList enReferencia, enTrabajo;
     } casos[] = {
-        {"production index copied", {"extra.mdx"}, {}},
-        {"production index named in another case copied", {"Extra.MDX"}, {}},
-        {"stale production index in another case dropped", {}, {"extra.MDX"}},
-        {"production index named in another case on each side", {"EXTRA.Mdx"}, {"extra.mdx"}},
-        {"tag list over one in another case", {"extra.zix"}, {"EXTRA.ZIX"}},
-        {"no companions on either side", {}, {}},
-        {"both companions, one already there", {"extra.MDX", "extra.zix"}, {"Extra.zix"}},
+        {"production index copied", "extra.dbf", {"extra.mdx"}, {}},
+        {"production index named in another case copied", "extra.dbf", {"Extra.MDX"}, {}},
+        {"table and production index in capitals", "EXTRA.DBF", {"EXTRA.MDX"}, {}},
+        {"stale production index in another case dropped", "extra.dbf", {}, {"extra.MDX"}},
+        {"production index named in another case on each side", "extra.dbf", {"EXTRA.Mdx"}, {"extra.mdx"}},
+        {"tag list over one in another case", "extra.dbf", {"extra.zix"}, {"EXTRA.ZIX"}},
+        {"no companions on either side", "extra.dbf", {}, {}},
+        {"both companions, one already there", "extra.dbf", {"extra.MDX", "extra.zix"}, {"Extra.zix"}},
     };
     ReiniciarTablas(datos);
     const QString trabajo = carpeta;
@@ -335,7 +337,7 @@ TEST_F(ProgramFolderTest, ResetCarriesTheCompanionsOfATableAsCopyingItDoes)
             ASSERT_TRUE(QFile::remove(ruta(nombre)));
         for (const QString &nombre : QDir(ruta(QStringLiteral("DBRefer"))).entryList({QStringLiteral("extra.*")}))
             ASSERT_TRUE(QFile::remove(ruta(QStringLiteral("DBRefer/") + nombre)));
-        escribir(QStringLiteral("DBRefer/extra.dbf"), "tabla");
+        escribir(QStringLiteral("DBRefer/") + c.tabla, "tabla");
         for (const QString &nombre : c.enReferencia)
             escribir(QStringLiteral("DBRefer/") + nombre, "de referencia " + nombre.toLatin1());
         for (const QString &nombre : c.enTrabajo)
@@ -344,7 +346,7 @@ TEST_F(ProgramFolderTest, ResetCarriesTheCompanionsOfATableAsCopyingItDoes)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         preparar(c);
-        CopiarTabla(trabajo, ruta(QStringLiteral("DBRefer/extra.dbf")));
+        CopiarTabla(trabajo, ruta(QStringLiteral("DBRefer/") + c.tabla));
         const QStringList copiada = archivos();
         preparar(c);
         ReiniciarTablas(datos);
