@@ -439,16 +439,19 @@ QTableView *TMarcoDatos::crearGrid(QWidget *pagina, const char *nombre, dbase::T
     if (!tabla)
         return grid;
     auto modelo = std::make_unique<dbase::TableModel>(*tabla);
-    dbase::TableModel *m = modelo.get();
-    grid->setModel(m);
-    const auto columnas = [grid, m, ocultas] {
-        for (int c = 0; c < m->columnCount(); ++c)
-            grid->setColumnHidden(c, columnaInterna(m->fieldAt(c).name()) || ocultas.contains(m->fieldAt(c).name()));
-    };
-    connect(m, &QAbstractItemModel::modelReset, grid, columnas);
-    columnas();
-    new CursorDeGrid(*grid);
-    new FilaNuevaDesdeTeclado(*grid);
+    m_modelosGrids.preparar(*grid, *modelo);
+    m_modelosGrids.alEnlazar(*grid, [grid, ocultas](dbase::TableModel &m) {
+        const auto columnas = [grid, modelo = &m, ocultas] {
+            for (int c = 0; c < modelo->columnCount(); ++c) {
+                const QByteArray campo = modelo->fieldAt(c).name();
+                grid->setColumnHidden(c, columnaInterna(campo) || ocultas.contains(campo));
+            }
+        };
+        connect(&m, &QAbstractItemModel::modelReset, grid, columnas);
+        columnas();
+        new CursorDeGrid(*grid);
+        new FilaNuevaDesdeTeclado(*grid);
+    });
     m_modelos.push_back(std::move(modelo));
     return grid;
 }
@@ -598,6 +601,7 @@ void TMarcoDatos::crearPaginas()
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
+    m_modelosGrids.enlazarEn(PageControl->currentWidget());
     connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::cambioDePestana);
 }
 
@@ -692,7 +696,8 @@ void TMarcoDatos::FormCreate()
     PageControl->setCurrentIndex(int(PaginaMarco::TabNomAsg));
     m_paginaEnVista = PaginaMarco::TabNomAsg;
     ponerPagina(DBGridNomAsg, &d.TablaNomAsg, nullptr);
-    PonerFuente(FuenteGeneral);
+    // Given before the grids out of view get their model, which they then measure in it.
+    ponerLetra(FuenteGeneral);
     habilitar(botonPrincipal("SpeedButtonBusca"), false);
     AplicarIdioma();
     PGA.ArrastrePGA = false;
@@ -936,6 +941,7 @@ void TMarcoDatos::cambioDePestana(int indice)
 {
     if (indice < 0)
         return;
+    m_modelosGrids.enlazarEn(PageControl->widget(indice));
     const auto nueva = PaginaMarco(indice);
     if (m_desdeCodigo) {
         m_paginaEnVista = nueva;
@@ -1147,7 +1153,7 @@ void TMarcoDatos::mostrarEntidades(ClaseEntidad clase, QTableView *grid)
         Renumerar();
     GridActual = grid;
     EntidadesActuales = &p.registros;
-    if (auto *modelo = dynamic_cast<dbase::TableModel *>(grid->model()))
+    if (dbase::TableModel *modelo = ModeloDe(grid))
         for (int c = 0; c < modelo->columnCount(); ++c) {
             const QByteArray nombre = modelo->fieldAt(c).name();
             if (nombre == "EDIFICIO" && clase != ClaseEntidad::Aula)
@@ -1444,7 +1450,7 @@ void TMarcoDatos::titulosLineas()
     for (const char *campo : {"PROF", "GRUP", "AULA0"})
         if (dbase::Field *f = TablaActual->findField(campo))
             f->setDisplayLabel(TituloColumnaLineas(campo, s).replace(u'~', u'\n'));
-    if (QAbstractItemModel *m = GridActual->model())
+    if (QAbstractItemModel *m = ModeloDe(GridActual))
         emit m->headerDataChanged(Qt::Horizontal, 0, std::max(m->columnCount() - 1, 0));
 }
 
@@ -1791,8 +1797,8 @@ void TMarcoDatos::gridErroresDblClick()
             t.moveBy(linea);
         });
     };
-    const auto columna = [](QTableView *grid, const QByteArray &nombre, int campo) {
-        auto *modelo = grid ? dynamic_cast<dbase::TableModel *>(grid->model()) : nullptr;
+    const auto columna = [this](QTableView *grid, const QByteArray &nombre, int campo) {
+        dbase::TableModel *modelo = ModeloDe(grid);
         if (!modelo || !modelo->table().isActive())
             return;
         dbase::Table &t = modelo->table();
@@ -1942,6 +1948,19 @@ PaginaDatos TMarcoDatos::PaginaActiva() const
 }
 
 void TMarcoDatos::PonerFuente(const FuenteGuardada &fuente)
+{
+    if (fuente.Nombre[0] == '\0')
+        return;
+    // A grid measures its columns in the font it has when it gets its rows,
+    // and keeps those widths until it reads them again: the grids still
+    // waiting get their model in the font they had, as the others did.
+    for (QTableView *grid : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsigDepart, DBGridAsig,
+                             DBGridAsigDeProf, DBGridConex, DBGridConcierto})
+        m_modelosGrids.modelo(grid);
+    ponerLetra(fuente);
+}
+
+void TMarcoDatos::ponerLetra(const FuenteGuardada &fuente)
 {
     if (fuente.Nombre[0] == '\0')
         return;

@@ -9,6 +9,7 @@
 #include "shell/GridDatos.h"
 #include "dataentry/CuadroCruzado.h"
 #include "dataentry/Deposito.h"
+#include "dataentry/ModelosGrids.h"
 #include "dataentry/PestanasDatos.h"
 #include "dataentry/TablasDatos.h"
 
@@ -391,6 +392,9 @@ public:
     PestanasDatos *PageControl = nullptr;
     std::array<QWidget *, NumPaginas> Tabs{};
     QTableView *gridErrores = nullptr;
+    // The model of one of the data grids above and below, given to the grid
+    // now if its page has not been in view yet.
+    dbase::TableModel *ModeloDe(QTableView *grid) { return m_modelosGrids.modelo(grid); }
     QTableView *DBGridNomAsg = nullptr;
     QTableView *DBGridAsigProf = nullptr;
     QTableView *DBGridAsigGrup = nullptr;
@@ -583,6 +587,9 @@ private:
     bool m_enPaginas = false;
     std::array<ParOrden, 12> m_ordenes{};
     std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
+    ModelosGrids m_modelosGrids;
+    // PonerFuente without giving the grids out of view their model first.
+    void ponerLetra(const FuenteGuardada &fuente);
     int m_splitErrores = 0;
     std::vector<SelectorDatos *> m_selectores;
     bool m_filtrando = false;

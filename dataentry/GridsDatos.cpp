@@ -146,19 +146,20 @@ void TMarcoDatos::colorearGrids()
                 DBGridCalcCellColors(*grid, opcion, index);
             };
         auto *cabecera = dynamic_cast<CabeceraDatos *>(grid->horizontalHeader());
-        auto *modelo = qobject_cast<dbase::TableModel *>(grid->model());
-        if (!cabecera || !modelo)
+        if (!cabecera)
             continue;
-        cabecera->colorTitulo = [this, modelo](int seccion) {
-            return seccion < modelo->columnCount() ? DBGridCalcTitleAttributes(modelo->fieldAt(seccion).name())
-                                                   : QColor(Qt::black);
-        };
-        connect(cabecera, &QHeaderView::sectionClicked, this, [this, grid, modelo](int seccion) {
-            if (grid == GridActual && seccion < modelo->columnCount())
-                DBGridTitleButtonClick(modelo->fieldAt(seccion).name());
+        m_modelosGrids.alEnlazar(*grid, [this, grid, cabecera](dbase::TableModel &m) {
+            cabecera->colorTitulo = [this, modelo = &m](int seccion) {
+                return seccion < modelo->columnCount() ? DBGridCalcTitleAttributes(modelo->fieldAt(seccion).name())
+                                                       : QColor(Qt::black);
+            };
+            connect(cabecera, &QHeaderView::sectionClicked, this, [this, grid, modelo = &m](int seccion) {
+                if (grid == GridActual && seccion < modelo->columnCount())
+                    DBGridTitleButtonClick(modelo->fieldAt(seccion).name());
+            });
+            if (grid != DBGridNomAsg && grid != DBGridConcierto)
+                new RatonGrid(*grid, *this);
         });
-        if (grid != DBGridNomAsg && grid != DBGridConcierto)
-            new RatonGrid(*grid, *this);
     }
 }
 

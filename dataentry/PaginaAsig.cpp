@@ -568,8 +568,10 @@ void TMarcoDatos::crearPaginaAsig()
             return campo.startsWith("PR") ? wwDBLookupComboDlgProfes3 : nullptr;
         },
         false, DBGridAsigDepart));
-    DBGridAsigDepart->installEventFilter(new FocoGrid([this] { DBGridAsigDepartEnter(); },
-                                                      [this] { DBGridAsigDepartExit(); }, DBGridAsigDepart));
+    m_modelosGrids.alEnlazar(*DBGridAsigDepart, [this](dbase::TableModel &) {
+        DBGridAsigDepart->installEventFilter(new FocoGrid([this] { DBGridAsigDepartEnter(); },
+                                                          [this] { DBGridAsigDepartExit(); }, DBGridAsigDepart));
+    });
 
     DataSourceAsig.onDataChange = [this](dbase::Field *) { DataSourceAsigDataChange(); };
     DataSourceAsigEstruct.onDataChange = [this](dbase::Field *) { DataSourceAsigEstructDataChange(); };
@@ -593,18 +595,19 @@ SelectorDatos *TMarcoDatos::Selector(QByteArrayView campo) const
 
 void TMarcoDatos::seguirGridLineas(QTableView *grid)
 {
-    ponerColumnasLineas(grid);
-    if (auto *modelo = qobject_cast<dbase::TableModel *>(grid->model()))
-        connect(modelo, &QAbstractItemModel::modelReset, grid, [this, grid] { ponerColumnasLineas(grid); });
-    const bool pagina = grid == DBGridAsig;
-    grid->installEventFilter(new FocoGrid(
-        [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
-        [this, pagina] { pagina ? DBGridAsigExit() : DBGridAsigEstructExit(); }, grid));
-    if (auto *cursor = grid->findChild<CursorDeGrid *>()) {
-        cursor->alCambiarCelda(
-            [this, pagina] { pagina ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged(); });
-        cursor->alDejarFila([this] { dejarFilaLineas(); });
-    }
+    m_modelosGrids.alEnlazar(*grid, [this, grid](dbase::TableModel &modelo) {
+        ponerColumnasLineas(grid);
+        connect(&modelo, &QAbstractItemModel::modelReset, grid, [this, grid] { ponerColumnasLineas(grid); });
+        const bool pagina = grid == DBGridAsig;
+        grid->installEventFilter(new FocoGrid(
+            [this, pagina] { pagina ? DBGridAsigEnter() : DBGridAsigEstructEnter(); },
+            [this, pagina] { pagina ? DBGridAsigExit() : DBGridAsigEstructExit(); }, grid));
+        if (auto *cursor = grid->findChild<CursorDeGrid *>()) {
+            cursor->alCambiarCelda(
+                [this, pagina] { pagina ? DBGridAsigCellChanged() : DBGridAsigEstructCellChanged(); });
+            cursor->alDejarFila([this] { dejarFilaLineas(); });
+        }
+    });
 }
 
 void TMarcoDatos::TabAsigShow()

@@ -219,7 +219,8 @@ void TMarcoDatos::crearPaginaDepart()
     wwDBLookupComboDlgProfes3->alEntrar = [this] { wwDBLookupComboDlgProfes3Enter(); };
     m_selectores.push_back(wwDBLookupComboDlgProfes3);
 
-    if (auto *filas = qobject_cast<dbase::TableModel *>(DBGridAsigDepart->model())) {
+    m_modelosGrids.alEnlazar(*DBGridAsigDepart, [this](dbase::TableModel &deFilas) {
+        dbase::TableModel *filas = &deFilas;
         // PRn, NGRn and GRn under their common title n.
         auto *cabecera = static_cast<CabeceraDatos *>(DBGridAsigDepart->horizontalHeader());
         cabecera->tituloComun = [filas](int seccion) {
@@ -244,9 +245,9 @@ void TMarcoDatos::crearPaginaDepart()
         connect(filas, &QAbstractItemModel::modelReset, cabecera, porProfesor);
         porProfesor();
         AnchosEnCaracteres(*DBGridAsigDepart, caracteresDepart);
-    }
-    if (auto *cursor = DBGridAsigDepart->findChild<CursorDeGrid *>())
-        cursor->alCambiarCelda([this] { DBGridAsigDepartCellChanged(); });
+        if (auto *cursor = DBGridAsigDepart->findChild<CursorDeGrid *>())
+            cursor->alCambiarCelda([this] { DBGridAsigDepartCellChanged(); });
+    });
     DataSourceAsigDepart.onDataChange = [this](dbase::Field *) { DataSourceAsigDepartDataChange(); };
     DataSourceDepart.setTable(&d.TablaDepart);
     DataSourceDepart.onUpdateData = [this] { DataSourceEstructUpdateData(); };

@@ -125,7 +125,8 @@ void TMarcoDatos::crearPaginasMenores()
             return campo.startsWith("PR") ? wwDBLookupComboDlgProfes2 : nullptr;
         },
         DBGridAsigDeProf));
-    if (auto *modelo = qobject_cast<dbase::TableModel *>(DBGridAsigDeProf->model())) {
+    m_modelosGrids.alEnlazar(*DBGridAsigDeProf, [this](dbase::TableModel &m) {
+        dbase::TableModel *modelo = &m;
         // PRk and NGRk under their common title k.
         static_cast<CabeceraDatos *>(DBGridAsigDeProf->horizontalHeader())->tituloComun = [modelo](int seccion) {
             const QByteArray campo = modelo->fieldAt(seccion).name();
@@ -140,9 +141,9 @@ void TMarcoDatos::crearPaginasMenores()
                    : campo.startsWith("NGR")    ? 3
                                                 : 12;
         });
-    }
-    if (auto *cursor = DBGridAsigDeProf->findChild<CursorDeGrid *>())
-        cursor->alCambiarCelda([this] { DBGridAsigDeProfCellChanged(); });
+        if (auto *cursor = DBGridAsigDeProf->findChild<CursorDeGrid *>())
+            cursor->alCambiarCelda([this] { DBGridAsigDeProfCellChanged(); });
+    });
     DataSourceAsigProf.onDataChange = [this](dbase::Field *) { DataSourceAsigProfDataChange(); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *nuevo) {
         QWidget *pagina = Tabs[std::size_t(PaginaMarco::TabAsigProf)];
@@ -200,8 +201,10 @@ void TMarcoDatos::crearPaginasMenores()
     MemoComent->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // The concert types.
-    AnchosEnCaracteres(*DBGridConcierto, [](const QByteArray &campo) {
-        return campo == "N" ? 5 : campo == "CODCONC" ? 20 : 50;
+    m_modelosGrids.alEnlazar(*DBGridConcierto, [this](dbase::TableModel &) {
+        AnchosEnCaracteres(*DBGridConcierto, [](const QByteArray &campo) {
+            return campo == "N" ? 5 : campo == "CODCONC" ? 20 : 50;
+        });
     });
     DataSourceConcierto.onDataChange = [this](dbase::Field *) { DataSourceConciertoDataChange(); };
 }

@@ -304,6 +304,56 @@ TEST_F(ProgramFolderTest, TheSolutionTableCarriesItsProductionIndex)
     EXPECT_EQ(QDir(otra).entryList(QDir::Files), QStringList{QStringLiteral("soluc.DBF")});
 }
 
+// A reset carries a reference table's companion files over as copying the
+// table alone does, whatever the case of their names on either side.
+TEST_F(ProgramFolderTest, ResetCarriesTheCompanionsOfATableAsCopyingItDoes)
+{
+    const struct
+    {
+        const char *caso;
+        QString tabla;
+        QStringList enReferencia, enTrabajo;
+    } casos[] = {
+        {"production index copied", "extra.dbf", {"extra.mdx"}, {}},
+        {"production index named in another case copied", "extra.dbf", {"Extra.MDX"}, {}},
+        {"table and production index in capitals", "EXTRA.DBF", {"EXTRA.MDX"}, {}},
+        {"stale production index in another case dropped", "extra.dbf", {}, {"extra.MDX"}},
+        {"production index named in another case on each side", "extra.dbf", {"EXTRA.Mdx"}, {"extra.mdx"}},
+        {"tag list over one in another case", "extra.dbf", {"extra.zix"}, {"EXTRA.ZIX"}},
+        {"no companions on either side", "extra.dbf", {}, {}},
+        {"both companions, one already there", "extra.dbf", {"extra.MDX", "extra.zix"}, {"Extra.zix"}},
+    };
+    ReiniciarTablas(datos);
+    const QString trabajo = carpeta;
+    // The table's files in the working folder, each with its bytes.
+    const auto archivos = [&] {
+        QStringList vistos;
+        for (const QString &nombre : QDir(trabajo).entryList({QStringLiteral("extra.*")}, QDir::Files))
+            vistos << nombre + u'=' + QString::fromLatin1(bytes(nombre));
+        return vistos;
+    };
+    const auto preparar = [&](const auto &c) {
+        for (const QString &nombre : QDir(trabajo).entryList({QStringLiteral("extra.*")}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(ruta(nombre)));
+        for (const QString &nombre : QDir(ruta(QStringLiteral("DBRefer"))).entryList({QStringLiteral("extra.*")}))
+            ASSERT_TRUE(QFile::remove(ruta(QStringLiteral("DBRefer/") + nombre)));
+        escribir(QStringLiteral("DBRefer/") + c.tabla, "tabla");
+        for (const QString &nombre : c.enReferencia)
+            escribir(QStringLiteral("DBRefer/") + nombre, "de referencia " + nombre.toLatin1());
+        for (const QString &nombre : c.enTrabajo)
+            escribir(nombre, "viejo " + nombre.toLatin1());
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        preparar(c);
+        CopiarTabla(trabajo, ruta(QStringLiteral("DBRefer/") + c.tabla));
+        const QStringList copiada = archivos();
+        preparar(c);
+        ReiniciarTablas(datos);
+        EXPECT_EQ(archivos(), copiada);
+    }
+}
+
 // The weight sets are the user's: no reset empties them, not even with an
 // empty copy an earlier start left among the reference copies.
 TEST_F(ProgramFolderTest, WeightSetsOutliveTheResetAndAreMadeWhenMissing)
