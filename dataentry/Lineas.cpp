@@ -8,6 +8,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/dbase/EditMask.h"
+#include "platform/dbase/RowView.h"
 #include "platform/dbase/Table.h"
 
 #include <algorithm>
@@ -114,6 +115,16 @@ char primero(QByteArrayView t)
     return t.isEmpty() ? '\0' : t.front();
 }
 
+// A text into a field of the record that VaciarLinea left zeroed: at most
+// N - 1 bytes, so that it keeps its terminator, as setField leaves it.
+template <std::size_t N>
+void copiarEnVacio(char (&campo)[N], QByteArrayView t)
+{
+    const std::size_t n = std::min(std::size_t(t.size()), N - 1);
+    if (n > 0)
+        std::memcpy(campo, t.data(), n);
+}
+
 } // namespace
 
 ClavesOrdenLinea ClavesOrden(const Asig &a)
@@ -137,18 +148,18 @@ ClavesOrdenLinea ClavesOrden(const Asig &a)
     return c;
 }
 
-CamposLinea::CamposLinea(dbase::Table &tabla)
-    : n(tabla.fieldByName("N")), id(tabla.fieldByName("ID")), asig(tabla.fieldByName("ASIG")),
-      nomAsig(tabla.fieldByName("NOMASIG")), grup(tabla.fieldByName("GRUP")), prof(tabla.fieldByName("PROF")),
-      aulas{&tabla.fieldByName(camposAula[0]), &tabla.fieldByName(camposAula[1]), &tabla.fieldByName(camposAula[2]),
-            &tabla.fieldByName(camposAula[3]), &tabla.fieldByName(camposAula[4])},
-      activ(tabla.fieldByName("ACTIV")), nalum(tabla.fieldByName("NALUM")), nhoras(tabla.fieldByName("NHORAS")),
-      sesi(tabla.fieldByName("SESI")), tipo(tabla.fieldByName("TIPO")), ncon(tabla.fieldByName("NCON")),
-      sesicon(tabla.fieldByName("SESICON")), nconflex(tabla.fieldByName("NCONFLEX")),
-      nivelcon(tabla.fieldByName("NIVELCON")), edificio(tabla.fieldByName("EDIFICIO")), pref(tabla.fieldByName("PREF")),
-      profn(tabla.fieldByName("PROFN")), grupn(tabla.fieldByName("GRUPN")), aulan(tabla.fieldByName("AULAN")),
-      cuad1(tabla.fieldByName("CUAD1")), cuad2(tabla.fieldByName("CUAD2")), marca(tabla.fieldByName("MARCA")),
-      cconcierto(tabla.fieldByName("CCONCIERTO"))
+CamposLinea::CamposLinea(dbase::Table &lineas)
+    : tabla(lineas), n(lineas.fieldByName("N")), id(lineas.fieldByName("ID")), asig(lineas.fieldByName("ASIG")),
+      nomAsig(lineas.fieldByName("NOMASIG")), grup(lineas.fieldByName("GRUP")), prof(lineas.fieldByName("PROF")),
+      aulas{&lineas.fieldByName(camposAula[0]), &lineas.fieldByName(camposAula[1]), &lineas.fieldByName(camposAula[2]),
+            &lineas.fieldByName(camposAula[3]), &lineas.fieldByName(camposAula[4])},
+      activ(lineas.fieldByName("ACTIV")), nalum(lineas.fieldByName("NALUM")), nhoras(lineas.fieldByName("NHORAS")),
+      sesi(lineas.fieldByName("SESI")), tipo(lineas.fieldByName("TIPO")), ncon(lineas.fieldByName("NCON")),
+      sesicon(lineas.fieldByName("SESICON")), nconflex(lineas.fieldByName("NCONFLEX")),
+      nivelcon(lineas.fieldByName("NIVELCON")), edificio(lineas.fieldByName("EDIFICIO")), pref(lineas.fieldByName("PREF")),
+      profn(lineas.fieldByName("PROFN")), grupn(lineas.fieldByName("GRUPN")), aulan(lineas.fieldByName("AULAN")),
+      cuad1(lineas.fieldByName("CUAD1")), cuad2(lineas.fieldByName("CUAD2")), marca(lineas.fieldByName("MARCA")),
+      cconcierto(lineas.fieldByName("CCONCIERTO"))
 {
 }
 
@@ -239,25 +250,27 @@ void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLine
         return i == Indeterminado ? Ninguno : i;
     };
     // Read in place: the row stays where it is until the record is filled.
+    const dbase::RowView enFila(fila.tabla);
+    const auto leer = [&enFila](const dbase::Field &campo) { return enFila.storedBytes(campo); };
     VaciarLinea(a);
     a.ID = id;
 
-    setField(a.ASIG, fila.asig.storedBytes());
+    copiarEnVacio(a.ASIG, leer(fila.asig));
     a.NomAsg = abreviaturas.asignaturas.primera(texto(a.ASIG), -1);
-    setField(a.GRUP, fila.grup.storedBytes());
+    copiarEnVacio(a.GRUP, leer(fila.grup));
     a.Grupo = sinComodin(abreviaturas.grupos, texto(a.GRUP));
-    setField(a.PROF, fila.prof.storedBytes());
+    copiarEnVacio(a.PROF, leer(fila.prof));
     a.Prof = texto(a.PROF).startsWith('*') ? Indeterminado : sinComodin(abreviaturas.profes, texto(a.PROF));
 
     // The filled rooms move to the front in their order, the empty ones after them.
     std::array<QByteArrayView, camposAula.size()> aulas;
     std::size_t llenas = 0;
     for (const dbase::Field *campo : fila.aulas)
-        if (const QByteArrayView t = campo->storedBytes(); lleno(t))
+        if (const QByteArrayView t = leer(*campo); lleno(t))
             aulas[llenas++] = t;
     int comodines = 0;
     for (std::size_t i = 0; i < camposAula.size(); ++i) {
-        setField(a.AULA[i], aulas[i]);
+        copiarEnVacio(a.AULA[i], aulas[i]);
         comodines += aulas[i].contains('*');
     }
     if (llenas == 0)
@@ -267,20 +280,20 @@ void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLine
     else
         a.Aula = sinComodin(abreviaturas.aulas, aulas.front());
 
-    setField(a.ACTIV, fila.activ.storedBytes());
+    copiarEnVacio(a.ACTIV, leer(fila.activ));
     a.NomAsgActiv = abreviaturas.asignaturas.primera(texto(a.ACTIV), -1);
-    a.NALUM = std::int16_t(numero(fila.nalum.storedBytes()).value_or(0));
-    setField(a.NHORAS, fila.nhoras.storedBytes());
-    setField(a.SESI, fila.sesi.storedBytes());
-    a.TIPO = primero(fila.tipo.storedBytes());
-    a.NCON = entre(fila.ncon.storedBytes(), 1, 999);
-    setField(a.SESICON, fila.sesicon.storedBytes());
-    a.NCONFLEX = entre(fila.nconflex.storedBytes(), 1, 999);
-    a.NIVELCON = entre(fila.nivelcon.storedBytes(), 1, 20);
-    a.EDIFICIO = primero(fila.edificio.storedBytes());
+    a.NALUM = std::int16_t(numero(leer(fila.nalum)).value_or(0));
+    copiarEnVacio(a.NHORAS, leer(fila.nhoras));
+    copiarEnVacio(a.SESI, leer(fila.sesi));
+    a.TIPO = primero(leer(fila.tipo));
+    a.NCON = entre(leer(fila.ncon), 1, 999);
+    copiarEnVacio(a.SESICON, leer(fila.sesicon));
+    a.NCONFLEX = entre(leer(fila.nconflex), 1, 999);
+    a.NIVELCON = entre(leer(fila.nivelcon), 1, 20);
+    a.EDIFICIO = primero(leer(fila.edificio));
     a.MARCA = fila.marca.asBool() ? 1 : 0;
-    const QByteArrayView concierto = fila.cconcierto.storedBytes();
-    setField(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
+    const QByteArrayView concierto = leer(fila.cconcierto);
+    copiarEnVacio(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
 }
 
 void DerivadosAFila(const Asig &a, dbase::Table &tabla)

@@ -42,8 +42,9 @@ ClavesOrdenLinea ClavesOrden(const Asig &a);
 // while the table stays open.
 struct CamposLinea
 {
-    explicit CamposLinea(dbase::Table &tabla);
+    explicit CamposLinea(dbase::Table &lineas);
 
+    const dbase::Table &tabla;
     dbase::Field &n, &id, &asig, &nomAsig, &grup, &prof;
     std::array<dbase::Field *, 5> aulas;
     dbase::Field &activ, &nalum, &nhoras, &sesi, &tipo, &ncon, &sesicon, &nconflex, &nivelcon, &edificio, &pref,

@@ -327,18 +327,37 @@ void SharedTableFile::putNumbers(std::span<const int> fields, std::span<const st
             throw DatabaseError(
                 QStringLiteral("The field %1 of %2 holds no number.").arg(QString::fromLatin1(def.name), path()));
     }
-    // Every record made first, so that a value that does not fit leaves the rows as they were.
+    // Every value formatted first, so that one that does not fit leaves the
+    // rows as they were: the fields' bytes, one row after another.
     const int length = m_layout.recordLength();
-    QByteArray records(qsizetype(values.size()) * length, Qt::Uninitialized);
+    qsizetype width = 0;
+    for (const int field : fields)
+        width += m_layout.field(field).length;
+    QByteArray numbers(qsizetype(values.size()) * width, Qt::Uninitialized);
+    const auto putInto = [&](char *edited, std::size_t i) {
+        const char *from = numbers.constData() + qsizetype(i) * width;
+        for (const int field : fields) {
+            const int size = m_layout.field(field).length;
+            std::copy_n(from, size, m_layout.raw(edited, field));
+            from += size;
+        }
+    };
+    // A foreign index looks at each record as it would be written.
+    QByteArray edited;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int row = values[i].first;
         if (row < 0 || row >= m_count || isDeleted(row))
             throw DatabaseError(QStringLiteral("The table %1 has no row %2.").arg(path()).arg(row + 1));
-        char *edited = records.data() + qsizetype(i) * length;
-        std::copy_n(record(row), length, edited);
-        for (const int field : fields)
-            putNumber(m_layout.raw(edited, field), m_layout.field(field), values[i].second);
-        beforeChange(row, edited);
+        char *out = numbers.data() + qsizetype(i) * width;
+        for (const int field : fields) {
+            putNumber(out, m_layout.field(field), values[i].second);
+            out += m_layout.field(field).length;
+        }
+        if (m_foreign) {
+            edited = QByteArray(record(row), length);
+            putInto(edited.data(), i);
+        }
+        beforeChange(row, m_foreign ? edited.constData() : record(row));
     }
     // An order whose key reads none of the fields keeps every row where it
     // is; any other is sorted again, or dropped when no table reads it now,
@@ -357,8 +376,7 @@ void SharedTableFile::putNumbers(std::span<const int> fields, std::span<const st
     }
     writesThrough();
     for (std::size_t i = 0; i < values.size(); ++i)
-        std::copy_n(records.constData() + qsizetype(i) * length, length,
-                    m_records.data() + qsizetype(values[i].first) * length);
+        putInto(m_records.data() + qsizetype(values[i].first) * length, i);
     for (SortedRows *sorted : again)
         sorted->rows = sortedLiveRows(sorted->key);
     changed();

@@ -178,6 +178,7 @@ public:
 
 private:
     friend class Field;
+    friend class RowView;
     friend class DataSource;
     friend class Database;
 

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -281,6 +282,45 @@ TEST_F(LineasTest, NumbersWrittenIntoTheTableByAnotherHandReadAsQtReadsThem)
         asig().post();
         marco().AsigsAMemoria();
         EXPECT_EQ(Asigs[0].*c.miembro, c.leido);
+    }
+}
+
+// Texts written into the table by another hand reach the record's fields as
+// their stored bytes: blanks and NULs after them dropped, those before or
+// within them kept, a text longer than the field cut, zeros after it.
+TEST_F(LineasTest, TextsWrittenIntoTheTableByAnotherHandReachTheRecordCutAndZeroFilled)
+{
+    struct Caso
+    {
+        const char *campo;
+        QByteArray valor;
+        std::size_t desde, tamano;
+        QByteArray leido;
+    };
+    const Caso casos[] = {
+        {"ASIG", QByteArray("MAT\0\0", 5), offsetof(Asig, ASIG), sizeof(Asig::ASIG), "MAT"},
+        {"GRUP", "1A   ", offsetof(Asig, GRUP), sizeof(Asig::GRUP), "1A"},
+        {"PROF", "  P", offsetof(Asig, PROF), sizeof(Asig::PROF), "  P"},
+        {"AULA0", "ABCDEFGHIJ", offsetof(Asig, AULA), sizeof(Asig::AULA[0]), "ABCDEFGHIJ"},
+        {"ACTIV", "          ", offsetof(Asig, ACTIV), sizeof(Asig::ACTIV), ""},
+        {"NHORAS", "12\xBD", offsetof(Asig, NHORAS), sizeof(Asig::NHORAS), "12\xBD"},
+        {"SESI", QByteArray("11\0" "2", 4), offsetof(Asig, SESI), sizeof(Asig::SESI), QByteArray("11\0" "2", 4)},
+        {"SESICON", QByteArray(28, '1'), offsetof(Asig, SESICON), sizeof(Asig::SESICON), QByteArray(28, '1')},
+        {"CCONCIERTO", "ABCDEFGHIJKLMNOPQRST", offsetof(Asig, CCONCIERTO), sizeof(Asig::CCONCIERTO), "ABCDEFGHIJ"},
+    };
+    materia("MAT", "Matem\xE1ticas");
+    linea("MAT", "", "");
+    crear();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " \"" + c.valor.toStdString() + '"');
+        asig().first();
+        asig().edit();
+        asig().fieldByName(c.campo).setBytes(c.valor);
+        asig().post();
+        marco().AsigsAMemoria();
+        QByteArray esperado = c.leido;
+        esperado.append(qsizetype(c.tamano) - esperado.size(), '\0');
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&Asigs[0]) + c.desde, qsizetype(c.tamano)), esperado);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/FieldCodec.h"
+#include "platform/dbase/RowView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -975,6 +976,8 @@ TEST_F(CodePageTable, APageNotConvertedReadsOnlyPlainAscii)
         EXPECT_EQ(salida, 1);
         EXPECT_EQ(error.trimmed(), e.message().toUtf8());
     }
+    // A view of the row reads as the field does.
+    EXPECT_THROW(RowView(table).storedBytes(table.fieldByName("NOMBRE")), DatabaseError);
 }
 
 // A dBase IV table with memos, written byte by byte from the format: the

@@ -1,6 +1,7 @@
 #include "DbaseTestSupport.h"
 
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/RowView.h"
 #include "platform/dbase/SortedPlace.h"
 #include "platform/dbase/SteadyRead.h"
 
@@ -731,18 +732,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &view) { return std::string(view.param.name); });
 
 // Read in place, a stored field gives what asBytes gives, row by row and
-// while the row is edited; a memo, kept outside the row, is refused.
+// while the row is edited, and a view of the row gives the same; a memo,
+// kept outside the row, is refused by both.
 TEST_F(TableTest, StoredBytesAreWhatAsBytesGives)
 {
-    for (grup.first(); !grup.eof(); grup.next())
-        for (int f = 0; f < grup.fieldCount(); ++f)
+    for (grup.first(); !grup.eof(); grup.next()) {
+        const RowView fila(grup);
+        for (int f = 0; f < grup.fieldCount(); ++f) {
             EXPECT_EQ(grup.field(f).storedBytes(), grup.field(f).asBytes()) << grup.field(f).name().constData();
+            EXPECT_EQ(fila.storedBytes(grup.field(f)), grup.field(f).asBytes()) << grup.field(f).name().constData();
+        }
+    }
     grup.first();
     grup.edit();
     grup.fieldByName("ABREV").setBytes("ZZ  ");
     grup.fieldByName("N").setInt(7);
     EXPECT_EQ(grup.fieldByName("ABREV").storedBytes(), "ZZ");
     EXPECT_EQ(grup.fieldByName("N").storedBytes(), "7");
+    EXPECT_EQ(RowView(grup).storedBytes(grup.fieldByName("ABREV")), "ZZ");
+    EXPECT_EQ(RowView(grup).storedBytes(grup.fieldByName("N")), "7");
     grup.cancel();
 
     create(QStringLiteral("horarioasig"), {FieldDef::numeric("N", 4), FieldDef::memo("DIA1")});
@@ -752,6 +760,38 @@ TEST_F(TableTest, StoredBytesAreWhatAsBytesGives)
     memo.fieldByName("DIA1").setBytes("lunes");
     memo.post();
     EXPECT_THROW(memo.fieldByName("DIA1").storedBytes(), DatabaseError);
+    EXPECT_THROW(RowView(memo).storedBytes(memo.fieldByName("DIA1")), DatabaseError);
+}
+
+// Odd bytes in a row read through a view of it as through the field: blanks
+// and NULs after a text or within it, a text of only blanks or NULs, numbers
+// and blanks in a number field, a logical unset, no row current.
+TEST_F(TableTest, AViewOfTheRowReadsOddBytesAsTheFieldDoes)
+{
+    create(QStringLiteral("raros"), {FieldDef::text("T", 6), FieldDef::numeric("N", 6, 1), FieldDef::logical("L")});
+    Table raros(QStringLiteral("Escuela"), QStringLiteral("raros"));
+    raros.open();
+    const QByteArray textos[] = {QByteArray("ab\0\0  ", 6), QByteArray("  ab  "), QByteArray("a\0b   ", 6),
+                                 QByteArray("      "), QByteArray("\0\0\0\0\0\0", 6), QByteArray("abcdefgh")};
+    const char *numeros[] = {"7", "-1.5", "", "1234.5", "0", "-0.1"};
+    for (std::size_t i = 0; i < std::size(textos); ++i) {
+        raros.append();
+        raros.fieldByName("T").setBytes(textos[i]);
+        raros.fieldByName("N").setBytes(numeros[i]);
+        if (i % 3 != 2)
+            raros.fieldByName("L").setBool(i % 3 == 0);
+        raros.post();
+    }
+    for (raros.first(); !raros.eof(); raros.next()) {
+        const RowView fila(raros);
+        for (int f = 0; f < raros.fieldCount(); ++f)
+            EXPECT_EQ(fila.storedBytes(raros.field(f)), raros.field(f).storedBytes())
+                << raros.recNo() << ' ' << raros.field(f).name().constData();
+    }
+    raros.setFilter(QStringLiteral("T='nada'"));
+    raros.setFiltered(true);
+    ASSERT_TRUE(raros.eof());
+    EXPECT_EQ(RowView(raros).storedBytes(raros.fieldByName("T")), raros.fieldByName("T").storedBytes());
 }
 
 // A row goes after every row whose key it equals, wherever it falls: the

@@ -368,6 +368,65 @@ TEST(WholeTableWriteNumbers, PutStraightIntoARowTheyLeaveWhatAPostLeaves)
     }
 }
 
+// Several fields of several rows at once, of other widths and in any order:
+// each row gets its own values in every field, as posting each row leaves
+// it; a value that does not fit in the last row leaves every row as it was.
+TEST(WholeTableWriteNumbers, SeveralFieldsOfSeveralRowsLeaveWhatPostsLeave)
+{
+    const QList<PlainField> fields = {{"NOMBRE", 'C', 6, 0}, {"N", 'N', 6, 0}, {"P", 'N', 7, 2}, {"F", 'F', 9, 3}};
+    const QByteArray plain = writePlain(0x03, 0x03, fields,
+                                        {" Ana        1   1.50    0.250", " Eva        2   2.00    1.000",
+                                         " Luis       3   3.00    2.000"});
+    const auto bytesOf = [](const Database &db) {
+        QFile file(db.filePath(QStringLiteral("alum")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const double ultimo : {-4.5, 1e9}) {
+        SCOPED_TRACE(ultimo);
+        QTemporaryDir postDir, putDir;
+        Database posted(QStringLiteral("Posteada"), postDir.path()), put(QStringLiteral("Puesta"), putDir.path());
+        for (const Database *db : {&posted, &put}) {
+            QFile file(db->filePath(QStringLiteral("alum")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(plain), plain.size());
+        }
+        const std::pair<int, double> filas[] = {{3, 12}, {1, 0.125}, {2, ultimo}};
+        bool postRefused = false, putRefused = false;
+        {
+            WholeTableWrite write(posted, QStringLiteral("alum"));
+            Table t(posted.name(), QStringLiteral("alum"));
+            t.open();
+            try {
+                for (const auto &[fila, valor] : filas) {
+                    t.setRecNo(fila);
+                    t.edit();
+                    for (const char *campo : {"F", "N", "P"})
+                        t.fieldByName(campo).setDouble(valor);
+                    t.post();
+                }
+                write.commit();
+            } catch (const DatabaseError &) {
+                postRefused = true;
+            }
+        }
+        {
+            WholeTableWrite write(put, QStringLiteral("alum"));
+            Table t(put.name(), QStringLiteral("alum"));
+            t.open();
+            const int campos[] = {t.fieldByName("F").index(), t.fieldByName("N").index(), t.fieldByName("P").index()};
+            try {
+                write.setNumbers(campos, filas);
+                write.commit();
+            } catch (const DatabaseError &) {
+                putRefused = true;
+            }
+        }
+        EXPECT_EQ(putRefused, ultimo > 1e6);
+        EXPECT_EQ(postRefused, putRefused);
+        EXPECT_EQ(bytesOf(put), putRefused ? plain : bytesOf(posted));
+    }
+}
+
 // An order on the field numbered follows the new numbers.
 TEST(WholeTableWriteNumbers, AnOrderOnTheFieldFollowsTheNewNumbers)
 {
