@@ -12,9 +12,12 @@
 #include <QDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace dbase;
 
@@ -100,6 +103,69 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
+};
+
+// The same table in two folders: one is changed by posting rows, the other by
+// putting numbers straight into them, and the files are then compared.
+struct PosteadaYPuesta
+{
+    explicit PosteadaYPuesta(const QByteArray &plain)
+    {
+        for (const Database *db : {&posted, &put}) {
+            QFile file(db->filePath(QStringLiteral("alum")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(plain) != plain.size())
+                ADD_FAILURE() << "could not write " << qPrintable(file.fileName());
+        }
+    }
+
+    // Posts values into the fields of each row given; false when refused.
+    bool postear(std::initializer_list<const char *> campos, std::span<const std::pair<int, double>> filas)
+    {
+        WholeTableWrite write(posted, QStringLiteral("alum"));
+        Table t(posted.name(), QStringLiteral("alum"));
+        t.open();
+        try {
+            for (const auto &[fila, valor] : filas) {
+                t.setRecNo(fila);
+                t.edit();
+                for (const char *campo : campos)
+                    t.fieldByName(campo).setDouble(valor);
+                t.post();
+            }
+            write.commit();
+            return true;
+        } catch (const DatabaseError &) {
+            return false;
+        }
+    }
+
+    // Puts the same values straight into the rows; false when refused.
+    bool poner(std::initializer_list<const char *> campos, std::span<const std::pair<int, double>> filas)
+    {
+        WholeTableWrite write(put, QStringLiteral("alum"));
+        Table t(put.name(), QStringLiteral("alum"));
+        t.open();
+        std::vector<int> indices;
+        for (const char *campo : campos)
+            indices.push_back(t.fieldByName(campo).index());
+        try {
+            write.setNumbers(indices, filas);
+            write.commit();
+            return true;
+        } catch (const DatabaseError &) {
+            return false;
+        }
+    }
+
+    static QByteArray bytesOf(const Database &db)
+    {
+        QFile file(db.filePath(QStringLiteral("alum")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir postDir, putDir;
+    Database posted{QStringLiteral("Posteada"), postDir.path()};
+    Database put{QStringLiteral("Puesta"), putDir.path()};
 };
 
 } // namespace
@@ -320,51 +386,18 @@ TEST(WholeTableWriteNumbers, PutStraightIntoARowTheyLeaveWhatAPostLeaves)
                           {"P", 1e4},    {"F", 1.0 / 3}, {"F", -2e-4},  {"F", 99999.9}, {"NOMBRE", 4}};
     for (const Caso &caso : casos) {
         SCOPED_TRACE(std::string(caso.campo) + " " + std::to_string(caso.valor));
-        QTemporaryDir postDir, putDir;
-        Database posted(QStringLiteral("Posteada"), postDir.path()), put(QStringLiteral("Puesta"), putDir.path());
-        for (const Database *db : {&posted, &put}) {
-            QFile file(db->filePath(QStringLiteral("alum")));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(plain), plain.size());
-        }
-        bool postRefused = false, putRefused = false;
-        {
-            WholeTableWrite write(posted, QStringLiteral("alum"));
-            Table t(posted.name(), QStringLiteral("alum"));
-            t.open();
-            t.setRecNo(2);
-            t.edit();
-            try {
-                t.fieldByName(caso.campo).setDouble(caso.valor);
-                t.post();
-                write.commit();
-            } catch (const DatabaseError &) {
-                postRefused = true;
-            }
-        }
-        {
-            WholeTableWrite write(put, QStringLiteral("alum"));
-            Table t(put.name(), QStringLiteral("alum"));
-            t.open();
-            const int campo[] = {t.fieldByName(caso.campo).index()};
-            const std::pair<int, double> fila[] = {{2, caso.valor}};
-            try {
-                write.setNumbers(campo, fila);
-                write.commit();
-            } catch (const DatabaseError &) {
-                putRefused = true;
-            }
-        }
-        const auto bytesOf = [](const Database &db) {
-            QFile file(db.filePath(QStringLiteral("alum")));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        if (std::string_view(caso.campo) == "NOMBRE")
+        PosteadaYPuesta carpetas(plain);
+        const std::pair<int, double> fila[] = {{2, caso.valor}};
+        const bool postRefused = !carpetas.postear({caso.campo}, fila);
+        const bool putRefused = !carpetas.poner({caso.campo}, fila);
+        if (std::string_view(caso.campo) == "NOMBRE") {
             EXPECT_TRUE(putRefused) << "a text field took a number";
-        else
+        } else {
             EXPECT_EQ(putRefused, postRefused);
-        if (!putRefused && !postRefused)
-            EXPECT_EQ(bytesOf(put), bytesOf(posted));
+        }
+        if (!putRefused && !postRefused) {
+            EXPECT_EQ(PosteadaYPuesta::bytesOf(carpetas.put), PosteadaYPuesta::bytesOf(carpetas.posted));
+        }
     }
 }
 
@@ -377,53 +410,16 @@ TEST(WholeTableWriteNumbers, SeveralFieldsOfSeveralRowsLeaveWhatPostsLeave)
     const QByteArray plain = writePlain(0x03, 0x03, fields,
                                         {" Ana        1   1.50    0.250", " Eva        2   2.00    1.000",
                                          " Luis       3   3.00    2.000"});
-    const auto bytesOf = [](const Database &db) {
-        QFile file(db.filePath(QStringLiteral("alum")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     for (const double ultimo : {-4.5, 1e9}) {
         SCOPED_TRACE(ultimo);
-        QTemporaryDir postDir, putDir;
-        Database posted(QStringLiteral("Posteada"), postDir.path()), put(QStringLiteral("Puesta"), putDir.path());
-        for (const Database *db : {&posted, &put}) {
-            QFile file(db->filePath(QStringLiteral("alum")));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(plain), plain.size());
-        }
+        PosteadaYPuesta carpetas(plain);
         const std::pair<int, double> filas[] = {{3, 12}, {1, 0.125}, {2, ultimo}};
-        bool postRefused = false, putRefused = false;
-        {
-            WholeTableWrite write(posted, QStringLiteral("alum"));
-            Table t(posted.name(), QStringLiteral("alum"));
-            t.open();
-            try {
-                for (const auto &[fila, valor] : filas) {
-                    t.setRecNo(fila);
-                    t.edit();
-                    for (const char *campo : {"F", "N", "P"})
-                        t.fieldByName(campo).setDouble(valor);
-                    t.post();
-                }
-                write.commit();
-            } catch (const DatabaseError &) {
-                postRefused = true;
-            }
-        }
-        {
-            WholeTableWrite write(put, QStringLiteral("alum"));
-            Table t(put.name(), QStringLiteral("alum"));
-            t.open();
-            const int campos[] = {t.fieldByName("F").index(), t.fieldByName("N").index(), t.fieldByName("P").index()};
-            try {
-                write.setNumbers(campos, filas);
-                write.commit();
-            } catch (const DatabaseError &) {
-                putRefused = true;
-            }
-        }
+        const bool postRefused = !carpetas.postear({"F", "N", "P"}, filas);
+        const bool putRefused = !carpetas.poner({"F", "N", "P"}, filas);
         EXPECT_EQ(putRefused, ultimo > 1e6);
         EXPECT_EQ(postRefused, putRefused);
-        EXPECT_EQ(bytesOf(put), putRefused ? plain : bytesOf(posted));
+        EXPECT_EQ(PosteadaYPuesta::bytesOf(carpetas.put),
+                  putRefused ? plain : PosteadaYPuesta::bytesOf(carpetas.posted));
     }
 }
 
