@@ -29,14 +29,6 @@ dbase::TableModel *ModelosGrids::modelo(QTableView *grid)
     return r->modelo;
 }
 
-dbase::TableModel *ModelosGrids::siEnlazado(const QTableView *grid) const
-{
-    for (const Rejilla &r : m_rejillas)
-        if (r.grid == grid)
-            return r.enlazada ? r.modelo : nullptr;
-    return nullptr;
-}
-
 void ModelosGrids::enlazarEn(const QWidget *pagina)
 {
     for (Rejilla &r : m_rejillas)

@@ -27,8 +27,6 @@ public:
     // The grid's model, attached now if it was not yet; nullptr for a grid
     // never prepared with one.
     dbase::TableModel *modelo(QTableView *grid);
-    // The grid's model if it is attached; nullptr if it still waits.
-    dbase::TableModel *siEnlazado(const QTableView *grid) const;
     // Attaches every waiting grid inside pagina.
     void enlazarEn(const QWidget *pagina);
 
