@@ -41,52 +41,53 @@ trap 'rm -rf "$work"; _zentos_stop_screen' EXIT
 cp "$work/ESCUELA.CFG" "$work/HORARIO.CFG"
 
 zentos_open_document "$build/bin" "$work/HORARIO.DAT" "$wait_seconds"
-# The solution panel starts low: its splitter is dragged up, as a user
-# makes room for the timetable.
+# The solution panel starts low: its splitter, just under the data window's
+# own, is dragged up as a user makes room for the timetable. The data window
+# folds away, which leaves the solution window's tab row at tabs_y, under the
+# two rows the tool bar takes at this width.
 read -r handle_x handle_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$ZENTOS_WINDOW" |
-  awk '/Geometry/ { split($2, g, "x"); print int(g[1] / 2), g[2] - 159 }')
+  awk '/Geometry/ { split($2, g, "x"); print int(g[1] / 2), g[2] - 161 }')
 keys mousemove --window "$ZENTOS_WINDOW" "$handle_x" "$handle_y" mousedown 1 mousemove --window "$ZENTOS_WINDOW" "$handle_x" 90 mouseup 1
+tabs_y=107
 zentos_take_picture "$prefix-prof.png"
-# The tabs "Grupo" and "Aula" clicked where the panel dragged up shows them,
-# under the two rows the tool bar takes at this width.
-keys mousemove --window "$ZENTOS_WINDOW" 82 107 click 1
+# The tabs "Grupo" and "Aula".
+keys mousemove --window "$ZENTOS_WINDOW" 82 "$tabs_y" click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-grupo.png"
-keys mousemove --window "$ZENTOS_WINDOW" 138 107 click 1
+keys mousemove --window "$ZENTOS_WINDOW" 138 "$tabs_y" click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-aula.png"
-keys mousemove --window "$ZENTOS_WINDOW" 26 107 click 1
-keys mousemove --window "$ZENTOS_WINDOW" 300 300 click 1
+keys mousemove --window "$ZENTOS_WINDOW" 26 "$tabs_y" click 1
+keys mousemove --window "$ZENTOS_WINDOW" 300 $((tabs_y + 193)) click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-soluc.png"
-# Three of the teacher's sessions marked for permuting: the grid's menu shown
+# The teacher's two sessions marked for permuting: the grid's menu shown
 # once (it offers Permutar on built sessions), then per cell a click,
-# Ctrl+U and "&Marcar". The permute dialog again over their digits
-# (PREFIX-permutar.png), closed; the exchange dialog (PREFIX-intercambiar.png),
+# Ctrl+U and "&Marcar". The permute bar again over them (PREFIX-permutar.png),
+# closed by its "Cerrar"; the exchange dialog (PREFIX-intercambiar.png),
 # cancelled.
-keys mousemove --window "$ZENTOS_WINDOW" 300 300 click 3
+keys mousemove --window "$ZENTOS_WINDOW" 300 $((tabs_y + 193)) click 3
 keys key Escape
-for cell in "300 300" "300 250" "400 300"; do
+for cell in "470 310" "580 358"; do
   read -r cell_x cell_y <<<"$cell"
-  keys mousemove --window "$ZENTOS_WINDOW" "$cell_x" "$cell_y" click 1
+  keys mousemove --window "$ZENTOS_WINDOW" "$cell_x" $((tabs_y + cell_y)) click 1
   keys key --window "$ZENTOS_WINDOW" ctrl+u
   keys key alt+m
 done
 keys key --window "$ZENTOS_WINDOW" ctrl+u
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-permutar.png"
-keys key alt+c
+keys search --onlyvisible --name '^Permutar$' mousemove --window %1 308 21 click 1
 keys key --window "$ZENTOS_WINDOW" ctrl+i
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-intercambiar.png"
 keys key Escape
-# The report tabs, on the solution window's tab row, which stays at the
-# foot of the window when the drag above leaves the panel low.
-read -r tabs_y < <(DISPLAY="$ZENTOS_DISPLAY" xdotool getwindowgeometry "$ZENTOS_WINDOW" |
-  awk '/Geometry/ { split($2, g, "x"); print g[2] - 143 }')
+# The report tabs, on the same row. A report's tool bar takes one row, so
+# once one is shown the tab row moves up.
 keys mousemove --window "$ZENTOS_WINDOW" 397 "$tabs_y" click 1
 sleep "$wait_seconds"
 zentos_take_picture "$prefix-sincolocar.png"
+tabs_y=77
 keys mousemove --window "$ZENTOS_WINDOW" 585 "$tabs_y" click 1
 keys mousemove --window "$ZENTOS_WINDOW" 766 $((tabs_y + 24)) click 1
 sleep "$wait_seconds"
