@@ -410,7 +410,10 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         Movidas.anotar(a);
     pieza.Inicio = inicio;
 
-    const int e = posicion % slotsDia();
+    // The ring's day and its place in it, from one division.
+    const int n = slotsDia();
+    const int dia = posicion / n;
+    const int e = posicion - dia * n;
     const int capa = CapaDeBanda(pieza);
     Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(pieza));
     Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(pieza));
@@ -433,7 +436,7 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         return true;
     };
     // The cells of the ring's day, as CeldaEnDia says, without dividing for each.
-    const int finDia = std::min((posicion / slotsDia() + 1) * slotsDia(), SlotsSemana());
+    const int finDia = std::min((dia + 1) * n, SlotsSemana());
     for (int i = posicion; i < posicion + pieza.Duracion; ++i) {
         const int x = i + desplazamiento;
         if (x < 0 || x >= finDia)
