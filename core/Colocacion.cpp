@@ -125,14 +125,15 @@ public:
         m_ultima = std::max(m_ultima, (fin - 1) / 64);
     }
 
-    // Calls f(x) for the slots of the set that tomadas holds: a free cell
-    // belongs to no ring, so removal has nothing to do there. Each word is
-    // read before f runs, and f may clear the slots it is given.
-    template <class F>
-    void recorrer(const Ocupacion::BitsCapa &tomadas, F &&f) const
+    // Calls f(x) for the slots of the set that tomadas(w), the taken slots
+    // of bit word w, holds: a free cell belongs to no ring, so removal has
+    // nothing to do there. Each word is read before f runs on its slots, and
+    // f may clear the slots it is given.
+    template <class Tomadas, class F>
+    void recorrer(Tomadas &&tomadas, F &&f) const
     {
         for (int w = m_primera; w <= m_ultima; ++w) {
-            for (std::uint64_t b = m_bits[std::size_t(w)] & tomadas[std::size_t(w)]; b != 0; b &= b - 1)
+            for (std::uint64_t b = m_bits[std::size_t(w)] & tomadas(w); b != 0; b &= b - 1)
                 f(w * 64 + std::countr_zero(b));
         }
     }
@@ -170,10 +171,21 @@ ConjuntoSlots celdasDelAnillo(int s)
 
 void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celdas)
 {
-    celdas.recorrer(rejilla.tomadas(capa), [&](int x) {
+    const Ocupacion::BitsCapa &tomadas = rejilla.tomadas(capa);
+    celdas.recorrer([&](int w) { return tomadas[std::size_t(w)]; }, [&](int x) {
         if (delAnillo(a, rejilla.celda(capa, x)))
             rejilla.poner(capa, x, -1);
     });
+}
+
+// One past the highest layer whose cell at slot x holds a piece: the
+// layers from there up are free at x.
+int alturaOcupada(const Ocupacion &rejilla, int x)
+{
+    for (int capa = rejilla.capas() - 1; capa >= 0; --capa)
+        if (rejilla.tomada(capa, x))
+            return capa + 1;
+    return 0;
 }
 
 // A room's layers stay packed downwards: the uses above a freed layer move
@@ -183,14 +195,23 @@ void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSl
     const int capas = rejilla.capas();
     // A layer's cell is read only where its bit word shows it taken: the
     // words of every layer lie together, the cells a layer's width apart.
-    celdas.recorrer(rejilla.tomadasEnCapas(capas), [&](int x) {
+    const auto tomadas = [&](int w) {
+        std::uint64_t bits = 0;
+        for (int capa = 0; capa < capas; ++capa)
+            bits |= rejilla.tomadas(capa)[std::size_t(w)];
+        return bits;
+    };
+    celdas.recorrer(tomadas, [&](int x) {
         const bool usada = rejilla.tomada(0, x);
-        for (int capa = 0; capa < capas; ++capa) {
+        // The layers from alto up are free here and stay so: moving them
+        // down would only write free cells over free cells.
+        int alto = alturaOcupada(rejilla, x);
+        for (int capa = 0; capa < alto; ++capa) {
             if (!rejilla.tomada(capa, x) || !delAnillo(a, rejilla.celda(capa, x)))
                 continue;
-            for (int k = capa; k + 1 < capas; ++k)
+            for (int k = capa; k + 1 < alto; ++k)
                 rejilla.poner(k, x, rejilla.celda(k + 1, x));
-            rejilla.poner(capas - 1, x, -1);
+            rejilla.poner(--alto, x, -1);
         }
         if (usada && !rejilla.tomada(0, x))
             --CeldasUsadasAula[std::size_t(aula)];
@@ -389,7 +410,10 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         Movidas.anotar(a);
     pieza.Inicio = inicio;
 
-    const int e = posicion % slotsDia();
+    // The ring's day and its place in it, from one division.
+    const int n = slotsDia();
+    const int dia = posicion / n;
+    const int e = posicion - dia * n;
     const int capa = CapaDeBanda(pieza);
     Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(pieza));
     Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(pieza));
@@ -412,7 +436,7 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
         return true;
     };
     // The cells of the ring's day, as CeldaEnDia says, without dividing for each.
-    const int finDia = std::min((posicion / slotsDia() + 1) * slotsDia(), SlotsSemana());
+    const int finDia = std::min((dia + 1) * n, SlotsSemana());
     for (int i = posicion; i < posicion + pieza.Duracion; ++i) {
         const int x = i + desplazamiento;
         if (x < 0 || x >= finDia)

@@ -44,12 +44,16 @@ void guardarElegidos(int s)
     });
 }
 
-void reponerElegidos(int s)
+// A ring put back is no longer one the search moved. Its mark is cleared
+// here, before the placement, in the same walk: placing reads the chosen
+// teacher and room but never the mark.
+void reponerElegidosYDesmarcar(int s)
 {
     RecorrerAnillo(s, [](int, Sesion &p) {
         if (PiezaReal(p)) {
             p.AulaElegida = p.Aula2;
             p.ProfElegido = p.Prof2;
+            p.Flags &= std::uint8_t(~FlagMovida);
         }
         return true;
     });
@@ -247,9 +251,8 @@ void ReponerDesplazados(GenerationRun &run, NodoDesplazamiento *nodo)
         return;
     for (EntradaDesplazamiento &e : nodo->Entradas) {
         if (e.Sesion >= 0 && e.InicioAnterior >= 0) {
-            reponerElegidos(e.Sesion);
+            reponerElegidosYDesmarcar(e.Sesion);
             ColocarAnillo(e.Sesion, e.InicioAnterior);
-            DesmarcarAnillo(e.Sesion);
             run.host().RefrescarCuadritos();
         }
         ReponerDesplazados(run, e.Hijo);

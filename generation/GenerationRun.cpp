@@ -85,7 +85,7 @@ void GenerationRun::sumarAlumnos(std::int32_t prof, std::int32_t alumnos)
     n += alumnos;
 }
 
-void GenerationRun::borrarProfesAulas()
+void GenerationRun::borrarProfesAulasAnotadas()
 {
     for (const std::int32_t a : m_aulasConProf)
         AuxAulas[std::size_t(a)].Prof = Ninguno;

@@ -107,7 +107,13 @@ public:
     void ponerPlazasAula(std::int32_t aula, std::int32_t plazas);
     void ponerUsoAula(std::int32_t aula, std::int32_t uso);
     void sumarAlumnos(std::int32_t prof, std::int32_t alumnos);
-    void borrarProfesAulas();  // every room's teacher Ninguno
+    // Every room's teacher Ninguno. Asked at every candidate, which mostly
+    // wrote none.
+    void borrarProfesAulas()
+    {
+        if (!m_aulasConProf.empty())
+            borrarProfesAulasAnotadas();
+    }
     void borrarUsosAulas();    // every room's places and use 30000
     void borrarAlumnos();      // every teacher's pupils 0
 
@@ -197,6 +203,7 @@ public:
 private:
     int claveAnillo(int sesion) const;
     void liberarEntradas(NodoDesplazamiento *nodo);
+    void borrarProfesAulasAnotadas();
 
     EngineHost *m_host;
     std::deque<NodoDesplazamiento> m_nodos; // stable addresses

@@ -45,12 +45,12 @@ Bits rango(int desde, int hasta)
     hasta = std::min(hasta, NumPalabras * 64);
     if (desde >= hasta)
         return r;
-    for (int i = 0; i < NumPalabras; ++i) {
-        const int a = std::clamp(desde - i * 64, 0, 64);
-        const int b = std::clamp(hasta - i * 64, 0, 64);
-        if (a < b)
-            r[std::size_t(i)] = (b == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << b) - 1) & ~((std::uint64_t(1) << a) - 1);
-    }
+    const int primera = desde / 64;
+    const int ultima = (hasta - 1) / 64;
+    for (int i = primera; i <= ultima; ++i)
+        r[std::size_t(i)] = ~std::uint64_t(0);
+    r[std::size_t(primera)] &= ~std::uint64_t(0) << (desde % 64);
+    r[std::size_t(ultima)] &= ~std::uint64_t(0) >> (63 - (hasta - 1) % 64);
     return r;
 }
 

@@ -464,6 +464,20 @@ TEST_F(Colocacion, RemovalMatchesTheWholeWeekRuleOnRandomSequences)
         RecontarCeldasUsadasAulas();
 
         for (int paso = 0; paso < 300; ++paso) {
+            if (entre(0, 5) == 0) {
+                // A use freed under another leaves a room's layers unpacked
+                // at that slot, as a grid written cell by cell may be:
+                // removal must still move down every use above.
+                Ocupacion &o = OcupacionAulas[std::size_t(entre(0, NumEntidades - 1))];
+                std::vector<int> bajoOtra;
+                for (int x = 0; x < SlotsSemana(); ++x)
+                    if (o.celda(1, x) != -1)
+                        bajoOtra.push_back(x);
+                if (!bajoOtra.empty()) {
+                    o.poner(0, bajoOtra[std::size_t(entre(0, int(bajoOtra.size()) - 1))], -1);
+                    RecontarCeldasUsadasAulas();
+                }
+            }
             const int r = anillos[std::size_t(entre(0, int(anillos.size()) - 1))];
             if (entre(0, 2) != 0) {
                 // Any piece of a ring may name it, and a placed ring may be
