@@ -13,10 +13,8 @@ void CombosEditables::editablesEn(const QWidget *pagina)
 {
     if (!pagina)
         return;
-    const auto enPagina = std::stable_partition(m_pendientes.begin(), m_pendientes.end(),
-                                             [pagina](const QPointer<QComboBox> &c) {
-                                                 return c && !pagina->isAncestorOf(c);
-                                             });
+    const auto fueraDePagina = [pagina](const QPointer<QComboBox> &c) { return c && !pagina->isAncestorOf(c); };
+    const auto enPagina = std::stable_partition(m_pendientes.begin(), m_pendientes.end(), fueraDePagina);
     for (auto it = enPagina; it != m_pendientes.end(); ++it)
         if (*it)
             (*it)->setEditable(true);
