@@ -942,6 +942,7 @@ void TMarcoDatos::cambioDePestana(int indice)
     if (indice < 0)
         return;
     m_modelosGrids.enlazarEn(PageControl->widget(indice));
+    m_combosFiltro.editablesEn(PageControl->widget(indice));
     const auto nueva = PaginaMarco(indice);
     if (m_desdeCodigo) {
         m_paginaEnVista = nueva;

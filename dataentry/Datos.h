@@ -9,6 +9,7 @@
 #include "shell/GridDatos.h"
 #include "dataentry/CuadroCruzado.h"
 #include "dataentry/Deposito.h"
+#include "dataentry/CombosEditables.h"
 #include "dataentry/ModelosGrids.h"
 #include "dataentry/PestanasDatos.h"
 #include "dataentry/TablasDatos.h"
@@ -349,6 +350,9 @@ public:
     QComboBox *CBProfFiltro = nullptr;
     QComboBox *CBAulaFiltro = nullptr;
     QComboBox *CBConexFiltro = nullptr;
+    // The five filter combos above are made editable the first time the
+    // lines page comes into view; this makes them editable now.
+    void CombosFiltroEditables() { m_combosFiltro.hacerEditables(); }
     QToolButton *DBGridAsigIButton = nullptr;
     std::unique_ptr<CriteriosFiltroAsig> wwFilterDialogAsig;
     SelectorDatos *wwDBLookupComboDlgNomAsg = nullptr;
@@ -588,6 +592,7 @@ private:
     std::array<ParOrden, 12> m_ordenes{};
     std::vector<std::unique_ptr<dbase::TableModel>> m_modelos;
     ModelosGrids m_modelosGrids;
+    CombosEditables m_combosFiltro;
     // PonerFuente without giving the grids out of view their model first.
     void ponerLetra(const FuenteGuardada &fuente);
     int m_splitErrores = 0;

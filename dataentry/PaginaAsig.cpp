@@ -483,7 +483,7 @@ void TMarcoDatos::crearPaginaAsig()
     const auto combo = [this, barra](const char *nombre, int ancho) {
         auto *c = new QComboBox(Panel6);
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setEditable(true);
+        m_combosFiltro.anadir(*c);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setFixedWidth(ancho);
         barra->addWidget(c);
