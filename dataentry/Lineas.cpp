@@ -9,6 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/dbase/EditMask.h"
 #include "platform/dbase/RowView.h"
+#include "platform/dbase/RowWriter.h"
 #include "platform/dbase/Table.h"
 
 #include <algorithm>
@@ -110,6 +111,26 @@ std::int16_t entre(QByteArrayView t, int desde, int hasta)
     return n && *n >= desde && *n <= hasta ? std::int16_t(*n) : std::int16_t(Ninguno);
 }
 
+// What the order keys ask of a room's text up to its NUL, seen in one pass.
+struct VistaAula
+{
+    bool llena = false;   // a byte other than blanks
+    bool comodin = false; // a '*'
+};
+
+template <std::size_t N>
+VistaAula mirar(const char (&campo)[N])
+{
+    VistaAula vista;
+    for (const char c : campo) {
+        if (c == '\0')
+            break;
+        vista.llena = vista.llena || !blanco(c);
+        vista.comodin = vista.comodin || c == '*';
+    }
+    return vista;
+}
+
 char primero(QByteArrayView t)
 {
     return t.isEmpty() ? '\0' : t.front();
@@ -135,13 +156,13 @@ ClavesOrdenLinea ClavesOrden(const Asig &a)
     int llenas = 0;
     bool comodin = false;
     for (const auto &aula : a.AULA) {
-        const QByteArrayView t = texto(aula);
-        llenas += lleno(t);
-        comodin = comodin || t.contains('*');
+        const VistaAula vista = mirar(aula);
+        llenas += vista.llena;
+        comodin = comodin || vista.comodin;
     }
     if (llenas >= 2 || comodin)
         c.aulan = Indeterminado;
-    else if (lleno(texto(a.AULA[0])) && exacta(Aulas, texto(a.AULA[0])) != Ninguno)
+    else if (mirar(a.AULA[0]).llena && exacta(Aulas, texto(a.AULA[0])) != Ninguno)
         c.aulan = numeroDe(Aulas, a.Aula);
     else
         c.aulan = Ninguno;
@@ -180,39 +201,41 @@ void VaciarLinea(Asig &a)
 
 void LineaAFila(const Asig &a, int n, const CamposLinea &fila)
 {
-    fila.n.setInt(n);
-    fila.id.setInt(a.ID);
-    fila.asig.setBytes(texto(a.ASIG));
+    // Written in place: every field is one of the row just begun.
+    const dbase::RowWriter enFila(fila.tabla);
+    enFila.setInt(fila.n, n);
+    enFila.setInt(fila.id, a.ID);
+    enFila.setBytes(fila.asig, texto(a.ASIG));
     const bool conNombre = IndiceValido(a.NomAsg) && a.NomAsg < int(NomAsgs.size());
-    fila.nomAsig.setBytes(conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
-    fila.grup.setBytes(texto(a.GRUP));
-    fila.prof.setBytes(texto(a.PROF));
+    enFila.setBytes(fila.nomAsig, conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
+    enFila.setBytes(fila.grup, texto(a.GRUP));
+    enFila.setBytes(fila.prof, texto(a.PROF));
     for (std::size_t i = 0; i < fila.aulas.size(); ++i)
-        fila.aulas[i]->setBytes(texto(a.AULA[i]));
-    fila.activ.setBytes(texto(a.ACTIV));
-    fila.nalum.setBytes(a.NALUM == 0 ? Decimal() : Decimal(a.NALUM, 1));
-    fila.nhoras.setBytes(texto(a.NHORAS));
-    fila.sesi.setBytes(texto(a.SESI));
-    fila.tipo.setBytes(QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
-    fila.ncon.setBytes(conexATexto(a.NCON));
-    fila.sesicon.setBytes(texto(a.SESICON));
-    fila.nconflex.setBytes(conexATexto(a.NCONFLEX));
-    fila.nivelcon.setBytes(a.NIVELCON >= 1 && a.NIVELCON <= 20 ? Decimal(a.NIVELCON, 1) : Decimal());
-    fila.edificio.setBytes(QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
+        enFila.setBytes(*fila.aulas[i], texto(a.AULA[i]));
+    enFila.setBytes(fila.activ, texto(a.ACTIV));
+    enFila.setBytes(fila.nalum, a.NALUM == 0 ? Decimal() : Decimal(a.NALUM, 1));
+    enFila.setBytes(fila.nhoras, texto(a.NHORAS));
+    enFila.setBytes(fila.sesi, texto(a.SESI));
+    enFila.setBytes(fila.tipo, QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
+    enFila.setBytes(fila.ncon, conexATexto(a.NCON));
+    enFila.setBytes(fila.sesicon, texto(a.SESICON));
+    enFila.setBytes(fila.nconflex, conexATexto(a.NCONFLEX));
+    enFila.setBytes(fila.nivelcon, a.NIVELCON >= 1 && a.NIVELCON <= 20 ? Decimal(a.NIVELCON, 1) : Decimal());
+    enFila.setBytes(fila.edificio, QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
     char pref[TamTextoPref]{};
     PrefATexto(a.Pref, pref);
-    fila.pref.setBytes(texto(pref));
+    enFila.setBytes(fila.pref, texto(pref));
     const ClavesOrdenLinea c = ClavesOrden(a);
-    fila.profn.setInt(c.profn);
-    fila.grupn.setInt(c.grupn);
-    fila.aulan.setInt(c.aulan);
+    enFila.setInt(fila.profn, c.profn);
+    enFila.setInt(fila.grupn, c.grupn);
+    enFila.setInt(fila.aulan, c.aulan);
     const int largo = std::clamp(NumDias * NumHoras * 2, 0, int(sizeof a.Cuad));
     const QByteArrayView cuad(a.Cuad, largo);
     const qsizetype enCuad1 = std::min<qsizetype>(largo, 200);
-    fila.cuad1.setBytes(cuad.first(enCuad1));
-    fila.cuad2.setBytes(cuad.sliced(enCuad1));
+    enFila.setBytes(fila.cuad1, cuad.first(enCuad1));
+    enFila.setBytes(fila.cuad2, cuad.sliced(enCuad1));
     fila.marca.setBool(a.MARCA != 0);
-    fila.cconcierto.setBytes(texto(a.CCONCIERTO));
+    enFila.setBytes(fila.cconcierto, texto(a.CCONCIERTO));
 }
 
 namespace {

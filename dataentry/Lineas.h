@@ -44,7 +44,7 @@ struct CamposLinea
 {
     explicit CamposLinea(dbase::Table &lineas);
 
-    const dbase::Table &tabla;
+    dbase::Table &tabla;
     dbase::Field &n, &id, &asig, &nomAsig, &grup, &prof;
     std::array<dbase::Field *, 5> aulas;
     dbase::Field &activ, &nalum, &nhoras, &sesi, &tipo, &ncon, &sesicon, &nconflex, &nivelcon, &edificio, &pref,

@@ -14,6 +14,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Cp1252Case.h"
+#include "platform/dbase/RowView.h"
 #include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/Table.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -113,10 +115,15 @@ void filaEntidad(ClaseEntidad c, dbase::Table &t, const Entidad &e)
 }
 
 // A whole number, or nothing for a text that is none.
-std::optional<std::int64_t> numero(const dbase::Field &campo)
+std::optional<std::int64_t> numero(QByteArrayView texto)
 {
+    const QByteArrayView t = texto.trimmed();
+    // Mostly a few bare digits, read here; anything else as Qt reads it.
+    if (!t.isEmpty() && t.size() <= 18 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::accumulate(t.begin(), t.end(), std::int64_t(0),
+                               [](std::int64_t n, char c) { return n * 10 + (c - '0'); });
     bool ok = false;
-    const std::int64_t n = campo.storedBytes().trimmed().toLongLong(&ok);
+    const std::int64_t n = t.toLongLong(&ok);
     return ok ? std::optional(n) : std::nullopt;
 }
 
@@ -278,7 +285,7 @@ std::vector<bool> ActividadesUsadas()
 struct CamposNomAsg
 {
     explicit CamposNomAsg(dbase::Table &t)
-        : n(t.fieldByName("N")), id(t.fieldByName("ID")), abrev(t.fieldByName("ABREV")),
+        : tabla(t), n(t.fieldByName("N")), id(t.fieldByName("ID")), abrev(t.fieldByName("ABREV")),
           nombre(t.fieldByName("NOMBRE")), abrev8(t.fieldByName("ABREV8")), pond(t.fieldByName("POND")),
           activ(t.fieldByName("ACTIV")), colorFondo(t.fieldByName("COLORFONDO")),
           estiloFondo(t.fieldByName("ESTILOFOND")), colorFuente(t.fieldByName("COLORFUENT")),
@@ -286,6 +293,7 @@ struct CamposNomAsg
     {
     }
 
+    const dbase::Table &tabla;
     const dbase::Field &n, &id, &abrev, &nombre, &abrev8, &pond, &activ, &colorFondo, &estiloFondo, &colorFuente,
         &deNivel, &deCurso;
 };
@@ -298,20 +306,22 @@ void NomAsgAMemoria(const CamposNomAsg &fila, int id, bool actividadUsada)
     NomAsg &r = NomAsgs[std::size_t(id)];
     r = NomAsg{};
     r.ID = id;
-    setField(r.ABREV, fila.abrev.storedBytes());
+    // Read in place, the row found once for all its fields.
+    const dbase::RowView enFila(fila.tabla);
+    setField(r.ABREV, enFila.storedBytes(fila.abrev));
     NumFilaNomAsg[std::size_t(id)] = fila.n.asInt();
-    setField(r.NOMBRE, fila.nombre.storedBytes());
-    setField(r.ABREV8, fila.abrev8.storedBytes());
+    setField(r.NOMBRE, enFila.storedBytes(fila.nombre));
+    setField(r.ABREV8, enFila.storedBytes(fila.abrev8));
     r.POND = std::uint8_t(fila.pond.asInt() & 0xFF);
     r.ACTIV = actividadUsada ? 1 : fila.activ.asInt();
-    const auto fondo = numero(fila.colorFondo);
+    const auto fondo = numero(enFila.storedBytes(fila.colorFondo));
     r.COLORFONDO = fondo && *fondo < Blanco ? std::int32_t(*fondo) : ColorDefecto(id);
-    const auto estilo = numero(fila.estiloFondo);
+    const auto estilo = numero(enFila.storedBytes(fila.estiloFondo));
     r.ESTILOFOND = estilo && *estilo <= 7 ? std::int32_t(*estilo) : 0;
-    const auto letra = numero(fila.colorFuente);
+    const auto letra = numero(enFila.storedBytes(fila.colorFuente));
     r.COLORFUENT = letra && *letra < Blanco ? std::int32_t(*letra) : 0;
-    setField(r.DENIVEL, fila.deNivel.storedBytes());
-    setField(r.DECURSO, fila.deCurso.storedBytes());
+    setField(r.DENIVEL, enFila.storedBytes(fila.deNivel));
+    setField(r.DECURSO, enFila.storedBytes(fila.deCurso));
     NNomAsgs = std::max(NNomAsgs, id + 1);
 }
 

@@ -154,6 +154,16 @@ void Field::setDouble(double value)
     m_table.fieldWritten(*this);
 }
 
+void Field::setInt(int value)
+{
+    if (m_def.type != FieldType::Numeric && m_def.type != FieldType::Float) {
+        setDouble(value);
+        return;
+    }
+    putInteger(m_table.writableValue(*this), m_def, value);
+    m_table.fieldWritten(*this);
+}
+
 void Field::setBool(bool value)
 {
     if (m_def.type != FieldType::Logical) {

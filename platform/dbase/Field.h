@@ -56,7 +56,7 @@ public:
     // Writers need the table in edit, insert or key mode; they throw DatabaseError otherwise.
     void setBytes(QByteArrayView text);
     void setDouble(double value);
-    void setInt(int value) { setDouble(value); }
+    void setInt(int value);
     void setBool(bool value);
     void setDate(QDate value);
     void clear();

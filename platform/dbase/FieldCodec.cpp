@@ -185,8 +185,9 @@ int digitCount(unsigned long long n)
 
 // A whole number with the field's decimals as zeros, right-aligned, blanks
 // before: its digits set in place from the last back. False, the field
-// untouched, when it does not fit.
-bool putWhole(char *raw, const FieldDef &def, long long integer)
+// untouched, when it does not fit. Kept inline in both of its writers, which
+// fill tables.
+[[gnu::always_inline]] inline bool putWhole(char *raw, const FieldDef &def, long long integer)
 {
     const unsigned long long magnitude = integer < 0 ? 0ULL - static_cast<unsigned long long>(integer)
                                                      : static_cast<unsigned long long>(integer);
@@ -266,6 +267,12 @@ void putNumber(char *raw, const FieldDef &def, double value)
             return;
     }
     putFormatted(raw, def, value);
+}
+
+void putInteger(char *raw, const FieldDef &def, int value)
+{
+    if (!putWhole(raw, def, value))
+        putFormatted(raw, def, value);
 }
 
 void putLogical(char *raw, bool value)
@@ -368,11 +375,37 @@ std::uint64_t textLead(QByteArrayView text)
     return lead;
 }
 
+namespace {
+
+// A whole number as this layer writes it, which most number fields hold:
+// blanks, then digits up to the field's end, no zero before them but a lone
+// one, and few enough of them to be read exactly. Two such numbers of one
+// field order as their bytes do, and are equal only with equal bytes.
+bool plainWhole(QByteArrayView raw)
+{
+    if (raw.size() > 15)
+        return false;
+    const char *p = raw.data();
+    const char *const end = p + raw.size();
+    while (p != end && *p == ' ')
+        ++p;
+    if (p == end || (*p == '0' && p + 1 != end))
+        return false;
+    return std::all_of(p, end, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 int compareField(const FieldDef &def, QByteArrayView a, QByteArrayView b)
 {
     switch (def.type) {
     case FieldType::Numeric:
     case FieldType::Float:
+        // Keys of rows this layer wrote, the most compared, are told apart without reading them.
+        if (a.size() == b.size() && plainWhole(a) && plainWhole(b)) {
+            const int c = std::memcmp(a.data(), b.data(), std::size_t(a.size()));
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
         return compareNumbers(storedNumber(a), storedNumber(b));
     default:
         return compareText(storedText(a), storedText(b));

@@ -29,6 +29,8 @@ QDate storedDate(QByteArrayView raw);
 // number that does not fit throws DatabaseError, as dBase would print stars.
 void putText(char *raw, int length, QByteArrayView text);
 void putNumber(char *raw, const FieldDef &def, double value);
+// What putNumber writes for value, without the way through double.
+void putInteger(char *raw, const FieldDef &def, int value);
 void putLogical(char *raw, bool value);
 void putDate(char *raw, QDate value);
 void putBlank(char *raw, int length);

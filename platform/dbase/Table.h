@@ -179,6 +179,7 @@ public:
 private:
     friend class Field;
     friend class RowView;
+    friend class RowWriter;
     friend class DataSource;
     friend class Database;
 

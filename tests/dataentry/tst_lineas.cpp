@@ -236,6 +236,8 @@ TEST_F(LineasTest, SentinelsAndNumbersShowAsTheRebuildWritesThem)
         {"no pupils", "NALUM", "0", "NALUM", ""},
         {"connection 0", "NCON", "0", "NCON", ""},
         {"flexible connection", "NCONFLEX", "12", "NCONFLEX", "012"},
+        {"a second room", "AULA1", "ZZ", "AULAN", QByteArray::number(Indeterminado)},
+        {"the second room taken off", "AULA1", "", "AULAN", "7"},
     };
     linea("MAT", "", "");
     crear();

@@ -124,6 +124,28 @@ TEST_F(TablasDatosTest, ElCommitDeNombresGuardaLasFilasDeLaTablaYNadaMas)
     EXPECT_EQ(NumFilaNomAsg[3500], 2);
 }
 
+// Colours another hand left in the subject names table read as Qt reads them:
+// with zeros and blanks before, with a sign, or as no number at all.
+TEST_F(TablasDatosTest, LosColoresEscritosPorOtraManoSeLeenComoLosLeeQt)
+{
+    const struct
+    {
+        QByteArray texto;
+        std::int32_t leido; // Ninguno: the default colour
+    } casos[] = {
+        {"255", 255}, {"0000000042", 42}, {"  7", 7},        {"+5", 5},          {"-2", -2},
+        {"rojo", Ninguno}, {"", Ninguno}, {"1 2", Ninguno}, {"9999999999", Ninguno}, {"0", 0},
+    };
+    dbase::Table &t = datos.TablaNomAsg;
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        fila(t, int(i), {{"ABREV", "A" + QByteArray::number(int(i))}, {"COLORFONDO", casos[i].texto}});
+    NomAsgsAMemoria();
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].texto.toStdString());
+        EXPECT_EQ(NomAsgs[i].COLORFONDO, casos[i].leido == Ninguno ? ColorDefecto(int(i)) : casos[i].leido);
+    }
+}
+
 TEST_F(TablasDatosTest, UnaActividadUsadaQuedaMarcadaAlGuardar)
 {
     nombre(0, "MAT");

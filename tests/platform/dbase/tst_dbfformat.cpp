@@ -697,6 +697,54 @@ TEST(StoredNumbers, AreWrittenWithTheFieldsDecimals)
     }
 }
 
+// A whole number written as one leaves what the same number written as a
+// double leaves, and is refused where that is refused, the field untouched.
+TEST(StoredNumbers, WholeNumbersAreWrittenAsTheirDoubles)
+{
+    const int numeros[] = {0, 7, -7, 99, -99, 100, 123456, -123456, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()};
+    const std::pair<int, int> campos[] = {{1, 0}, {3, 0}, {6, 0}, {6, 2}, {11, 0}, {12, 1}, {20, 4}};
+    for (const int n : numeros) {
+        for (const auto &[largo, decimales] : campos) {
+            SCOPED_TRACE(std::to_string(n) + " in " + std::to_string(largo) + "," + std::to_string(decimales));
+            const FieldDef def = FieldDef::numeric("N", largo, decimales);
+            QByteArray comoDouble(largo, 'x'), comoEntero(largo, 'x');
+            bool rechazado = false;
+            try {
+                putNumber(comoDouble.data(), def, n);
+            } catch (const DatabaseError &) {
+                rechazado = true;
+            }
+            if (rechazado)
+                EXPECT_THROW(putInteger(comoEntero.data(), def, n), DatabaseError);
+            else
+                putInteger(comoEntero.data(), def, n);
+            EXPECT_EQ(comoEntero, comoDouble);
+        }
+    }
+}
+
+// Numbers of one field compare by their values whatever their bytes: with
+// zeros before them, blanks after, a sign, decimals, NULs, blank, or more
+// digits than a double tells apart.
+TEST(StoredNumbers, CompareByTheirValues)
+{
+    const auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    const QList<QByteArray> cortos{"    0", "    7", "   07", "   10", "    9", "  100", "00100", "   -1", "  1.5",
+                                   "7    ", "  +7 ", "     ", QByteArray("\0\0\0\0\0", 5), QByteArray("\0\0\0\0" "7", 5),
+                                   "99999", "    a"};
+    const QList<QByteArray> largos{"99999999999999999", "99999999999999998", "  999999999999999",
+                                   "   99999999999999", "                1"};
+    for (const QList<QByteArray> &numeros : {cortos, largos}) {
+        const FieldDef def = FieldDef::numeric("N", int(numeros.front().size()));
+        for (const QByteArray &a : numeros)
+            for (const QByteArray &b : numeros) {
+                SCOPED_TRACE((a.toHex() + " / " + b.toHex()).toStdString());
+                EXPECT_EQ(compareField(def, a, b), sign(compareNumbers(storedNumber(a), storedNumber(b))));
+            }
+    }
+}
+
 TEST_F(DbaseTest, NumberTooWideForItsFieldIsReported)
 {
     create(QStringLiteral("conex"), {FieldDef::numeric("N", 3)});

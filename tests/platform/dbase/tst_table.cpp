@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/RowView.h"
+#include "platform/dbase/RowWriter.h"
 #include "platform/dbase/SortedPlace.h"
 #include "platform/dbase/SteadyRead.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 using namespace dbase;
@@ -792,6 +794,81 @@ TEST_F(TableTest, AViewOfTheRowReadsOddBytesAsTheFieldDoes)
     raros.setFiltered(true);
     ASSERT_TRUE(raros.eof());
     EXPECT_EQ(RowView(raros).storedBytes(raros.fieldByName("T")), raros.fieldByName("T").storedBytes());
+}
+
+// A writer of the row in place leaves the bytes the fields' own writers
+// leave, field by field between others: texts padded or cut, whole numbers
+// with and without decimals, a number given to a text field and a text to a
+// number field, a number too wide, which both refuse.
+TEST_F(TableTest, AWriterOfTheRowLeavesWhatTheFieldsWritersLeave)
+{
+    create(QStringLiteral("filas"), {FieldDef::text("T", 6), FieldDef::numeric("N", 6), FieldDef::numeric("D", 8, 2)});
+    Table filas(QStringLiteral("Escuela"), QStringLiteral("filas"));
+    filas.open();
+    const struct
+    {
+        const char *campo;
+        QByteArray texto;
+        std::optional<int> numero;
+    } casos[] = {
+        {"T", "ab", {}},  {"T", "", {}},      {"T", "abcdef", {}},     {"T", "abcdefgh", {}}, {"T", QByteArray("a\0b", 3), {}},
+        {"T", {}, 42},    {"T", {}, -7},      {"N", {}, 0},            {"N", {}, -99999},     {"N", {}, 123456},
+        {"N", {}, 1234567}, {"N", " 12", {}}, {"N", "", {}},           {"D", {}, 5},          {"D", {}, -12345},
+        {"D", {}, 123456}, {"D", "1.5", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + ' ' + c.texto.toHex().toStdString() + ' ' + std::to_string(c.numero.value_or(0)));
+        Field &campo = filas.fieldByName(c.campo);
+        // Over a row that holds something in every field, so that what is
+        // left of the old value shows.
+        const auto escribir = [&](const std::function<void()> &escritura) {
+            filas.append();
+            filas.fieldByName("T").setBytes("zzzzzz");
+            filas.fieldByName("N").setInt(88888);
+            filas.fieldByName("D").setInt(8888);
+            bool rechazado = false;
+            try {
+                escritura();
+            } catch (const DatabaseError &) {
+                rechazado = true;
+            }
+            filas.post();
+            return rechazado;
+        };
+        const bool porElCampo = escribir([&] { c.numero ? campo.setInt(*c.numero) : campo.setBytes(c.texto); });
+        const RowWriter enFila(filas);
+        const bool enSuSitio = escribir([&] { c.numero ? enFila.setInt(campo, *c.numero) : enFila.setBytes(campo, c.texto); });
+        EXPECT_EQ(enSuSitio, porElCampo);
+        QFile archivo(filas.filePath());
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const PlainTable plano = readPlain(archivo.readAll());
+        ASSERT_GE(plano.records.size(), 2);
+        EXPECT_EQ(plano.records.last(), plano.records[plano.records.size() - 2]);
+    }
+}
+
+// What the fields' writers refuse or send elsewhere, the writer of the row
+// does too: a table browsing, a read-only field, the key being set; a write
+// marks the row as changed.
+TEST_F(TableTest, AWriterOfTheRowTakesTheModesTheFieldsWritersTake)
+{
+    Field &abrev = grup.fieldByName("ABREV");
+    EXPECT_THROW(RowWriter(grup).setBytes(abrev, "ZZ"), DatabaseError);
+    EXPECT_THROW(RowWriter(grup).setInt(grup.fieldByName("N"), 1), DatabaseError);
+    grup.edit();
+    abrev.setReadOnly(true);
+    EXPECT_THROW(RowWriter(grup).setBytes(abrev, "ZZ"), DatabaseError);
+    EXPECT_FALSE(grup.modified());
+    abrev.setReadOnly(false);
+    RowWriter(grup).setBytes(abrev, "ZZ");
+    EXPECT_TRUE(grup.modified());
+    grup.cancel();
+    grup.setIndexName(QStringLiteral("ABREV"));
+    grup.setKey();
+    RowWriter(grup).setBytes(abrev, "a2");
+    EXPECT_FALSE(grup.modified());
+    ASSERT_TRUE(grup.gotoKey());
+    EXPECT_EQ(grup.fieldByName("N").asInt(), 10);
 }
 
 // A row goes after every row whose key it equals, wherever it falls: the

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/dbase/FieldCodec.h"
+#include "platform/dbase/Table.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dbase {
+
+// The fields of the row a table is editing or inserting, written in place:
+// what Field::setBytes() and Field::setInt() do, for a writer of many fields
+// of each row. A field or a mode those writers treat otherwise (another kind
+// of field, a read-only one, key mode, no row begun) is left to the field.
+class RowWriter
+{
+public:
+    explicit RowWriter(Table &table) : m_table(table) {}
+
+    void setBytes(Field &field, QByteArrayView text) const
+    {
+        char *raw = editedValue(field, field.type() == FieldType::Character);
+        if (!raw) {
+            field.setBytes(text);
+            return;
+        }
+        const std::size_t n = std::size_t(std::min<qsizetype>(text.size(), field.size()));
+        // An empty text may have no bytes at all to copy from.
+        if (n > 0)
+            std::memcpy(raw, text.data(), n);
+        std::memset(raw + n, ' ', std::size_t(field.size()) - n);
+        m_table.fieldWritten(field);
+    }
+
+    void setInt(Field &field, int value) const
+    {
+        char *raw = editedValue(field, field.type() == FieldType::Numeric || field.type() == FieldType::Float);
+        if (!raw) {
+            field.setInt(value);
+            return;
+        }
+        putInteger(raw, field.def(), value);
+        m_table.fieldWritten(field);
+    }
+
+private:
+    // Where the field lies in the row being edited, when it is of the kind
+    // written here and may be written; null otherwise.
+    char *editedValue(const Field &field, bool kindWrittenHere) const
+    {
+        const bool editing = m_table.m_state == Table::State::Edit || m_table.m_state == Table::State::Insert;
+        return kindWrittenHere && editing && !field.isReadOnly() ? m_table.m_buffer.data() + field.offset() : nullptr;
+    }
+
+    Table &m_table;
+};
+
+} // namespace dbase
