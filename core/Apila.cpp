@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -45,11 +44,25 @@ int conexionDe(const Asig &a)
     return 0;
 }
 
+// No entry of the list is set: its entries read as two words that overlap.
+bool sinElementos(const Lista &lista)
+{
+    static_assert(MaxElementosLista >= 8 && MaxElementosLista <= sizeof(Lista));
+    std::uint64_t primeros, ultimos;
+    std::memcpy(&primeros, lista, sizeof primeros);
+    std::memcpy(&ultimos, lista + MaxElementosLista - sizeof ultimos, sizeof ultimos);
+    return (primeros | ultimos) == 0;
+}
+
 // The sessions that the connection grid lays out are not the line's own: a
 // length of the line's list and the same length of its connected list are
 // both crossed out.
 void tacharConectadas(Lista &sesi, Lista &sesicon)
 {
+    // A session is never 0: most lines, with no connected sessions, have
+    // nothing to cross out.
+    if (sinElementos(sesicon))
+        return;
     for (int i = 0; i < MaxElementosLista; ++i) {
         if (!esSesion(sesi[i]))
             continue;
@@ -69,24 +82,33 @@ bool conLinea(const CeldaConex *celda)
 // The blocks of conex's grid that become rings, as (first column, width):
 // from every column that holds a class line, the run of columns of the same
 // block number in the summary row.
-void paraCadaBloque(int conex, const std::function<void(int columna, int ancho)> &f)
+template <class F>
+void paraCadaBloque(int conex, F &&f)
 {
     const Conex &cabecera = Conexiones[std::size_t(conex)];
     const int filas = cabecera.Filas;
     const int columnas = cabecera.Columnas;
     if (filas <= 0 || !ObtenerCeldaConex(conex, filas, 0))
         return;
+    // ObtenerCeldaConex of a row up to filas and a column below columnas,
+    // once the cell above found the header and the grid: only the grid's size
+    // can still fail it.
+    const std::vector<CeldaConex> &rejilla = RejillasConex[std::size_t(conex)];
+    const auto celda = [&rejilla, columnas](int fila, int columna) -> const CeldaConex * {
+        const std::size_t i = std::size_t(fila) * std::size_t(columnas) + std::size_t(columna);
+        return i < rejilla.size() ? &rejilla[i] : nullptr;
+    };
     for (int k = 0; k < columnas;) {
         bool ocupada = false;
         for (int r = 0; r < filas && !ocupada; ++r)
-            ocupada = conLinea(ObtenerCeldaConex(conex, r, k));
+            ocupada = conLinea(celda(r, k));
         if (!ocupada) {
             ++k;
             continue;
         }
-        const std::uint8_t bloque = ObtenerCeldaConex(conex, filas, k)->Unidad;
+        const std::uint8_t bloque = celda(filas, k)->Unidad;
         int ancho = 1;
-        while (k + ancho < columnas && ObtenerCeldaConex(conex, filas, k + ancho)->Unidad == bloque)
+        while (k + ancho < columnas && celda(filas, k + ancho)->Unidad == bloque)
             ++ancho;
         f(k, ancho);
         k += ancho;

@@ -683,14 +683,16 @@ public:
             const Asig *a = ObtenerAsig(i);
             return a && a->ID < Ninguno && campo(*a) >= 0 && campo(*a) < cuenta ? campo(*a) : Ninguno;
         };
+        // Each line's owner, worked out once for both passes.
+        std::vector<int> titulares(std::size_t(std::max(NAsigs, 0)));
         for (int i = 0; i < NAsigs; ++i)
-            if (const int t = titular(i); t != Ninguno)
+            if (const int t = titulares[std::size_t(i)] = titular(i); t != Ninguno)
                 ++m_inicio[std::size_t(t) + 1];
         std::partial_sum(m_inicio.begin(), m_inicio.end(), m_inicio.begin());
         m_lineas.resize(std::size_t(m_inicio.back()));
         std::vector<int> siguiente(m_inicio.begin(), m_inicio.end() - 1);
         for (int i = 0; i < NAsigs; ++i)
-            if (const int t = titular(i); t != Ninguno)
+            if (const int t = titulares[std::size_t(i)]; t != Ninguno)
                 m_lineas[std::size_t(siguiente[std::size_t(t)]++)] = i;
     }
 

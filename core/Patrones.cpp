@@ -379,6 +379,23 @@ void fundirLinea(const Asig &a, char (&grid)[TamCuad], int modo)
     FundirPref(grid, a.Pref, modo);
 }
 
+// The cells of the week all '.', read eight at a time. In mode 0 such a
+// pattern merges into nothing: a grid that starts all '.' only ever holds
+// '.', 'p', 'x' or 'z', none of them weaker than '.'.
+bool semanaEnPuntos(const char (&cuad)[TamCuad])
+{
+    constexpr std::uint64_t OchoPuntos = 0x2E2E2E2E2E2E2E2Eu;
+    const int semana = SlotsSemana();
+    int k = 0;
+    for (; k + 8 <= semana; k += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, cuad + k, sizeof ocho);
+        if (ocho != OchoPuntos)
+            return false;
+    }
+    return std::all_of(cuad + k, cuad + semana, [](char c) { return c == '.'; });
+}
+
 // The record of class line j when it is in use and in connection ncon.
 const Asig *lineaDeConexion(int j, int ncon)
 {
@@ -448,7 +465,8 @@ void CuadrosDeLineas::fundir(const Asig &a, char (&grid)[TamCuad])
     // The class line's conditions merged twice are merged once. Every grid
     // here starts all '.' and only ever takes stronger cells, so conditions
     // without a code, which lift cells to '.', change nothing.
-    FundirCuad(grid, a.Cuad, 0);
+    if (!semanaEnPuntos(a.Cuad))
+        FundirCuad(grid, a.Cuad, 0);
     if (NumCodigosPref(a.Pref) > 0)
         FundirPref(grid, a.Pref, 0);
     for (const Cuadro *titular : {cuadroTitular(m_cuadrosProf, Profes, a.Prof),
@@ -468,12 +486,17 @@ const CuadrosDeLineas::Cuadro *CuadrosDeLineas::cuadroTitular(std::vector<Cuadro
         cuadros.assign(tabla.size(), CuadroTitular{});
     CuadroTitular &t = cuadros[std::size_t(indice)];
     if (!t.hecho) {
-        char (&c)[TamCuad] = t.cuadro.c;
-        std::fill(std::begin(c), std::end(c), '.');
-        FundirCuad(c, e->Cuad, 0);
-        FundirPref(c, e->Pref, 0);
         t.hecho = true;
-        t.soloPuntos = std::all_of(c, c + SlotsSemana(), [](char celda) { return celda == '.'; });
+        // A pattern all '.' and no conditions leave the grid all '.'.
+        if (semanaEnPuntos(e->Cuad) && NumCodigosPref(e->Pref) == 0) {
+            t.soloPuntos = true;
+        } else {
+            char (&c)[TamCuad] = t.cuadro.c;
+            std::fill(std::begin(c), std::end(c), '.');
+            FundirCuad(c, e->Cuad, 0);
+            FundirPref(c, e->Pref, 0);
+            t.soloPuntos = std::all_of(c, c + SlotsSemana(), [](char celda) { return celda == '.'; });
+        }
     }
     return t.soloPuntos ? nullptr : &t.cuadro;
 }

@@ -79,6 +79,24 @@ void reservarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocup
     ocupacion.assign(std::size_t(limite), Ocupacion(capas));
 }
 
+// Record r set to vacio byte for byte. The tables are emptied for every new
+// document, open and import, mostly when they already are: a record that is
+// empty stays unwritten, so that emptying an empty table only reads it.
+template <class R>
+void vaciarRegistro(R &r, const R &vacio)
+{
+    static_assert(std::is_trivially_copyable_v<R>);
+    if (std::memcmp(&r, &vacio, sizeof(R)) != 0)
+        std::memcpy(&r, &vacio, sizeof(R));
+}
+
+template <class R>
+void vaciarTabla(std::vector<R> &tabla, const R &vacio)
+{
+    for (R &r : tabla)
+        vaciarRegistro(r, vacio);
+}
+
 template <std::size_t N>
 void vaciarCuad(char (&cuad)[N])
 {
@@ -91,12 +109,11 @@ void vaciarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupac
     libre.ID = Ninguno;
     Entidad conRejilla = libre;
     vaciarCuad(conRejilla.Cuad);
-    LlenarTabla(tabla, conRejilla);
     for (std::size_t i = 0; i < tabla.size(); ++i) {
-        if (i < ocupacion.size() && ocupacion[i].capas() > 0)
+        const bool conOcupacion = i < ocupacion.size() && ocupacion[i].capas() > 0;
+        if (conOcupacion)
             ocupacion[i].vaciar();
-        else
-            tabla[i] = libre;
+        vaciarRegistro(tabla[i], conOcupacion ? conRejilla : libre);
     }
 }
 
@@ -250,19 +267,19 @@ void LiberarTablas()
 
 void VaciarTablas()
 {
-    LlenarTabla(NomAsgs, libre<NomAsg>());
+    vaciarTabla(NomAsgs, libre<NomAsg>());
     vaciarEntidades(Profes, OcupacionProfes);
     vaciarEntidades(Grupos, OcupacionGrupos);
     vaciarEntidades(Aulas, OcupacionAulas);
-    LlenarTabla(AsigProfs, AsigProfVacia());
-    LlenarTabla(AsigDeparts, AsigDepartVacia());
-    LlenarTabla(Conciertos, libre<Concierto>());
+    vaciarTabla(AsigProfs, AsigProfVacia());
+    vaciarTabla(AsigDeparts, AsigDepartVacia());
+    vaciarTabla(Conciertos, libre<Concierto>());
     vaciarCuad(EntidadAux.Cuad);
-    LlenarTabla(Asigs, AsigVacia());
+    vaciarTabla(Asigs, AsigVacia());
 
     for (auto &comentario : ComentarioSoluc)
         std::ranges::fill(comentario, '\0');
-    LlenarTabla(ComentariosEnt, libre<ComentarioEnt>());
+    vaciarTabla(ComentariosEnt, libre<ComentarioEnt>());
 
     VaciarDeshacer();
 
@@ -293,13 +310,13 @@ void VaciarSolucion(bool conTextos)
     for (auto *ocupaciones : {&OcupacionProfes, &OcupacionGrupos, &OcupacionAulas})
         for (Ocupacion &o : *ocupaciones)
             o.vaciar();
-    LlenarTabla(Sesiones, SesionVacia());
+    vaciarTabla(Sesiones, SesionVacia());
     OlvidarAnillos();
     UltimaSesion = 0;
     for (AsigProf &a : AsigProfs)
         std::ranges::fill(a.GruposDados, 0);
     if (conTextos) {
-        LlenarTabla(TextosLibres, TextoLibreVacio());
+        vaciarTabla(TextosLibres, TextoLibreVacio());
         NTextosLibres = 0;
     }
     VaciarAuxAsigs();

@@ -18,6 +18,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -209,6 +210,13 @@ std::optional<SeccionEntidades> seccionEntidades(const char *tipo)
     return std::nullopt;
 }
 
+bool ochoPuntos(const char *celdas)
+{
+    std::uint64_t ocho;
+    std::memcpy(&ocho, celdas, sizeof ocho);
+    return ocho == 0x2E2E2E2E2E2E2E2Eu;
+}
+
 void ComprobarLineaEntidad(const SeccionEntidades &s, int p, AbreviaturasContadas &abreviaturas)
 {
     Entidad &e = s.tabla[std::size_t(p)];
@@ -249,7 +257,13 @@ void ComprobarLineaEntidad(const SeccionEntidades &s, int p, AbreviaturasContada
         FormatoIdioma(texto, "SErrAbrevRep", "Abreviatura repetida en n\xBA %d", numero);
         anotar();
     }
-    for (int k = 0; k < SlotsSemana() && k < int(sizeof e.Cuad); ++k) {
+    const int celdas = std::min(SlotsSemana(), int(sizeof e.Cuad));
+    for (int k = 0; k < celdas; ++k) {
+        // Most cells are '.': eight of them at once.
+        if (k + 8 <= celdas && ochoPuntos(e.Cuad + k)) {
+            k += 7;
+            continue;
+        }
         if (!s.codigos[std::uint8_t(e.Cuad[k])]) {
             FormatoIdioma(texto, "SErrCaracIncorr", "Caracter incorrecto en el cuadro horario N\xBA %d", numero);
             anotar();

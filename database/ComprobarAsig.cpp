@@ -89,6 +89,9 @@ void limpiarCola(char (&campo)[N])
 // SESI pairing with at most one connected session.
 bool sesionesConectadasCasan(std::string_view sesi, std::string_view sesicon)
 {
+    // Most lines have no connected sessions.
+    if (sesicon.empty())
+        return true;
     std::string s(sesi), c(sesicon);
     for (std::size_t m = 1; m < c.size(); ++m) {
         if (c[m] != Medio)

@@ -194,6 +194,12 @@ bool mismosBytes(const std::vector<R> &a, const std::vector<R> &b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(R)) == 0;
 }
 
+template <class R>
+unsigned char &ultimoByte(R &registro)
+{
+    return reinterpret_cast<unsigned char *>(&registro)[sizeof(R) - 1];
+}
+
 std::vector<std::int32_t> celdas(const std::vector<Ocupacion> &rejillas)
 {
     std::vector<std::int32_t> todas;
@@ -213,6 +219,8 @@ TEST(VaciarTablas, LeavesWhatAFreshAllocationHasAfterRandomUse)
     const auto aulas = Aulas;
     const auto asigs = Asigs;
     const auto sesiones = Sesiones;
+    const auto nomAsgs = NomAsgs;
+    const auto textos = TextosLibres;
     const auto rejillasAulas = celdas(OcupacionAulas);
     const auto rejillasGrupos = celdas(OcupacionGrupos);
 
@@ -225,6 +233,10 @@ TEST(VaciarTablas, LeavesWhatAFreshAllocationHasAfterRandomUse)
             Sesiones[azar() % Sesiones.size()].Inicio = 9;
             OcupacionAulas[azar() % OcupacionAulas.size()].poner(int(azar() % CapasAula), int(azar() % MaxSlots), 5);
             OcupacionGrupos[azar() % OcupacionGrupos.size()].poner(int(azar() % NumMarcos), int(azar() % MaxSlots), 5);
+            // A record that differs in its last byte only is no empty one.
+            ultimoByte(Asigs[azar() % Asigs.size()]) ^= 1;
+            ultimoByte(NomAsgs[azar() % NomAsgs.size()]) ^= 1;
+            ultimoByte(TextosLibres[azar() % TextosLibres.size()]) ^= 1;
         }
         VaciarTablas();
         VaciarSolucion(true);
@@ -232,6 +244,8 @@ TEST(VaciarTablas, LeavesWhatAFreshAllocationHasAfterRandomUse)
         EXPECT_TRUE(mismosBytes(Aulas, aulas));
         EXPECT_TRUE(mismosBytes(Asigs, asigs));
         EXPECT_TRUE(mismosBytes(Sesiones, sesiones));
+        EXPECT_TRUE(mismosBytes(NomAsgs, nomAsgs));
+        EXPECT_TRUE(mismosBytes(TextosLibres, textos));
         EXPECT_EQ(celdas(OcupacionAulas), rejillasAulas);
         EXPECT_EQ(celdas(OcupacionGrupos), rejillasGrupos);
     }

@@ -193,7 +193,8 @@ TEST_F(Comprobar, TeachersBelowTheUndeterminedRowShowTheirGridRow)
     Entidad &luis = profesor("LUIS");
     luis.Cuad[3] = '7';
     luis.Cuad[10] = 'q';
-    luis.Cuad[SlotsSemana()] = 'q'; // beyond the week
+    luis.Cuad[SlotsSemana() - 1] = 'q'; // the week's last cell, after a long run of '.'
+    luis.Cuad[SlotsSemana()] = 'q';     // beyond the week
 
     EXPECT_EQ(ComprobarEntidades("prof", -1), 1);
 
@@ -202,9 +203,11 @@ TEST_F(Comprobar, TeachersBelowTheUndeterminedRowShowTheirGridRow)
                                 {"Abreviatura repetida en n\xBA 3", "PROFES", 2, -1},
                                 {"Abreviatura repetida en n\xBA 6", "PROFES", 5, -1},
                                 {"Caracter incorrecto en el cuadro horario N\xBA 7", "PROFES", 6, -1},
+                                {"Caracter incorrecto en el cuadro horario N\xBA 7", "PROFES", 6, -1},
                                 {"Caracter incorrecto en el cuadro horario N\xBA 7", "PROFES", 6, -1}}));
     EXPECT_EQ(luis.Cuad[3], '.');
     EXPECT_EQ(luis.Cuad[10], '.');
+    EXPECT_EQ(luis.Cuad[SlotsSemana() - 1], '.');
     EXPECT_EQ(luis.Cuad[SlotsSemana()], 'q');
 }
 
