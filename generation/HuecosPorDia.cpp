@@ -1,5 +1,6 @@
 #include "generation/HuecosPorDia.h"
 
+#include <algorithm>
 #include <bit>
 
 Huecos HuecosPorDia::contar(int i, const Entidad &entidad, const Ocupacion &ocupacion)
