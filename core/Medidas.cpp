@@ -218,52 +218,68 @@ Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion)
     Huecos r;
     if (ocupacion.capas() == 0)
         return r;
-    // The marks under the cells: the entity's own, unless its conditions
-    // mark cells over them. Most entities have none, and their grid is
-    // read as it is.
+    const MedidorHuecos medidor;
     char conCondiciones[TamCuad];
-    const char *cuad = entidad.Cuad;
-    if (NumCodigosPref(entidad.Pref) != 0) {
-        std::fill(std::begin(conCondiciones), std::end(conCondiciones), '.');
-        std::copy_n(entidad.Cuad, SlotsSemana(), conCondiciones);
-        AplicarPref(conCondiciones, entidad.Pref, true);
-        cuad = conCondiciones;
-    }
-    // The stretches of a day between its cuts: stretch j is the positions
-    // [limite[j], limite[j + 1]).
+    const char *marcas = MedidorHuecos::marcas(entidad, conCondiciones);
+    for (int d = 0; d < NumDias; ++d)
+        r += medidor.dia(marcas, MedidorHuecos::tomadasDia(ocupacion, d), d);
+    return r;
+}
+
+MedidorHuecos::MedidorHuecos()
+{
     const int n = slotsDia();
     std::array<bool, 2 * MaxHoras + 1> corte{};
     for (const std::int32_t h : Cortes)
         if (h > 0 && 2 * h < n)
             corte[std::size_t(2 * h)] = true;
-    std::array<int, 2 * MaxHoras + 1> limite; // written up to limite[tramos]
-    limite[0] = 0;
-    int tramos = 0;
+    m_limite[0] = 0;
     for (int s = 1; s < n; ++s)
         if (corte[std::size_t(s)])
-            limite[std::size_t(++tramos)] = s;
-    limite[std::size_t(++tramos)] = n;
+            m_limite[std::size_t(++m_tramos)] = s;
+    m_limite[std::size_t(++m_tramos)] = n;
+}
 
-    // Each stretch is read from the first layer's bit word: its classes,
-    // its first and last, and the marks under its taken cells only.
-    for (int d = 0; d < NumDias; ++d)
-        for (int j = 0; j < tramos; ++j) {
-            const int desde = IndiceSlot(d, limite[std::size_t(j)]);
-            const int largo = limite[std::size_t(j) + 1] - limite[std::size_t(j)];
-            std::uint64_t tomadas = ocupacion.tomadasEntre(1, desde, largo);
-            if (tomadas == 0)
-                continue;
-            const int primera = std::countr_zero(tomadas);
-            const int ultima = 63 - std::countl_zero(tomadas);
-            int clases = 0;
-            for (; tomadas != 0; tomadas &= tomadas - 1) {
-                const char marca = cuad[desde + std::countr_zero(tomadas)];
-                ++clases;
-                r.EnProhibidas += marca > 'w';
-                r.EnNoPreferidas += marca > 'o';
-            }
-            r.Huecos += ultima - primera + 1 - clases;
+const char *MedidorHuecos::marcas(const Entidad &entidad, char (&conCondiciones)[TamCuad])
+{
+    // Most entities have no conditions, and their grid is read as it is.
+    if (NumCodigosPref(entidad.Pref) == 0)
+        return entidad.Cuad;
+    std::fill(std::begin(conCondiciones), std::end(conCondiciones), '.');
+    std::copy_n(entidad.Cuad, SlotsSemana(), conCondiciones);
+    AplicarPref(conCondiciones, entidad.Pref, true);
+    return conCondiciones;
+}
+
+std::uint64_t MedidorHuecos::tomadasDia(const Ocupacion &ocupacion, int d)
+{
+    return ocupacion.capas() == 0 ? 0 : ocupacion.tomadasEntre(1, IndiceSlot(d, 0), slotsDia());
+}
+
+Huecos MedidorHuecos::dia(const char *marcas, std::uint64_t clasesDia, int d) const
+{
+    static_assert(2 * MaxHoras < 64, "a day's cells fit in one bit word");
+    Huecos r;
+    // Each stretch is read from the day's bits: its classes, its first and
+    // last, and the marks under its taken cells only.
+    for (int j = 0; j < m_tramos && clasesDia != 0; ++j) {
+        const int inicio = m_limite[std::size_t(j)];
+        const int largo = m_limite[std::size_t(j) + 1] - inicio;
+        std::uint64_t tomadas = (clasesDia >> inicio) & ((std::uint64_t(1) << largo) - 1);
+        if (tomadas == 0)
+            continue;
+        const int desde = IndiceSlot(d, inicio);
+        const int primera = std::countr_zero(tomadas);
+        const int ultima = 63 - std::countl_zero(tomadas);
+        int clases = 0;
+        for (; tomadas != 0; tomadas &= tomadas - 1) {
+            const char marca = marcas[desde + std::countr_zero(tomadas)];
+            ++clases;
+            r.EnProhibidas += marca > 'w';
+            r.EnNoPreferidas += marca > 'o';
         }
+        r.Huecos += ultima - primera + 1 - clases;
+    }
     return r;
 }
 

@@ -26,9 +26,39 @@ struct Huecos
     int Huecos = 0;         // free slots between classes of one stretch of a day
     int EnProhibidas = 0;   // class slots on 'x' or 'z'
     int EnNoPreferidas = 0; // class slots on 'p', 'x' or 'z'
+
+    struct Huecos &operator+=(const struct Huecos &otros)
+    {
+        Huecos += otros.Huecos;
+        EnProhibidas += otros.EnProhibidas;
+        EnNoPreferidas += otros.EnNoPreferidas;
+        return *this;
+    }
 };
 // Over layer 0 of the entity's grid, against its Cuad with its Pref applied.
 Huecos ContarHuecos(const Entidad &entidad, const Ocupacion &ocupacion);
+
+// ContarHuecos a day at a time. The stretches of a day are worked out once
+// for the week as it stands; a day's figures then depend on nothing but the
+// entity's marks and the first layer's taken cells of that day.
+class MedidorHuecos
+{
+public:
+    MedidorHuecos();
+
+    // The marks ContarHuecos reads under the cells: the entity's own, or
+    // when it has conditions, conCondiciones filled with them applied.
+    static const char *marcas(const Entidad &entidad, char (&conCondiciones)[TamCuad]);
+    // The first layer's taken cells of day d, its first slot at bit 0.
+    static std::uint64_t tomadasDia(const Ocupacion &ocupacion, int d);
+    // The figures of day d whose first layer holds clasesDia (as
+    // tomadasDia) over marks.
+    Huecos dia(const char *marcas, std::uint64_t clasesDia, int d) const;
+
+private:
+    std::array<int, 2 * MaxHoras + 1> m_limite; // stretch j is [m_limite[j], m_limite[j + 1])
+    int m_tramos = 0;
+};
 
 // How many classes a room holds at once over count slots from desde: the
 // lowest capacity met, 9 when nothing limits it.

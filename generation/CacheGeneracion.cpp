@@ -79,6 +79,7 @@ void CacheGeneracion::preparar()
     for (const Titular t : {Titular::Grupo, Titular::Prof, Titular::Aula}) {
         const int n = t == Titular::Grupo ? NGrupos : t == Titular::Prof ? NProfes : NAulas;
         m_figuras[std::size_t(t)].assign(std::size_t(std::max(n, 0)), FigurasGuardadas{});
+        m_huecos[std::size_t(t)].olvidar();
     }
 
     const int nAulas = std::min(NAulas, int(Aulas.size()));
@@ -247,7 +248,7 @@ CacheGeneracion::FigurasRejilla CacheGeneracion::figuras(Titular titular, int i,
 {
     const auto contar = [&] {
         FigurasRejilla f;
-        f.huecos = ContarHuecos(entidad, ocupacion);
+        f.huecos = m_huecos[std::size_t(titular)].contar(i, entidad, ocupacion);
         if (titular == Titular::Prof)
             f.condiciones = IncumplePrefTotal(ocupacion, entidad.Pref);
         return f;

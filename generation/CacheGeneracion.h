@@ -9,6 +9,7 @@
 
 #include "generation/FallosAlternancia.h"
 #include "generation/FallosPonderacion.h"
+#include "generation/HuecosPorDia.h"
 #include "generation/InicioReservado.h"
 
 #include "core/Estructura.h"
@@ -236,4 +237,7 @@ private:
     void actualizarCeldas(int s);
     FallosAlternancia m_alternancia;
     FallosPonderacion m_ponderacion;
+
+    // The gaps of the grids of figuras, by kind of entity.
+    std::array<HuecosPorDia, 3> m_huecos;
 };

@@ -74,8 +74,15 @@ void FallosAlternancia::preparar()
         pieza.rejilla = it->second;
         r.piezas.push_back(s);
     }
-    for (Rejilla &r : m_rejillas)
+    for (Rejilla &r : m_rejillas) {
         r.dias.assign(r.claves.size(), 0);
+        std::ranges::stable_sort(r.piezas, {}, [&](std::int32_t s) { return m_piezas[std::size_t(s)].materia; });
+        r.inicioMateria.assign(r.claves.size() + 1, 0);
+        for (const std::int32_t s : r.piezas)
+            ++r.inicioMateria[std::size_t(m_piezas[std::size_t(s)].materia) + 1];
+        for (std::size_t k = 0; k < r.claves.size(); ++k)
+            r.inicioMateria[k + 1] += r.inicioMateria[k];
+    }
     m_materiaDe.assign(claves.size(), -1);
 
     std::vector<std::int32_t> claveDe(std::size_t(piezasRecorribles()), -1);
@@ -147,11 +154,10 @@ const Ocupacion *FallosAlternancia::leer(Rejilla &r)
         r.celdas.clear();
     }
     // A piece whose subject holds the same days as before keeps its verdict.
-    for (const std::int32_t s : r.piezas) {
-        const auto materia = std::size_t(m_piezas[std::size_t(s)].materia);
+    for (std::size_t materia = 0; materia < r.claves.size(); ++materia)
         if (existia != r.existe || r.dias[materia] != m_diasAntes[materia])
-            actualizar(s);
-    }
+            for (auto i = r.inicioMateria[materia]; i < r.inicioMateria[materia + 1]; ++i)
+                actualizar(r.piezas[std::size_t(i)]);
     return rejilla;
 }
 
@@ -167,11 +173,12 @@ void FallosAlternancia::leerDias(Rejilla &r, const Ocupacion &rejilla)
         m_materiaDe[std::size_t(r.claves[k])] = std::int32_t(k);
     // Only the days whose hours' starts now hold other pieces are read
     // again: the rings in a day's cells give its bit.
+    const std::int32_t *capa0 = rejilla.celdasCapa(0); // null: every cell free
     for (int dia = 0; dia < dias; ++dia) {
         std::int32_t *copia = r.celdas.data() + std::size_t(dia) * std::size_t(NumHoras);
         bool cambiado = false;
         for (int hora = 0; hora < NumHoras; ++hora) {
-            const std::int32_t c = rejilla.celda(0, IndiceSlot(dia, 2 * hora));
+            const std::int32_t c = capa0 ? capa0[IndiceSlot(dia, 2 * hora)] : -1;
             cambiado |= c != copia[hora];
             copia[hora] = c;
         }

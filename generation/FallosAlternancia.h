@@ -32,7 +32,10 @@ private:
         std::int32_t indice = -1;
         std::uint64_t sello = 0; // 0: never read; grids are stamped from 1
         bool existe = false;     // with layers, as the rule asks
+        // Its pieces by subject: those of claves[k] are piezas from
+        // inicioMateria[k] to inicioMateria[k + 1].
         std::vector<std::int32_t> piezas;
+        std::vector<std::int32_t> inicioMateria;
         std::vector<std::int32_t> claves; // of the subjects, in m_claves
         std::vector<std::uint32_t> dias;  // by claves
         // The cells of layer 0 at each hour's start as last read, day by
