@@ -133,15 +133,6 @@ QDate storedDate(QByteArrayView raw)
     return QDate::fromString(QString::fromLatin1(storedValue(raw)), u"yyyyMMdd");
 }
 
-void putText(char *raw, int length, QByteArrayView text)
-{
-    const int n = int(std::min<qsizetype>(text.size(), length));
-    // An empty text may have no bytes at all to copy from.
-    if (n > 0)
-        std::memcpy(raw, text.data(), n);
-    std::memset(raw + n, ' ', length - n);
-}
-
 namespace {
 
 // digits, then a point when asked and `zeros` zeros, right-aligned in the

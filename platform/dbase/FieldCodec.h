@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 #include <QDate>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <variant>
 
@@ -27,7 +29,14 @@ QDate storedDate(QByteArrayView raw);
 
 // Writers fill the whole field. A text longer than the field is cut to it; a
 // number that does not fit throws DatabaseError, as dBase would print stars.
-void putText(char *raw, int length, QByteArrayView text);
+inline void putText(char *raw, int length, QByteArrayView text)
+{
+    const int n = int(std::min<qsizetype>(text.size(), length));
+    // An empty text may have no bytes at all to copy from.
+    if (n > 0)
+        std::memcpy(raw, text.data(), std::size_t(n));
+    std::memset(raw + n, ' ', std::size_t(length - n));
+}
 void putNumber(char *raw, const FieldDef &def, double value);
 // What putNumber writes for value, without the way through double.
 void putInteger(char *raw, const FieldDef &def, int value);

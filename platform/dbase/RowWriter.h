@@ -5,9 +5,6 @@
 
 #include <QByteArrayView>
 
-#include <algorithm>
-#include <cstring>
-
 namespace dbase {
 
 // The fields of the row a table is editing or inserting, written in place:
@@ -26,11 +23,7 @@ public:
             field.setBytes(text);
             return;
         }
-        const std::size_t n = std::size_t(std::min<qsizetype>(text.size(), field.size()));
-        // An empty text may have no bytes at all to copy from.
-        if (n > 0)
-            std::memcpy(raw, text.data(), n);
-        std::memset(raw + n, ' ', std::size_t(field.size()) - n);
+        putText(raw, field.size(), text);
         m_table.fieldWritten(field);
     }
 
