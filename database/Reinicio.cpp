@@ -14,6 +14,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Aliases of our own for folders the module does not name.
@@ -111,20 +118,68 @@ void CompletarImport(const QString &carpetaPrograma)
     }
 }
 
+// A file read straight from the system, in whole blocks: comparing two
+// small files takes a few calls, with no buffer or size query of Qt's.
+class LecturaDirecta
+{
+public:
+    explicit LecturaDirecta(const QString &ruta) : m_fd(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~LecturaDirecta()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LecturaDirecta(const LecturaDirecta &) = delete;
+    LecturaDirecta &operator=(const LecturaDirecta &) = delete;
+
+    bool abierta() const { return m_fd >= 0; }
+    // Fills bloque up to its size, less only at the end of the file; -1
+    // when the file cannot be read.
+    qint64 leer(char *bloque, qint64 tamano)
+    {
+        qint64 leidos = 0;
+        while (leidos < tamano) {
+            const ssize_t n = ::read(m_fd, bloque + leidos, std::size_t(tamano - leidos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            leidos += n;
+        }
+        return leidos;
+    }
+
+private:
+    int m_fd;
+};
+
+// The size of the file at ruta; -1 when it cannot be looked at.
+qint64 tamanoDe(const QString &ruta)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(ruta).constData(), &info) == 0 ? qint64(info.st_size) : -1;
+}
+
 // The file at ruta holds the bytes of the file at origen.
 bool mismosBytes(const QString &ruta, const QString &origen)
 {
-    QFile entrada(nativePath(origen));
-    QFile copia(nativePath(ruta));
-    if (copia.size() != entrada.size() || !entrada.open(QIODevice::ReadOnly) || !copia.open(QIODevice::ReadOnly))
+    const QString deOrigen = nativePath(origen), deRuta = nativePath(ruta);
+    const qint64 tamano = tamanoDe(deOrigen);
+    if (tamano < 0 || tamanoDe(deRuta) != tamano)
+        return false;
+    LecturaDirecta entrada(deOrigen), copia(deRuta);
+    if (!entrada.abierta() || !copia.abierta())
         return false;
     constexpr qint64 Bloque = 64 * 1024;
+    char a[Bloque], b[Bloque];
     for (;;) {
-        const QByteArray a = entrada.read(Bloque);
-        if (a != copia.read(Bloque))
+        const qint64 n = entrada.leer(a, Bloque);
+        if (n < 0 || copia.leer(b, Bloque) != n || std::memcmp(a, b, std::size_t(n)) != 0)
             return false;
-        if (a.isEmpty())
-            return entrada.error() == QFileDevice::NoError && copia.error() == QFileDevice::NoError;
+        if (n == 0)
+            return true;
     }
 }
 

@@ -233,7 +233,8 @@ TEST_F(ProgramFolderTest, CopiarArchivoMakesAnExactCopyOrLeavesTheTargetAlone)
 // synced again.
 TEST_F(ProgramFolderTest, CopiarTablaLeavesAFileAlreadyInPlaceUntouched)
 {
-    const QByteArray grande(64 * 1024 + 3, 'q');
+    const QByteArray bloque(64 * 1024, 'q');
+    const QByteArray grande = bloque + "qqq";
     QByteArray grandeOtroFinal = grande;
     grandeOtroFinal.back() = 'r';
     QByteArray grandeOtroBloque = grande;
@@ -248,6 +249,9 @@ TEST_F(ProgramFolderTest, CopiarTablaLeavesAFileAlreadyInPlaceUntouched)
         {"same bytes", QByteArray("\x00\x1A\xBD\r\n", 5), QByteArray("\x00\x1A\xBD\r\n", 5), true},
         {"same size, last byte differs", "abcde", "abcdf", false},
         {"same bytes past one block", grande, grande, true},
+        {"same bytes filling one block exactly", bloque, bloque, true},
+        {"one block exactly over that block and more", bloque, grande, false},
+        {"the same start, one byte short", "abcd", "abcde", false},
         {"differs in the block after the first", grandeOtroFinal, grande, false},
         {"differs in the first block", grandeOtroBloque, grande, false},
         {"empty origin over an empty file", "", "", true},
