@@ -5,12 +5,15 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/dbase/DbError.h"
+#include "platform/dbase/IndexCatalog.h"
 #include "platform/dbase/WholeTableWrite.h"
 
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QThread>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -448,4 +451,107 @@ TEST(WholeTableWriteNumbers, AnOrderOnTheFieldFollowsTheNewNumbers)
     for (ordered.first(); !ordered.eof(); ordered.next())
         seen << ordered.fieldByName("NOMBRE").asBytes().trimmed();
     EXPECT_EQ(seen, (QByteArrayList{"Luis", "Eva", "Ana"}));
+}
+
+// A table written whole and let go by every table object shows, when opened
+// again, whatever the disk holds by then, however it came there.
+TEST(WholeTableWriteReopened, ShowsWhatTheDiskHoldsByThen)
+{
+    using Cambio = std::function<void(Database &, const QString &)>;
+    // The file with each row's number put in its place.
+    const auto conNumeros = [](const QString &path, std::initializer_list<int> numeros) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        const PlainTable plain = readPlain(bytes);
+        int row = 0;
+        for (const int n : numeros)
+            bytes.replace(plain.headerLength + row++ * plain.recordLength + 1, 6, QByteArray::number(n).rightJustified(6));
+        return bytes;
+    };
+    const auto escribir = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const struct
+    {
+        const char *caso;
+        Cambio cambio;
+        QList<int> filas;
+        QStringList indices;
+    } casos[] = {
+        {"untouched", [](Database &, const QString &) {}, {1, 2, 3}, {"ASIG"}},
+        {"one byte rewritten in place",
+         [](Database &, const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const PlainTable plain = readPlain(file.readAll());
+             ASSERT_TRUE(file.seek(plain.headerLength + 2 * plain.recordLength + 6));
+             ASSERT_EQ(file.write("4", 1), 1);
+         },
+         {1, 2, 4}, {"ASIG"}},
+        {"replaced through a rename by a file of the same size",
+         [&](Database &, const QString &path) {
+             escribir(path + QStringLiteral(".new"), conNumeros(path, {1, 2, 5}));
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                                QFile::encodeName(path).constData()),
+                       0);
+         },
+         {1, 2, 5}, {"ASIG"}},
+        {"removed, and another of the same size put there",
+         [&](Database &, const QString &path) {
+             const QByteArray otra = conNumeros(path, {7, 8, 9});
+             ASSERT_TRUE(QFile::remove(path));
+             escribir(path, otra);
+         },
+         {7, 8, 9}, {"ASIG"}},
+        {"made again by the layer",
+         [](Database &db, const QString &) {
+             db.createTable(QStringLiteral("sesion"), {{FieldDef::numeric("ASIG", 6)}, {{"ASIG", "ASIG"}}});
+         },
+         {}, {"ASIG"}},
+        {"a row appended by a table",
+         [](Database &db, const QString &) {
+             Table t(db.name(), QStringLiteral("sesion"));
+             t.open();
+             t.append();
+             t.fieldByName("ASIG").setInt(6);
+             t.post();
+         },
+         {1, 2, 3, 6}, {"ASIG"}},
+        {"emptied through the database",
+         [](Database &db, const QString &) { db.emptyTable(QStringLiteral("sesion")); }, {}, {"ASIG"}},
+        {"its list of tags written anew",
+         [&](Database &, const QString &path) { escribir(indexCatalogPath(path), "OTRA=ASIG\n"); }, {1, 2, 3},
+         {"OTRA"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        Database db(QStringLiteral("Reabierta"), dir.path());
+        db.createTable(QStringLiteral("sesion"), {{FieldDef::numeric("ASIG", 6)}, {{"ASIG", "ASIG"}}});
+        const QString path = db.filePath(QStringLiteral("sesion"));
+        {
+            Table t(db.name(), QStringLiteral("sesion"));
+            t.open();
+            WholeTableWrite write(db, QStringLiteral("sesion"));
+            for (const int n : {1, 2, 3}) {
+                t.append();
+                t.fieldByName("ASIG").setInt(n);
+                t.post();
+            }
+            write.commit();
+        }
+        // Stamps of a coarse clock tell a change apart only a tick later.
+        QThread::msleep(5);
+        c.cambio(db, path);
+        Table again(db.name(), QStringLiteral("sesion"));
+        again.open();
+        QList<int> filas;
+        for (again.first(); !again.eof(); again.next())
+            filas.append(again.fieldByName("ASIG").asInt());
+        EXPECT_EQ(filas, c.filas);
+        EXPECT_EQ(again.indexNames(), c.indices);
+    }
 }
