@@ -20,6 +20,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/Database.h"
+#include "platform/dbase/RowView.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/WholeTableWrite.h"
 
@@ -76,7 +77,7 @@ std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
         const std::size_t registro = std::size_t(tabla.recNo());
         if (registro >= lugar.size())
             lugar.resize(registro + 1);
-        ids.push_back(id.asInt());
+        ids.push_back(dbase::RowView(tabla).asInt(id));
         lugar[registro] = int(ids.size());
     }
     // The table is left in file order, whatever order the numbers give.

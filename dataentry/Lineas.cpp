@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <numeric>
 #include <span>
 #include <type_traits>
 
@@ -95,11 +94,20 @@ Decimal conexATexto(int n)
 // A number field of the row: its decimal value when the whole text is one.
 std::optional<int> numero(QByteArrayView t)
 {
-    // Mostly a few bare digits, read here; anything else as Qt reads it.
-    const auto desde = std::find_if_not(t.begin(), t.end(), blanco);
-    const auto hasta = std::find_if_not(t.rbegin(), std::make_reverse_iterator(desde), blanco).base();
-    if (hasta > desde && hasta - desde <= 9 && std::all_of(desde, hasta, [](char c) { return c >= '0' && c <= '9'; }))
-        return std::accumulate(desde, hasta, 0, [](int n, char c) { return n * 10 + (c - '0'); });
+    // Mostly nothing or a few bare digits, read here in one pass; anything
+    // else as Qt reads it, which finds no number in blanks alone.
+    const char *p = t.begin();
+    while (p != t.end() && blanco(*p))
+        ++p;
+    const char *const cifras = p;
+    int valor = 0;
+    for (; p != t.end() && *p >= '0' && *p <= '9' && p - cifras < 9; ++p)
+        valor = valor * 10 + (*p - '0');
+    const bool vacio = p == cifras;
+    while (p != t.end() && blanco(*p))
+        ++p;
+    if (p == t.end())
+        return vacio ? std::nullopt : std::optional<int>(valor);
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
@@ -292,10 +300,10 @@ void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLine
         if (const QByteArrayView t = leer(*campo); lleno(t))
             aulas[llenas++] = t;
     int comodines = 0;
-    for (std::size_t i = 0; i < camposAula.size(); ++i) {
+    for (std::size_t i = 0; i < camposAula.size(); ++i)
         copiarEnVacio(a.AULA[i], aulas[i]);
+    for (std::size_t i = 0; i < llenas; ++i)
         comodines += aulas[i].contains('*');
-    }
     if (llenas == 0)
         a.Aula = Ninguno;
     else if (llenas >= 2 || comodines > 0)
@@ -314,7 +322,7 @@ void FilaALinea(const CamposLinea &fila, int id, Asig &a, const AbreviaturasLine
     a.NCONFLEX = entre(leer(fila.nconflex), 1, 999);
     a.NIVELCON = entre(leer(fila.nivelcon), 1, 20);
     a.EDIFICIO = primero(leer(fila.edificio));
-    a.MARCA = fila.marca.asBool() ? 1 : 0;
+    a.MARCA = enFila.asBool(fila.marca) ? 1 : 0;
     const QByteArrayView concierto = leer(fila.cconcierto);
     copiarEnVacio(a.CCONCIERTO, concierto.first(std::min<qsizetype>(concierto.size(), 10)));
 }

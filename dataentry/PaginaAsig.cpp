@@ -34,6 +34,7 @@
 #include "platform/dbase/Database.h"
 #include "platform/dbase/DbError.h"
 #include "platform/dbase/TableModel.h"
+#include "platform/dbase/RowView.h"
 #include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/WholeTableWrite.h"
 
@@ -398,8 +399,10 @@ bool TMarcoDatos::lineasAMemoria(bool derivados)
             lectura.emplace(carpeta, asig.tableName());
         const CamposLinea campos(asig);
         std::vector<std::pair<dbase::Table::Bookmark, int>> filas;
-        for (asig.first(); !asig.eof(); asig.next())
-            filas.emplace_back(asig.bookmark(), campos.id.isNull() ? -1 : campos.id.asInt());
+        for (asig.first(); !asig.eof(); asig.next()) {
+            const dbase::RowView fila(asig);
+            filas.emplace_back(asig.bookmark(), fila.isNull(campos.id) ? -1 : fila.asInt(campos.id));
+        }
         // The rows share one index of the abbreviations.
         const RecorridoLineas recorrido;
         for (const auto &[marca, id] : filas) {
@@ -445,7 +448,7 @@ bool TMarcoDatos::leerLinea(int Id, const CamposLinea &fila)
     if (Id < 0 || Id >= MaxAsigs || std::size_t(Id) >= Asigs.size())
         return false;
     if (AuxAsig *x = ObtenerAuxAsig(Id))
-        x->Linea = fila.n.asInt();
+        x->Linea = dbase::RowView(fila.tabla).asInt(fila.n);
     FilaALinea(fila, Id, Asigs[std::size_t(Id)]);
     dm().CargandoTablas = 0;
     if (Id >= NAsigs)

@@ -202,8 +202,9 @@ void EntidadesAMemoria(ClaseEntidad c)
         k.cuenta = 0;
         int fila = 1;
         const dbase::SteadyRead lectura(dbase::Database::get(k.tabla.databaseName()), k.tabla.tableName());
+        const dbase::Field &campoId = k.tabla.fieldByName("ID");
         for (k.tabla.first(); !k.tabla.eof(); k.tabla.next()) {
-            const int id = k.tabla.fieldByName("ID").asInt();
+            const int id = dbase::RowView(k.tabla).asInt(campoId);
             if (id < 0 || id >= k.limite)
                 continue;
             k.filaAMemoria(id);
@@ -309,11 +310,11 @@ void NomAsgAMemoria(const CamposNomAsg &fila, int id, bool actividadUsada)
     // Read in place, the row found once for all its fields.
     const dbase::RowView enFila(fila.tabla);
     setField(r.ABREV, enFila.storedBytes(fila.abrev));
-    NumFilaNomAsg[std::size_t(id)] = fila.n.asInt();
+    NumFilaNomAsg[std::size_t(id)] = enFila.asInt(fila.n);
     setField(r.NOMBRE, enFila.storedBytes(fila.nombre));
     setField(r.ABREV8, enFila.storedBytes(fila.abrev8));
-    r.POND = std::uint8_t(fila.pond.asInt() & 0xFF);
-    r.ACTIV = actividadUsada ? 1 : fila.activ.asInt();
+    r.POND = std::uint8_t(enFila.asInt(fila.pond) & 0xFF);
+    r.ACTIV = actividadUsada ? 1 : enFila.asInt(fila.activ);
     const auto fondo = numero(enFila.storedBytes(fila.colorFondo));
     r.COLORFONDO = fondo && *fondo < Blanco ? std::int32_t(*fondo) : ColorDefecto(id);
     const auto estilo = numero(enFila.storedBytes(fila.estiloFondo));
@@ -359,7 +360,7 @@ void NomAsgsAMemoria()
         const dbase::SteadyRead lectura(dbase::Database::get(t.databaseName()), t.tableName());
         const CamposNomAsg fila(t);
         for (t.first(); !t.eof(); t.next()) {
-            const int id = fila.id.asInt();
+            const int id = dbase::RowView(t).asInt(fila.id);
             NomAsgAMemoria(fila, id, id >= 0 && id < MaxNomAsgs && usadas[std::size_t(id)]);
         }
     }

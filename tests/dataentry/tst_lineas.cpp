@@ -272,6 +272,8 @@ TEST_F(LineasTest, NumbersWrittenIntoTheTableByAnotherHandReadAsQtReadsThem)
         {"NCON", "1e2", &Asig::NCON, Ninguno},     {"NCONFLEX", "999", &Asig::NCONFLEX, 999},
         {"NIVELCON", "20", &Asig::NIVELCON, 20},   {"NIVELCON", "21", &Asig::NIVELCON, Ninguno},
         {"NIVELCON", "-1", &Asig::NIVELCON, Ninguno}, {"NIVELCON", "09", &Asig::NIVELCON, 9},
+        {"NALUM", "12x", &Asig::NALUM, 0},         {"NCON", "5\t", &Asig::NCON, 5},
+        {"NALUM", "   ", &Asig::NALUM, 0},         {"NCONFLEX", " 4 ", &Asig::NCONFLEX, 4},
     };
     materia("MAT", "Matem\xE1ticas");
     linea("MAT", "", "");

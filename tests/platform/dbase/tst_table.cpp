@@ -796,6 +796,66 @@ TEST_F(TableTest, AViewOfTheRowReadsOddBytesAsTheFieldDoes)
     EXPECT_EQ(RowView(raros).storedBytes(raros.fieldByName("T")), raros.fieldByName("T").storedBytes());
 }
 
+// The numbers and truths of a row read through a view of it as through the
+// field, from bytes other programs leave: blanks, NULs and tabs around a
+// number, leading zeros, a sign, a decimal point or comma, ten digits, no
+// number at all (which both refuse); a truth set, unset or unknown; the same
+// readers on a text field; a row being edited and no row current.
+TEST_F(TableTest, AViewOfTheRowReadsNumbersAndTruthsAsTheFieldDoes)
+{
+    const QByteArray numeros[] = {
+        "         7", "-7        ", "   0000042", "        -0", "1234567890", "2147483647", "  99999999",
+        QByteArray("42\0\0\0\0\0\0\0\0", 10), QByteArray("\0\0\0\0\0\0\0\0\0005", 10), "\t        7", "7\t        ",
+        "        +5", "       1,5", "       3.6", "      -2.5", "          ", QByteArray(10, '\0'),
+        "       abc", "       - 5", "       5 6", "         -",
+    };
+    const char logicos[] = {'T', 'f', 'Y', 'n', '?', ' ', '\0'};
+    const char *textos[] = {"    12", "abc   ", "      ", "-3    "};
+    QList<QByteArray> registros;
+    for (std::size_t i = 0; i < std::size(numeros); ++i)
+        registros.append(' ' + numeros[i] + logicos[i % std::size(logicos)]
+                         + QByteArray(textos[i % std::size(textos)]));
+    writeFile(QStringLiteral("raros.dbf"),
+              writePlain(0x03, 0x03, {{"N", 'N', 10, 0}, {"L", 'L', 1, 0}, {"T", 'C', 6, 0}}, registros));
+    Table raros(QStringLiteral("Escuela"), QStringLiteral("raros"));
+    raros.open();
+    // What a reader gives, or nothing when it refuses.
+    const auto leido = [](const auto &lectura) -> std::optional<int> {
+        try {
+            return int(lectura());
+        } catch (const DatabaseError &) {
+            return std::nullopt;
+        }
+    };
+    const auto comparar = [&](const char *donde) {
+        const RowView fila(raros);
+        for (int f = 0; f < raros.fieldCount(); ++f) {
+            const Field &campo = raros.field(f);
+            SCOPED_TRACE(std::string(donde) + ' ' + std::to_string(raros.recNo()) + ' ' + campo.name().toStdString());
+            EXPECT_EQ(fila.isNull(campo), campo.isNull());
+            EXPECT_EQ(leido([&] { return fila.asInt(campo); }), leido([&] { return campo.asInt(); }));
+            EXPECT_EQ(leido([&] { return fila.asBool(campo); }), leido([&] { return campo.asBool(); }));
+        }
+    };
+    int rechazados = 0;
+    for (raros.first(); !raros.eof(); raros.next()) {
+        comparar("en el archivo");
+        rechazados += !leido([&] { return raros.fieldByName("N").asInt(); });
+    }
+    EXPECT_EQ(rechazados, 4) << "abc, - 5, 5 6 and a lone minus are no numbers";
+    raros.first();
+    raros.edit();
+    raros.fieldByName("N").setInt(-31);
+    raros.fieldByName("L").setBool(true);
+    comparar("editada");
+    EXPECT_EQ(RowView(raros).asInt(raros.fieldByName("N")), -31);
+    raros.cancel();
+    raros.setFilter(QStringLiteral("T='nada'"));
+    raros.setFiltered(true);
+    ASSERT_TRUE(raros.eof());
+    comparar("sin fila");
+}
+
 // A writer of the row in place leaves the bytes the fields' own writers
 // leave, field by field between others: texts padded or cut, whole numbers
 // with and without decimals, a number given to a text field and a text to a
