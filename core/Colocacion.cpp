@@ -3,6 +3,7 @@
 #include "core/Anillos.h"
 #include "core/Estructura.h"
 #include "core/Duraciones.h"
+#include "core/EntidadesEfectivas.h"
 #include "core/Medidas.h"
 #include "core/Patrones.h"
 #include "core/Preparacion.h"
@@ -235,10 +236,11 @@ int quitarPieza(Sesion &p, int a, int anterior, const ConjuntoSlots &celdas)
         if (CapaDeBanda(p) != 0)
             quitarDeCapa(*rejilla, CapaDeBanda(p), a, celdas);
     };
-    quitarDeEntidad(rejillaDe(OcupacionGrupos, GrupoEfectivo(p)));
-    quitarDeEntidad(rejillaDe(OcupacionProfes, ProfEfectivo(p)));
-    if (const std::int32_t aula = AulaEfectiva(p); aula != Ninguno)
-        quitarDeAula(OcupacionAulas[std::size_t(aula)], aula, a, celdas);
+    const EntidadesPieza entidades = Efectivas.de(p, a);
+    quitarDeEntidad(rejillaDe(OcupacionGrupos, entidades.grupo));
+    quitarDeEntidad(rejillaDe(OcupacionProfes, entidades.prof));
+    if (entidades.aula != Ninguno)
+        quitarDeAula(OcupacionAulas[std::size_t(entidades.aula)], entidades.aula, a, celdas);
     return anterior == -1 ? inicio : anterior;
 }
 
@@ -415,9 +417,10 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
     const int dia = posicion / n;
     const int e = posicion - dia * n;
     const int capa = CapaDeBanda(pieza);
-    Ocupacion *grupo = rejillaDe(OcupacionGrupos, GrupoEfectivo(pieza));
-    Ocupacion *prof = rejillaDe(OcupacionProfes, ProfEfectivo(pieza));
-    const std::int32_t indiceAula = AulaEfectiva(pieza);
+    const EntidadesPieza entidades = Efectivas.de(pieza, a);
+    Ocupacion *grupo = rejillaDe(OcupacionGrupos, entidades.grupo);
+    Ocupacion *prof = rejillaDe(OcupacionProfes, entidades.prof);
+    const std::int32_t indiceAula = entidades.aula;
     Ocupacion *aula = rejillaDe(OcupacionAulas, indiceAula);
     // The same cells of the room's pattern for every piece of the ring: those
     // under the ring's start.

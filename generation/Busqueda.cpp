@@ -9,6 +9,7 @@
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Conexiones.h"
+#include "core/EntidadesEfectivas.h"
 #include "core/Tablas.h"
 
 #include "platform/MainWindowServices.h"
@@ -209,6 +210,7 @@ int BuscarAvanzada(GenerationRun &run, int sesion, int inicioAnterior)
 
 int BuscarColocacion(GenerationRun &run, int sesion, int inicioAnterior)
 {
+    const ConEntidadesEfectivas efectivas;
     run.anotarPotencia(run.ajustes.Potencia);
     if (run.Reparando)
         return Reparar(run, sesion);

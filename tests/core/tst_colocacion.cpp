@@ -1,6 +1,7 @@
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Deshacer.h"
+#include "core/EntidadesEfectivas.h"
 
 #include "core/Estructura.h"
 #include "core/Preparacion.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -504,6 +506,105 @@ TEST_F(Colocacion, RemovalMatchesTheWholeWeekRuleOnRandomSequences)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+// Everything placing and removing leaves behind, as one value per step.
+std::vector<std::int32_t> huella()
+{
+    std::vector<std::int32_t> h = celdas(OcupacionGrupos);
+    for (const auto *rejillas : {&OcupacionProfes, &OcupacionAulas}) {
+        const std::vector<std::int32_t> otras = celdas(*rejillas);
+        h.insert(h.end(), otras.begin(), otras.end());
+    }
+    for (const Sesion &p : Sesiones)
+        h.push_back(p.Inicio);
+    return h;
+}
+
+TEST_F(Colocacion, KeptEffectiveEntitiesFollowEveryChangeOfAPiecesFields)
+{
+    // The same random steps, once with the effective entities kept and once
+    // worked out afresh, must leave the same grids after every step; and a
+    // kept answer must always be the one worked out afresh.
+    const auto recorrer = [this](unsigned semilla, bool guardadas) {
+        SetUp();
+        std::mt19937 azar(semilla);
+        const auto entre = [&](int desde, int hasta) {
+            return std::uniform_int_distribution<int>(desde, hasta)(azar);
+        };
+        UsarBandas = semilla % 2;
+        capacidad(0, 0, MaxSlots, '2');
+        capacidad(1, 0, MaxSlots, '3');
+        std::vector<int> anillos;
+        for (int r = 0; r < 12; ++r)
+            anillos.push_back(sesion(entre(0, NumAsigs - 1), entre(0, 4), entre(0, 4), entre(0, 4), entre(1, 3)));
+        // Entities 5 are out of use: a piece that names one falls back to
+        // its next field.
+        Grupos[5].ID = Profes[5].ID = Aulas[5].ID = Ninguno;
+        RecontarCeldasUsadasAulas();
+
+        // What a field may be set to: an entity in use, one out of use, one
+        // past the tables, none, or still to be chosen.
+        const std::int32_t valores[] = {0, 1, 2, 3, 4, 5, NumEntidades + 3, Ninguno, Indeterminado};
+        std::int32_t Sesion::*const campos[] = {&Sesion::Grupo,           &Sesion::GrupoReasignado,
+                                                &Sesion::Prof,            &Sesion::ProfReasignado,
+                                                &Sesion::ProfElegido,     &Sesion::Aula,
+                                                &Sesion::AulaReasignada,  &Sesion::AulaElegida};
+        std::vector<std::vector<std::int32_t>> huellas;
+        std::optional<ConEntidadesEfectivas> abiertas;
+        if (guardadas)
+            abiertas.emplace();
+        for (int paso = 0; paso < 400; ++paso) {
+            const int r = anillos[std::size_t(entre(0, int(anillos.size()) - 1))];
+            switch (entre(0, 4)) {
+            case 0:
+            case 1:
+                ColocarAnillo(r + entre(0, 2) % (Sesiones[std::size_t(r)].Siguiente - r + 1),
+                              entre(0, SlotsSemana() - 1));
+                break;
+            case 2:
+                QuitarAnillo(r);
+                break;
+            case 3: {
+                Sesion &p = Sesiones[std::size_t(entre(0, UltimaSesion))];
+                p.*campos[entre(0, int(std::size(campos)) - 1)] = valores[entre(0, int(std::size(valores)) - 1)];
+                break;
+            }
+            default:
+                // Between two searches an entity may come into use or go
+                // out of it.
+                if (entre(0, 3) == 0) {
+                    if (guardadas)
+                        abiertas.reset();
+                    std::vector<Entidad> *const tablas[] = {&Grupos, &Profes, &Aulas};
+                    Entidad &e = (*tablas[entre(0, 2)])[std::size_t(entre(0, NumEntidades - 1))];
+                    e.ID = e.ID == Ninguno ? 0 : Ninguno;
+                    if (guardadas)
+                        abiertas.emplace();
+                }
+                break;
+            }
+            for (int i = 0; i <= UltimaSesion; ++i) {
+                const Sesion &p = Sesiones[std::size_t(i)];
+                const EntidadesPieza kept = Efectivas.de(p, i);
+                const EntidadesPieza fresh = EntidadesPieza::de(p);
+                EXPECT_TRUE(kept.grupo == fresh.grupo && kept.prof == fresh.prof && kept.aula == fresh.aula)
+                    << "piece " << i << " at step " << paso;
+            }
+            huellas.push_back(huella());
+        }
+        return huellas;
+    };
+    for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+        SCOPED_TRACE(semilla);
+        const std::vector<std::vector<std::int32_t>> afresco = recorrer(semilla, false);
+        const std::vector<std::vector<std::int32_t>> guardadas = recorrer(semilla, true);
+        ASSERT_EQ(afresco.size(), guardadas.size());
+        for (std::size_t paso = 0; paso < afresco.size(); ++paso)
+            ASSERT_EQ(afresco[paso], guardadas[paso]) << "step " << paso;
+        if (HasFailure())
+            return;
     }
 }
 
