@@ -158,6 +158,19 @@ float valorLinea(int j)
     return valor + TerminoDistribucion(j) + g + t + r;
 }
 
+// The compare and swap by which Dificultades is sorted by increasing Valor,
+// local so that the sort's loop takes them inline.
+int CompararDificultad(int i, int j)
+{
+    const float d = Dificultades[std::size_t(j)].Valor - Dificultades[std::size_t(i)].Valor;
+    return d == 0.0f ? 0 : d > 0.0f ? -1 : 1;
+}
+
+void CambiarDificultad(int i, int j)
+{
+    std::swap(Dificultades[std::size_t(i)], Dificultades[std::size_t(j)]);
+}
+
 void terminar()
 {
     mainWindowServices().setStatusText({});
@@ -251,17 +264,6 @@ float TerminoDistribucion(int asig)
     if (k > 0)
         v = v * float(10 * k);
     return v;
-}
-
-int CompararDificultad(int i, int j)
-{
-    const float d = Dificultades[std::size_t(j)].Valor - Dificultades[std::size_t(i)].Valor;
-    return d == 0.0f ? 0 : d > 0.0f ? -1 : 1;
-}
-
-void CambiarDificultad(int i, int j)
-{
-    std::swap(Dificultades[std::size_t(i)], Dificultades[std::size_t(j)]);
 }
 
 int Numerar()
