@@ -11,8 +11,10 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,43 @@ void OrdenarShell(int n, Compara &&compara, Cambia &&cambia)
     }
 }
 
+// An abbreviation as two words: its bytes, zero-filled, and its length in
+// the top byte of the second, so that two keys are equal when the texts are.
+// Compared and hashed without a call, for tables of abbreviations.
+struct ClaveAbreviatura
+{
+    // Longer texts have no key; a record's ABREV is shorter.
+    static constexpr std::size_t Largo = 15;
+
+    std::uint64_t delante = 0;
+    std::uint64_t detras = 0;
+    bool operator==(const ClaveAbreviatura &) const = default;
+
+    // abrev is at most Largo bytes long.
+    static ClaveAbreviatura de(std::string_view abrev)
+    {
+        std::array<char, 2 * sizeof(std::uint64_t)> bytes{};
+        if (!abrev.empty())
+            std::memcpy(bytes.data(), abrev.data(), abrev.size());
+        bytes.back() = char(abrev.size());
+        ClaveAbreviatura clave;
+        std::memcpy(&clave.delante, bytes.data(), sizeof clave.delante);
+        std::memcpy(&clave.detras, bytes.data() + sizeof clave.delante, sizeof clave.detras);
+        return clave;
+    }
+
+    // Both words folded into one and mixed, so that every bit of the key
+    // reaches the low bits a slot is taken from.
+    std::uint64_t mezcla() const
+    {
+        std::uint64_t h = delante ^ (detras * 0x9E3779B97F4A7C15u);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDu;
+        h ^= h >> 33;
+        return h;
+    }
+};
+
 // tabla is Grupos, Profes or Aulas; the count searched is that table's own
 // (NGrupos, NProfes, NAulas). The index of the first record other than saltar
 // whose ABREV is abrev; else Indeterminado when abrev, as a wildcard pattern,
@@ -83,31 +122,18 @@ public:
     int primera(QByteArrayView abrev, int saltar) const;
 
 private:
-    // An abbreviation as two words: its bytes, zero-filled, and its length in
-    // the top byte of the second, so that two keys are equal when the texts
-    // are.
-    struct Clave
-    {
-        std::uint64_t delante = 0;
-        std::uint64_t detras = 0;
-        bool operator==(const Clave &) const = default;
-    };
-    // Longer texts are in no record: a record's ABREV is shorter.
-    static constexpr std::size_t LargoClave = 15;
-    static Clave claveDe(std::string_view abrev);
-
     template <class R>
     void anotar(const std::vector<R> &tabla, int n);
     int conAbrev(QByteArrayView abrev, int saltar) const;
 
     struct Ranura
     {
-        Clave clave;
+        ClaveAbreviatura clave;
         int una = Ninguno;
         int otra = Ninguno;
     };
     // The slot that holds clave, else the free slot where it would go.
-    std::size_t ranura(const Clave &clave) const;
+    std::size_t ranura(const ClaveAbreviatura &clave) const;
 
     std::vector<std::string_view> m_abrevs;
     // Open addressing over a power of two of slots, fewer than half of them
