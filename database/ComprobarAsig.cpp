@@ -31,9 +31,10 @@ bool fijado(std::int16_t valor)
     return valor != Ninguno;
 }
 
+// Searched in line: the texts are a few bytes long.
 bool contiene(std::string_view texto, char c)
 {
-    return texto.find(c) != std::string_view::npos;
+    return std::ranges::find(texto, c) != texto.end();
 }
 
 // Half-hours of a session text counted character by character: a one-half
