@@ -11,7 +11,7 @@
 #include <QByteArrayView>
 #include <QStringView>
 
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -73,16 +73,31 @@ struct ClaveAbreviatura
     std::uint64_t detras = 0;
     bool operator==(const ClaveAbreviatura &) const = default;
 
-    // abrev is at most Largo bytes long.
+    // abrev is at most Largo bytes long. Its bytes are read in two
+    // overlapping fixed-size pieces, the first byte lowest, instead of a
+    // copy of variable length.
     static ClaveAbreviatura de(std::string_view abrev)
     {
-        std::array<char, 2 * sizeof(std::uint64_t)> bytes{};
-        if (!abrev.empty())
-            std::memcpy(bytes.data(), abrev.data(), abrev.size());
-        bytes.back() = char(abrev.size());
+        static_assert(std::endian::native == std::endian::little);
+        const std::size_t n = abrev.size();
+        const char *texto = abrev.data();
         ClaveAbreviatura clave;
-        std::memcpy(&clave.delante, bytes.data(), sizeof clave.delante);
-        std::memcpy(&clave.detras, bytes.data() + sizeof clave.delante, sizeof clave.detras);
+        if (n > 8) {
+            std::uint64_t cola;
+            std::memcpy(&clave.delante, texto, sizeof clave.delante);
+            std::memcpy(&cola, texto + n - 8, sizeof cola);
+            clave.detras = cola >> (8 * (16 - n));
+        } else if (n >= 4) {
+            std::uint32_t inicio;
+            std::uint32_t fin;
+            std::memcpy(&inicio, texto, sizeof inicio);
+            std::memcpy(&fin, texto + n - 4, sizeof fin);
+            clave.delante = inicio | std::uint64_t(fin) << (8 * (n - 4));
+        } else if (n > 0) {
+            clave.delante = std::uint64_t(std::uint8_t(texto[0])) | std::uint64_t(std::uint8_t(texto[n / 2])) << (8 * (n / 2))
+                            | std::uint64_t(std::uint8_t(texto[n - 1])) << (8 * (n - 1));
+        }
+        clave.detras |= std::uint64_t(n) << 56;
         return clave;
     }
 
