@@ -138,8 +138,8 @@ float valorLinea(int j)
     if (a.Prof == Indeterminado)
         t = 0.5f;
 
-    const bool conComodin = std::any_of(std::begin(a.AULA), std::end(a.AULA),
-                                        [](const char(&aula)[11]) { return std::memchr(aula, '*', sizeof aula) != nullptr; });
+    // The five rooms lie side by side: one search over all their bytes.
+    const bool conComodin = std::memchr(a.AULA, '*', sizeof a.AULA) != nullptr;
     float r = vacio(a.AULA[0]) || conComodin ? 0.0f : cargaDe(Aulas, a.Aula, CargaAula);
     if (a.Aula == Indeterminado)
         r = 0.5f;
@@ -156,6 +156,19 @@ float valorLinea(int j)
     if (a.NCONFLEX < Ninguno)
         valor = valor + 2.0f * valorEn(CargaConex, a.NCONFLEX);
     return valor + TerminoDistribucion(j) + g + t + r;
+}
+
+// The compare and swap by which Dificultades is sorted by increasing Valor,
+// local so that the sort's loop takes them inline.
+int CompararDificultad(int i, int j)
+{
+    const float d = Dificultades[std::size_t(j)].Valor - Dificultades[std::size_t(i)].Valor;
+    return d == 0.0f ? 0 : d > 0.0f ? -1 : 1;
+}
+
+void CambiarDificultad(int i, int j)
+{
+    std::swap(Dificultades[std::size_t(i)], Dificultades[std::size_t(j)]);
 }
 
 void terminar()
@@ -216,26 +229,27 @@ float TerminoDistribucion(int asig)
     const AuxAsig *x = ObtenerAuxAsig(asig);
     if (!x)
         return 0.0f;
-    const std::uint8_t(&sesi)[15] = x->ListaSesi;
-
+    // In one pass over the whole list: the sessions are counted up to its
+    // end, the longest looked for among the first seven entries, and an odd
+    // length anywhere, past the end too.
     int sesiones = 0;
-    for (int i = 0; i < MaxElementosLista && sesi[i] != 0; ++i)
-        if (EsLongitudSesion(sesi[i]))
-            ++sesiones;
-    float v = float(sesiones) / float(NumDias);
-
     int larga = 0;
-    for (int i = 0; i < 7; ++i)
-        if (EsLongitudSesion(sesi[i]))
-            larga = std::max(larga, int(std::int8_t(sesi[i])));
-    v = v + float(2 * larga * NumDias);
-
+    bool impar = false;
+    bool fin = false;
     for (int i = 0; i < MaxElementosLista; ++i) {
-        if (EsLongitudSesion(sesi[i]) && sesi[i] % 2 == 1) {
-            v = 10.0f * v;
-            break;
-        }
+        const std::uint8_t e = x->ListaSesi[i];
+        fin = fin || e == 0;
+        if (!EsLongitudSesion(e))
+            continue;
+        sesiones += fin ? 0 : 1;
+        if (i < 7)
+            larga = std::max(larga, int(std::int8_t(e)));
+        impar = impar || e % 2 == 1;
     }
+    float v = float(sesiones) / float(NumDias);
+    v = v + float(2 * larga * NumDias);
+    if (impar)
+        v = 10.0f * v;
 
     // Every entry from a bracket's opening to its close weighs on the line.
     int k = 0;
@@ -251,17 +265,6 @@ float TerminoDistribucion(int asig)
     if (k > 0)
         v = v * float(10 * k);
     return v;
-}
-
-int CompararDificultad(int i, int j)
-{
-    const float d = Dificultades[std::size_t(j)].Valor - Dificultades[std::size_t(i)].Valor;
-    return d == 0.0f ? 0 : d > 0.0f ? -1 : 1;
-}
-
-void CambiarDificultad(int i, int j)
-{
-    std::swap(Dificultades[std::size_t(i)], Dificultades[std::size_t(j)]);
 }
 
 int Numerar()

@@ -91,9 +91,5 @@ int Numerar();
 // long, half-hour or bracketed sessions are harder to place.
 float TerminoDistribucion(int asig);
 
-// The compare and swap by which Dificultades is sorted by increasing Valor.
-int CompararDificultad(int i, int j);
-void CambiarDificultad(int i, int j);
-
 // The status text of the preparation's step paso (" 1", " 2", " 3").
 void MostrarPasoOrganizando(const char *paso);

@@ -4,6 +4,7 @@
 #include "core/Tablas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -379,21 +380,18 @@ void fundirLinea(const Asig &a, char (&grid)[TamCuad], int modo)
     FundirPref(grid, a.Pref, modo);
 }
 
-// The cells of the week all '.', read eight at a time. In mode 0 such a
-// pattern merges into nothing: a grid that starts all '.' only ever holds
-// '.', 'p', 'x' or 'z', none of them weaker than '.'.
+// The cells of the week all '.', compared at once with a week of '.'. In
+// mode 0 such a pattern merges into nothing: a grid that starts all '.' only
+// ever holds '.', 'p', 'x' or 'z', none of them weaker than '.'.
 bool semanaEnPuntos(const char (&cuad)[TamCuad])
 {
-    constexpr std::uint64_t OchoPuntos = 0x2E2E2E2E2E2E2E2Eu;
-    const int semana = SlotsSemana();
-    int k = 0;
-    for (; k + 8 <= semana; k += 8) {
-        std::uint64_t ocho;
-        std::memcpy(&ocho, cuad + k, sizeof ocho);
-        if (ocho != OchoPuntos)
-            return false;
-    }
-    return std::all_of(cuad + k, cuad + semana, [](char c) { return c == '.'; });
+    static constexpr std::array<char, TamCuad> Puntos = [] {
+        std::array<char, TamCuad> puntos{};
+        puntos.fill('.');
+        return puntos;
+    }();
+    const std::size_t semana = std::size_t(std::clamp(SlotsSemana(), 0, TamCuad));
+    return std::memcmp(cuad, Puntos.data(), semana) == 0;
 }
 
 // The record of class line j when it is in use and in connection ncon.

@@ -232,28 +232,16 @@ IndiceAbreviaturas::IndiceAbreviaturas(const std::vector<NomAsg> &tabla)
     anotar(tabla, std::clamp(NNomAsgs, 0, int(tabla.size())));
 }
 
-IndiceAbreviaturas::Clave IndiceAbreviaturas::claveDe(std::string_view abrev)
-{
-    std::array<char, 2 * sizeof(std::uint64_t)> bytes{};
-    if (!abrev.empty())
-        std::memcpy(bytes.data(), abrev.data(), abrev.size());
-    bytes.back() = char(abrev.size());
-    Clave clave;
-    std::memcpy(&clave.delante, bytes.data(), sizeof clave.delante);
-    std::memcpy(&clave.detras, bytes.data() + sizeof clave.delante, sizeof clave.detras);
-    return clave;
-}
-
 template <class R>
 void IndiceAbreviaturas::anotar(const std::vector<R> &tabla, int n)
 {
-    static_assert(sizeof(R::ABREV) <= LargoClave);
+    static_assert(sizeof(R::ABREV) <= ClaveAbreviatura::Largo);
     m_abrevs.reserve(std::size_t(n));
     m_ranuras.assign(std::bit_ceil(2 * std::size_t(n) + 1), Ranura{});
     for (int i = 0; i < n; ++i) {
         const std::string_view abrev = vista(QByteArrayView(tabla[std::size_t(i)].ABREV));
         m_abrevs.push_back(abrev);
-        const Clave clave = claveDe(abrev);
+        const ClaveAbreviatura clave = ClaveAbreviatura::de(abrev);
         Ranura &r = m_ranuras[ranura(clave)];
         if (r.una == Ninguno) {
             r.clave = clave;
@@ -264,16 +252,10 @@ void IndiceAbreviaturas::anotar(const std::vector<R> &tabla, int n)
     }
 }
 
-std::size_t IndiceAbreviaturas::ranura(const Clave &clave) const
+std::size_t IndiceAbreviaturas::ranura(const ClaveAbreviatura &clave) const
 {
-    // Both words folded into one and mixed, so that every bit of the key
-    // reaches the low bits the slot is taken from.
-    std::uint64_t h = clave.delante ^ (clave.detras * 0x9E3779B97F4A7C15u);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDu;
-    h ^= h >> 33;
     const std::size_t mascara = m_ranuras.size() - 1;
-    for (std::size_t i = std::size_t(h) & mascara;; i = (i + 1) & mascara) {
+    for (std::size_t i = std::size_t(clave.mezcla()) & mascara;; i = (i + 1) & mascara) {
         const Ranura &r = m_ranuras[i];
         if (r.una == Ninguno || r.clave == clave)
             return i;
@@ -287,9 +269,9 @@ int IndiceAbreviaturas::primera(QByteArrayView abrev, int saltar) const
 
 int IndiceAbreviaturas::conAbrev(QByteArrayView abrev, int saltar) const
 {
-    if (std::size_t(abrev.size()) > LargoClave)
+    if (std::size_t(abrev.size()) > ClaveAbreviatura::Largo)
         return Ninguno;
-    const Ranura &r = m_ranuras[ranura(claveDe(vista(abrev)))];
+    const Ranura &r = m_ranuras[ranura(ClaveAbreviatura::de(vista(abrev)))];
     if (r.una == Ninguno)
         return Ninguno;
     return r.una != saltar ? r.una : r.otra;

@@ -11,8 +11,10 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,58 @@ void OrdenarShell(int n, Compara &&compara, Cambia &&cambia)
     }
 }
 
+// An abbreviation as two words: its bytes, zero-filled, and its length in
+// the top byte of the second, so that two keys are equal when the texts are.
+// Compared and hashed without a call, for tables of abbreviations.
+struct ClaveAbreviatura
+{
+    // Longer texts have no key; a record's ABREV is shorter.
+    static constexpr std::size_t Largo = 15;
+
+    std::uint64_t delante = 0;
+    std::uint64_t detras = 0;
+    bool operator==(const ClaveAbreviatura &) const = default;
+
+    // abrev is at most Largo bytes long. Its bytes are read in two
+    // overlapping fixed-size pieces, the first byte lowest, instead of a
+    // copy of variable length.
+    static ClaveAbreviatura de(std::string_view abrev)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        const std::size_t n = abrev.size();
+        const char *texto = abrev.data();
+        ClaveAbreviatura clave;
+        if (n > 8) {
+            std::uint64_t cola;
+            std::memcpy(&clave.delante, texto, sizeof clave.delante);
+            std::memcpy(&cola, texto + n - 8, sizeof cola);
+            clave.detras = cola >> (8 * (16 - n));
+        } else if (n >= 4) {
+            std::uint32_t inicio;
+            std::uint32_t fin;
+            std::memcpy(&inicio, texto, sizeof inicio);
+            std::memcpy(&fin, texto + n - 4, sizeof fin);
+            clave.delante = inicio | std::uint64_t(fin) << (8 * (n - 4));
+        } else if (n > 0) {
+            clave.delante = std::uint64_t(std::uint8_t(texto[0])) | std::uint64_t(std::uint8_t(texto[n / 2])) << (8 * (n / 2))
+                            | std::uint64_t(std::uint8_t(texto[n - 1])) << (8 * (n - 1));
+        }
+        clave.detras |= std::uint64_t(n) << 56;
+        return clave;
+    }
+
+    // Both words folded into one and mixed, so that every bit of the key
+    // reaches the low bits a slot is taken from.
+    std::uint64_t mezcla() const
+    {
+        std::uint64_t h = delante ^ (detras * 0x9E3779B97F4A7C15u);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDu;
+        h ^= h >> 33;
+        return h;
+    }
+};
+
 // tabla is Grupos, Profes or Aulas; the count searched is that table's own
 // (NGrupos, NProfes, NAulas). The index of the first record other than saltar
 // whose ABREV is abrev; else Indeterminado when abrev, as a wildcard pattern,
@@ -83,31 +137,18 @@ public:
     int primera(QByteArrayView abrev, int saltar) const;
 
 private:
-    // An abbreviation as two words: its bytes, zero-filled, and its length in
-    // the top byte of the second, so that two keys are equal when the texts
-    // are.
-    struct Clave
-    {
-        std::uint64_t delante = 0;
-        std::uint64_t detras = 0;
-        bool operator==(const Clave &) const = default;
-    };
-    // Longer texts are in no record: a record's ABREV is shorter.
-    static constexpr std::size_t LargoClave = 15;
-    static Clave claveDe(std::string_view abrev);
-
     template <class R>
     void anotar(const std::vector<R> &tabla, int n);
     int conAbrev(QByteArrayView abrev, int saltar) const;
 
     struct Ranura
     {
-        Clave clave;
+        ClaveAbreviatura clave;
         int una = Ninguno;
         int otra = Ninguno;
     };
     // The slot that holds clave, else the free slot where it would go.
-    std::size_t ranura(const Clave &clave) const;
+    std::size_t ranura(const ClaveAbreviatura &clave) const;
 
     std::vector<std::string_view> m_abrevs;
     // Open addressing over a power of two of slots, fewer than half of them

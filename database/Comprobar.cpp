@@ -7,6 +7,7 @@
 
 #include "core/AsignaClav.h"
 #include "core/CompletarAsigProf.h"
+#include "core/Duraciones.h"
 #include "core/Estructura.h"
 #include "core/Idioma.h"
 #include "core/Preparacion.h"
@@ -19,10 +20,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,25 +37,25 @@ namespace {
 // The abbreviations of a table's first records counted by what they hold
 // now, while the records are cut one by one as they are checked: whether
 // another record holds one, without a walk of every record for each.
+template <class R>
 class AbreviaturasContadas
 {
 public:
-    using Abrev = std::function<QByteArrayView(int)>;
-
     // A record among the n counted first brings at most one text more when
     // it is cut, one record past them two: with four slots for each record
     // and four more the table is never more than half full.
-    AbreviaturasContadas(int n, Abrev abrev)
-        : m_n(n), m_abrev(std::move(abrev)), m_ranuras(std::bit_ceil(4 * std::size_t(std::max(n, 0)) + 4))
+    AbreviaturasContadas(const std::vector<R> &tabla, int n)
+        : m_tabla(tabla), m_n(n), m_ranuras(std::bit_ceil(4 * std::size_t(std::max(n, 0)) + 4))
     {
+        static_assert(sizeof(R::ABREV) <= ClaveAbreviatura::Largo);
         for (int i = 0; i < m_n; ++i)
             ++cuenta(de(i));
     }
 
     // Record i held antes before it was cut.
-    void cortada(int i, const std::string &antes)
+    void cortada(int i, const ClaveAbreviatura &antes)
     {
-        const std::string ahora = de(i);
+        const ClaveAbreviatura ahora = de(i);
         if (ahora == antes)
             return;
         --cuenta(antes);
@@ -64,44 +63,36 @@ public:
     }
 
     // A record other than saltar holds abrev.
-    bool repetida(const std::string &abrev, int saltar) const
+    bool repetida(const ClaveAbreviatura &abrev, int saltar) const
     {
-        if (abrev.empty())
+        if (abrev == ClaveAbreviatura{})
             return false;
         const Ranura &r = m_ranuras[ranura(abrev)];
         const int otras = r.usada ? r.cuenta : 0;
         return otras > (saltar >= 0 && saltar < m_n && de(saltar) == abrev ? 1 : 0);
     }
 
-    std::string de(int i) const
-    {
-        const QByteArrayView abrev = m_abrev(i);
-        return std::string(abrev.data(), std::size_t(abrev.size()));
-    }
+    ClaveAbreviatura de(int i) const { return ClaveAbreviatura::de(TextoCampo(m_tabla[std::size_t(i)].ABREV)); }
 
 private:
     struct Ranura
     {
-        std::string abrev;
+        ClaveAbreviatura abrev;
         int cuenta = 0;
         bool usada = false;
     };
 
     // The slot that holds abrev, else the free slot where it would go.
-    std::size_t ranura(std::string_view abrev) const
+    std::size_t ranura(const ClaveAbreviatura &abrev) const
     {
-        // FNV-1a: abbreviations are a few bytes long.
-        std::uint32_t h = 2166136261u;
-        for (const char c : abrev)
-            h = (h ^ std::uint8_t(c)) * 16777619u;
         const std::size_t mascara = m_ranuras.size() - 1;
-        std::size_t k = h & mascara;
-        while (m_ranuras[k].usada && m_ranuras[k].abrev != abrev)
+        std::size_t k = std::size_t(abrev.mezcla()) & mascara;
+        while (m_ranuras[k].usada && !(m_ranuras[k].abrev == abrev))
             k = (k + 1) & mascara;
         return k;
     }
 
-    int &cuenta(const std::string &abrev)
+    int &cuenta(const ClaveAbreviatura &abrev)
     {
         Ranura &r = m_ranuras[ranura(abrev)];
         if (!r.usada) {
@@ -111,21 +102,20 @@ private:
         return r.cuenta;
     }
 
+    const std::vector<R> &m_tabla;
     int m_n;
-    Abrev m_abrev;
     std::vector<Ranura> m_ranuras;
 };
 
-AbreviaturasContadas AbreviaturasNomAsg()
+AbreviaturasContadas<NomAsg> AbreviaturasNomAsg()
 {
-    return {std::min(NNomAsgs, int(NomAsgs.size())),
-            [](int i) { return QByteArrayView(NomAsgs[std::size_t(i)].ABREV); }};
+    return {NomAsgs, std::min(NNomAsgs, int(NomAsgs.size()))};
 }
 
-void ComprobarLineaNomAsg(int i, AbreviaturasContadas &abreviaturas)
+void ComprobarLineaNomAsg(int i, AbreviaturasContadas<NomAsg> &abreviaturas)
 {
     NomAsg &n = NomAsgs[std::size_t(i)];
-    const std::string antes = abreviaturas.de(i);
+    const ClaveAbreviatura antes = abreviaturas.de(i);
     QuitarBlancosDer(n.ABREV);
     abreviaturas.cortada(i, antes);
     QuitarBlancosDer(n.NOMBRE);
@@ -217,10 +207,10 @@ bool ochoPuntos(const char *celdas)
     return ocho == 0x2E2E2E2E2E2E2E2Eu;
 }
 
-void ComprobarLineaEntidad(const SeccionEntidades &s, int p, AbreviaturasContadas &abreviaturas)
+void ComprobarLineaEntidad(const SeccionEntidades &s, int p, AbreviaturasContadas<Entidad> &abreviaturas)
 {
     Entidad &e = s.tabla[std::size_t(p)];
-    const std::string antes = abreviaturas.de(p);
+    const ClaveAbreviatura antes = abreviaturas.de(p);
     QuitarBlancosDer(e.ABREV);
     abreviaturas.cortada(p, antes);
     const int linea = s.filas[std::size_t(p)] - 1 + s.filaExtra;
@@ -281,7 +271,7 @@ void ComprobarNomAsg()
     SeccionEnCurso seccion;
     NumerarFilas(DataMod->TablaNomAsg, NumFilaNomAsg);
     seccion.Encabezar(TextoTraducido("SErrNomAsig", "EN NOMBRES DE ASIGNATURAS"), "NOMASG");
-    AbreviaturasContadas abreviaturas = AbreviaturasNomAsg();
+    AbreviaturasContadas<NomAsg> abreviaturas = AbreviaturasNomAsg();
     for (int i = 0; i < NNomAsgs; ++i)
         if (NomAsgs[std::size_t(i)].ID != Ninguno)
             ComprobarLineaNomAsg(i, abreviaturas);
@@ -317,8 +307,7 @@ int ComprobarEntidades(const char *tipo, int indice)
 
     const int desde = indice == -1 ? 0 : indice;
     const int hasta = std::min({indice == -1 ? s->cuenta : indice + 1, int(s->tabla.size()), int(s->filas.size())});
-    AbreviaturasContadas abreviaturas(std::clamp(s->cuenta, 0, int(s->tabla.size())),
-                                      [&tabla = s->tabla](int i) { return QByteArrayView(tabla[std::size_t(i)].ABREV); });
+    AbreviaturasContadas<Entidad> abreviaturas(s->tabla, std::clamp(s->cuenta, 0, int(s->tabla.size())));
     for (int p = std::max(desde, 0); p < hasta; ++p)
         if (s->tabla[std::size_t(p)].ID != Ninguno)
             ComprobarLineaEntidad(*s, p, abreviaturas);

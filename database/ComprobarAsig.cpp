@@ -31,9 +31,10 @@ bool fijado(std::int16_t valor)
     return valor != Ninguno;
 }
 
+// Searched in line: the texts are a few bytes long.
 bool contiene(std::string_view texto, char c)
 {
-    return texto.find(c) != std::string_view::npos;
+    return std::ranges::find(texto, c) != texto.end();
 }
 
 // Half-hours of a session text counted character by character: a one-half
@@ -74,6 +75,19 @@ int longitudConectada(std::string_view texto)
             total += e;
     }
     return total;
+}
+
+// QuitarBlancosDer on a field of the line, giving the text it leaves: the
+// length is found once for both.
+template <std::size_t N>
+std::string_view sinBlancosDer(char (&campo)[N])
+{
+    std::string_view texto = TextoCampo(campo);
+    while (!texto.empty() && texto.back() == ' ')
+        texto.remove_suffix(1);
+    if (texto.size() < N)
+        campo[texto.size()] = '\0';
+    return texto;
 }
 
 // The bytes after the text up to the end of the days' worth of sessions are zeroed.
@@ -312,12 +326,11 @@ void ComprobarLineaAsig(int i, const NombresConocidos &nombres)
     const int fila = numerosLineas[std::size_t(i)];
     const int h = DuracionEnMedias(TextoCampo(a.NHORAS));
 
-    for (auto *campo : {&a.ASIG, &a.GRUP, &a.PROF, &a.AULA[0], &a.AULA[1], &a.AULA[2], &a.AULA[3], &a.AULA[4]})
-        QuitarBlancosDer(*campo);
-    QuitarBlancosDer(a.SESI);
-    QuitarBlancosDer(a.SESICON);
-    const std::string_view asig = TextoCampo(a.ASIG), grup = TextoCampo(a.GRUP), prof = TextoCampo(a.PROF),
-                           activ = TextoCampo(a.ACTIV), sesi = TextoCampo(a.SESI), sesicon = TextoCampo(a.SESICON);
+    const std::string_view asig = sinBlancosDer(a.ASIG), grup = sinBlancosDer(a.GRUP), prof = sinBlancosDer(a.PROF);
+    for (auto &aula : a.AULA)
+        sinBlancosDer(aula);
+    const std::string_view sesi = sinBlancosDer(a.SESI), sesicon = sinBlancosDer(a.SESICON),
+                           activ = TextoCampo(a.ACTIV);
 
     char texto[TamTextoIdioma];
     const auto anotar = [&](int item) { AnotarError(texto, "ASIG", linea, item); };

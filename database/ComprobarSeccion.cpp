@@ -6,8 +6,32 @@
 #include "core/Idioma.h"
 
 #include "platform/dbase/Database.h"
+#include "platform/dbase/RowView.h"
 #include "platform/dbase/SteadyRead.h"
 #include "platform/dbase/Table.h"
+
+namespace {
+
+// The ID of the row the table is on, as Field::asInt reads it. IDs are
+// stored as plain digits, read here in place; any other text goes through
+// the field.
+int idDeFila(const dbase::Table &tabla, const dbase::Field &campoId)
+{
+    if (campoId.type() != dbase::FieldType::Numeric || campoId.isLookup())
+        return campoId.asInt();
+    const QByteArrayView texto = dbase::RowView(tabla).storedBytes(campoId);
+    if (texto.isEmpty() || texto.size() > 9)
+        return campoId.asInt();
+    int id = 0;
+    for (const char c : texto) {
+        if (c < '0' || c > '9')
+            return campoId.asInt();
+        id = 10 * id + (c - '0');
+    }
+    return id;
+}
+
+} // namespace
 
 QByteArray EncabezadoAsig()
 {
@@ -59,7 +83,7 @@ void NumerarFilas(dbase::Table &tabla, int limite, bool conMarca, const std::fun
     if (!tabla.eof()) {
         const dbase::Field &campoId = tabla.fieldByName("ID");
         for (; !tabla.eof(); tabla.next()) {
-            const int id = campoId.asInt();
+            const int id = idDeFila(tabla, campoId);
             if (id >= 0 && id < limite)
                 anotar(id, ++fila);
         }

@@ -8,8 +8,10 @@
 #include "platform/MainWindowServices.h"
 #include "platform/Mensaje.h"
 
+#include <algorithm>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -342,6 +344,36 @@ TEST_F(NumerarTest, SeparatorsWeighNothingInTheSessionTerm)
     ASSERT_EQ(asignar(), 1);
     EXPECT_FLOAT_EQ(TerminoDistribucion(0), 2.0f / 5.0f + 40.0f);
     EXPECT_FLOAT_EQ(TerminoDistribucion(1), TerminoDistribucion(0));
+}
+
+// Sessions count up to the list's end; the longest is looked for among the
+// first seven entries and an odd length among all fourteen, past the end too.
+TEST_F(NumerarTest, TheSessionTermReadsEachPartOfTheListItsOwnWay)
+{
+    linea({.grup = "1A", .sesi = "2"});
+    ASSERT_EQ(asignar(), 1);
+    ASSERT_EQ(NumDias, 5);
+    const struct
+    {
+        std::vector<std::uint8_t> lista;
+        float termino;
+    } casos[] = {
+        {{2, '.', 2}, 2.0f / 5.0f + 20.0f},
+        {{4, 0, 3, 9}, 10.0f * (1.0f / 5.0f + 90.0f)},
+        {{2, 0, 0, 0, 0, 0, 0, 0, 5}, 10.0f * (1.0f / 5.0f + 20.0f)},
+        {{2, 2, 2, 2, 2, 2, 2, 8}, 8.0f / 5.0f + 20.0f},
+        {{'(', 2, ')', 1}, 10.0f * (2.0f / 5.0f + 20.0f)},
+        {{200}, 1.0f / 5.0f},
+        {{0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, 10.0f * 60.0f},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.lista));
+        AuxAsig &x = AuxAsigs[0];
+        std::ranges::fill(x.ListaSesi, 0);
+        std::ranges::fill(x.ListaSesiCon, 0);
+        std::ranges::copy(c.lista, x.ListaSesi);
+        EXPECT_FLOAT_EQ(TerminoDistribucion(0), c.termino);
+    }
 }
 
 TEST_F(NumerarTest, FailedChecksLeaveNothingToStack)

@@ -11,6 +11,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -423,6 +425,36 @@ TEST_F(Busquedas, IndiceAbreviaturasAnswersAsTheWalkOnRandomTables)
             SCOPED_TRACE(abrev.toHex().toStdString() + " skip " + std::to_string(saltar));
             ASSERT_EQ(BuscarEntidad(Grupos, abrev, saltar), esperado);
             ASSERT_EQ(indice.buscar(abrev, saltar), esperado);
+        }
+    }
+}
+
+// Two texts get the same key exactly when they are equal: every byte of a
+// text of any length up to the longest counts, and no byte past its end.
+TEST(ClaveAbreviatura, EqualKeysExactlyForEqualTexts)
+{
+    const std::string base = "ABCDEFGHIJKLMNO";
+    ASSERT_EQ(base.size(), ClaveAbreviatura::Largo);
+    std::vector<std::string> textos;
+    for (std::size_t largo = 0; largo <= base.size(); ++largo) {
+        textos.push_back(base.substr(0, largo));
+        for (std::size_t j = 0; j < largo; ++j) {
+            for (const char otro : {'\0', '\xFF', 'a'}) {
+                std::string cambiado = base.substr(0, largo);
+                cambiado[j] = otro;
+                textos.push_back(cambiado);
+            }
+        }
+    }
+    for (const std::string &a : textos) {
+        const std::string enA = a + "XYZ12345678";
+        const ClaveAbreviatura claveA = ClaveAbreviatura::de(std::string_view(enA).substr(0, a.size()));
+        for (const std::string &b : textos) {
+            const std::string enB = b + "zyx87654321";
+            const bool iguales = claveA == ClaveAbreviatura::de(std::string_view(enB).substr(0, b.size()));
+            if (iguales != (a == b))
+                ADD_FAILURE() << QByteArray::fromStdString(a).toHex().toStdString() << " against "
+                              << QByteArray::fromStdString(b).toHex().toStdString();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "EscuelaDatos.h"
 
+#include "database/ComprobarSeccion.h"
 #include "database/VentanaDatos.h"
 #include "database/VentanaPrincipal.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(Comprobar, RowsAreNumberedInTheOrderAndFilterTheGridShows)
     EXPECT_FALSE(datos.TablaProf.controlsDisabled());
     EXPECT_FALSE(datos.TablaErrores.controlsDisabled());
     EXPECT_EQ(datos.Comprobando, 0);
+}
+
+// Each row goes by the number its ID field holds, of any number of digits; a
+// blank ID reads as 0, and rows of IDs below 0 or past the limit take no number.
+TEST_F(Comprobar, RowsAreNumberedByTheIdTheirRowHolds)
+{
+    const struct
+    {
+        QByteArray id;
+        int numerado;
+    } casos[] = {{"12", 12}, {"-4", -1}, {"305", 305}, {"400", -1}, {"7", 7}, {"", 0}, {"123456789", -1}, {"399", 399}};
+    for (const auto &c : casos)
+        fila(datos.TablaProf, 0, {{"ID", c.id}});
+
+    std::vector<std::pair<int, int>> numeradas;
+    NumerarFilas(datos.TablaProf, 400, false, [&](int id, int fila) { numeradas.emplace_back(id, fila); });
+
+    std::vector<std::pair<int, int>> esperadas;
+    for (const auto &c : casos)
+        if (c.numerado >= 0)
+            esperadas.emplace_back(c.numerado, int(esperadas.size()) + 1);
+    EXPECT_EQ(numeradas, esperadas);
 }
 
 TEST_F(Comprobar, ConcertTypesUseTheirSlotAsTheirRow)
