@@ -150,6 +150,7 @@ void CacheGeneracion::reconstruirSesiones()
     m_notasLeidas = SinNotasLeidas;
     m_alternancia.preparar();
     m_ponderacion.preparar();
+    m_clasesProfes.olvidar();
     agrupar(m_sesionesAsig.inicio, m_sesionesAsig.elementos, std::min(NAsigs, MaxAsigs), piezas,
             [](int s) { return Sesiones[std::size_t(s)].Asig; });
     agrupar(m_sesionesConex.inicio, m_sesionesConex.elementos, MaxConexiones, piezas, [](int s) {

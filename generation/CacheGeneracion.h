@@ -7,6 +7,7 @@
 // connection. Built when a run is launched; the piece lists again after
 // every rebuild of the sessions.
 
+#include "generation/ClasesPorDia.h"
 #include "generation/FallosAlternancia.h"
 #include "generation/FallosPonderacion.h"
 #include "generation/HuecosPorDia.h"
@@ -240,4 +241,12 @@ private:
 
     // The gaps of the grids of figuras, by kind of entity.
     std::array<HuecosPorDia, 3> m_huecos;
+
+public:
+    // What the hours test reads of teacher t's week, kept day by day until
+    // the sessions are rebuilt.
+    const ClasesSemana &clasesProf(int t, const Ocupacion &ocupacion) { return m_clasesProfes.semana(t, ocupacion); }
+
+private:
+    ClasesPorDia m_clasesProfes;
 };

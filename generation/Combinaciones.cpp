@@ -61,8 +61,9 @@ void sumarReglas(GenerationRun &run, Combinacion &c)
     if (run.ajustes.MinimoSesionesProf)
         for (int t = 0; t < std::min(NProfes, int(Profes.size())); ++t)
             if (enUso(Profes[std::size_t(t)])
-                && run.cache.veredictoSemanaProf(t, OcupacionProfes[std::size_t(t)],
-                                                 [&] { return CumpleHorasProfesor(run, t, nullptr, -1, 1); })
+                && run.cache.veredictoSemanaProf(t, OcupacionProfes[std::size_t(t)], [&] {
+                       return CumpleHorasSemana(run, t, run.cache.clasesProf(t, OcupacionProfes[std::size_t(t)]));
+                   })
                        == 0)
                 c.ProfesBajoMinimo += 1.0f;
     if (PesosGeneracion[PesoPonder] != 0)

@@ -41,7 +41,7 @@ void FallosAlternancia::preparar()
     m_rejillas.clear();
     m_libres.clear();
     m_total = 0;
-    m_notasLeidas = SinNotasLeidas;
+    m_notas.olvidar();
     std::map<std::pair<const std::vector<Ocupacion> *, std::int32_t>, std::int32_t> porRejilla;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> claves;
     for (int s = 0; s < n; ++s) {
@@ -74,6 +74,7 @@ void FallosAlternancia::preparar()
         pieza.rejilla = it->second;
         r.piezas.push_back(s);
     }
+    m_juiciosLibres.assign(m_libres.size(), Libre{});
     for (Rejilla &r : m_rejillas) {
         r.dias.assign(r.claves.size(), 0);
         std::ranges::stable_sort(r.piezas, {}, [&](std::int32_t s) { return m_piezas[std::size_t(s)].materia; });
@@ -174,21 +175,23 @@ void FallosAlternancia::leerDias(Rejilla &r, const Ocupacion &rejilla)
     // Only the days whose hours' starts now hold other pieces are read
     // again: the rings in a day's cells give its bit.
     const std::int32_t *capa0 = rejilla.celdasCapa(0); // null: every cell free
+    const int horas = NumHoras;
     for (int dia = 0; dia < dias; ++dia) {
-        std::int32_t *copia = r.celdas.data() + std::size_t(dia) * std::size_t(NumHoras);
-        bool cambiado = false;
-        for (int hora = 0; hora < NumHoras; ++hora) {
-            const std::int32_t c = capa0 ? capa0[IndiceSlot(dia, 2 * hora)] : -1;
-            cambiado |= c != copia[hora];
-            copia[hora] = c;
-        }
-        if (!cambiado)
+        std::int32_t *copia = r.celdas.data() + std::size_t(dia) * std::size_t(horas);
+        const std::int32_t *celdasDia = capa0 ? capa0 + IndiceSlot(dia, 0) : nullptr;
+        const auto celda = [&](int hora) { return celdasDia ? celdasDia[2 * hora] : -1; };
+        int hora = 0;
+        while (hora < horas && celda(hora) == copia[hora])
+            ++hora;
+        if (hora == horas)
             continue;
+        for (; hora < horas; ++hora)
+            copia[hora] = celda(hora);
         const std::uint32_t bit = std::uint32_t(1) << dia;
         for (std::uint32_t &d : r.dias)
             d &= ~bit;
         std::int32_t anterior = -1;
-        for (int hora = 0; hora < NumHoras; ++hora) {
+        for (hora = 0; hora < horas; ++hora) {
             const std::int32_t c = copia[hora];
             // The next hour of the same ring adds nothing.
             if (c == -1 || c == anterior)
@@ -242,20 +245,29 @@ int FallosAlternancia::total()
         preparar();
     for (Rejilla &r : m_rejillas)
         leer(r);
-    const auto alDia = [&](int s) {
-        if (s >= 0 && s < n)
+    // The free pieces are all judged next.
+    m_notas.leer(n, [&](int s) {
+        if (m_piezas[std::size_t(s)].clase != Clase::Libre)
             actualizar(s);
-    };
-    // Past as many notes as there are pieces, judging every piece is the
-    // shorter way.
-    const std::uint64_t escritas = Movidas.escritas();
-    const bool todas = m_notasLeidas > escritas || escritas - m_notasLeidas > std::uint64_t(n)
-                    || !Movidas.desde(m_notasLeidas, alDia);
-    if (todas)
-        for (int s = 0; s < n; ++s)
-            actualizar(s);
-    m_notasLeidas = escritas;
-    for (const std::int32_t s : m_libres)
-        actualizar(s);
+    });
+    for (std::size_t k = 0; k < m_libres.size(); ++k)
+        juzgarLibre(m_juiciosLibres[k], m_libres[k]);
     return m_total;
+}
+
+void FallosAlternancia::juzgarLibre(Libre &libre, int s)
+{
+    const Sesion &p = Sesiones[std::size_t(s)];
+    const std::array<std::int32_t, 5> campos = camposLibre(p);
+    if (libre.juzgada && campos == libre.campos) {
+        const Ocupacion *rejilla = libre.regla.rejilla();
+        if ((rejilla ? rejilla->sello() : 0) == libre.sello)
+            return;
+    }
+    libre.juzgada = true;
+    libre.campos = campos;
+    libre.regla = ReglaDeAlternancia(p, ModoEstricto);
+    const Ocupacion *rejilla = libre.regla.aplica ? libre.regla.rejilla() : nullptr;
+    libre.sello = rejilla ? rejilla->sello() : 0;
+    actualizar(s);
 }

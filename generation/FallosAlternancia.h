@@ -9,8 +9,11 @@
 // a piece is judged again only once it moved (placement's notes) or the
 // days of its subject on its grid changed.
 
+#include "generation/LectorMovidas.h"
+
 #include "core/Colocacion.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +59,21 @@ private:
         std::int32_t valor = 0; // its share of m_total
     };
 
+    // A free piece's verdict holds while its start and the fields its grid
+    // is chosen by stay, and that grid's stamp.
+    struct Libre
+    {
+        bool juzgada = false;
+        std::array<std::int32_t, 5> campos{}; // Inicio, ProfElegido, AulaReasignada, Aula, AulaElegida
+        ReglaAlternancia regla;               // where its days were read
+        std::uint64_t sello = 0;              // of that grid; 0 when there was none
+    };
+    static std::array<std::int32_t, 5> camposLibre(const Sesion &p)
+    {
+        return {p.Inicio, p.ProfElegido, p.AulaReasignada, p.Aula, p.AulaElegida};
+    }
+    void juzgarLibre(Libre &libre, int s);
+
     void anotarListas(const std::vector<std::int32_t> &claveDe);
     const Ocupacion *leer(Rejilla &r);
     void leerDias(Rejilla &r, const Ocupacion &rejilla);
@@ -65,6 +83,7 @@ private:
     std::vector<Pieza> m_piezas;
     std::vector<Rejilla> m_rejillas;
     std::vector<std::int32_t> m_libres;
+    std::vector<Libre> m_juiciosLibres; // by m_libres
     // A key by subject and group a fixed piece is judged by. By piece of
     // the table, the keys of the real pieces on the walk of its ring,
     // without repeats: list m_listaDe[s], which is m_clavesListas from
@@ -76,8 +95,5 @@ private:
     std::vector<std::int32_t> m_materiaDe;  // by key: its index in the grid being read, or -1
     std::vector<std::uint32_t> m_diasAntes; // at hand for leer
     int m_total = 0;
-    // Placement's notes read so far; past Movidas.escritas() when every
-    // piece is to be judged again.
-    std::uint64_t m_notasLeidas = SinNotasLeidas;
-    static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
+    LectorMovidas m_notas;
 };

@@ -23,9 +23,10 @@ void FallosPonderacion::preparar()
     const int n = piezasEnTabla();
     m_fallos.assign(std::size_t(n), 0);
     m_rejillas.clear();
+    m_rejillaDe.assign(std::size_t(n), -1);
     m_total = 0;
     m_nivel = -1;
-    m_notasLeidas = SinNotasLeidas;
+    m_notas.olvidar();
     std::vector<std::int32_t> porGrupo(OcupacionGrupos.size(), -1);
     for (int s = 0; s < n; ++s) {
         // The test reads the grid of the piece's own group, never a
@@ -39,6 +40,7 @@ void FallosPonderacion::preparar()
             m_rejillas.push_back({.grupo = g});
         }
         m_rejillas[std::size_t(r)].piezas.push_back(s);
+        m_rejillaDe[std::size_t(s)] = r;
     }
 }
 
@@ -61,33 +63,29 @@ int FallosPonderacion::total(const GenerationRun &run)
     if (m_nivel != run.ajustes.PonderacionMinima || m_regla != run.ajustes.AsigPonderacionAlta) {
         m_nivel = run.ajustes.PonderacionMinima;
         m_regla = run.ajustes.AsigPonderacionAlta;
-        m_notasLeidas = SinNotasLeidas;
+        m_notas.olvidar();
     }
+    // Where every piece of the group passes whatever its grid holds, only a
+    // piece still counted as failing is judged again.
+    const auto juzgar = [&](int s, const Rejilla &r) {
+        if (!r.sinPrueba || m_fallos[std::size_t(s)] != 0)
+            actualizar(run, s);
+    };
     for (Rejilla &r : m_rejillas) {
+        r.sinPrueba = PonderacionSinPrueba(r.grupo, m_nivel);
         const std::uint64_t sello =
             std::size_t(r.grupo) < OcupacionGrupos.size() ? OcupacionGrupos[std::size_t(r.grupo)].sello() : 0;
         if (sello == r.sello)
             continue;
         r.sello = sello;
-        // Where every piece of the group passes whatever its grid holds,
-        // only a piece still counted as failing is judged again.
-        const bool sinPrueba = PonderacionSinPrueba(r.grupo, m_nivel);
         for (const std::int32_t s : r.piezas)
-            if (!sinPrueba || m_fallos[std::size_t(s)] != 0)
-                actualizar(run, s);
+            juzgar(s, r);
     }
-    const auto alDia = [&](int s) {
-        if (s >= 0 && s < n)
+    m_notas.leer(n, [&](int s) {
+        if (const std::int32_t r = m_rejillaDe[std::size_t(s)]; r >= 0)
+            juzgar(s, m_rejillas[std::size_t(r)]);
+        else
             actualizar(run, s);
-    };
-    // Past as many notes as there are pieces, judging every piece is the
-    // shorter way.
-    const std::uint64_t escritas = Movidas.escritas();
-    const bool todas = m_notasLeidas > escritas || escritas - m_notasLeidas > std::uint64_t(n)
-                    || !Movidas.desde(m_notasLeidas, alDia);
-    if (todas)
-        for (int s = 0; s < n; ++s)
-            actualizar(run, s);
-    m_notasLeidas = escritas;
+    });
     return m_total;
 }

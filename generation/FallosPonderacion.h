@@ -7,6 +7,8 @@
 // changed (where the test reads that grid at all), and every piece once the
 // run's level or rule of the test did.
 
+#include "generation/LectorMovidas.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,15 +28,18 @@ private:
         std::int32_t grupo = -1;
         std::uint64_t sello = 0; // 0: never read; grids are stamped from 1
         std::vector<std::int32_t> piezas;
+        // Every piece of the group passes whatever its grid holds, at the
+        // level of this call.
+        bool sinPrueba = false;
     };
 
     void actualizar(const GenerationRun &run, int s);
 
     std::vector<Rejilla> m_rejillas;
+    std::vector<std::int32_t> m_rejillaDe; // per piece: its group's in m_rejillas, or -1
     std::vector<std::uint8_t> m_fallos; // per piece: 1 when it fails the test
     int m_total = 0;
     int m_nivel = -1;   // the level and rule the kept judgements were made at
     char m_regla = 0;
-    std::uint64_t m_notasLeidas = SinNotasLeidas;
-    static constexpr std::uint64_t SinNotasLeidas = ~std::uint64_t(0);
+    LectorMovidas m_notas;
 };

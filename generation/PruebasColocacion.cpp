@@ -322,53 +322,27 @@ int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int n
     return resultado;
 }
 
-int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot, int nivel)
-{
-    if (nivel == 0)
-        return 1;
-    if (p && p->Pieza != 0)
-        return 1;
-    const int unidad = PasoSlots();
-    if (p && slot >= 0)
-        slot = InicioReferencia(*p, slot);
+namespace {
 
-    const std::int32_t t = profe >= 0 && profe != Ninguno ? profe : p ? profDeLaPieza(*p) : Ninguno;
-    const Entidad *prof = enUso(Profes, NProfes, t);
-    const Ocupacion *ocupacion = prof ? rejilla(OcupacionProfes, t) : nullptr;
-    if (!ocupacion)
-        return 1;
-    const int minimo = prof->MINHDIA * unidad;
-    const int maximo = prof->MAXHDIA * unidad; // 0: no daily maximum
+// The hours test on a teacher's week, with the piece p added at slot
+// (its reference start) when given.
+int juzgarHoras(GenerationRun &run, std::int32_t t, const Entidad &prof, ClasesSemana semana, const Sesion *p,
+                int slot)
+{
+    const int unidad = PasoSlots();
+    const int minimo = prof.MINHDIA * unidad;
+    const int maximo = prof.MAXHDIA * unidad; // 0: no daily maximum
     const int n = celdasDia();
 
-    std::array<int, MaxDias> sesiones{};
-    std::array<int, MaxDias> medias{};
     int total = 0;
-    const std::uint64_t paso = PosicionesDelPaso(unidad);
-    for (int d = 0; d < NumDias; ++d) {
-        std::int32_t anterior = -1;
-        // Only the cells that hold a piece are read.
-        for (std::uint64_t tomadas = ocupacion->tomadasEntre(1, d * n, n) & paso; tomadas != 0;
-             tomadas &= tomadas - 1) {
-            const std::int32_t s = ocupacion->celda(0, d * n + std::countr_zero(tomadas));
-            // A piece spans several cells: count it once.
-            if (s == anterior || s >= int(Sesiones.size()))
-                continue;
-            anterior = s;
-            const Sesion &q = Sesiones[std::size_t(s)];
-            if (q.TIPO == 'G')
-                continue;
-            ++sesiones[std::size_t(d)];
-            medias[std::size_t(d)] += q.Duracion > 0 ? q.Duracion : unidad;
-        }
-        total += medias[std::size_t(d)];
-    }
+    for (int d = 0; d < NumDias; ++d)
+        total += semana[std::size_t(d)].medias;
     int diaPieza = -1;
     if (p && slot >= 0 && slot < SlotsSemana()) {
         diaPieza = slot / n;
         if (p->TIPO != 'G') {
-            ++sesiones[std::size_t(diaPieza)];
-            medias[std::size_t(diaPieza)] += LongitudPrueba(*p);
+            ++semana[std::size_t(diaPieza)].sesiones;
+            semana[std::size_t(diaPieza)].medias += LongitudPrueba(*p);
             total += LongitudPrueba(*p);
         }
     }
@@ -376,13 +350,14 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
     if (maximo > 0) {
         if (diaPieza < 0) {
             for (int d = 0; d < NumDias; ++d)
-                if (sesiones[std::size_t(d)] > 1 && medias[std::size_t(d)] > maximo)
+                if (semana[std::size_t(d)].sesiones > 1 && semana[std::size_t(d)].medias > maximo)
                     return 0;
-        } else if (sesiones[std::size_t(diaPieza)] >= 2 && medias[std::size_t(diaPieza)] > maximo) {
+        } else if (semana[std::size_t(diaPieza)].sesiones >= 2 && semana[std::size_t(diaPieza)].medias > maximo) {
             return 0;
         }
     }
-    if (diaPieza >= 0 && (medias[std::size_t(diaPieza)] <= minimo || sesiones[std::size_t(diaPieza)] == 0))
+    if (diaPieza >= 0
+        && (semana[std::size_t(diaPieza)].medias <= minimo || semana[std::size_t(diaPieza)].sesiones == 0))
         return 1;
 
     // Enough class time left for the days still short of the minimum.
@@ -401,12 +376,67 @@ int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot
     }
     int diasCubiertos = 0;
     for (int d = 0; d < NumDias; ++d)
-        if (medias[std::size_t(d)] >= minimo)
+        if (semana[std::size_t(d)].medias >= minimo)
             ++diasCubiertos;
     const int diasRestantes = NumDias - sinMinimo - diasCubiertos;
     if (diasRestantes < 1)
         return 1;
     return (horas - total) / diasRestantes < minimo ? 0 : 1;
+}
+
+} // namespace
+
+ClasesDia ClasesDelDia(const Ocupacion &ocupacion, int d)
+{
+    const int n = celdasDia();
+    ClasesDia clases;
+    if (ocupacion.capas() == 0)
+        return clases;
+    const int unidad = PasoSlots();
+    std::int32_t anterior = -1;
+    // Only the cells that hold a piece are read.
+    for (std::uint64_t tomadas = ocupacion.tomadasEntre(1, d * n, n) & PosicionesDelPaso(unidad); tomadas != 0;
+         tomadas &= tomadas - 1) {
+        const std::int32_t s = ocupacion.celda(0, d * n + std::countr_zero(tomadas));
+        // A piece spans several cells: count it once.
+        if (s == anterior || s >= int(Sesiones.size()))
+            continue;
+        anterior = s;
+        const Sesion &q = Sesiones[std::size_t(s)];
+        if (q.TIPO == 'G')
+            continue;
+        ++clases.sesiones;
+        clases.medias += q.Duracion > 0 ? q.Duracion : unidad;
+    }
+    return clases;
+}
+
+int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot, int nivel)
+{
+    if (nivel == 0)
+        return 1;
+    if (p && p->Pieza != 0)
+        return 1;
+    if (p && slot >= 0)
+        slot = InicioReferencia(*p, slot);
+
+    const std::int32_t t = profe >= 0 && profe != Ninguno ? profe : p ? profDeLaPieza(*p) : Ninguno;
+    const Entidad *prof = enUso(Profes, NProfes, t);
+    const Ocupacion *ocupacion = prof ? rejilla(OcupacionProfes, t) : nullptr;
+    if (!ocupacion)
+        return 1;
+    ClasesSemana semana{};
+    for (int d = 0; d < NumDias; ++d)
+        semana[std::size_t(d)] = ClasesDelDia(*ocupacion, d);
+    return juzgarHoras(run, t, *prof, semana, p, slot);
+}
+
+int CumpleHorasSemana(GenerationRun &run, int t, const ClasesSemana &semana)
+{
+    const Entidad *prof = enUso(Profes, NProfes, t);
+    if (!prof || !rejilla(OcupacionProfes, t))
+        return 1;
+    return juzgarHoras(run, t, *prof, semana, nullptr, -1);
 }
 
 bool PonderacionSinPrueba(std::int32_t g, int nivel)

@@ -7,8 +7,10 @@
 
 #include "core/Estructura.h"
 #include "core/Registros.h"
+#include "core/Tablas.h"
 
 #include <algorithm>
+#include <array>
 
 class GenerationRun;
 
@@ -48,6 +50,20 @@ int CumpleContiguidad(const GenerationRun &run, const Sesion &p, int slot, int n
 // the minimum on each working day. With no piece and slot -1 it judges the
 // teacher's week as it stands. profe -1 takes the piece's teacher.
 int CumpleHorasProfesor(GenerationRun &run, int profe, const Sesion *p, int slot, int nivel);
+
+// What that test reads of a teacher's day: the pieces other than 'G' that
+// the first layer holds at the positions a unit starts at, each counted
+// once, and their half-hours (a piece without a length counts a unit).
+struct ClasesDia
+{
+    int sesiones = 0;
+    int medias = 0;
+};
+using ClasesSemana = std::array<ClasesDia, MaxDias>;
+ClasesDia ClasesDelDia(const Ocupacion &ocupacion, int d);
+// CumpleHorasProfesor(run, t, nullptr, -1, nivel) for a level above 0,
+// from the days of the teacher's grid as they stand.
+int CumpleHorasSemana(GenerationRun &run, int t, const ClasesSemana &semana);
 
 // The weight of the group's day, and where heavy subjects go in it.
 int CumplePonderacion(const GenerationRun &run, const Sesion &p, int slot, int nivel);

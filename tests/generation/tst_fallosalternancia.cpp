@@ -114,11 +114,16 @@ TEST_F(FallosAlternanciaTest, TheKeptFigureFollowsEveryMove)
 
         std::mt19937 azar(7);
         const auto al = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(azar); };
-        const auto colocar = [&](int s) {
-            // The search picks the teacher of a session without one before placing it.
-            if (std::ranges::find(sinGrupo, s) != sinGrupo.end())
+        const auto colocar = [&](int s, int antes) {
+            int inicio = slot(al(c.dias), 2 * al(NumHoras));
+            // The search picks the teacher of a session without one before
+            // placing it, now and then back where it was with the other one.
+            if (std::ranges::find(sinGrupo, s) != sinGrupo.end()) {
                 Sesiones[std::size_t(s)].ProfElegido = al(2) ? t : t2;
-            ColocarAnillo(s, slot(al(c.dias), 2 * al(NumHoras)));
+                if (antes >= 0 && al(2) == 0)
+                    inicio = antes;
+            }
+            ColocarAnillo(s, inicio);
         };
         for (int paso = 0; paso < 300; ++paso) {
             int s = piezas[std::size_t(al(int(piezas.size())))];
@@ -130,10 +135,10 @@ TEST_F(FallosAlternanciaTest, TheKeptFigureFollowsEveryMove)
                 veces = int(PiezasMovidas::Capacidad) + 1;
             }
             for (int v = 0; v < veces; ++v) {
-                const bool colocada = Sesiones[std::size_t(s)].Inicio >= 0;
+                const int antes = Sesiones[std::size_t(s)].Inicio;
                 QuitarAnillo(s);
-                if (!colocada || (veces == 1 && al(3) != 0))
-                    colocar(s);
+                if (antes < 0 || (veces == 1 && al(3) != 0))
+                    colocar(s, antes);
             }
             ASSERT_EQ(run.cache.fallosAlternancia(), recontados()) << "step " << paso;
         }
