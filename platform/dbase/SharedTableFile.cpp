@@ -9,11 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <list>
-#include <unordered_map>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace dbase {
 
@@ -29,30 +24,6 @@ QString registryKey(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
-}
-
-// The files as each stood on disk right after this layer wrote it whole.
-std::unordered_map<const SharedTableFile *, FileStamp> &writtenWhole()
-{
-    static std::unordered_map<const SharedTableFile *, FileStamp> stamps;
-    return stamps;
-}
-
-// Files that every table closed while the disk held just what they last
-// wrote whole, newest last, kept with their descriptors open: should the
-// file be opened again before anything touched it, its rows are taken up
-// as they are rather than read again. A few are enough for a table filled
-// and then opened again by the next window.
-constexpr std::size_t MostKept = 8;
-
-// Each under its registry key.
-std::list<std::pair<QString, std::unique_ptr<SharedTableFile>>> &keptFiles()
-{
-    // Made first, the stamps outlive the kept files, which take theirs
-    // out when they go at exit.
-    writtenWhole();
-    static std::list<std::pair<QString, std::unique_ptr<SharedTableFile>>> kept;
-    return kept;
 }
 
 // Sorted rows are in key order, equal keys in row order. held is the record
@@ -121,53 +92,9 @@ std::shared_ptr<SharedTableFile> SharedTableFile::open(const QString &path)
         existing->sync();
         return existing;
     }
-    const QString key = registryKey(path);
-    // When the last table lets the file go, it is kept only if the disk
-    // still holds what it wrote whole and nothing of the table lives
-    // beside its rows: no memo file, no production index, no flag of one
-    // in the header.
-    const auto letGo = [](SharedTableFile *released) {
-        std::unique_ptr<SharedTableFile> file(released);
-        const auto written = writtenWhole().find(released);
-        const bool keep = written != writtenWhole().end() && file->m_writable && !file->m_batch
-            && file->m_steadyReads == 0 && !file->m_layout.hasMemo() && !file->m_ownIndex && !file->m_foreign
-            && !file->m_file.productionIndex() && FileStamp::of(file->path()) == written->second;
-        if (!keep)
-            return;
-        QString under = registryKey(file->path());
-        const auto it = registry().find(under);
-        if (it != registry().end() && it->second.expired())
-            registry().erase(it);
-        keptFiles().emplace_back(std::move(under), std::move(file));
-        if (keptFiles().size() > MostKept)
-            keptFiles().pop_front();
-    };
-    // A kept file is taken up again when the path still names the file
-    // it wrote, unchanged since, the program may still write it, and its
-    // list of index tags still names none of a production index.
-    const auto takeUp = [&]() -> std::unique_ptr<SharedTableFile> {
-        auto &kept = keptFiles();
-        const auto it = std::find_if(kept.begin(), kept.end(), [&](const auto &file) { return file.first == key; });
-        if (it == kept.end())
-            return nullptr;
-        std::unique_ptr<SharedTableFile> file = std::move(it->second);
-        kept.erase(it);
-        if (file->path() != path || file->m_file.changedOnDisk()
-            || ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0)
-            return nullptr;
-        bool ownIndex = false;
-        QList<IndexDef> defs = readIndexCatalog(path, &ownIndex);
-        if (ownIndex)
-            return nullptr;
-        file->m_indexDefs = std::move(defs);
-        return file;
-    };
-    std::unique_ptr<SharedTableFile> file = takeUp();
-    if (!file)
-        file.reset(new SharedTableFile(path));
-    std::shared_ptr<SharedTableFile> shared(file.release(), letGo);
-    registry()[key] = shared;
-    return shared;
+    std::shared_ptr<SharedTableFile> file(new SharedTableFile(path));
+    registry()[registryKey(path)] = file;
+    return file;
 }
 
 SharedTableFile::SharedTableFile(const QString &path)
@@ -185,7 +112,6 @@ SharedTableFile::~SharedTableFile()
         } catch (const DatabaseError &) {
         }
     }
-    writtenWhole().erase(this);
     const auto it = registry().find(registryKey(m_file.path()));
     if (it != registry().end() && it->second.expired())
         registry().erase(it);
@@ -309,7 +235,6 @@ void SharedTableFile::commitBatch()
     }
     noteWritable();
     ++m_generation;
-    writtenWhole()[this] = FileStamp::of(m_file.path());
 }
 
 void SharedTableFile::dropBatch()
