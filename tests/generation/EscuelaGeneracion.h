@@ -10,6 +10,7 @@
 #include "generation/GenerationRun.h"
 
 #include "core/Anillos.h"
+#include "core/Apila.h"
 #include "core/Colocacion.h"
 #include "core/Numerar.h"
 
@@ -151,6 +152,23 @@ protected:
 
     // The run's caches built over the school as it stands.
     void preparar() { ASSERT_TRUE(run.prepararLanzamiento()); }
+
+    // One step of a random walk over the pieces through the real placement
+    // code: now and then every grid emptied, else a ring taken out or put
+    // somewhere in the week.
+    static void pasoAleatorio(const std::vector<int> &piezas, std::mt19937 &azar, int paso)
+    {
+        const int s = piezas[azar() % piezas.size()];
+        if (paso % 100 == 50) {
+            VaciarOcupaciones();
+            for (const int p : piezas)
+                Sesiones[std::size_t(p)].Inicio = -1;
+        } else if (azar() % 3 == 0) {
+            QuitarAnillo(s);
+        } else {
+            ColocarAnillo(s, int(azar() % std::uint32_t(SlotsSemana() - 4)));
+        }
+    }
 
     HeadlessHost host;
     GenerationRun run{host};

@@ -67,16 +67,7 @@ TEST_F(ClasesPorDiaTest, TheKeptDaysFollowEveryMoveAndEachRebuildOfTheSessions)
         preparar();
         for (int paso = 0; paso < 300; ++paso) {
             SCOPED_TRACE(testing::Message() << "half-hours " << medias << " step " << paso);
-            const int s = piezas[azar() % piezas.size()];
-            if (paso % 100 == 50) {
-                VaciarOcupaciones();
-                for (const int p : piezas)
-                    Sesiones[std::size_t(p)].Inicio = -1;
-            } else if (azar() % 3 == 0) {
-                QuitarAnillo(s);
-            } else {
-                ColocarAnillo(s, int(azar() % std::uint32_t(SlotsSemana() - 4)));
-            }
+            pasoAleatorio(piezas, azar, paso);
             if (paso % 60 == 59) {
                 // Other kinds for the same pieces, which stay where they are.
                 for (const int p : piezas)

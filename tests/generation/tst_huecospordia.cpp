@@ -68,16 +68,7 @@ TEST_F(HuecosPorDiaTest, TheKeptGapsFollowEveryMoveAndTheMarksOfEachRun)
         preparar();
         for (int paso = 0; paso < 300; ++paso) {
             SCOPED_TRACE(testing::Message() << "run " << ronda << " step " << paso);
-            const int s = piezas[azar() % piezas.size()];
-            if (paso % 100 == 50) {
-                VaciarOcupaciones();
-                for (const int p : piezas)
-                    Sesiones[std::size_t(p)].Inicio = -1;
-            } else if (azar() % 3 == 0) {
-                QuitarAnillo(s);
-            } else {
-                ColocarAnillo(s, int(azar() % std::uint32_t(SlotsSemana() - 4)));
-            }
+            pasoAleatorio(piezas, azar, paso);
             esperarRecuento(CacheGeneracion::Titular::Prof, Profes, OcupacionProfes, {ana, luis});
             esperarRecuento(CacheGeneracion::Titular::Grupo, Grupos, OcupacionGrupos, {a, b});
         }
