@@ -6,6 +6,7 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/dbase/RowView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,11 +30,30 @@ Entidad *registroNuevo(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocup
     return &e;
 }
 
-template <std::size_t N>
-void copiar(char (&campo)[N], dbase::Table &tabla, const char *nombre)
+// The current row of an entity table, read in place: each field gives what
+// Field::asBytes() and Field::asInt() give.
+class FilaEntidad
 {
-    setField(campo, tabla.fieldByName(nombre).asBytes());
-}
+public:
+    explicit FilaEntidad(dbase::Table &tabla) : m_tabla(tabla), m_fila(tabla) {}
+
+    template <std::size_t N>
+    void copiar(char (&campo)[N], const char *nombre) const
+    {
+        const dbase::Field &f = m_tabla.fieldByName(nombre);
+        // Lookups and memos are no part of the row.
+        if (f.isLookup() || f.type() == dbase::FieldType::Memo)
+            setField(campo, f.asBytes());
+        else
+            setField(campo, m_fila.storedBytes(f));
+    }
+
+    int entero(const char *nombre) const { return m_fila.asInt(m_tabla.fieldByName(nombre)); }
+
+private:
+    dbase::Table &m_tabla;
+    const dbase::RowView m_fila;
+};
 
 } // namespace
 
@@ -97,14 +117,14 @@ void ProfAMemoria(int id)
     Entidad *e = registroNuevo(Profes, OcupacionProfes, NProfes, MaxProfes, NumMarcos, id);
     if (!e)
         return;
-    dbase::Table &t = DataMod->TablaProf;
-    copiar(e->ABREV, t, "ABREV");
-    e->N = t.fieldByName("N").asInt();
-    copiar(e->NOMBRE, t, "NOMBRE");
-    copiar(e->DEPART, t, "DEPART");
-    copiar(e->EMAIL, t, "EMAIL");
-    e->MAXHDIA = t.fieldByName("MAXHDIA").asInt();
-    e->MINHDIA = t.fieldByName("MINHDIA").asInt();
+    const FilaEntidad t(DataMod->TablaProf);
+    t.copiar(e->ABREV, "ABREV");
+    e->N = t.entero("N");
+    t.copiar(e->NOMBRE, "NOMBRE");
+    t.copiar(e->DEPART, "DEPART");
+    t.copiar(e->EMAIL, "EMAIL");
+    e->MAXHDIA = t.entero("MAXHDIA");
+    e->MINHDIA = t.entero("MINHDIA");
 }
 
 void GrupoAMemoria(int id)
@@ -112,19 +132,19 @@ void GrupoAMemoria(int id)
     Entidad *e = registroNuevo(Grupos, OcupacionGrupos, NGrupos, MaxGrupos, NumMarcos, id);
     if (!e)
         return;
-    dbase::Table &t = DataMod->TablaGrup;
+    const FilaEntidad t(DataMod->TablaGrup);
     // A shorter new text leaves nothing of the old one in the name area.
     std::memset(e->NOMBRE, 0, 41);
-    copiar(e->ABREV, t, "ABREV");
-    e->N = t.fieldByName("N").asInt();
-    copiar(e->DatosGrupo.TURNO, t, "TURNO");
-    copiar(e->DatosGrupo.NIVEL, t, "NIVEL");
-    copiar(e->DatosGrupo.CURSO, t, "CURSO");
-    copiar(e->DatosGrupo.GRUPO, t, "GRUPO");
-    copiar(e->DatosGrupo.TUTOR, t, "TUTOR");
-    copiar(e->DESCRIP, t, "DESCRIP");
-    e->MAXALUM = t.fieldByName("MAXALUM").asInt();
-    e->BANDAH = t.fieldByName("BANDAH").asInt() == 1 ? 1 : 0;
+    t.copiar(e->ABREV, "ABREV");
+    e->N = t.entero("N");
+    t.copiar(e->DatosGrupo.TURNO, "TURNO");
+    t.copiar(e->DatosGrupo.NIVEL, "NIVEL");
+    t.copiar(e->DatosGrupo.CURSO, "CURSO");
+    t.copiar(e->DatosGrupo.GRUPO, "GRUPO");
+    t.copiar(e->DatosGrupo.TUTOR, "TUTOR");
+    t.copiar(e->DESCRIP, "DESCRIP");
+    e->MAXALUM = t.entero("MAXALUM");
+    e->BANDAH = t.entero("BANDAH") == 1 ? 1 : 0;
 }
 
 void AulaAMemoria(int id)
@@ -132,11 +152,11 @@ void AulaAMemoria(int id)
     Entidad *e = registroNuevo(Aulas, OcupacionAulas, NAulas, MaxAulas, CapasAula, id);
     if (!e)
         return;
-    dbase::Table &t = DataMod->TablaAula;
+    const FilaEntidad t(DataMod->TablaAula);
     std::memset(e->NOMBRE, 0, 41);
-    copiar(e->ABREV, t, "ABREV");
-    e->N = t.fieldByName("N").asInt();
-    copiar(e->NOMBRE, t, "NOMBRE");
-    copiar(e->EDIFICIO, t, "EDIFICIO");
-    e->MAXALUM = t.fieldByName("MAXALUM").asInt();
+    t.copiar(e->ABREV, "ABREV");
+    e->N = t.entero("N");
+    t.copiar(e->NOMBRE, "NOMBRE");
+    t.copiar(e->EDIFICIO, "EDIFICIO");
+    e->MAXALUM = t.entero("MAXALUM");
 }

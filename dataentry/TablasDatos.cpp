@@ -374,9 +374,10 @@ void ActividadesAMemoria()
     const std::vector<bool> usadas = ActividadesUsadas();
     const dbase::SteadyRead lectura(dbase::Database::get(t.databaseName()), t.tableName());
     CadaFila(t, [&] {
-        const int id = t.fieldByName("ID").asInt();
+        const dbase::RowView fila(t);
+        const int id = fila.asInt(t.fieldByName("ID"));
         if (id >= 0 && id < MaxNomAsgs)
-            NomAsgs[std::size_t(id)].ACTIV = usadas[std::size_t(id)] ? 1 : t.fieldByName("ACTIV").asInt();
+            NomAsgs[std::size_t(id)].ACTIV = usadas[std::size_t(id)] ? 1 : fila.asInt(t.fieldByName("ACTIV"));
     });
 }
 

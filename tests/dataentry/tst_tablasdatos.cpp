@@ -3,11 +3,17 @@
 #include "dataentry/Datos.h"
 #include "dataentry/TablasDatos.h"
 
+#include "database/VentanaDatos.h"
+
 #include "core/Estructura.h"
+
+#include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -410,6 +416,127 @@ TEST_F(TablasDatosTest, LasLineasDeUnaEntidadSonLasQueLaNombran)
         for (e.first(); !e.eof(); e.next())
             asig.push_back(e.fieldByName("ASIG").asBytes());
         EXPECT_EQ(asig, c.lineas);
+    }
+}
+
+// Entity rows as another program may leave them: each core field must hold
+// what the table's field itself gives, by Field::asBytes() or asInt(), also
+// for the row still being edited, whose values only the edit holds.
+TEST_F(TablasDatosTest, LasEntidadesEscritasPorOtraManoSeLeenComoLasLeenLosCampos)
+{
+    struct Valores
+    {
+        QByteArray texto, numero;
+    };
+    const Valores valores[] = {
+        {"ANA", "5"},
+        {"  LUIS  ", "+5"},
+        {"", ""},
+        {"X", " 3.6"},
+        {QByteArray("A\0B", 3), "-2"},
+        {"\xF1" "and\xFA", "0000000042"},
+        {QByteArray(120, 'L'), "  7  "},
+        {"1", "1"},
+    };
+    struct Campos
+    {
+        ClaseEntidad clase;
+        dbase::Table &tabla;
+        std::vector<Entidad> &registros;
+        void (*filaAMemoria)(int id);
+        // Each text of the record with the field it comes from.
+        std::vector<std::pair<const char *, std::span<const char> (*)(const Entidad &)>> textos;
+        // Each number of the record with its field; BANDAH only tells 1 from anything else.
+        std::vector<std::pair<const char *, int (*)(const Entidad &)>> numeros;
+    };
+    const Campos clases[] = {
+        {ClaseEntidad::Prof,
+         datos.TablaProf,
+         Profes,
+         &ProfAMemoria,
+         {{"ABREV", [](const Entidad &e) { return std::span<const char>(e.ABREV); }},
+          {"NOMBRE", [](const Entidad &e) { return std::span<const char>(e.NOMBRE); }},
+          {"DEPART", [](const Entidad &e) { return std::span<const char>(e.DEPART); }},
+          {"EMAIL", [](const Entidad &e) { return std::span<const char>(e.EMAIL); }}},
+         {{"N", [](const Entidad &e) { return int(e.N); }},
+          {"MAXHDIA", [](const Entidad &e) { return int(e.MAXHDIA); }},
+          {"MINHDIA", [](const Entidad &e) { return int(e.MINHDIA); }}}},
+        {ClaseEntidad::Grup,
+         datos.TablaGrup,
+         Grupos,
+         &GrupoAMemoria,
+         {{"ABREV", [](const Entidad &e) { return std::span<const char>(e.ABREV); }},
+          {"TURNO", [](const Entidad &e) { return std::span<const char>(e.DatosGrupo.TURNO); }},
+          {"NIVEL", [](const Entidad &e) { return std::span<const char>(e.DatosGrupo.NIVEL); }},
+          {"CURSO", [](const Entidad &e) { return std::span<const char>(e.DatosGrupo.CURSO); }},
+          {"GRUPO", [](const Entidad &e) { return std::span<const char>(e.DatosGrupo.GRUPO); }},
+          {"TUTOR", [](const Entidad &e) { return std::span<const char>(e.DatosGrupo.TUTOR); }},
+          {"DESCRIP", [](const Entidad &e) { return std::span<const char>(e.DESCRIP); }}},
+         {{"N", [](const Entidad &e) { return int(e.N); }},
+          {"MAXALUM", [](const Entidad &e) { return int(e.MAXALUM); }},
+          {"BANDAH", [](const Entidad &e) { return int(e.BANDAH); }}}},
+        {ClaseEntidad::Aula,
+         datos.TablaAula,
+         Aulas,
+         &AulaAMemoria,
+         {{"ABREV", [](const Entidad &e) { return std::span<const char>(e.ABREV); }},
+          {"NOMBRE", [](const Entidad &e) { return std::span<const char>(e.NOMBRE); }},
+          {"EDIFICIO", [](const Entidad &e) { return std::span<const char>(e.EDIFICIO); }}},
+         {{"N", [](const Entidad &e) { return int(e.N); }},
+          {"MAXALUM", [](const Entidad &e) { return int(e.MAXALUM); }}}},
+    };
+    // The record's text as the field's own reader fills it.
+    const auto comoElCampo = [](dbase::Field &campo, std::size_t tamano) {
+        std::vector<char> registro(tamano);
+        setField(registro.data(), tamano, campo.asBytes());
+        return registro;
+    };
+    const auto comparar = [&](const Campos &c, int id) {
+        const Entidad &e = c.registros[std::size_t(id)];
+        for (const auto &[nombre, texto] : c.textos) {
+            SCOPED_TRACE(nombre);
+            const std::span<const char> leido = texto(e);
+            EXPECT_EQ(std::vector<char>(leido.begin(), leido.end()),
+                      comoElCampo(c.tabla.fieldByName(nombre), leido.size()));
+        }
+        for (const auto &[nombre, numero] : c.numeros) {
+            SCOPED_TRACE(nombre);
+            const int esperado = c.tabla.fieldByName(nombre).asInt();
+            EXPECT_EQ(numero(e), std::strcmp(nombre, "BANDAH") == 0 ? int(esperado == 1) : esperado);
+        }
+    };
+    for (const Campos &c : clases) {
+        SCOPED_TRACE(int(c.clase));
+        for (std::size_t i = 0; i < std::size(valores); ++i) {
+            fila(c.tabla, int(i));
+            c.tabla.last();
+            c.tabla.edit();
+            for (const auto &[nombre, texto] : c.textos)
+                c.tabla.fieldByName(nombre).setBytes(valores[i].texto);
+            for (const auto &[nombre, numero] : c.numeros)
+                if (std::strcmp(nombre, "N") != 0)
+                    c.tabla.fieldByName(nombre).setBytes(valores[i].numero);
+            c.tabla.post();
+        }
+        EntidadesAMemoria(c.clase);
+        int id = 0;
+        for (c.tabla.first(); !c.tabla.eof(); c.tabla.next(), ++id) {
+            SCOPED_TRACE(id);
+            comparar(c, id);
+        }
+
+        // A row being edited is read from the edit.
+        c.tabla.first();
+        c.tabla.edit();
+        for (const auto &[nombre, texto] : c.textos)
+            c.tabla.fieldByName(nombre).setBytes("EDITADO");
+        for (const auto &[nombre, numero] : c.numeros)
+            c.tabla.fieldByName(nombre).setBytes("1");
+        c.filaAMemoria(0);
+        SCOPED_TRACE("editing");
+        comparar(c, 0);
+        EXPECT_EQ(QByteArray(c.registros[0].ABREV), "EDITADO");
+        c.tabla.cancel();
     }
 }
 
