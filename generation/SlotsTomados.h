@@ -17,9 +17,12 @@ public:
     // From the grids as they stand: a start is taken when CeldaTomada holds
     // there for some real piece of the ring of sesion.
     void calcular(int sesion);
+    // For a slot of the week (0 or more): read as unsigned, its word and bit
+    // need no correction for a sign.
     bool tomado(int slot) const
     {
-        return (m_bits[std::size_t(slot / 64)] >> (slot % 64)) & 1;
+        const auto x = unsigned(slot);
+        return (m_bits[x / 64] >> (x % 64)) & 1;
     }
 
 private:
