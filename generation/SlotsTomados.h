@@ -32,9 +32,10 @@ private:
 // Whether a piece of the ring of sesion, started with the ring at a slot,
 // meets on its day a ring that already gives its subject to its group
 // (AnilloConMateria): judging then finds that ring in the way, so the slot is
-// not free. The ring's pieces are read at the first slot asked; each piece's
-// answer for a day is kept with the stamp of its group's grid, and worked
-// out again once that grid changed.
+// not free. The ring's pieces and their groups' grids are read at the first
+// slot asked, as the taken starts are; each piece's answer for a day is kept
+// with the stamp of its group's grid, and worked out again once that grid
+// changed.
 class MateriasDadas
 {
 public:
@@ -53,6 +54,7 @@ private:
         std::array<std::uint64_t, MaxDias> sellos; // per day, 0 until worked out
         std::uint8_t dadas;                        // bit d: the answer for day d
     };
+    static_assert(MaxDias <= 8, "a day's answer is one bit of a byte");
 
     void leerAnillo();
 
