@@ -304,6 +304,36 @@ int ContarUsoAulas(GenerationRun &run, int pieza, std::span<const std::int32_t> 
     return 1;
 }
 
+std::int32_t AnilloConMateria(const CacheGeneracion &cache, const Sesion &p, const Ocupacion &grupo, int capas,
+                              int dia0)
+{
+    // Only rings whose mark may hold the subject for the group are walked.
+    const std::uint64_t materia = CacheGeneracion::bitMateria(p.NomAsg, p.Grupo);
+    std::int32_t anterior = -1;
+    for (std::uint64_t tomadas = grupo.tomadasEntre(capas, dia0, 2 * NumHoras) & PosicionesDelPaso(PasoSlots());
+         tomadas != 0; tomadas &= tomadas - 1) {
+        const int y = std::countr_zero(tomadas);
+        for (int capa = 0; capa < capas; ++capa) {
+            const std::int32_t o = grupo.celda(capa, dia0 + y);
+            if (!EsSesion(o) || o == anterior)
+                continue;
+            anterior = o;
+            if ((cache.materiasAnillo(o) & materia) == 0)
+                continue;
+            const Sesion *misma = nullptr;
+            RecorrerAnillo(o, [&](int, const Sesion &q) {
+                if (PiezaReal(q) && q.NomAsg == p.NomAsg && q.Grupo == p.Grupo)
+                    misma = &q;
+                return misma == nullptr;
+            });
+            // The first ring found settles it: two of type G may share a day.
+            if (misma)
+                return p.TIPO == 'G' && misma->TIPO == 'G' ? -1 : o;
+        }
+    }
+    return -1;
+}
+
 bool CeldaTomada(const Sesion &p, int slot)
 {
     const int u = PasoSlots();
@@ -403,39 +433,13 @@ int ConflictosColocacion(GenerationRun &run, int pi, int slot, ListaMover lista,
         }
     }
 
-    // 4. One session of a subject a day for a group. Only rings whose mark
-    // may hold the subject for the group are walked.
-    if (grupo && p.TIPO != 'B') {
-        const std::uint64_t materia = CacheGeneracion::bitMateria(p.NomAsg, p.Grupo);
-        bool tomado = false;
-        std::int32_t anterior = -1;
-        for (std::uint64_t tomadas = grupo->tomadasEntre(capasGrupo, dia0, n) & PosicionesDelPaso(u);
-             tomadas != 0 && !tomado; tomadas &= tomadas - 1) {
-            const int y = std::countr_zero(tomadas);
-            for (int capa = 0; capa < capasGrupo && !tomado; ++capa) {
-                const std::int32_t o = grupo->celda(capa, dia0 + y);
-                if (!EsSesion(o) || o == anterior)
-                    continue;
-                anterior = o;
-                if ((run.cache.materiasAnillo(o) & materia) == 0)
-                    continue;
-                const Sesion *misma = nullptr;
-                RecorrerAnillo(o, [&](int, const Sesion &q) {
-                    if (PiezaReal(q) && q.NomAsg == p.NomAsg && q.Grupo == p.Grupo)
-                        misma = &q;
-                    return misma == nullptr;
-                });
-                if (!misma)
-                    continue;
-                tomado = true;
-                if (p.TIPO == 'G' && misma->TIPO == 'G')
-                    continue;
-                if (inamovible(o))
-                    return ConflictoFijada;
-                ofertas.anadir(o);
-            }
+    // 4. One session of a subject a day for a group.
+    if (grupo && p.TIPO != 'B')
+        if (const std::int32_t o = AnilloConMateria(run.cache, p, *grupo, capasGrupo, dia0); o >= 0) {
+            if (inamovible(o))
+                return ConflictoFijada;
+            ofertas.anadir(o);
         }
-    }
     if (ofertas.bastan())
         return entradas(lista);
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <span>
 
+class CacheGeneracion;
 class GenerationRun;
+class Ocupacion;
 struct Sesion;
 
 // The rings that must move for a ring to go to a slot, by their first
@@ -40,6 +42,13 @@ int AnadirAMover(ListaMover lista, int sesion);
 // first ring it lists, answering the entries then.
 int ConflictosColocacion(GenerationRun &run, int pieza, int slot, ListaMover lista, int nivelPreferencias,
                          bool primeraBasta = false);
+
+// The first ring held on the day of dia0 in the first capas layers of
+// piece p's group grid that gives p's subject to p's group, as judging's
+// one-session-a-day rule scans the day; -1 when there is none, or when it
+// and p are both of type G.
+std::int32_t AnilloConMateria(const CacheGeneracion &cache, const Sesion &p, const Ocupacion &grupo, int capas,
+                              int dia0);
 
 // True when a cell piece p needs when its ring starts at slot is already
 // held in its group's grid or in its teacher's own layer, or the piece

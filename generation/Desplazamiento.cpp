@@ -167,19 +167,23 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
     const std::uint64_t caben = ultima < 0 ? 0 : ultima >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << ultima) - 1;
     const std::uint64_t ofrecibles = deUnPaso & caben;
 
-    int cuenta = 0;
-    const auto anotar = [&](int dia, int pos) {
-        if (cuenta < int(lista.size()))
-            lista[std::size_t(cuenta++)] = dia * n + pos;
-    };
+    // Each day offers each of its positions once at most: the week's
+    // candidates fit a list of the week's slots, and are written with no
+    // check each, into the list itself when it is that long.
+    std::array<std::int32_t, MaxSlots> aparte;
+    const bool enLista = lista.size() >= std::size_t(NumDias * n);
+    std::int32_t *const primera = enLista ? lista.data() : aparte.data();
+    std::int32_t *siguiente = primera;
     const auto ascendente = [&](int dia, std::uint64_t bits) {
+        const int base = dia * n;
         for (; bits != 0; bits &= bits - 1)
-            anotar(dia, std::countr_zero(bits));
+            *siguiente++ = base + std::countr_zero(bits);
     };
     const auto descendente = [&](int dia, std::uint64_t bits) {
+        const int base = dia * n;
         for (std::uint64_t alto; bits != 0; bits ^= alto) {
             alto = std::bit_floor(bits);
-            anotar(dia, std::countr_zero(alto));
+            *siguiente++ = base + std::countr_zero(alto);
         }
     };
     // A day comes up twice in weeks of an even number of days: its cells
@@ -210,6 +214,12 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
     if (NumDias % 2 == 0)
         for (int i = d0 + 1, k = 0; k < NumDias; i += 2, ++k)
             visitar(i % NumDias);
+    // A shorter list takes the first candidates.
+    int cuenta = int(siguiente - primera);
+    if (!enLista) {
+        cuenta = std::min(cuenta, int(lista.size()));
+        std::copy_n(aparte.begin(), cuenta, lista.begin());
+    }
     const InicioReservado &cerrados = run.cache.iniciosCerrados();
     if (cerrados.tiene(sesion)) {
         // The closed starts go last, each side in the order it was offered.

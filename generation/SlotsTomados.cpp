@@ -1,5 +1,7 @@
 #include "generation/SlotsTomados.h"
 
+#include "generation/Conflictos.h"
+#include "generation/GenerationRun.h"
 #include "generation/PruebasColocacion.h"
 #include "generation/Reparto.h"
 
@@ -127,5 +129,50 @@ bool RechazoHoja::rechazaLeyendo(const GenerationRun &run, int slot)
         m_tomados.calcular(m_sesion);
         m_tomadosAlDia = true;
     }
-    return m_tomados.tomado(slot);
+    return m_tomados.tomado(slot) || m_materias.dada(run, slot);
+}
+
+void MateriasDadas::leerAnillo()
+{
+    m_num = 0;
+    const int u = PasoSlots();
+    RecorrerAnillo(m_sesion, [&](int i, const Sesion &q) {
+        // As judging: the rule is for real pieces not of type B that have a
+        // group.
+        const std::int32_t g = PiezaReal(q) && q.TIPO != 'B' ? GrupoEfectivo(q) : Ninguno;
+        if (g == Ninguno)
+            return true;
+        if (m_num == MaxPiezas) {
+            m_num = 0;
+            return false;
+        }
+        const Ocupacion &grupo = OcupacionGrupos[std::size_t(g)];
+        m_piezas[std::size_t(m_num++)] = {i, (q.Desplazamiento + q.Pieza) * u, &grupo,
+                                          std::min(grupo.capas(), NumMarcos), {}, 0};
+        return true;
+    });
+}
+
+bool MateriasDadas::dada(const GenerationRun &run, int slot)
+{
+    if (m_num < 0)
+        leerAnillo();
+    const int n = 2 * NumHoras;
+    for (int i = 0; i < m_num; ++i) {
+        Pieza &p = m_piezas[std::size_t(i)];
+        const int inicio = slot + p.desplazamiento;
+        const int dia = inicio >= 0 && inicio < SlotsSemana() ? inicio / n : MaxDias;
+        if (dia >= MaxDias)
+            continue;
+        const std::uint64_t sello = p.grupo->sello();
+        if (p.sellos[std::size_t(dia)] != sello) {
+            const bool dada =
+                AnilloConMateria(run.cache, Sesiones[std::size_t(p.sesion)], *p.grupo, p.capas, dia * n) >= 0;
+            p.dadas = std::uint8_t(dada ? p.dadas | 1u << dia : p.dadas & ~(1u << dia));
+            p.sellos[std::size_t(dia)] = sello;
+        }
+        if ((p.dadas >> dia) & 1)
+            return true;
+    }
+    return false;
 }

@@ -86,6 +86,22 @@ TEST_F(DesplazamientoTest, CandidatesRunDayByDayFromARandomEvenStart)
     EXPECT_EQ(guion->usados, 6u);
 }
 
+// A list shorter than the week's slots takes the candidates a full one
+// starts with, as many as it holds.
+TEST_F(DesplazamientoTest, AShorterListTakesTheFirstCandidates)
+{
+    const int s = sesion({.asig = linea({.asig = "MAT", .prof = "ANA"}), .prof = t});
+    guion->valores = {1, 7, 0, 4, 11, 2};
+    const std::vector<int> todas = candidatas(s);
+    ASSERT_EQ(todas.size(), 30u);
+    for (const std::size_t largo : {0u, 1u, 13u, 30u}) {
+        guion->usados = 0;
+        std::vector<std::int32_t> lista(largo, 7);
+        ASSERT_EQ(CeldasCandidatas(run, s, lista), int(largo));
+        EXPECT_EQ(lista, std::vector<std::int32_t>(todas.begin(), todas.begin() + std::ptrdiff_t(largo))) << largo;
+    }
+}
+
 TEST_F(DesplazamientoTest, WithAnEvenNumberOfDaysEveryDayIsVisitedTwice)
 {
     NumDias = 4;

@@ -185,4 +185,56 @@ TEST_F(SlotsTomadosTest, ALeafReadsAgainWhatAJudgementOrAMoveMayHaveChanged)
     EXPECT_FALSE(hoja.rechaza(run, slot(3, 4)));
 }
 
+// A leaf refuses a start at which a piece of the ring would find its subject
+// already given to its group that day. Walking at random through the real
+// placement code, over rings of one to three pieces in other columns and of
+// every type, the answers one object keeps across the moves equal those
+// worked out afresh at every slot, and every start refused is one the full
+// judgement at a leaf refuses; some starts are refused so even where no
+// cell the ring needs is held.
+TEST_F(SlotsTomadosTest, ASubjectAlreadyGivenThatDayIsRefusedAsJudgingRefusesItAfterEveryMove)
+{
+    std::mt19937 azar(23);
+    std::vector<int> piezas;
+    for (int i = 0; i < 24; ++i)
+        piezas.push_back(sesion({.asig = l, .nomAsg = int(azar() % 3), .grupo = azar() % 2 ? g1 : g2,
+                                 .prof = azar() % 2 ? t1 : t2, .aula = Ninguno, .medias = 2 + 2 * int(azar() % 2),
+                                 .tipo = " GB"[azar() % 3]}));
+    for (const int s : {piezas[1], piezas[3], piezas[4]})
+        Sesiones[std::size_t(s)].Desplazamiento = std::int16_t(1 + azar() % 4);
+    unir({piezas[0], piezas[1]});
+    unir({piezas[2], piezas[3], piezas[4]});
+    preparar();
+
+    std::vector<MateriasDadas> guardadas;
+    for (const int s : piezas)
+        guardadas.emplace_back(s);
+    int rechazadasConCeldasLibres = 0, libres = 0;
+    for (int paso = 0; paso < 300; ++paso) {
+        pasoAleatorio(piezas, azar, paso);
+        for (std::size_t i = 0; i < piezas.size(); ++i) {
+            const int s = piezas[i];
+            for (int x = 0; x < SlotsSemana(); ++x) {
+                const bool dada = guardadas[i].dada(run, x);
+                ASSERT_EQ(dada, MateriasDadas(s).dada(run, x)) << "step " << paso << ", piece " << s << ", slot " << x;
+                if (Sesiones[std::size_t(s)].Inicio >= 0)
+                    continue;
+                bool tomada = false;
+                RecorrerAnillo(s, [&](int, const Sesion &q) {
+                    tomada = tomada || (PiezaReal(q) && CeldaTomada(q, x));
+                    return true;
+                });
+                const int juicio = SesionesAMover(run, s, x, 0, 0, 0, 0, lista, true);
+                if (dada) {
+                    ASSERT_EQ(juicio, SlotImposible) << "step " << paso << ", piece " << s << ", slot " << x;
+                    rechazadasConCeldasLibres += !tomada;
+                }
+                libres += juicio == 0;
+            }
+        }
+    }
+    EXPECT_GT(rechazadasConCeldasLibres, 0);
+    EXPECT_GT(libres, 0);
+}
+
 } // namespace
