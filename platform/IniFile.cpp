@@ -5,8 +5,11 @@
 #include "platform/SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSet>
+
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,15 @@ bool isKeyLine(QByteArrayView line, const QByteArray &upperKey)
         return false;
     const qsizetype equals = line.indexOf('=');
     return equals >= 0 && upperCased(line.first(equals).trimmed()) == upperKey;
+}
+
+// Whether the existing file at path could be written whole in its place:
+// the file and its folder are writable.
+bool couldBeReplaced(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(file.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0;
 }
 
 } // namespace
@@ -106,7 +118,8 @@ bool writeIniString(const QString &path, QByteArrayView section, QByteArrayView 
     const QString native = nativePath(path);
     QByteArray content;
     QFile existing(native);
-    if (existing.exists()) {
+    const bool existed = existing.exists();
+    if (existed) {
         if (!existing.open(QIODevice::ReadOnly))
             return false;
         content = existing.readAll();
@@ -157,5 +170,9 @@ bool writeIniString(const QString &path, QByteArrayView section, QByteArrayView 
     QByteArray text;
     for (const QByteArray &line : lines)
         text += line + '\n';
+    // A file that holds the value already is not written and synced again,
+    // when it could be: a new file is not cheap to make.
+    if (existed && text == content && couldBeReplaced(native))
+        return true;
     return SaveFile(native).saveWhole(text);
 }

@@ -42,7 +42,8 @@ private:
 // into the first section of that name (any case), over the first line of
 // that key (any case); a missing key goes after the last line of its
 // section, a missing section at the end of the file, which is created when
-// it does not exist. Every other line stays as it was. False when the file
-// cannot be written; it is then left as it was.
+// it does not exist. Every other line stays as it was; a file that holds
+// the value already is left in place. False when the file cannot be
+// written; it is then left as it was.
 bool writeIniString(const QString &path, QByteArrayView section, QByteArrayView key,
                     QByteArrayView value);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(IniFile, ReadsValuesTheWayTheProfileFunctionsDo)
@@ -162,6 +164,45 @@ TEST(IniFile, WritesOneKeyAndKeepsTheRestOfTheFile)
         ASSERT_TRUE(writeIniString(path, c.section, c.key, "C:\\Nuevo"));
         EXPECT_EQ(contentOf(path), c.after);
         EXPECT_EQ(IniFile(path).readString(c.section, c.key, "(defecto)"), QByteArray("C:\\Nuevo"));
+    }
+}
+
+// A write that changes no byte leaves the very file in place; any other
+// puts a new file there, even one that differs only in its line breaks.
+TEST(IniFile, AFileHoldingTheValueAlreadyIsLeftInPlace)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+        bool samefile;
+    };
+    const Case cases[] = {
+        {"the same value", "[Path]\r\nPath=C:\\Nuevo\r\n[Otra]\r\nB=2\r\n",
+         "[Path]\r\nPath=C:\\Nuevo\r\n[Otra]\r\nB=2\r\n", true},
+        {"the same value, spelt with blanks", "[Path]\r\nPath = C:\\Nuevo\r\n", "[Path]\r\nPath=C:\\Nuevo\r\n", false},
+        {"the same value without the last line break", "[Path]\r\nPath=C:\\Nuevo",
+         "[Path]\r\nPath=C:\\Nuevo\r\n", false},
+        {"another value", "[Path]\r\nPath=C:\\Viejo\r\n", "[Path]\r\nPath=C:\\Nuevo\r\n", false},
+    };
+    const auto inodeOf = [](const QString &path) {
+        struct stat info;
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Zentowin.ini"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.before);
+        }
+        const ino_t before = inodeOf(path);
+        ASSERT_TRUE(writeIniString(path, "Path", "Path", "C:\\Nuevo"));
+        EXPECT_EQ(contentOf(path), c.after);
+        EXPECT_EQ(inodeOf(path) == before, c.samefile);
     }
 }
 
