@@ -41,9 +41,12 @@ private:
         std::vector<std::int32_t> inicioMateria;
         std::vector<std::int32_t> claves; // of the subjects, in m_claves
         std::vector<std::uint32_t> dias;  // by claves
-        // The cells of layer 0 at each hour's start as last read, day by
-        // day; empty when they were not read.
+        // The cells of layer 0 as last read, day by day; empty when they
+        // were not read.
         std::vector<std::int32_t> celdas;
+        // Day by day and by claves, how many of those cells hold a ring
+        // with the subject: its day's bit is set while that is not 0.
+        std::vector<std::uint16_t> horas;
     };
     enum class Clase : std::uint8_t {
         SinRegla, // the rule never applies: verdict 3
@@ -77,6 +80,9 @@ private:
     void anotarListas(const std::vector<std::int32_t> &claveDe);
     const Ocupacion *leer(Rejilla &r);
     void leerDias(Rejilla &r, const Ocupacion &rejilla);
+    // The hours of day dia holding the subjects of the ring of pieza, one
+    // less (cambio -1) or one more (+1).
+    void contarHora(Rejilla &r, int dia, std::int32_t pieza, int cambio);
     int valor(int s) const;
     void actualizar(int s);
 
