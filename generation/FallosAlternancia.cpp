@@ -249,6 +249,7 @@ void FallosAlternancia::actualizar(int s)
     Pieza &pieza = m_piezas[std::size_t(s)];
     m_total += v - pieza.valor;
     pieza.valor = v;
+    pieza.inicio = Sesiones[std::size_t(s)].Inicio;
 }
 
 int FallosAlternancia::total()
@@ -258,9 +259,11 @@ int FallosAlternancia::total()
         preparar();
     for (Rejilla &r : m_rejillas)
         leer(r);
-    // The free pieces are all judged next.
+    // The free pieces are all judged next. A noted piece put back where it
+    // was judged keeps its verdict: its days were brought up to date above.
     m_notas.leer(n, [&](int s) {
-        if (m_piezas[std::size_t(s)].clase != Clase::Libre)
+        const Pieza &pieza = m_piezas[std::size_t(s)];
+        if (pieza.clase != Clase::Libre && pieza.inicio != Sesiones[std::size_t(s)].Inicio)
             actualizar(s);
     });
     for (std::size_t k = 0; k < m_libres.size(); ++k)

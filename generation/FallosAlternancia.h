@@ -6,8 +6,8 @@
 // combination costs what it moved: the days a grid holds of each subject
 // are read again only once the grid's stamp changed, and then only the days
 // whose cells changed, from the subjects of each ring noted when prepared;
-// a piece is judged again only once it moved (placement's notes) or the
-// days of its subject on its grid changed.
+// a piece is judged again only once it moved (placement's notes) to
+// another start or the days of its subject on its grid changed.
 
 #include "generation/LectorMovidas.h"
 
@@ -60,6 +60,7 @@ private:
         std::int32_t rejilla = -1;
         std::int32_t materia = -1;
         std::int32_t valor = 0; // its share of m_total
+        std::int32_t inicio = -1; // the start valor was judged at
     };
 
     // A free piece's verdict holds while its start and the fields its grid
