@@ -1,21 +1,8 @@
 #include "generation/ClasesPorDia.h"
 
+#include "generation/CapaLibre.h"
+
 #include <algorithm>
-
-namespace {
-
-// The cells of a layer never written: every one free.
-const std::int32_t *celdasLibres()
-{
-    static const std::array<std::int32_t, MaxSlots> libres = [] {
-        std::array<std::int32_t, MaxSlots> celdas;
-        celdas.fill(-1);
-        return celdas;
-    }();
-    return libres.data();
-}
-
-} // namespace
 
 const ClasesSemana &ClasesPorDia::semana(int t, const Ocupacion &ocupacion)
 {

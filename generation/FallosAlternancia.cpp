@@ -1,5 +1,7 @@
 #include "generation/FallosAlternancia.h"
 
+#include "generation/CapaLibre.h"
+
 #include "core/Estructura.h"
 #include "core/Tablas.h"
 
@@ -165,49 +167,60 @@ const Ocupacion *FallosAlternancia::leer(Rejilla &r)
 void FallosAlternancia::leerDias(Rejilla &r, const Ocupacion &rejilla)
 {
     const int dias = std::min(NumDias, MaxDias);
-    const auto celdas = std::size_t(dias) * std::size_t(NumHoras);
+    const int mediasHoras = 2 * NumHoras;
+    const auto celdas = std::size_t(dias) * std::size_t(mediasHoras);
     if (r.celdas.size() != celdas) {
         r.celdas.assign(celdas, SinLeer);
+        r.horas.assign(std::size_t(dias) * r.claves.size(), 0);
         std::ranges::fill(r.dias, 0u);
     }
-    for (std::size_t k = 0; k < r.claves.size(); ++k)
-        m_materiaDe[std::size_t(r.claves[k])] = std::int32_t(k);
-    // Only the days whose hours' starts now hold other pieces are read
-    // again: the rings in a day's cells give its bit.
+    // Only the hours whose starts now hold another piece, on a day whose
+    // cells changed, are counted again: the ring that left and the one that
+    // came.
     const std::int32_t *capa0 = rejilla.celdasCapa(0); // null: every cell free
-    const int horas = NumHoras;
+    bool materias = false;
     for (int dia = 0; dia < dias; ++dia) {
-        std::int32_t *copia = r.celdas.data() + std::size_t(dia) * std::size_t(horas);
-        const std::int32_t *celdasDia = capa0 ? capa0 + IndiceSlot(dia, 0) : nullptr;
-        const auto celda = [&](int hora) { return celdasDia ? celdasDia[2 * hora] : -1; };
-        int hora = 0;
-        while (hora < horas && celda(hora) == copia[hora])
-            ++hora;
-        if (hora == horas)
+        std::int32_t *copia = r.celdas.data() + std::size_t(dia) * std::size_t(mediasHoras);
+        const std::int32_t *celdasDia = capa0 ? capa0 + IndiceSlot(dia, 0) : celdasLibres();
+        if (std::equal(celdasDia, celdasDia + mediasHoras, copia))
             continue;
-        for (; hora < horas; ++hora)
-            copia[hora] = celda(hora);
-        const std::uint32_t bit = std::uint32_t(1) << dia;
-        for (std::uint32_t &d : r.dias)
-            d &= ~bit;
-        std::int32_t anterior = -1;
-        for (hora = 0; hora < horas; ++hora) {
-            const std::int32_t c = copia[hora];
-            // The next hour of the same ring adds nothing.
-            if (c == -1 || c == anterior)
+        for (int media = 0; media < mediasHoras; media += 2) {
+            if (celdasDia[media] == copia[media])
                 continue;
-            anterior = c;
-            if (c < 0 || std::size_t(c) >= m_listaDe.size())
-                continue;
-            const auto lista = std::size_t(m_listaDe[std::size_t(c)]);
-            for (auto k = m_inicioListas[lista]; k < m_inicioListas[lista + 1]; ++k)
-                if (const std::int32_t materia = m_materiaDe[std::size_t(m_clavesListas[std::size_t(k)])]; materia >= 0)
-                    r.dias[std::size_t(materia)] |= bit;
+            if (!std::exchange(materias, true))
+                for (std::size_t k = 0; k < r.claves.size(); ++k)
+                    m_materiaDe[std::size_t(r.claves[k])] = std::int32_t(k);
+            contarHora(r, dia, copia[media], -1);
+            contarHora(r, dia, celdasDia[media], 1);
         }
+        std::copy(celdasDia, celdasDia + mediasHoras, copia);
     }
-    for (const std::int32_t clave : r.claves)
-        m_materiaDe[std::size_t(clave)] = -1;
+    if (materias)
+        for (const std::int32_t clave : r.claves)
+            m_materiaDe[std::size_t(clave)] = -1;
 }
+
+void FallosAlternancia::contarHora(Rejilla &r, int dia, std::int32_t pieza, int cambio)
+{
+    // A free cell, or one never read, holds no ring.
+    if (pieza < 0 || std::size_t(pieza) >= m_listaDe.size())
+        return;
+    const std::uint32_t bit = std::uint32_t(1) << dia;
+    std::uint16_t *horas = r.horas.data() + std::size_t(dia) * r.claves.size();
+    const auto lista = std::size_t(m_listaDe[std::size_t(pieza)]);
+    for (auto k = m_inicioListas[lista]; k < m_inicioListas[lista + 1]; ++k) {
+        const std::int32_t materia = m_materiaDe[std::size_t(m_clavesListas[std::size_t(k)])];
+        if (materia < 0)
+            continue;
+        std::uint16_t &h = horas[std::size_t(materia)];
+        h = std::uint16_t(h + cambio);
+        if (h == 0)
+            r.dias[std::size_t(materia)] &= ~bit;
+        else
+            r.dias[std::size_t(materia)] |= bit;
+    }
+}
+
 int FallosAlternancia::valor(int s) const
 {
     const Sesion &p = Sesiones[std::size_t(s)];
@@ -236,6 +249,7 @@ void FallosAlternancia::actualizar(int s)
     Pieza &pieza = m_piezas[std::size_t(s)];
     m_total += v - pieza.valor;
     pieza.valor = v;
+    pieza.inicio = Sesiones[std::size_t(s)].Inicio;
 }
 
 int FallosAlternancia::total()
@@ -245,9 +259,11 @@ int FallosAlternancia::total()
         preparar();
     for (Rejilla &r : m_rejillas)
         leer(r);
-    // The free pieces are all judged next.
+    // The free pieces are all judged next. A noted piece put back where it
+    // was judged keeps its verdict: its days were brought up to date above.
     m_notas.leer(n, [&](int s) {
-        if (m_piezas[std::size_t(s)].clase != Clase::Libre)
+        const Pieza &pieza = m_piezas[std::size_t(s)];
+        if (pieza.clase != Clase::Libre && pieza.inicio != Sesiones[std::size_t(s)].Inicio)
             actualizar(s);
     });
     for (std::size_t k = 0; k < m_libres.size(); ++k)

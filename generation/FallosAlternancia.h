@@ -6,8 +6,8 @@
 // combination costs what it moved: the days a grid holds of each subject
 // are read again only once the grid's stamp changed, and then only the days
 // whose cells changed, from the subjects of each ring noted when prepared;
-// a piece is judged again only once it moved (placement's notes) or the
-// days of its subject on its grid changed.
+// a piece is judged again only once it moved (placement's notes) to
+// another start or the days of its subject on its grid changed.
 
 #include "generation/LectorMovidas.h"
 
@@ -41,9 +41,12 @@ private:
         std::vector<std::int32_t> inicioMateria;
         std::vector<std::int32_t> claves; // of the subjects, in m_claves
         std::vector<std::uint32_t> dias;  // by claves
-        // The cells of layer 0 at each hour's start as last read, day by
-        // day; empty when they were not read.
+        // The cells of layer 0 as last read, day by day; empty when they
+        // were not read.
         std::vector<std::int32_t> celdas;
+        // Day by day and by claves, how many of those cells hold a ring
+        // with the subject: its day's bit is set while that is not 0.
+        std::vector<std::uint16_t> horas;
     };
     enum class Clase : std::uint8_t {
         SinRegla, // the rule never applies: verdict 3
@@ -57,6 +60,7 @@ private:
         std::int32_t rejilla = -1;
         std::int32_t materia = -1;
         std::int32_t valor = 0; // its share of m_total
+        std::int32_t inicio = -1; // the start valor was judged at
     };
 
     // A free piece's verdict holds while its start and the fields its grid
@@ -77,6 +81,9 @@ private:
     void anotarListas(const std::vector<std::int32_t> &claveDe);
     const Ocupacion *leer(Rejilla &r);
     void leerDias(Rejilla &r, const Ocupacion &rejilla);
+    // The hours of day dia holding the subjects of the ring of pieza, one
+    // less (cambio -1) or one more (+1).
+    void contarHora(Rejilla &r, int dia, std::int32_t pieza, int cambio);
     int valor(int s) const;
     void actualizar(int s);
 

@@ -51,8 +51,11 @@ void FallosPonderacion::actualizar(const GenerationRun &run, int s)
     const std::uint8_t falla =
         p.Inicio >= 0
         && CumplePonderacion(run, p, p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots(), m_nivel) == 0;
-    m_total += int(falla) - int(m_fallos[std::size_t(s)]);
+    const int cambio = int(falla) - int(m_fallos[std::size_t(s)]);
+    m_total += cambio;
     m_fallos[std::size_t(s)] = falla;
+    if (const std::int32_t r = m_rejillaDe[std::size_t(s)]; r >= 0)
+        m_rejillas[std::size_t(r)].fallan += cambio;
 }
 
 int FallosPonderacion::total(const GenerationRun &run)
@@ -78,6 +81,9 @@ int FallosPonderacion::total(const GenerationRun &run)
         if (sello == r.sello)
             continue;
         r.sello = sello;
+        // None of such a group's pieces would be judged.
+        if (r.sinPrueba && r.fallan == 0)
+            continue;
         for (const std::int32_t s : r.piezas)
             juzgar(s, r);
     }

@@ -28,6 +28,7 @@ private:
         std::int32_t grupo = -1;
         std::uint64_t sello = 0; // 0: never read; grids are stamped from 1
         std::vector<std::int32_t> piezas;
+        std::int32_t fallan = 0; // of piezas, those counted as failing
         // Every piece of the group passes whatever its grid holds, at the
         // level of this call.
         bool sinPrueba = false;

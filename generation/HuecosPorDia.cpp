@@ -16,31 +16,29 @@ Huecos HuecosPorDia::contar(int i, const Entidad &entidad, const Ocupacion &ocup
 
     // The days to count: all of them the first time, then those holding a
     // cell whose bit changed.
-    std::array<bool, MaxDias> cambiados{};
-    cambiados.fill(!semana.contada);
+    std::uint32_t cambiados = semana.contada ? 0 : (std::uint32_t(1) << dias) - 1;
     for (std::size_t w = 0; w < clases.size() && semana.contada; ++w)
         for (std::uint64_t distintas = clases[w] ^ semana.clases[w]; distintas != 0; distintas &= distintas - 1) {
             const int dia = (int(w) * 64 + std::countr_zero(distintas)) / n;
             if (dia < dias)
-                cambiados[std::size_t(dia)] = true;
+                cambiados |= std::uint32_t(1) << dia;
         }
     semana.contada = true;
     semana.clases = clases;
+    if (cambiados == 0)
+        return semana.total;
 
     // The marks are worked out only once a day is to be counted.
+    if (!m_medidor)
+        m_medidor.emplace();
     char conCondiciones[TamCuad];
-    const char *marcas = nullptr;
-    Huecos total;
-    for (int d = 0; d < dias; ++d) {
-        Huecos &dia = semana.dias[std::size_t(d)];
-        if (cambiados[std::size_t(d)]) {
-            if (!m_medidor)
-                m_medidor.emplace();
-            if (!marcas)
-                marcas = MedidorHuecos::marcas(entidad, conCondiciones);
-            dia = m_medidor->dia(marcas, MedidorHuecos::tomadasDia(ocupacion, d), d);
-        }
-        total += dia;
+    const char *marcas = MedidorHuecos::marcas(entidad, conCondiciones);
+    for (; cambiados != 0; cambiados &= cambiados - 1) {
+        const int d = std::countr_zero(cambiados);
+        semana.dias[std::size_t(d)] = m_medidor->dia(marcas, MedidorHuecos::tomadasDia(ocupacion, d), d);
     }
-    return total;
+    semana.total = {};
+    for (int d = 0; d < dias; ++d)
+        semana.total += semana.dias[std::size_t(d)];
+    return semana.total;
 }

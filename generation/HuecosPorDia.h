@@ -32,6 +32,7 @@ private:
         bool contada = false;
         Ocupacion::BitsCapa clases{}; // the first layer's taken cells counted
         std::array<Huecos, MaxDias> dias{};
+        Huecos total; // of dias
     };
     std::vector<Semana> m_semanas; // by entity
     std::optional<MedidorHuecos> m_medidor; // of the week as it stands since olvidar()

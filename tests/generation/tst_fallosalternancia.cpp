@@ -117,12 +117,14 @@ TEST_F(FallosAlternanciaTest, TheKeptFigureFollowsEveryMove)
         const auto colocar = [&](int s, int antes) {
             int inicio = slot(al(c.dias), 2 * al(NumHoras));
             // The search picks the teacher of a session without one before
-            // placing it, now and then back where it was with the other one.
-            if (std::ranges::find(sinGrupo, s) != sinGrupo.end()) {
+            // placing it.
+            if (std::ranges::find(sinGrupo, s) != sinGrupo.end())
                 Sesiones[std::size_t(s)].ProfElegido = al(2) ? t : t2;
-                if (antes >= 0 && al(2) == 0)
-                    inicio = antes;
-            }
+            // Now and then a session goes back where it was, as the search
+            // puts back what a combination moved (one without group maybe
+            // with the other teacher).
+            if (antes >= 0 && al(2) == 0)
+                inicio = antes;
             ColocarAnillo(s, inicio);
         };
         for (int paso = 0; paso < 300; ++paso) {
