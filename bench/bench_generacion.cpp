@@ -204,12 +204,8 @@ std::optional<Generacion> generar(const QString &entrada, const QString &salida,
     QElapsedTimer reloj;
     reloj.start();
     const qint64 limite = qint64(segundos * 1000);
-    std::int64_t memoriaPico = 0;
     RelojSinVentana ventana(run, host, limite, [&] { return reloj.elapsed(); });
-    host.alAtender = [&] {
-        memoriaPico = std::max(memoriaPico, run.MemoriaBusqueda);
-        ventana.atender();
-    };
+    host.relojSinVentana = &ventana;
     // The end of the run saves into OUT, where the window would copy the
     // document into the current folder.
     bool escrita = false;
@@ -274,7 +270,7 @@ std::optional<Generacion> generar(const QString &entrada, const QString &salida,
     std::printf("candidates %lld\n", host.atenciones);
     std::printf("displacements %lld\n", static_cast<long long>(run.llamadasDesplazar()));
     std::printf("nodes %lld\n", static_cast<long long>(run.nodosTomados()));
-    std::printf("peak_search_memory %lld\n", static_cast<long long>(memoriaPico));
+    std::printf("peak_search_memory %lld\n", static_cast<long long>(ventana.memoriaPico()));
     std::printf("combinations %d\n", run.NumCombinaciones);
     std::printf("total %.0f\n", double(Combinaciones[RegistroEstadisticas].Total));
     std::printf("peak_memory_kb %ld\n", memoriaMaximaKb());

@@ -1,5 +1,7 @@
 #include "generation/EngineHost.h"
 
+#include "generation/RelojSinVentana.h"
+
 HeadlessHost::HeadlessHost()
 {
     // The window opens showing the settings the program starts with.
@@ -9,6 +11,8 @@ HeadlessHost::HeadlessHost()
 void HeadlessHost::AtenderMensajes()
 {
     ++atenciones;
+    if (relojSinVentana)
+        relojSinVentana->atender();
     if (alAtender)
         alAtender();
 }

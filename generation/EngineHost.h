@@ -31,6 +31,8 @@ struct RespuestaAula
     bool cualquiera = true; // "Cualquiera de las disponibles." checked
 };
 
+class RelojSinVentana;
+
 // The labels of the generation window that show the attempt in hand.
 enum class EtiquetaGenerar { Pot, Pond, Alter, Contig, Prefer, Prohib };
 
@@ -123,6 +125,9 @@ public:
     // (press a button, move the clock).
     long long atenciones = 0;
     std::function<void()> alAtender;
+    // The clocks of a long run with no window, kept at every candidate
+    // before alAtender, with no call through a std::function.
+    RelojSinVentana *relojSinVentana = nullptr;
     int combinaciones = 0;
     // Whether every attempt, progress report and failure is kept below. A
     // long run turns it off: the lists grow by the thousand restarts, and

@@ -3,14 +3,15 @@
 // The window's clocks for a run with no window: the total clock follows the
 // caller's clock, the run's one-second timer ticks as the window's would
 // (so a ring past its time limit is skipped), and the run is stopped with
-// Parar once a time limit has passed.
+// Parar once a time limit has passed. Beside them, the highest search
+// memory the window would have shown.
 
 #include "generation/EngineHost.h"
+#include "generation/GenerationRun.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-
-class GenerationRun;
 
 class RelojSinVentana
 {
@@ -23,9 +24,13 @@ public:
     // only every few candidates goes on to read the clock.
     void atender()
     {
+        m_memoriaPico = std::max(m_memoriaPico, m_run.MemoriaBusqueda);
         if (m_host.atenciones % CandidatosPorLectura == 0)
             leerReloj();
     }
+
+    // The run's search memory at its highest over the candidates attended.
+    std::int64_t memoriaPico() const { return m_memoriaPico; }
 
 private:
     // Reads the clock, ticks the run's timer at each second and stops the
@@ -42,4 +47,5 @@ private:
     std::int64_t m_limite;
     Reloj m_reloj;
     std::int64_t m_proximoTic = 1000;
+    std::int64_t m_memoriaPico = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -123,13 +124,19 @@ TEST(RelojSinVentanaTest, TicksTheRunsTimerAndStopsTheRunAtItsLimit)
         run.ajustes.TiempoMaxSesion = c.tiempoMaxSesion;
         std::int64_t ahora = 0;
         RelojSinVentana reloj(run, host, c.limite, [&] { return ahora; });
-        host.alAtender = [&] { reloj.atender(); };
-        // The search starts timing the ring, then judges a candidate a millisecond.
+        host.relojSinVentana = &reloj;
+        // The search starts timing the ring, then judges a candidate a
+        // millisecond, its memory rising and falling; the highest it was
+        // at a candidate is kept.
         run.relojSesion(true);
+        std::int64_t pico = 0;
         while (run.EstadoGeneracion == EstadoEnMarcha && ahora < 2 * 60 * minuto) {
             ++ahora;
+            run.MemoriaBusqueda = (ahora * 7919) % 1000;
+            pico = std::max(pico, run.MemoriaBusqueda);
             host.AtenderMensajes();
         }
+        EXPECT_EQ(reloj.memoriaPico(), pico);
         EXPECT_EQ(run.EstadoGeneracion, c.estado);
         EXPECT_GT(ahora, c.desde);
         EXPECT_LE(ahora, c.desde + segundo);
