@@ -20,17 +20,6 @@
 
 namespace {
 
-// The bits set in a word, counted in halves of ever wider fields: without a
-// popcount instruction in the target, std::popcount is a library call, and a
-// loop over the bits mispredicts its end.
-int bitsPuestos(std::uint64_t x)
-{
-    x -= (x >> 1) & 0x5555555555555555;
-    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return int((x * 0x0101010101010101) >> 56);
-}
-
 // Each displaced ring keeps its chosen teacher and room aside while it is
 // out, and gets them back when it is put back.
 void guardarElegidos(int s)
@@ -104,16 +93,16 @@ int DiaInicial(GenerationRun &run, int sesion)
         return 0;
     const Ocupacion &o = OcupacionProfes[std::size_t(t)];
     const int n = 2 * NumHoras;
-    std::array<int, MaxDias> cuenta{};
-    for (int d = 0; d < NumDias; ++d)
-        cuenta[std::size_t(d)] = bitsPuestos(o.tomadasEntre(1, d * n, n));
+    const std::uint64_t diaLleno = n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1;
     const int d = run.Azar(NumDias);
-    int menor = n;
+    // The first day from the drawn one with fewer cells taken than every
+    // day before it in the scan: no day holds more than n, so that is the
+    // first one with a free cell. A day is looked at only when the scan
+    // reaches it, and the first one nearly always has one.
     for (int k = 0; k < NumDias; ++k) {
         const int dia = (d + k) % NumDias;
-        if (cuenta[std::size_t(dia)] < menor)
+        if (o.tomadasEntre(1, dia * n, n) != diaLleno)
             return dia;
-        menor = std::min(menor, cuenta[std::size_t(dia)]);
     }
     return d;
 }

@@ -24,8 +24,8 @@ class GenerationRun;
 // written from the start of lista, whose other elements are -1. lista has
 // NumDias x 2 x NumHoras elements.
 int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista);
-// The day the candidate scan starts on: the teacher's least busy one from a
-// random day on.
+// The day the candidate scan starts on: from a random day on, the first
+// on which the teacher has a free cell (the drawn day when none has).
 int DiaInicial(GenerationRun &run, int sesion);
 
 // Tries to place every ring of nodo, displacing what stands in the way down

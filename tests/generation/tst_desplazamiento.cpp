@@ -158,6 +158,51 @@ TEST_F(DesplazamientoTest, ThreeSessionsInFiveDaysStartOnTheFirstDay)
     EXPECT_EQ(guion->usados, 6u); // the start day was drawn all the same
 }
 
+// The scan starts, from the drawn day on, at the first day with fewer of
+// the teacher's cells taken than every day before it in the scan, counted
+// cell by cell here; the drawn day when every day is full. Days are full,
+// empty or half taken at random, the week is short or the longest, and each
+// start day draws one number only.
+TEST_F(DesplazamientoTest, TheScanStartsOnTheFirstDayFromTheDrawnOneLessBusyThanThoseBefore)
+{
+    std::mt19937 azar(5);
+    for (const auto [dias, horas] : {std::pair{5, 6}, std::pair{MaxDias, MaxHoras}}) {
+        NumDias = dias;
+        NumHoras = horas;
+        const int s = sesion({.asig = linea({.asig = "MAT", .prof = "ANA"}), .prof = t});
+        Ocupacion &o = OcupacionProfes[std::size_t(t)];
+        ASSERT_GT(o.capas(), 0);
+        const int n = 2 * NumHoras;
+        for (int ronda = 0; ronda < 200; ++ronda) {
+            SCOPED_TRACE(ronda);
+            o.vaciar();
+            for (int dia = 0; dia < NumDias; ++dia) {
+                const unsigned forma = azar() % 4; // full, empty, or taken at random
+                for (int e = 0; e < n; ++e)
+                    if (forma == 0 || (forma >= 2 && azar() % 3 != 0))
+                        o.poner(0, dia * n + e, s);
+            }
+            const int sorteado = int(azar() % unsigned(NumDias));
+            int esperado = sorteado, menor = n;
+            for (int k = 0; k < NumDias; ++k) {
+                const int dia = (sorteado + k) % NumDias;
+                int cuenta = 0;
+                for (int e = 0; e < n; ++e)
+                    cuenta += o.celda(0, dia * n + e) != -1;
+                if (cuenta < menor) {
+                    esperado = dia;
+                    break;
+                }
+                menor = std::min(menor, cuenta);
+            }
+            guion->valores = {std::uint64_t(sorteado) + std::uint64_t(NumDias) * (azar() % 1000)};
+            guion->usados = 0;
+            EXPECT_EQ(DiaInicial(run, s), esperado);
+            EXPECT_EQ(guion->usados, 1u);
+        }
+    }
+}
+
 TEST_F(DesplazamientoTest, AConnectionsRingIsOfferedTheStartsOfTheLinesItHoldsAndNoOthers)
 {
     // Two lines of one connection: A's own grid bars Monday, B's teacher
