@@ -300,7 +300,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 break;
             int v = SlotImposible;
             if (profundidad == 0 && hoja.rechaza(run, t)) {
-                EmpezarJuicio(run, mover);
+                run.atenderCandidato();
             } else {
                 v = SesionesAMover(run, s, t, nivelPonderacion, nivelAlternancia, nivelContiguidad,
                                    nivelPreferencias, mover, profundidad == 0);

@@ -114,6 +114,14 @@ public:
         if (!m_aulasConProf.empty())
             borrarProfesAulasAnotadas();
     }
+    // What every slot offered does, also one refused without judging: the
+    // rooms' teacher notes cleared and the window let act (the run's count
+    // of candidates).
+    void atenderCandidato()
+    {
+        borrarProfesAulas();
+        m_host->AtenderMensajes();
+    }
     void borrarUsosAulas();    // every room's places and use 30000
     void borrarAlumnos();      // every teacher's pupils 0
 

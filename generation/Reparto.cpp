@@ -136,8 +136,7 @@ bool JuicioSinEfectos(const GenerationRun &run, int a)
 void EmpezarJuicio(GenerationRun &run, ListaMover lista)
 {
     std::ranges::fill(lista, -1);
-    run.borrarProfesAulas();
-    run.host().AtenderMensajes();
+    run.atenderCandidato();
 }
 
 int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, int nivelAlternancia,

@@ -27,9 +27,9 @@ inline constexpr int SlotImposible = 11;
 // piece holds a chosen room that a failure would clear.
 bool JuicioSinEfectos(const GenerationRun &run, int sesion);
 
-// What every judgement of a slot does first: the list emptied, the rooms'
-// teacher notes cleared and the window let act (the run's count of
-// candidates). A slot refused without judging still does it.
+// What every judgement of a slot does first: the list emptied, then what
+// every slot offered does (GenerationRun::atenderCandidato). A slot refused
+// without judging does only the latter: its list is never read.
 void EmpezarJuicio(GenerationRun &run, ListaMover lista);
 
 int SesionesAMover(GenerationRun &run, int sesion, int slot, int nivelPonderacion, int nivelAlternancia,

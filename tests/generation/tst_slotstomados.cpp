@@ -151,7 +151,7 @@ TEST_F(SlotsTomadosTest, ALeafRefusesATakenStartOnlyWhenJudgingWouldChangeNothin
         EXPECT_FALSE(hoja.rechaza(run, slot(0, 0))) << c.nombre;
         if (c.rechaza) {
             const long long antes = host.atenciones;
-            EmpezarJuicio(run, lista);
+            run.atenderCandidato();
             EXPECT_EQ(host.atenciones, antes + 1);
             EXPECT_EQ(SesionesAMover(run, s, slot(1, 2), 0, 0, 0, 0, lista, true), SlotImposible) << c.nombre;
         }
