@@ -102,7 +102,9 @@ Ocupacion *rejillaDe(std::vector<Ocupacion> &rejillas, std::int32_t i)
     return i == Ninguno ? nullptr : &rejillas[std::size_t(i)];
 }
 
-bool delAnillo(int a, std::int32_t celda)
+// Asked for nearly every cell a placement or a removal reads: inline, the
+// common answers (a free cell, the piece's own) cost no call.
+[[gnu::always_inline]] inline bool delAnillo(int a, std::int32_t celda)
 {
     return celda != -1 && (celda == a || MismoAnillo(a, celda));
 }
