@@ -107,18 +107,14 @@ void recorrerEscrito(F &&pieza)
     pieza(bytesDe(ContadorSerie));
 }
 
-template <class Recorrer>
-bool copiar(Recorrer &&recorrer, std::vector<std::byte> &destino)
+template <class Recorrer, class Copia>
+bool copiar(Recorrer &&recorrer, Copia &destino)
 {
     std::size_t total = 0;
     recorrer([&total](std::span<const std::byte> bytes) { total += bytes.size(); });
-    try {
-        destino.resize(total);
-    } catch (const std::bad_alloc &) {
-        std::vector<std::byte>().swap(destino);
+    if (!destino.dimensionar(total))
         return false;
-    }
-    std::byte *hasta = destino.data();
+    std::byte *hasta = destino.bytes().data();
     recorrer([&hasta](std::span<const std::byte> bytes) {
         if (!bytes.empty())
             hasta = static_cast<std::byte *>(std::memcpy(hasta, bytes.data(), bytes.size())) + bytes.size();
@@ -127,6 +123,22 @@ bool copiar(Recorrer &&recorrer, std::vector<std::byte> &destino)
 }
 
 } // namespace
+
+bool EstadoAsignaClav::Copia::dimensionar(std::size_t tamano)
+{
+    if (tamano > m_capacidad) {
+        m_datos.reset();
+        m_tamano = m_capacidad = 0;
+        try {
+            m_datos = std::make_unique_for_overwrite<std::byte[]>(tamano);
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        m_capacidad = tamano;
+    }
+    m_tamano = tamano;
+    return true;
+}
 
 void EstadoAsignaClav::guardar()
 {
@@ -138,14 +150,15 @@ bool EstadoAsignaClav::sinCambios() const
 {
     if (!m_hayGuardado)
         return false;
+    const std::span<const std::byte> leido = m_leido.bytes();
     std::size_t desde = 0;
     bool iguales = true;
     recorrerLeido([&](std::span<const std::byte> bytes) {
-        iguales = iguales && desde + bytes.size() <= m_leido.size()
-            && (bytes.empty() || std::memcmp(m_leido.data() + desde, bytes.data(), bytes.size()) == 0);
+        iguales = iguales && desde + bytes.size() <= leido.size()
+            && (bytes.empty() || std::memcmp(leido.data() + desde, bytes.data(), bytes.size()) == 0);
         desde += bytes.size();
     });
-    return iguales && desde == m_leido.size();
+    return iguales && desde == leido.size();
 }
 
 bool EstadoAsignaClav::recuperar()
@@ -154,7 +167,7 @@ bool EstadoAsignaClav::recuperar()
         return false;
     // The same lines and the same table sizes: the pieces are as long as
     // when they were kept.
-    const std::byte *desde = m_escrito.data();
+    const std::byte *desde = m_escrito.bytes().data();
     recorrerEscrito([&desde](std::span<std::byte> bytes) {
         if (!bytes.empty())
             std::memcpy(bytes.data(), desde, bytes.size());

@@ -7,7 +7,8 @@
 // back what it would write.
 
 #include <cstddef>
-#include <vector>
+#include <memory>
+#include <span>
 
 class EstadoAsignaClav
 {
@@ -20,10 +21,25 @@ public:
     void olvidar();
 
 private:
+    // A copy of a state. Its memory is kept from one copy to the next and
+    // only grows, and it is not cleared first: every byte is copied over.
+    class Copia
+    {
+    public:
+        // False when memory ran out; the copy is then empty.
+        bool dimensionar(std::size_t tamano);
+        std::span<std::byte> bytes() const { return {m_datos.get(), m_tamano}; }
+
+    private:
+        std::unique_ptr<std::byte[]> m_datos;
+        std::size_t m_tamano = 0;
+        std::size_t m_capacidad = 0;
+    };
+
     bool sinCambios() const;
 
-    std::vector<std::byte> m_leido;
-    std::vector<std::byte> m_escrito;
+    Copia m_leido;
+    Copia m_escrito;
     bool m_hayGuardado = false;
 };
 

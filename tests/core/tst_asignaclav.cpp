@@ -482,4 +482,36 @@ TEST_F(AsignaClavTest, ACallAfterAnEditGivesWhatAFreshCallGives)
     }
 }
 
+// One keeper holds states of every size in turn, as the lines come and go:
+// each is recognised as kept, and a change to it, its last line included,
+// is not.
+TEST_F(AsignaClavTest, AStateIsRecognisedWhateverTheSizeOfTheOneKeptBefore)
+{
+    EstadoAsignaClav estado;
+    for (const int lineas : {3, 1, 6, 2, 6, 0}) {
+        SCOPED_TRACE(lineas);
+        TearDown();
+        SetUp();
+        materia("FIS");
+        grupo("1A");
+        for (int i = 0; i < lineas; ++i)
+            linea({.asig = "FIS", .grup = "1A", .sesi = "11"});
+        ASSERT_EQ(asignar(), 1);
+        estado.guardar();
+
+        if (lineas == 0) {
+            EXPECT_TRUE(estado.recuperar());
+            continue;
+        }
+        // What the assignment writes is put back as it was kept.
+        const std::int32_t sesiones = AuxAsigs[0].NElemSesi;
+        AuxAsigs[0].NElemSesi = 9;
+        EXPECT_TRUE(estado.recuperar());
+        EXPECT_EQ(AuxAsigs[0].NElemSesi, sesiones);
+
+        poner(Asigs[std::size_t(lineas - 1)].GRUP, "1B");
+        EXPECT_FALSE(estado.recuperar());
+    }
+}
+
 } // namespace
