@@ -35,12 +35,11 @@ Entidad *registroNuevo(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocup
 class FilaEntidad
 {
 public:
-    explicit FilaEntidad(dbase::Table &tabla) : m_tabla(tabla), m_fila(tabla) {}
+    explicit FilaEntidad(dbase::Table &tabla) : m_fila(tabla) {}
 
     template <std::size_t N>
-    void copiar(char (&campo)[N], const char *nombre) const
+    void copiar(char (&campo)[N], const dbase::Field &f) const
     {
-        const dbase::Field &f = m_tabla.fieldByName(nombre);
         // Lookups and memos are no part of the row.
         if (f.isLookup() || f.type() == dbase::FieldType::Memo)
             setField(campo, f.asBytes());
@@ -48,10 +47,9 @@ public:
             setField(campo, m_fila.storedBytes(f));
     }
 
-    int entero(const char *nombre) const { return m_fila.asInt(m_tabla.fieldByName(nombre)); }
+    int entero(const dbase::Field &f) const { return m_fila.asInt(f); }
 
 private:
-    dbase::Table &m_tabla;
     const dbase::RowView m_fila;
 };
 
@@ -112,51 +110,118 @@ void VentanaDatos::AulaAMemoria(int id)
     ::AulaAMemoria(id);
 }
 
+CamposTablaProf::CamposTablaProf(dbase::Table &t)
+    : tabla(t), abrev(t.fieldByName("ABREV")), n(t.fieldByName("N")), nombre(t.fieldByName("NOMBRE")),
+      depart(t.fieldByName("DEPART")), email(t.fieldByName("EMAIL")), maxhdia(t.fieldByName("MAXHDIA")),
+      minhdia(t.fieldByName("MINHDIA"))
+{
+}
+
+CamposTablaGrup::CamposTablaGrup(dbase::Table &t)
+    : tabla(t), abrev(t.fieldByName("ABREV")), n(t.fieldByName("N")), turno(t.fieldByName("TURNO")),
+      nivel(t.fieldByName("NIVEL")), curso(t.fieldByName("CURSO")), grupo(t.fieldByName("GRUPO")),
+      tutor(t.fieldByName("TUTOR")), descrip(t.fieldByName("DESCRIP")), maxalum(t.fieldByName("MAXALUM")),
+      bandah(t.fieldByName("BANDAH"))
+{
+}
+
+CamposTablaAula::CamposTablaAula(dbase::Table &t)
+    : tabla(t), abrev(t.fieldByName("ABREV")), n(t.fieldByName("N")), nombre(t.fieldByName("NOMBRE")),
+      edificio(t.fieldByName("EDIFICIO")), maxalum(t.fieldByName("MAXALUM"))
+{
+}
+
+namespace {
+
+void leerProf(const CamposTablaProf &c, Entidad &e)
+{
+    const FilaEntidad t(c.tabla);
+    t.copiar(e.ABREV, c.abrev);
+    e.N = t.entero(c.n);
+    t.copiar(e.NOMBRE, c.nombre);
+    t.copiar(e.DEPART, c.depart);
+    t.copiar(e.EMAIL, c.email);
+    e.MAXHDIA = t.entero(c.maxhdia);
+    e.MINHDIA = t.entero(c.minhdia);
+}
+
+void leerGrupo(const CamposTablaGrup &c, Entidad &e)
+{
+    const FilaEntidad t(c.tabla);
+    // A shorter new text leaves nothing of the old one in the name area.
+    std::memset(e.NOMBRE, 0, 41);
+    t.copiar(e.ABREV, c.abrev);
+    e.N = t.entero(c.n);
+    t.copiar(e.DatosGrupo.TURNO, c.turno);
+    t.copiar(e.DatosGrupo.NIVEL, c.nivel);
+    t.copiar(e.DatosGrupo.CURSO, c.curso);
+    t.copiar(e.DatosGrupo.GRUPO, c.grupo);
+    t.copiar(e.DatosGrupo.TUTOR, c.tutor);
+    t.copiar(e.DESCRIP, c.descrip);
+    e.MAXALUM = t.entero(c.maxalum);
+    e.BANDAH = t.entero(c.bandah) == 1 ? 1 : 0;
+}
+
+void leerAula(const CamposTablaAula &c, Entidad &e)
+{
+    const FilaEntidad t(c.tabla);
+    std::memset(e.NOMBRE, 0, 41);
+    t.copiar(e.ABREV, c.abrev);
+    e.N = t.entero(c.n);
+    t.copiar(e.NOMBRE, c.nombre);
+    t.copiar(e.EDIFICIO, c.edificio);
+    e.MAXALUM = t.entero(c.maxalum);
+}
+
+Entidad *profNuevo(int id)
+{
+    return registroNuevo(Profes, OcupacionProfes, NProfes, MaxProfes, NumMarcos, id);
+}
+
+Entidad *grupoNuevo(int id)
+{
+    return registroNuevo(Grupos, OcupacionGrupos, NGrupos, MaxGrupos, NumMarcos, id);
+}
+
+Entidad *aulaNuevo(int id)
+{
+    return registroNuevo(Aulas, OcupacionAulas, NAulas, MaxAulas, CapasAula, id);
+}
+
+} // namespace
+
 void ProfAMemoria(int id)
 {
-    Entidad *e = registroNuevo(Profes, OcupacionProfes, NProfes, MaxProfes, NumMarcos, id);
-    if (!e)
-        return;
-    const FilaEntidad t(DataMod->TablaProf);
-    t.copiar(e->ABREV, "ABREV");
-    e->N = t.entero("N");
-    t.copiar(e->NOMBRE, "NOMBRE");
-    t.copiar(e->DEPART, "DEPART");
-    t.copiar(e->EMAIL, "EMAIL");
-    e->MAXHDIA = t.entero("MAXHDIA");
-    e->MINHDIA = t.entero("MINHDIA");
+    if (Entidad *e = profNuevo(id))
+        leerProf(CamposTablaProf(DataMod->TablaProf), *e);
 }
 
 void GrupoAMemoria(int id)
 {
-    Entidad *e = registroNuevo(Grupos, OcupacionGrupos, NGrupos, MaxGrupos, NumMarcos, id);
-    if (!e)
-        return;
-    const FilaEntidad t(DataMod->TablaGrup);
-    // A shorter new text leaves nothing of the old one in the name area.
-    std::memset(e->NOMBRE, 0, 41);
-    t.copiar(e->ABREV, "ABREV");
-    e->N = t.entero("N");
-    t.copiar(e->DatosGrupo.TURNO, "TURNO");
-    t.copiar(e->DatosGrupo.NIVEL, "NIVEL");
-    t.copiar(e->DatosGrupo.CURSO, "CURSO");
-    t.copiar(e->DatosGrupo.GRUPO, "GRUPO");
-    t.copiar(e->DatosGrupo.TUTOR, "TUTOR");
-    t.copiar(e->DESCRIP, "DESCRIP");
-    e->MAXALUM = t.entero("MAXALUM");
-    e->BANDAH = t.entero("BANDAH") == 1 ? 1 : 0;
+    if (Entidad *e = grupoNuevo(id))
+        leerGrupo(CamposTablaGrup(DataMod->TablaGrup), *e);
 }
 
 void AulaAMemoria(int id)
 {
-    Entidad *e = registroNuevo(Aulas, OcupacionAulas, NAulas, MaxAulas, CapasAula, id);
-    if (!e)
-        return;
-    const FilaEntidad t(DataMod->TablaAula);
-    std::memset(e->NOMBRE, 0, 41);
-    t.copiar(e->ABREV, "ABREV");
-    e->N = t.entero("N");
-    t.copiar(e->NOMBRE, "NOMBRE");
-    t.copiar(e->EDIFICIO, "EDIFICIO");
-    e->MAXALUM = t.entero("MAXALUM");
+    if (Entidad *e = aulaNuevo(id))
+        leerAula(CamposTablaAula(DataMod->TablaAula), *e);
+}
+
+void ProfAMemoria(const CamposTablaProf &campos, int id)
+{
+    if (Entidad *e = profNuevo(id))
+        leerProf(campos, *e);
+}
+
+void GrupoAMemoria(const CamposTablaGrup &campos, int id)
+{
+    if (Entidad *e = grupoNuevo(id))
+        leerGrupo(campos, *e);
+}
+
+void AulaAMemoria(const CamposTablaAula &campos, int id)
+{
+    if (Entidad *e = aulaNuevo(id))
+        leerAula(campos, *e);
 }

@@ -8,6 +8,11 @@
 
 struct FuenteGuardada;
 
+namespace dbase {
+class Field;
+class Table;
+} // namespace dbase
+
 // The pages of the data-entry window that the row events tell apart.
 enum class PaginaDatos { Otra, TabProfes, TabGrupos, TabAulas, TabAsig, TabConex };
 
@@ -155,3 +160,28 @@ void setVentanaDatos(VentanaDatos *ventana);
 void ProfAMemoria(int id);
 void GrupoAMemoria(int id);
 void AulaAMemoria(int id);
+
+// The fields of the teachers', groups' and rooms' tables those copies read,
+// found by name once for many rows (the field that is missing throws here).
+struct CamposTablaProf
+{
+    explicit CamposTablaProf(dbase::Table &t);
+    dbase::Table &tabla;
+    const dbase::Field &abrev, &n, &nombre, &depart, &email, &maxhdia, &minhdia;
+};
+struct CamposTablaGrup
+{
+    explicit CamposTablaGrup(dbase::Table &t);
+    dbase::Table &tabla;
+    const dbase::Field &abrev, &n, &turno, &nivel, &curso, &grupo, &tutor, &descrip, &maxalum, &bandah;
+};
+struct CamposTablaAula
+{
+    explicit CamposTablaAula(dbase::Table &t);
+    dbase::Table &tabla;
+    const dbase::Field &abrev, &n, &nombre, &edificio, &maxalum;
+};
+// The same copies of the current row of the fields' table.
+void ProfAMemoria(const CamposTablaProf &campos, int id);
+void GrupoAMemoria(const CamposTablaGrup &campos, int id);
+void AulaAMemoria(const CamposTablaAula &campos, int id);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -41,8 +42,15 @@ struct Clase
     const char *seccion;
     bool conAsterisco;
     const char *nombreAsterisco;
-    void (*filaAMemoria)(int id);
+    // The copy of rows into their core records, the table's fields found once.
+    std::function<void(int id)> (*lector)(dbase::Table &tabla);
 };
+
+template <class Campos, void (*filaAMemoria)(const Campos &, int)>
+std::function<void(int id)> lector(dbase::Table &tabla)
+{
+    return [campos = Campos(tabla)](int id) { filaAMemoria(campos, id); };
+}
 
 Clase clase(ClaseEntidad c)
 {
@@ -50,15 +58,23 @@ Clase clase(ClaseEntidad c)
     switch (c) {
     case ClaseEntidad::Prof:
         return {d.TablaProf, d.TablaProfList, Profes, NProfes, MaxProfes, NumFilaProf, "Prof", ProfIndet != 0,
-                "***Asig. con Prof. indeterminado***", &ProfAMemoria};
+                "***Asig. con Prof. indeterminado***", &lector<CamposTablaProf, &ProfAMemoria>};
     case ClaseEntidad::Grup:
         return {d.TablaGrup, d.TablaGrupList, Grupos, NGrupos, MaxGrupos, NumFilaGrup, "Grup", false, "",
-                &GrupoAMemoria};
+                &lector<CamposTablaGrup, &GrupoAMemoria>};
     case ClaseEntidad::Aula:
         break;
     }
-    return {d.TablaAula, d.TablaAulaList, Aulas, NAulas, MaxAulas, NumFilaAula, "Aula",
-            AulaIndet != 0 || AulasAlter != 0, "***Asig. con Aula indeterminada***", &AulaAMemoria};
+    return {d.TablaAula,
+            d.TablaAulaList,
+            Aulas,
+            NAulas,
+            MaxAulas,
+            NumFilaAula,
+            "Aula",
+            AulaIndet != 0 || AulasAlter != 0,
+            "***Asig. con Aula indeterminada***",
+            &lector<CamposTablaAula, &AulaAMemoria>};
 }
 
 template <std::size_t N>
@@ -203,11 +219,15 @@ void EntidadesAMemoria(ClaseEntidad c)
         int fila = 1;
         const dbase::SteadyRead lectura(dbase::Database::get(k.tabla.databaseName()), k.tabla.tableName());
         const dbase::Field &campoId = k.tabla.fieldByName("ID");
+        std::function<void(int)> filaAMemoria;
         for (k.tabla.first(); !k.tabla.eof(); k.tabla.next()) {
             const int id = dbase::RowView(k.tabla).asInt(campoId);
             if (id < 0 || id >= k.limite)
                 continue;
-            k.filaAMemoria(id);
+            // Found at the first row read, as each row's copy would find them.
+            if (!filaAMemoria)
+                filaAMemoria = k.lector(k.tabla);
+            filaAMemoria(id);
             k.numFila[std::size_t(id)] = fila++;
         }
     }

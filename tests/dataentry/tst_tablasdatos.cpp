@@ -518,6 +518,17 @@ TEST_F(TablasDatosTest, LasEntidadesEscritasPorOtraManoSeLeenComoLasLeenLosCampo
                     c.tabla.fieldByName(nombre).setBytes(valores[i].numero);
             c.tabla.post();
         }
+        // A row whose every field holds a value of its own: none is read into another's place.
+        fila(c.tabla, int(std::size(valores)));
+        c.tabla.last();
+        c.tabla.edit();
+        for (const auto &[nombre, texto] : c.textos)
+            c.tabla.fieldByName(nombre).setBytes(nombre);
+        int propio = 10;
+        for (const auto &[nombre, numero] : c.numeros)
+            if (std::strcmp(nombre, "N") != 0)
+                c.tabla.fieldByName(nombre).setBytes(QByteArray::number(propio++));
+        c.tabla.post();
         EntidadesAMemoria(c.clase);
         int id = 0;
         for (c.tabla.first(); !c.tabla.eof(); c.tabla.next(), ++id) {
