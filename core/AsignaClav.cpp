@@ -94,8 +94,8 @@ void resolverClaves(Asig &a, const Indices &indices)
 int llenarLista(std::uint8_t (&lista)[15], std::string_view texto)
 {
     int n = 0;
-    for (; n < MaxElementosLista; ++n) {
-        const std::uint8_t e = ElementoSesiones(texto, n);
+    for (LectorSesiones lector(texto); n < MaxElementosLista && !lector.fin(); ++n) {
+        const std::uint8_t e = lector.siguiente();
         if (e == 0)
             break;
         lista[n] = e;

@@ -28,22 +28,38 @@ int DuracionEnMedias(std::string_view entrada)
     return 2 * horas + (medio ? 1 : 0);
 }
 
+std::uint8_t LectorSesiones::siguiente()
+{
+    const char c = m_texto[m_i++];
+    if (c == '(' || c == ')' || c == '.')
+        return std::uint8_t(c);
+    if (esDigito(c) && m_i < m_texto.size() && m_texto[m_i] == Medio) {
+        ++m_i;
+        return std::uint8_t(2 * (c - '0') + 1);
+    }
+    return std::uint8_t(2 * (c - '0'));
+}
+
 std::uint8_t ElementoSesiones(std::string_view texto, int n)
 {
-    std::size_t i = 0;
-    for (int k = 0; i < texto.size(); ++k) {
-        const char c = texto[i++];
-        std::uint8_t elemento;
-        if (c == '(' || c == ')' || c == '.') {
-            elemento = std::uint8_t(c);
-        } else if (esDigito(c) && i < texto.size() && texto[i] == Medio) {
-            elemento = std::uint8_t(2 * (c - '0') + 1);
-            ++i;
-        } else {
-            elemento = std::uint8_t(2 * (c - '0'));
-        }
+    LectorSesiones lector(texto);
+    for (int k = 0; !lector.fin(); ++k) {
+        const std::uint8_t elemento = lector.siguiente();
         if (k == n)
             return elemento;
     }
     return 0;
+}
+
+int SumaSesiones(std::string_view texto)
+{
+    int suma = 0;
+    for (LectorSesiones lector(texto); !lector.fin();) {
+        const std::uint8_t e = lector.siguiente();
+        if (e == 0)
+            break;
+        if (EsLongitudSesion(e))
+            suma += e;
+    }
+    return suma;
 }

@@ -490,20 +490,6 @@ void ResumenPreferencias(QByteArrayView asig, QByteArrayView grup, QByteArrayVie
 
 namespace {
 
-// The half-hours of the lengths in a session list.
-int sumaSesiones(std::string_view texto)
-{
-    int suma = 0;
-    for (int k = 0; k < int(texto.size()); ++k) {
-        const std::uint8_t e = ElementoSesiones(texto, k);
-        if (e == 0)
-            break;
-        if (e != '.' && e != '(' && e != ')')
-            suma += e;
-    }
-    return suma;
-}
-
 // Every class line in order, for a sum of one owner when the lines are not
 // grouped by owner (LineasPorTitular).
 struct TodasLasLineas
@@ -654,7 +640,7 @@ int horasClase(std::int32_t indice, Campo campo, const Lineas &lineas, PorConexi
             continue;
         }
         // Sessions taught outside the connection's block.
-        medias += std::max(0, sumaSesiones(TextoCampo(a->SESI)) - sumaSesiones(TextoCampo(a->SESICON)));
+        medias += std::max(0, SumaSesiones(TextoCampo(a->SESI)) - SumaSesiones(TextoCampo(a->SESICON)));
         if (vistas.test(std::size_t(conex)) || std::size_t(conex) >= Conexiones.size())
             continue;
         vistas.set(std::size_t(conex));

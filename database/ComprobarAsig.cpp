@@ -63,20 +63,6 @@ bool demasiadosElementos(std::string_view texto)
     return elementos > MaxElementosSesiones;
 }
 
-// Half-hours of the sessions of a connected-sessions text, its separators left out.
-int longitudConectada(std::string_view texto)
-{
-    int total = 0;
-    for (int n = 0; n < int(texto.size()); ++n) {
-        const std::uint8_t e = ElementoSesiones(texto, n);
-        if (e == 0)
-            break;
-        if (e != '.' && e != '(' && e != ')')
-            total += e;
-    }
-    return total;
-}
-
 // QuitarBlancosDer on a field of the line, giving the text it leaves: the
 // length is found once for both.
 template <std::size_t N>
@@ -188,7 +174,7 @@ double totalNivel(int i)
     for (int j = 0; j <= i; ++j) {
         const Asig &b = Asigs[std::size_t(j)];
         if (b.ID != Ninguno && b.NCONFLEX == a.NCONFLEX && b.NIVELCON == a.NIVELCON)
-            total += longitudConectada(TextoCampo(b.SESICON));
+            total += SumaSesiones(TextoCampo(b.SESICON));
     }
     return double(total) / (MediasHoras ? 1 : 2);
 }
@@ -269,9 +255,9 @@ void ComprobarConexionesAsig(int i, int linea, int fila)
                           int(a.NCONFLEX), fila);
             anotar();
         }
-        const int propia = longitudConectada(TextoCampo(a.SESICON));
+        const int propia = SumaSesiones(TextoCampo(a.SESICON));
         if (buscarLinea(i, [&](const Asig &b, int) {
-                return ambosFijados(b) && b.NCON == a.NCON && longitudConectada(TextoCampo(b.SESICON)) != propia;
+                return ambosFijados(b) && b.NCON == a.NCON && SumaSesiones(TextoCampo(b.SESICON)) != propia;
             }) >= 0) {
             FormatoIdioma(texto, "SErrAsigIgualNSes",
                           "Dos asig. conectadas en conex. flexible deben tener el mismo n\xBA de sesiones. L\xEDnea n\xBA %d",

@@ -46,22 +46,31 @@ TEST(Duraciones, DuracionEnMediasReadsDigitsAndAFinalHalf)
     EXPECT_EQ(DuracionEnMedias(std::string_view("1\xBD\0" "2", 4)), 3);
 }
 
+// By number, in one pass, and summed up to the end or a length of 0.
 TEST(Duraciones, ElementoSesionesWalksLengthsAndSeparators)
 {
     const struct
     {
         const char *texto;
         std::vector<int> elementos; // then 0
+        int suma;
     } casos[] = {
-        {"2.1\xBD", {4, '.', 3}},
-        {"(2.2).1", {'(', 4, '.', 4, ')', '.', 2}},
-        {"", {}},
+        {"2.1\xBD", {4, '.', 3}, 7},
+        {"(2.2).1", {'(', 4, '.', 4, ')', '.', 2}, 10},
+        {"102", {2, 0, 4}, 2},
+        {"", {}, 0},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         for (std::size_t n = 0; n < c.elementos.size(); ++n)
             EXPECT_EQ(ElementoSesiones(c.texto, int(n)), c.elementos[n]) << n;
         EXPECT_EQ(ElementoSesiones(c.texto, int(c.elementos.size())), 0);
+
+        std::vector<int> leidos;
+        for (LectorSesiones lector(c.texto); !lector.fin();)
+            leidos.push_back(lector.siguiente());
+        EXPECT_EQ(leidos, c.elementos);
+        EXPECT_EQ(SumaSesiones(c.texto), c.suma);
     }
 }
 
