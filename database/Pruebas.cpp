@@ -3,6 +3,7 @@
 #include "database/Comprobar.h"
 #include "database/ComprobarSeccion.h"
 #include "database/DataMod.h"
+#include "database/EscrituraAsig.h"
 #include "database/Error.h"
 #include "database/VentanaDatos.h"
 #include "database/VentanaPrincipal.h"
@@ -66,7 +67,7 @@ void guardarAsigEstruct()
 std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
 {
     // Both numberings reach the file together, in one write.
-    dbase::WholeTableWrite escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
+    EscrituraAsig escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
     // Each row's place in the page's order, by its record number.
     tabla.setIndexName(ventanaDatos().IndiceAsig());
     std::vector<int> lugar(std::size_t(tabla.recordCount()) + 1);
@@ -88,7 +89,7 @@ std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
         if (lugar[registro] > 0)
             numeros.emplace_back(int(registro), lugar[registro]);
     const int campos[] = {tabla.fieldByName("N2").index(), tabla.fieldByName("N").index()};
-    escritura.setNumbers(campos, numeros);
+    escritura.escritura().setNumbers(campos, numeros);
     escritura.commit();
     return ids;
 }

@@ -17,6 +17,7 @@
 #include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
+#include "database/EscrituraAsig.h"
 #include "database/Error.h"
 #include "database/Reinicio.h"
 
@@ -36,7 +37,6 @@
 #include "platform/dbase/TableModel.h"
 #include "platform/dbase/RowView.h"
 #include "platform/dbase/SteadyRead.h"
-#include "platform/dbase/WholeTableWrite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -327,7 +327,7 @@ void TMarcoDatos::AsigATabla()
         d.TablaAsig.reserve(NAsigs);
         d.TablaAsig.disableControls();
         const auto reanudar = qScopeGuard([&d] { d.TablaAsig.enableControls(); });
-        dbase::WholeTableWrite escritura(d.Database, d.TablaAsig.tableName());
+        EscrituraAsig escritura(d.Database, d.TablaAsig.tableName());
         const CamposLinea fila(d.TablaAsig);
         int n = 1;
         for (int i = 0; i < std::min(NAsigs, int(Asigs.size())); ++i) {
@@ -391,7 +391,7 @@ bool TMarcoDatos::lineasAMemoria(bool derivados)
         // Every line gets its derived fields back: the file is written once.
         // Only read, it is looked at on disk once.
         const dbase::Database &carpeta = dbase::Database::get(asig.databaseName());
-        std::optional<dbase::WholeTableWrite> escritura;
+        std::optional<EscrituraAsig> escritura;
         std::optional<dbase::SteadyRead> lectura;
         if (derivados)
             escritura.emplace(carpeta, asig.tableName());

@@ -14,6 +14,7 @@
 #include "document/EscritorDocumento.h"
 
 #include "database/DataMod.h"
+#include "database/EscrituraAsig.h"
 #include "database/Error.h"
 #include "database/Reinicio.h"
 
@@ -82,14 +83,21 @@ void AbrirImportacion(TMainForm &principal)
     ArchivoModificado = 0;
     ClavesPendientes = 1;
     principal.ConDocumento();
-    principal.CrearMarcoDatos(1);
-    ArchivoModificado = 1;
-    principal.PonerTitulo();
-    principal.PanelesDocumentoNuevo();
+    bool numeradas = false;
+    {
+        // The class lines the window writes reach the file once, with the
+        // numbers the checks give them.
+        const EscrituraAsigAplazada lineas;
+        principal.CrearMarcoDatos(1);
+        ArchivoModificado = 1;
+        principal.PonerTitulo();
+        principal.PanelesDocumentoNuevo();
 
-    PreguntarComprobaciones = 0;
-    VaciarSolucion(false);
-    if (Numerar() && Apila()) {
+        PreguntarComprobaciones = 0;
+        VaciarSolucion(false);
+        numeradas = Numerar();
+    }
+    if (numeradas && Apila()) {
         PreguntarComprobaciones = 1;
         principal.CrearMarcoSoluc();
     }

@@ -5,6 +5,8 @@
 
 #include "dataentry/Datos.h"
 
+#include "database/DataMod.h"
+
 #include "core/AsignaClav.h"
 #include "core/Numerar.h"
 #include "core/Preparacion.h"
@@ -12,6 +14,7 @@
 #include "core/Tablas.h"
 
 #include "platform/IniFile.h"
+#include "platform/dbase/DbaseTestSupport.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
@@ -324,6 +327,63 @@ TEST_F(OrdenImportarTest, LinesThatCannotBeNumberedLeaveOnlyTheDataWindow)
     EXPECT_TRUE(MarcoDatos);
     EXPECT_FALSE(principal().HayMarcoSoluc());
     EXPECT_EQ(PreguntarComprobaciones, 0);
+    PreguntarComprobaciones = 1;
+}
+
+// The class lines as the file on disk holds them, in its order: subject,
+// subject name, N and N2, read without the table layer.
+QList<QByteArray> LineasEnArchivo()
+{
+    QFile archivo(DataMod->Database.filePath(QStringLiteral("Asig")));
+    if (!archivo.open(QIODevice::ReadOnly))
+        return {};
+    const PlainTable tabla = readPlain(archivo.readAll());
+    const auto campo = [&tabla](const QByteArray &registro, const QByteArray &nombre) {
+        int desde = 1;
+        for (const PlainField &f : tabla.fields) {
+            if (f.name == nombre)
+                return registro.mid(desde, f.length).trimmed();
+            desde += f.length;
+        }
+        return QByteArray("?");
+    };
+    QList<QByteArray> lineas;
+    for (const QByteArray &registro : tabla.records)
+        lineas << campo(registro, "ASIG") + '|' + campo(registro, "NOMASIG") + '|' + campo(registro, "N") + '|'
+                      + campo(registro, "N2");
+    return lineas;
+}
+
+// The imported lines reach the file with the subject names the data window
+// gives them, numbered by the checks as the page shows them (by subject),
+// also when the checks refuse them and no solution follows.
+TEST_F(OrdenImportarTest, TheImportedLinesReachTheFileWithTheWindowsNamesAndTheChecksNumbers)
+{
+    const struct
+    {
+        const char *caso;
+        std::vector<FilaIntercambio> lineas;
+        QList<QByteArray> enArchivo;
+    } casos[] = {
+        {"numbered",
+         {{{"CASIG", "MAT"}, {"CPROF", "ANA"}, {"CGRUP", "1A"}, {"HORAS", "2"}, {"SESIONES", "11"}},
+          {{"CASIG", "LEN"}, {"CPROF", "LUIS"}, {"CGRUP", "1A"}, {"HORAS", "2"}, {"SESIONES", "11"}},
+          {{"CASIG", "MAT"}, {"CPROF", "ANA"}, {"CGRUP", "1B"}, {"HORAS", "2"}, {"SESIONES", "11"}}},
+         {"MAT|Matematicas|2|2", "LEN|Lengua|1|1", "MAT|Matematicas|3|3"}},
+        {"refused",
+         {{{"CASIG", "MAT"}, {"CPROF", "ANA"}, {"CGRUP", "1A"}, {"HORAS", "40"},
+           {"SESIONES", "1111111111111111111111111111111111111111"}}},
+         {"MAT|Matematicas|1|1"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        escuela();
+        intercambio(QStringLiteral("ASIGT"), c.lineas);
+        elegir(0);
+        importarDeNuevo();
+        ASSERT_TRUE(MarcoDatos);
+        EXPECT_EQ(LineasEnArchivo(), c.enArchivo);
+    }
     PreguntarComprobaciones = 1;
 }
 
