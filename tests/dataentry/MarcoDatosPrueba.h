@@ -5,6 +5,8 @@
 
 #include "ProgramaEnCarpeta.h"
 
+#include "../support/VentanasSolucInstaladas.h"
+
 #include "dataentry/Datos.h"
 
 #include "solution/FabricaSoluc.h"
@@ -23,7 +25,6 @@ class MarcoDatosTest : public ProgramaEnCarpeta
 protected:
     void SetUp() override
     {
-        InstalarVentanasSoluc();
         arrancar(fabrica, QSize(1100, 750), Nucleo::Vacio);
     }
 
@@ -36,5 +37,6 @@ protected:
         return marco();
     }
 
+    VentanasSolucInstaladas ventanasSoluc;
     FabricaPrograma fabrica;
 };

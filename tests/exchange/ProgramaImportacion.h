@@ -5,6 +5,7 @@
 // family (copies of convertidor_prueba) and the wizard worked from the test.
 
 #include "../dataentry/ProgramaEnCarpeta.h"
+#include "../support/VentanasSolucInstaladas.h"
 
 #include "exchange/DialogoParametros.h"
 #include "exchange/FormAsistenteImportarDatos.h"
@@ -42,7 +43,6 @@ protected:
 
     void SetUp() override
     {
-        InstalarVentanasSoluc();
         arrancar(fabrica, QSize(1000, 700), Nucleo::Vacio);
         ConectarOrdenesIntercambio(principal());
         ASSERT_TRUE(QDir().mkpath(ztemp()));
@@ -155,6 +155,7 @@ protected:
 
     QWidget *menu(const char *nombre) { return principal().findChild<QWidget *>(QLatin1String(nombre)); }
 
+    VentanasSolucInstaladas ventanasSoluc;
     Fabrica fabrica;
     std::unique_ptr<dbase::Database> carpetaZtemp;
     DialogoParametros dialogoAnterior;

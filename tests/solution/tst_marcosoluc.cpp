@@ -31,6 +31,7 @@
 #include "support/DialogoModal.h"
 #include "support/ReferenceImage.h"
 #include "support/UsuarioCorriente.h"
+#include "support/VentanasSolucInstaladas.h"
 
 #include "NucleoGuardado.h"
 #include "core/FalloMemoria.h"
@@ -125,7 +126,6 @@ protected:
         ASSERT_TRUE(raiz.isValid());
         QDir::setCurrent(raiz.path());
         setFabricaMarcos(&fabrica);
-        InstalarVentanasSoluc();
         ventanas = std::make_unique<VentanasPrograma>();
         ASSERT_TRUE(ventanas->creadas());
         ventana().show();
@@ -148,7 +148,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ventanas.reset();
         setFabricaMarcos(nullptr);
-        setServiciosInfoSesion(nullptr);
         QDir::setCurrent(anterior);
         ReorganizarAuto = 0;
         ComprobarActivo = 1;
@@ -212,6 +211,7 @@ protected:
     QTemporaryDir raiz;
     const QString anterior = QDir::currentPath();
     FabricaMarcosSoluc fabrica;
+    VentanasSolucInstaladas ventanasSoluc;
     std::unique_ptr<VentanasPrograma> ventanas;
     ScriptedMessages mensajes;
 };
