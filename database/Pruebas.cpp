@@ -3,7 +3,7 @@
 #include "database/Comprobar.h"
 #include "database/ComprobarSeccion.h"
 #include "database/DataMod.h"
-#include "database/EscrituraAsig.h"
+#include "database/EscrituraAplazada.h"
 #include "database/Error.h"
 #include "database/VentanaDatos.h"
 #include "database/VentanaPrincipal.h"
@@ -67,7 +67,7 @@ void guardarAsigEstruct()
 std::vector<int> NumerarEnOrdenDePagina(dbase::Table &tabla)
 {
     // Both numberings reach the file together, in one write.
-    EscrituraAsig escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
+    EscrituraEntera escritura(dbase::Database::get(tabla.databaseName()), tabla.tableName());
     // Each row's place in the page's order, by its record number.
     tabla.setIndexName(ventanaDatos().IndiceAsig());
     std::vector<int> lugar(std::size_t(tabla.recordCount()) + 1);

@@ -2,6 +2,7 @@
 
 #include "database/Catalogo.h"
 #include "database/DataMod.h"
+#include "database/EscrituraAplazada.h"
 #include "database/Plantillas.h"
 #include "platform/Paths.h"
 #include "platform/SaveFile.h"
@@ -286,6 +287,8 @@ void ReiniciarTablas(TDataMod &datos)
 void CrearTablaAsig(TDataMod &datos)
 {
     const QString tabla = QStringLiteral("Asig");
+    // Rows held for a later write belong to the table that goes.
+    EscrituraAplazada::descartar(datos.Database, tabla);
     if (datos.Database.tableExists(tabla))
         datos.Database.deleteTable(tabla);
     datos.Database.createTable(tabla, ArchivoDeTrabajo(QStringLiteral("asig.dbf"))->definicion);

@@ -17,7 +17,7 @@
 #include "shell/Traduccion.h"
 
 #include "database/DataMod.h"
-#include "database/EscrituraAsig.h"
+#include "database/EscrituraAplazada.h"
 #include "database/Error.h"
 #include "database/Reinicio.h"
 
@@ -327,7 +327,7 @@ void TMarcoDatos::AsigATabla()
         d.TablaAsig.reserve(NAsigs);
         d.TablaAsig.disableControls();
         const auto reanudar = qScopeGuard([&d] { d.TablaAsig.enableControls(); });
-        EscrituraAsig escritura(d.Database, d.TablaAsig.tableName());
+        EscrituraEntera escritura(d.Database, d.TablaAsig.tableName());
         const CamposLinea fila(d.TablaAsig);
         int n = 1;
         for (int i = 0; i < std::min(NAsigs, int(Asigs.size())); ++i) {
@@ -391,7 +391,7 @@ bool TMarcoDatos::lineasAMemoria(bool derivados)
         // Every line gets its derived fields back: the file is written once.
         // Only read, it is looked at on disk once.
         const dbase::Database &carpeta = dbase::Database::get(asig.databaseName());
-        std::optional<EscrituraAsig> escritura;
+        std::optional<EscrituraEntera> escritura;
         std::optional<dbase::SteadyRead> lectura;
         if (derivados)
             escritura.emplace(carpeta, asig.tableName());

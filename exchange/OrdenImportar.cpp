@@ -14,7 +14,7 @@
 #include "document/EscritorDocumento.h"
 
 #include "database/DataMod.h"
-#include "database/EscrituraAsig.h"
+#include "database/EscrituraAplazada.h"
 #include "database/Error.h"
 #include "database/Reinicio.h"
 
@@ -72,8 +72,9 @@ bool Importar(int tag)
 }
 
 // The working tables as the importer left them enter the core through the
-// data-entry window, and a first solution is built from them.
-void AbrirImportacion(TMainForm &principal)
+// data-entry window, and the checks number the class lines. False when the
+// checks refuse them.
+bool CargarImportacion(TMainForm &principal)
 {
     VaciarSolucion(true);
     HorarioAbierto = 1;
@@ -83,20 +84,19 @@ void AbrirImportacion(TMainForm &principal)
     ArchivoModificado = 0;
     ClavesPendientes = 1;
     principal.ConDocumento();
-    bool numeradas = false;
-    {
-        // The class lines the window writes reach the file once, with the
-        // numbers the checks give them.
-        const EscrituraAsigAplazada lineas;
-        principal.CrearMarcoDatos(1);
-        ArchivoModificado = 1;
-        principal.PonerTitulo();
-        principal.PanelesDocumentoNuevo();
+    principal.CrearMarcoDatos(1);
+    ArchivoModificado = 1;
+    principal.PonerTitulo();
+    principal.PanelesDocumentoNuevo();
 
-        PreguntarComprobaciones = 0;
-        VaciarSolucion(false);
-        numeradas = Numerar();
-    }
+    PreguntarComprobaciones = 0;
+    VaciarSolucion(false);
+    return Numerar();
+}
+
+// A first solution is built from the numbered lines.
+void AbrirImportacion(TMainForm &principal, bool numeradas)
+{
     if (numeradas && Apila()) {
         PreguntarComprobaciones = 1;
         principal.CrearMarcoSoluc();
@@ -137,17 +137,24 @@ void MImportardatosClick(TMainForm &principal)
     if (tag < 0)
         return;
     NoNuevosNomasgProfGrupAula = 1;
-    try {
-        if (!Importar(tag))
+    bool numeradas = false;
+    {
+        // The class lines the importer writes, the data window writes again
+        // and the checks number reach the file once, when all have run.
+        const EscrituraAplazada lineas(DataMod->Database, QStringLiteral("Asig"));
+        try {
+            if (!Importar(tag))
+                return;
+        } catch (const dbase::DatabaseError &error) {
+            MostrarErrorAplicacion(error.message());
             return;
-    } catch (const dbase::DatabaseError &error) {
-        MostrarErrorAplicacion(error.message());
-        return;
-    } catch (const ConversionError &error) {
-        MostrarErrorAplicacion(error.message());
-        return;
+        } catch (const ConversionError &error) {
+            MostrarErrorAplicacion(error.message());
+            return;
+        }
+        numeradas = CargarImportacion(principal);
     }
-    AbrirImportacion(principal);
+    AbrirImportacion(principal, numeradas);
 }
 
 void ConectarOrdenesIntercambio(TMainForm &principal)

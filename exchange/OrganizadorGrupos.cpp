@@ -18,7 +18,6 @@ namespace {
 
 using dbase::Field;
 using dbase::Table;
-using dbase::WholeTableWrite;
 
 constexpr int Casillas = 20;
 // The connection numbers a class line can carry.
@@ -193,7 +192,7 @@ void leerTiposDeGrupo()
     const HorasCurso horas = leerHoras(asigCur);
 
     const auto conexiones = numerarConexiones(conex);
-    WholeTableWrite escritura(BaseTrabajo(), QStringLiteral("asig.dbf"));
+    EscrituraEntera escritura(BaseTrabajo(), QStringLiteral("asig.dbf"));
     BaseTrabajo().emptyTable(QStringLiteral("asig.dbf"));
     Table salida(BaseTrabajo().name(), QStringLiteral("asig.dbf"));
     salida.open();

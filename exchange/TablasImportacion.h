@@ -3,10 +3,11 @@
 // What the importers share: the folders they read, the working tables they
 // write and the start of an imported document.
 
+#include "database/EscrituraAplazada.h"
+
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/SteadyRead.h"
-#include "platform/dbase/WholeTableWrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,7 +38,8 @@ QByteArray TextoImportando();
 // When fuente exists in origen: empties the working table destino and appends
 // one row per source row, in source order, filled by fila(source, target, i)
 // with i counting the source rows from 0. The table is written whole: a
-// failure on the way leaves it as it was.
+// failure on the way leaves it as it was. A deferral of the table holds the
+// rows for a later write (see EscrituraAplazada).
 template <class Fila>
 void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &destino, Fila fila);
 
@@ -52,7 +54,7 @@ void CopiarTabla(dbase::Database &origen, const QString &fuente, const QString &
     dbase::Table entrada(origen.name(), fuente);
     entrada.open();
     const dbase::SteadyRead lectura(origen, fuente);
-    dbase::WholeTableWrite escritura(BaseTrabajo(), destino);
+    EscrituraEntera escritura(BaseTrabajo(), destino);
     BaseTrabajo().emptyTable(destino);
     dbase::Table salida(BaseTrabajo().name(), destino);
     salida.open();

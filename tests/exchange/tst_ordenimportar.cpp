@@ -387,6 +387,25 @@ TEST_F(OrdenImportarTest, TheImportedLinesReachTheFileWithTheWindowsNamesAndTheC
     PreguntarComprobaciones = 1;
 }
 
+// An import stopped after the class lines were read leaves them in their
+// working table as the importer wrote them, as when they reached the file
+// before the next table was read.
+TEST_F(OrdenImportarTest, AnImportStoppedAfterTheClassLinesLeavesThemInTheirFile)
+{
+    escuela();
+    intercambio(QStringLiteral("ORIGENES_C"),
+                {{{"C_ORIHOR", "01"}, {"D_ORIHOR", "Uno"}}, {{"C_ORIHOR", "02"}, {"D_ORIHOR", "Dos"}}});
+    QFile conciertos(ztemp(QStringLiteral("ORIGENES_C.DBF")));
+    ASSERT_TRUE(conciertos.resize(conciertos.size() - 20));
+    mensajes.answer(IDOK);
+    elegir(0);
+    importarDeNuevo();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.shown()[0].text.contains(QLatin1String("ORIGENES_C"))) << mensajes.shown()[0].text.toStdString();
+    EXPECT_TRUE(sinDocumento());
+    EXPECT_EQ(LineasEnArchivo(), (QList<QByteArray>{"MAT||1|", "LEN||2|", "MAT||3|"}));
+}
+
 } // namespace
 
 namespace {
