@@ -184,11 +184,19 @@ bool mismosBytes(const QString &ruta, const QString &origen)
     }
 }
 
-// A copy already in place is not written and synced again.
+// A copy already in place is not written again. A working copy is made
+// again at every reset, the first at every start: it needs no wait for the
+// disk.
 void copiarSiDistinto(const QString &destino, const QString &origen)
 {
-    if (!mismosBytes(destino, origen))
-        CopiarArchivo(destino, origen);
+    if (mismosBytes(destino, origen))
+        return;
+    QFile entrada(nativePath(origen));
+    if (!entrada.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = entrada.readAll();
+    if (entrada.error() == QFileDevice::NoError)
+        replaceFileUnsynced(nativePath(destino), bytes);
 }
 
 // The names of a folder's entries, read once and told apart without regard

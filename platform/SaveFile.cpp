@@ -1,5 +1,10 @@
 #include "platform/SaveFile.h"
 
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
 bool SaveFile::failed()
 {
     setErrorString(m_file.errorString());
@@ -52,4 +57,28 @@ void SaveFile::cancelWriting()
 bool SaveFile::saveWhole(QByteArrayView bytes)
 {
     return openForWriting() && write(bytes.data(), bytes.size()) == bytes.size() && commit();
+}
+
+bool replaceFileUnsynced(const QString &path, QByteArrayView bytes)
+{
+    const QFileInfo target(path);
+    if (!target.exists()) {
+        // Nothing to keep: the new file is written in place, and removed
+        // again when it cannot be written whole.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush())
+            return true;
+        file.remove();
+        return false;
+    }
+    QTemporaryFile temporal(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporal.open() || temporal.write(bytes.data(), bytes.size()) != bytes.size() || !temporal.flush()
+        || !temporal.setPermissions(target.permissions()))
+        return false;
+    if (std::rename(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    temporal.setAutoRemove(false);
+    return true;
 }

@@ -51,3 +51,11 @@ private:
     QSaveFile m_file;
     std::optional<BinaryWriter> m_out;
 };
+
+// bytes as the whole new content of the file at path, put in its place at
+// once without waiting for the disk: for copies the program makes again
+// whenever it finds them different, so that one the power took is made again
+// the next time. The replaced file's permissions stay; a new file gets the
+// usual ones. False, and the earlier file as it was, when the new content
+// cannot be written or put in place.
+bool replaceFileUnsynced(const QString &path, QByteArrayView bytes);

@@ -68,6 +68,8 @@ struct Saver
 const Saver Savers[] = {
     {"SaveFile", "datos.bin",
      [](const QString &path, bool large) { return SaveFile(path).saveWhole(QByteArray(large ? 6000 : 40, 'x')); }},
+    {"replaceFileUnsynced", "copia.dbf",
+     [](const QString &path, bool large) { return replaceFileUnsynced(path, QByteArray(large ? 6000 : 40, 'x')); }},
     {"IniFile", "Zentowin.ini",
      [](const QString &path, bool large) {
          return writeIniString(path, "Opciones", "Carpeta", QByteArray(large ? 6000 : 20, 'c'));
