@@ -59,7 +59,11 @@ protected:
         if (nucleo == Nucleo::Vacio)
             VaciarTablas();
         EstructuraPorDefecto();
-        VistaPrGrAs = ProfIndet = AulasAlter = UsarConcierto = 0;
+        // The document's options as a new document has them: an earlier
+        // test's school may have turned on the "*" teacher or room.
+        for (std::int32_t *opcion : {&VistaPrGrAs, &ProfIndet, &AulaIndet, &AulasAlter, &ConexFlex, &MacrosPref,
+                                     &NoNuevosNomasgProfGrupAula, &UsarNombresAsig, &UsarConcierto})
+            *opcion = 0;
         SesionesCreadas = 0;
         HayErrores = ErroresAsig = 0;
         ArchivoModificado = Modificado = 0;

@@ -152,6 +152,8 @@ protected:
         ReorganizarAuto = 0;
         ComprobarActivo = 1;
         MediasHoras = UsarBandas = 0;
+        // The key assignment turns the option on for the school's "*" teacher.
+        ProfIndet = 0;
         EstructuraPorDefecto();
         ReconstruirBloques();
         EXPECT_TRUE(mensajes.problems().isEmpty()) << mensajes.problems().join(u'\n').toStdString();
