@@ -717,7 +717,12 @@ void TMainForm::MotivoSinGenerar(const QString &motivo)
 
 void TMainForm::setSessionText(QByteArrayView text)
 {
-    panelSesion->setText(fromCp1252(text));
+    // Shown at once, as the work that follows may keep the event loop
+    // waiting; the same text again has nothing to show.
+    const QString texto = fromCp1252(text);
+    if (texto == panelSesion->text())
+        return;
+    panelSesion->setText(texto);
     panelSesion->repaint();
 }
 

@@ -224,8 +224,17 @@ void DrawGrid::resizeEvent(QResizeEvent *event)
     actualizarBarras();
 }
 
+void DrawGrid::repaintCells()
+{
+    if (m_pintada)
+        viewport()->repaint();
+    else
+        viewport()->update();
+}
+
 void DrawGrid::paintEvent(QPaintEvent * /*event*/)
 {
+    m_pintada = true;
     QPainter pintor(viewport());
     if (onPaint) {
         onPaint(pintor);

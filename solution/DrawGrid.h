@@ -65,6 +65,11 @@ public:
     // When set, replaces the cell-by-cell paint of the whole viewport.
     std::function<void(QPainter &)> onPaint;
 
+    // Paints the cells at once when the grid is on screen. A grid still
+    // waiting for its first paint gets it with its window's: painting it now
+    // would also paint everything else of that window that is still to come.
+    void repaintCells();
+
     // Actions whose key sequences this grid takes before any window
     // shortcut while it has the focus; a disabled one swallows its key.
     void setKeyActions(const std::vector<QAction *> &acciones) { m_acciones = acciones; }
@@ -104,4 +109,5 @@ private:
     int m_col = 0, m_row = 0;
     int m_filaSuperior = 1, m_colIzquierda = 1;
     std::vector<QAction *> m_acciones;
+    bool m_pintada = false;
 };

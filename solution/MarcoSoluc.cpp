@@ -1342,7 +1342,7 @@ void TMarcoSoluc::mostrarCifras()
     const int vista = Vista();
     if (vista > 0 && cuenta(TablaEntidad) > 0) {
         if (GridActual)
-            GridActual->viewport()->repaint();
+            GridActual->repaintCells();
         CifrasHorario cifras;
         CalcularCifras(*TablaEntidad, IndiceEntidad, cifras);
         const SesionesDelTitular sesiones = RecorrerSesiones(*TablaEntidad, IndiceEntidad);

@@ -298,6 +298,24 @@ TEST_F(VentanaPrincipal, LaSesionEnManoVaAlTercerPanelEnRojo)
     EXPECT_TRUE(paneles[0]->text().isEmpty());
     mainWindowServices().setSessionText({});
     EXPECT_TRUE(panel2->text().isEmpty());
+
+    // A new text is painted at once; the same text again paints nothing.
+    QCoreApplication::processEvents();
+    struct Pintadas : QObject
+    {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } pintadas;
+    panel2->installEventFilter(&pintadas);
+    mainWindowServices().setSessionText("Asig: MAT");
+    EXPECT_EQ(pintadas.n, 1);
+    mainWindowServices().setSessionText("Asig: MAT");
+    EXPECT_EQ(pintadas.n, 1);
+    EXPECT_EQ(panel2->text(), QStringLiteral("Asig: MAT"));
 }
 
 TEST_F(VentanaPrincipal, LasSugerenciasYElTrabajoDelNucleoVanAlPrimerPanel)

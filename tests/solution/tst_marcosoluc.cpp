@@ -1,4 +1,5 @@
 #include "solution/DibujoHorario.h"
+#include "solution/DrawGrid.h"
 #include "solution/EditorSesion.h"
 #include "solution/FormEditarSesion.h"
 #include "solution/RejillaConex.h"
@@ -456,6 +457,31 @@ TEST_F(MarcoSolucTest, LaSesionActualSigueALaCeldaElegidaYALaPagina)
         EXPECT_EQ(TextoActual, 4) << pagina;
         EXPECT_FALSE(InfoSesionAbierta()->isVisible()) << pagina;
     }
+}
+
+TEST(RejillaDibujada, SeRepintaEnElActoSoloCuandoYaEstaEnPantalla)
+{
+    QWidget ventana;
+    ventana.resize(240, 160);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    QCoreApplication::processEvents();
+    // A grid that joins a window already on screen.
+    DrawGrid rejilla(&ventana);
+    rejilla.resize(240, 160);
+    rejilla.setColCount(4);
+    rejilla.setRowCount(4);
+    int pintadas = 0;
+    rejilla.onPaint = [&pintadas](QPainter &) { ++pintadas; };
+    rejilla.show();
+    // Still to be painted: the window's next paint brings it, once.
+    rejilla.repaintCells();
+    EXPECT_EQ(pintadas, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pintadas, 1);
+    // On screen: painted before the call returns.
+    rejilla.repaintCells();
+    EXPECT_EQ(pintadas, 2);
 }
 
 TEST_F(MarcoSolucTest, RefrescarMuestraLaVentanaFlotanteActivaYNoLaAcoplada)
