@@ -190,6 +190,18 @@ CamposLinea::CamposLinea(dbase::Table &lineas)
       cuad1(lineas.fieldByName("CUAD1")), cuad2(lineas.fieldByName("CUAD2")), marca(lineas.fieldByName("MARCA")),
       cconcierto(lineas.fieldByName("CCONCIERTO"))
 {
+    using dbase::FieldType;
+    const auto todos = [](std::initializer_list<const dbase::Field *> campos, std::initializer_list<FieldType> tipos) {
+        return std::all_of(campos.begin(), campos.end(), [&](const dbase::Field *campo) {
+            return !campo->isReadOnly() && std::find(tipos.begin(), tipos.end(), campo->type()) != tipos.end();
+        });
+    };
+    escribibles = todos({&asig, &nomAsig, &grup, &prof, aulas[0], aulas[1], aulas[2], aulas[3], aulas[4], &activ,
+                         &nalum, &nhoras, &sesi, &tipo, &ncon, &sesicon, &nconflex, &nivelcon, &edificio, &pref,
+                         &cuad1, &cuad2, &cconcierto},
+                        {FieldType::Character})
+                  && todos({&n, &id, &profn, &grupn, &aulan}, {FieldType::Numeric, FieldType::Float})
+                  && todos({&marca}, {FieldType::Logical});
 }
 
 void VaciarLinea(Asig &a)
@@ -207,43 +219,95 @@ void VaciarLinea(Asig &a)
     a.NCON = a.NCONFLEX = a.NIVELCON = std::int16_t(Ninguno);
 }
 
+namespace {
+
+// The row LineaAFila writes: laid out at the fields' offsets over the row
+// blanked once when the table takes it so, each field by its own writer
+// otherwise.
+class EscrituraLinea
+{
+public:
+    explicit EscrituraLinea(const CamposLinea &campos)
+        : m_escritor(campos.tabla), m_fila(campos.escribibles ? m_escritor.blankInsertedRow() : nullptr)
+    {
+    }
+
+    // A text on a blank field: only its bytes are copied.
+    void texto(dbase::Field &campo, QByteArrayView t) const
+    {
+        if (!m_fila) {
+            m_escritor.setBytes(campo, t);
+            return;
+        }
+        const qsizetype n = std::min<qsizetype>(t.size(), campo.size());
+        if (n > 0)
+            std::memcpy(m_fila + campo.offset(), t.data(), std::size_t(n));
+        m_escritor.written(campo);
+    }
+
+    void entero(dbase::Field &campo, int n) const
+    {
+        if (!m_fila) {
+            m_escritor.setInt(campo, n);
+            return;
+        }
+        dbase::putInteger(m_fila + campo.offset(), campo.def(), n);
+        m_escritor.written(campo);
+    }
+
+    void logico(dbase::Field &campo, bool b) const
+    {
+        if (!m_fila) {
+            campo.setBool(b);
+            return;
+        }
+        dbase::putLogical(m_fila + campo.offset(), b);
+        m_escritor.written(campo);
+    }
+
+private:
+    dbase::RowWriter m_escritor;
+    char *m_fila;
+};
+
+} // namespace
+
 void LineaAFila(const Asig &a, int n, const CamposLinea &fila)
 {
-    // Written in place: every field is one of the row just begun.
-    const dbase::RowWriter enFila(fila.tabla);
-    enFila.setInt(fila.n, n);
-    enFila.setInt(fila.id, a.ID);
-    enFila.setBytes(fila.asig, texto(a.ASIG));
+    const EscrituraLinea enFila(fila);
+    enFila.entero(fila.n, n);
+    enFila.entero(fila.id, a.ID);
+    enFila.texto(fila.asig, texto(a.ASIG));
     const bool conNombre = IndiceValido(a.NomAsg) && a.NomAsg < int(NomAsgs.size());
-    enFila.setBytes(fila.nomAsig, conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
-    enFila.setBytes(fila.grup, texto(a.GRUP));
-    enFila.setBytes(fila.prof, texto(a.PROF));
+    enFila.texto(fila.nomAsig, conNombre ? texto(NomAsgs[std::size_t(a.NomAsg)].NOMBRE) : QByteArrayView());
+    enFila.texto(fila.grup, texto(a.GRUP));
+    enFila.texto(fila.prof, texto(a.PROF));
     for (std::size_t i = 0; i < fila.aulas.size(); ++i)
-        enFila.setBytes(*fila.aulas[i], texto(a.AULA[i]));
-    enFila.setBytes(fila.activ, texto(a.ACTIV));
-    enFila.setBytes(fila.nalum, a.NALUM == 0 ? Decimal() : Decimal(a.NALUM, 1));
-    enFila.setBytes(fila.nhoras, texto(a.NHORAS));
-    enFila.setBytes(fila.sesi, texto(a.SESI));
-    enFila.setBytes(fila.tipo, QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
-    enFila.setBytes(fila.ncon, conexATexto(a.NCON));
-    enFila.setBytes(fila.sesicon, texto(a.SESICON));
-    enFila.setBytes(fila.nconflex, conexATexto(a.NCONFLEX));
-    enFila.setBytes(fila.nivelcon, a.NIVELCON >= 1 && a.NIVELCON <= 20 ? Decimal(a.NIVELCON, 1) : Decimal());
-    enFila.setBytes(fila.edificio, QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
+        enFila.texto(*fila.aulas[i], texto(a.AULA[i]));
+    enFila.texto(fila.activ, texto(a.ACTIV));
+    enFila.texto(fila.nalum, a.NALUM == 0 ? Decimal() : Decimal(a.NALUM, 1));
+    enFila.texto(fila.nhoras, texto(a.NHORAS));
+    enFila.texto(fila.sesi, texto(a.SESI));
+    enFila.texto(fila.tipo, QByteArrayView(&a.TIPO, a.TIPO ? 1 : 0));
+    enFila.texto(fila.ncon, conexATexto(a.NCON));
+    enFila.texto(fila.sesicon, texto(a.SESICON));
+    enFila.texto(fila.nconflex, conexATexto(a.NCONFLEX));
+    enFila.texto(fila.nivelcon, a.NIVELCON >= 1 && a.NIVELCON <= 20 ? Decimal(a.NIVELCON, 1) : Decimal());
+    enFila.texto(fila.edificio, QByteArrayView(&a.EDIFICIO, a.EDIFICIO ? 1 : 0));
     char pref[TamTextoPref]{};
     PrefATexto(a.Pref, pref);
-    enFila.setBytes(fila.pref, texto(pref));
+    enFila.texto(fila.pref, texto(pref));
     const ClavesOrdenLinea c = ClavesOrden(a);
-    enFila.setInt(fila.profn, c.profn);
-    enFila.setInt(fila.grupn, c.grupn);
-    enFila.setInt(fila.aulan, c.aulan);
+    enFila.entero(fila.profn, c.profn);
+    enFila.entero(fila.grupn, c.grupn);
+    enFila.entero(fila.aulan, c.aulan);
     const int largo = std::clamp(NumDias * NumHoras * 2, 0, int(sizeof a.Cuad));
     const QByteArrayView cuad(a.Cuad, largo);
     const qsizetype enCuad1 = std::min<qsizetype>(largo, 200);
-    enFila.setBytes(fila.cuad1, cuad.first(enCuad1));
-    enFila.setBytes(fila.cuad2, cuad.sliced(enCuad1));
-    fila.marca.setBool(a.MARCA != 0);
-    enFila.setBytes(fila.cconcierto, texto(a.CCONCIERTO));
+    enFila.texto(fila.cuad1, cuad.first(enCuad1));
+    enFila.texto(fila.cuad2, cuad.sliced(enCuad1));
+    enFila.logico(fila.marca, a.MARCA != 0);
+    enFila.texto(fila.cconcierto, texto(a.CCONCIERTO));
 }
 
 namespace {

@@ -49,14 +49,18 @@ struct CamposLinea
     std::array<dbase::Field *, 5> aulas;
     dbase::Field &activ, &nalum, &nhoras, &sesi, &tipo, &ncon, &sesicon, &nconflex, &nivelcon, &edificio, &pref,
         &profn, &grupn, &aulan, &cuad1, &cuad2, &marca, &cconcierto;
+    // Every field of the kind the lines table gives it and writable, as
+    // they were when looked up: LineaAFila lays such a row out at once.
+    bool escribibles;
 };
 
 // Every field of the record as AsigVacia leaves it but Pref and Cuad, which
 // keep what they hold: the record before a row is read into it.
 void VaciarLinea(Asig &a);
 
-// Writes every field of the row being appended from the core record: n is its
-// row number. Pref shows as its display text, Cuad as far as the week reaches.
+// Writes every field of the row being appended from the core record, N2
+// left blank: n is its row number. Pref shows as its display text, Cuad as far
+// as the week reaches.
 void LineaAFila(const Asig &a, int n, const CamposLinea &fila);
 
 // Reads the current row into the record (its Pref and Cuad are kept, every

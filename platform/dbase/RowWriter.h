@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+
 namespace dbase {
 
 // The fields of the row a table is editing or inserting, written in place:
@@ -26,6 +28,19 @@ public:
         putText(raw, field.size(), text);
         m_table.fieldWritten(field);
     }
+
+    // The row being inserted, blank again as it was begun, for a writer that
+    // lays many fields out in it at their offsets, each in the form of its
+    // kind, and tells the table of each one with written(). Null in any
+    // other mode.
+    char *blankInsertedRow() const
+    {
+        if (m_table.m_state != Table::State::Insert)
+            return nullptr;
+        std::fill(m_table.m_buffer.begin(), m_table.m_buffer.end(), ' ');
+        return m_table.m_buffer.data();
+    }
+    void written(Field &field) const { m_table.fieldWritten(field); }
 
     void setInt(Field &field, int value) const
     {

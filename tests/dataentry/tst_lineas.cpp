@@ -328,6 +328,63 @@ TEST_F(LineasTest, TextsWrittenIntoTheTableByAnotherHandReachTheRecordCutAndZero
     }
 }
 
+// The rows the table is built with, laid out at once, hold what each field's
+// own writer leaves: as when every row is written again while edited, over
+// fields full of other bytes.
+TEST_F(LineasTest, ALinesRowLaidOutAtOnceHoldsWhatEachFieldsWriterLeaves)
+{
+    NumDias = 5;
+    NumHoras = 6;
+    entidad(Grupos, NGrupos, "1A", 3);
+    entidad(Profes, NProfes, "P1", 4);
+    entidad(Aulas, NAulas, "A1", 7);
+    materia("MAT", "Matem\xE1ticas");
+    Asig &llena = LineaPrueba("MAT", "1A", "P1", "2\xBD", "11\xBD");
+    poner(llena.AULA[0], "A1");
+    poner(llena.AULA[1], "A*");
+    poner(llena.ACTIV, "MAT");
+    poner(llena.SESICON, "(11)");
+    llena.NALUM = 25;
+    llena.TIPO = 'P';
+    llena.NCON = 7;
+    llena.NCONFLEX = 12;
+    llena.NIVELCON = 3;
+    llena.EDIFICIO = 'B';
+    llena.MARCA = 1;
+    poner(llena.CCONCIERTO, "ABCDEFGHIJ");
+    char pref[] = "Lx(1,3)";
+    TextoAPref(llena.Pref, pref);
+    for (int i = 0; i < 60; i += 7)
+        llena.Cuad[i] = 'x';
+    linea("OTRA", "", "*");
+    crear();
+    marco().AsigATabla();
+    const auto filas = [this] {
+        QList<QList<QByteArray>> valores;
+        for (asig().first(); !asig().eof(); asig().next()) {
+            QList<QByteArray> fila;
+            for (int i = 0; i < asig().fieldCount(); ++i)
+                fila << asig().field(i).asBytes();
+            valores << fila;
+        }
+        return valores;
+    };
+    const QList<QList<QByteArray>> deUnaVez = filas();
+    ASSERT_EQ(deUnaVez.size(), 2);
+    const CamposLinea campos(asig());
+    for (asig().first(); !asig().eof(); asig().next()) {
+        asig().edit();
+        const int n = campos.n.asInt();
+        const int id = campos.id.asInt();
+        for (int i = 0; i < asig().fieldCount(); ++i)
+            if (dbase::Field &f = asig().field(i); f.type() == dbase::FieldType::Character)
+                f.setBytes(QByteArray(f.size(), 'Z'));
+        LineaAFila(Asigs[std::size_t(id)], n, campos);
+        asig().post();
+    }
+    EXPECT_EQ(filas(), deUnaVez);
+}
+
 TEST_F(LineasTest, ALinesConditionsAndPatternSurviveCommitsAndTheDocument)
 {
     NumDias = 5;

@@ -907,6 +907,42 @@ TEST_F(TableTest, AWriterOfTheRowLeavesWhatTheFieldsWritersLeave)
     }
 }
 
+// A row being inserted comes back blank, whatever was written into it, and
+// holds what is laid out in it at the fields' offsets; a row being edited
+// is left as it is.
+TEST_F(TableTest, ARowBeingInsertedIsBlankedAgainForAWriterThatLaysItOut)
+{
+    create(QStringLiteral("filas"), {FieldDef::text("T", 6), FieldDef::numeric("N", 6), FieldDef::text("U", 3)});
+    Table filas(QStringLiteral("Escuela"), QStringLiteral("filas"));
+    filas.open();
+    Field &t = filas.fieldByName("T");
+    filas.append();
+    t.setBytes("ab");
+    filas.post();
+    filas.append();
+    for (const char *campo : {"T", "N", "U"})
+        filas.fieldByName(campo).setBytes("9999");
+    const RowWriter enFila(filas);
+    char *fila = enFila.blankInsertedRow();
+    ASSERT_NE(fila, nullptr);
+    std::memcpy(fila + t.offset(), "ab", 2);
+    enFila.written(t);
+    EXPECT_TRUE(filas.modified());
+    filas.post();
+    QFile archivo(filas.filePath());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const PlainTable plano = readPlain(archivo.readAll());
+    ASSERT_EQ(plano.records.size(), 2);
+    EXPECT_EQ(plano.records[1], plano.records[0]);
+
+    filas.first();
+    filas.edit();
+    EXPECT_EQ(RowWriter(filas).blankInsertedRow(), nullptr);
+    EXPECT_EQ(t.asBytes(), "ab");
+    filas.cancel();
+    EXPECT_EQ(RowWriter(filas).blankInsertedRow(), nullptr);
+}
+
 // What the fields' writers refuse or send elsewhere, the writer of the row
 // does too: a table browsing, a read-only field, the key being set; a write
 // marks the row as changed.
