@@ -8,7 +8,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace dbase {
 
@@ -62,20 +64,56 @@ void insertSorted(const SharedTableFile &file, const KeyExpression &key, std::ve
 
 // Sorts rows, equal values in the order they come, by a value read once for
 // each. Rows that come in order already, as in a table written in the order
-// of its key, are left as they are.
-template <class Read, class Compare>
-void sortByValue(std::vector<int> &rows, Read read, Compare compare)
+// of its key, are left as they are. place may put the rows in order by a
+// shortcut of its own; it answers false when it cannot.
+template <class Read, class Compare, class Place>
+void sortByValue(std::vector<int> &rows, Read read, Compare compare, Place place)
 {
     std::vector<std::pair<decltype(read(0)), int>> keyed;
     keyed.reserve(rows.size());
     for (const int row : rows)
         keyed.emplace_back(read(row), row);
     const auto less = [&](const auto &a, const auto &b) { return compare(a.first, b.first) < 0; };
-    if (std::is_sorted(keyed.begin(), keyed.end(), less))
+    if (std::is_sorted(keyed.begin(), keyed.end(), less) || place(keyed, rows))
         return;
     std::stable_sort(keyed.begin(), keyed.end(), less);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = keyed[i].second;
+}
+
+// Texts are only ever ordered by comparing them.
+constexpr auto comparedOnly = [](const auto &, std::vector<int> &) { return false; };
+
+// Whole numbers, all different and lying close together, as the numbers a
+// table is renumbered by: each row goes straight to its place, without
+// comparisons; all different, they leave no equal values whose order a sort
+// would keep. False, leaving rows alone, for any other numbers.
+bool placeDistinctWholeNumbers(const std::vector<std::pair<std::optional<double>, int>> &keyed, std::vector<int> &rows)
+{
+    if (keyed.empty() || !keyed.front().first)
+        return false;
+    double lowest = *keyed.front().first, highest = lowest;
+    for (const auto &[value, row] : keyed) {
+        if (!value || !std::isfinite(*value) || *value != std::floor(*value))
+            return false;
+        lowest = std::min(lowest, *value);
+        highest = std::max(highest, *value);
+    }
+    // Up to two places for each row.
+    if (highest - lowest >= 2.0 * double(keyed.size()))
+        return false;
+    std::vector<int> places(std::size_t(highest - lowest) + 1, -1);
+    for (const auto &[value, row] : keyed) {
+        int &place = places[std::size_t(*value - lowest)];
+        if (place >= 0)
+            return false;
+        place = row;
+    }
+    std::size_t i = 0;
+    for (const int row : places)
+        if (row >= 0)
+            rows[i++] = row;
+    return true;
 }
 
 } // namespace
@@ -467,7 +505,9 @@ std::vector<int> SharedTableFile::sortedLiveRows(const KeyExpression &key) const
     const int field = key.fields().first();
     const FieldType type = m_layout.field(field).type;
     if (type == FieldType::Numeric || type == FieldType::Float)
-        sortByValue(rows, [&](int row) { return storedNumber(m_layout.raw(record(row), field)); }, compareNumbers);
+        sortByValue(
+            rows, [&](int row) { return storedNumber(m_layout.raw(record(row), field)); }, compareNumbers,
+            placeDistinctWholeNumbers);
     else
         sortByValue(
             rows,
@@ -480,7 +520,8 @@ std::vector<int> SharedTableFile::sortedLiveRows(const KeyExpression &key) const
                 if (a.first != b.first)
                     return a.first < b.first ? -1 : 1;
                 return compareText(a.second, b.second);
-            });
+            },
+            comparedOnly);
     return rows;
 }
 

@@ -225,6 +225,39 @@ TEST_F(TableTest, KeysOfOneFieldOrderAsKeysOfSeveral)
     }
 }
 
+// Whole numbers, as a renumbered table holds, order by value as any other
+// numbers do: all different or repeated, close together or far apart, with
+// gaps, blanks, fractions or a zero written as minus zero among them; equal
+// values in file order.
+TEST_F(TableTest, WholeNumbersOrderAsAnyNumbers)
+{
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> values;
+        QList<QByteArray> rows;
+    } cases[]{{"all different, close together", {"4", "1", "5", "2", "3"}, {"2", "4", "5", "1", "3"}},
+              {"with gaps", {"6", "2", "4"}, {"2", "3", "1"}},
+              {"below zero", {"0", "-2", "-1"}, {"2", "3", "1"}},
+              {"repeated", {"2", "1", "2", "0"}, {"4", "2", "1", "3"}},
+              {"minus zero", {"1", "-0", "-1", "0"}, {"3", "2", "4", "1"}},
+              {"far apart", {"100", "1", "50"}, {"2", "3", "1"}},
+              {"with a blank", {"2", "", "1"}, {"2", "3", "1"}},
+              {"with a fraction", {"2", "1.5", "1"}, {"3", "2", "1"}}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("num%1").arg(++n);
+        create(name + QStringLiteral(".DBF"), {FieldDef::text("I", 1), FieldDef::numeric("V", 6, 1)});
+        Table num(QStringLiteral("Escuela"), name);
+        num.open();
+        for (int i = 0; i < c.values.size(); ++i)
+            addRows(num, "I,V", {{QByteArray::number(i + 1), c.values[i]}});
+        num.setIndexFieldNames(QStringLiteral("V"));
+        EXPECT_EQ(column(num, "I"), c.rows);
+    }
+}
+
 // A change of order or the end of a range places the cursor at once and
 // gathers the rows at the next read: whatever comes in between, the table
 // ends as if they had been gathered at once. The cursor starts on N 5 in the
