@@ -321,8 +321,13 @@ void TMarcoDatos::AsigATabla()
     d.CargandoTablas = 1;
     d.TablaAsig.close();
     d.TablaAsigEstruct.close();
+    // The rows go in without the table's order, kept up to date row by row
+    // otherwise; it is taken again once the table is full, while its
+    // controls are still off.
+    const QString orden = d.TablaAsig.indexName();
     protegido([&] {
         CrearTablaAsig(d);
+        d.TablaAsig.setIndexName({});
         d.TablaAsig.open();
         d.TablaAsig.reserve(NAsigs);
         d.TablaAsig.disableControls();
@@ -341,7 +346,10 @@ void TMarcoDatos::AsigATabla()
             d.TablaAsig.post();
         }
         escritura.commit();
+        d.TablaAsig.setIndexName(orden);
     });
+    if (d.TablaAsig.indexName() != orden)
+        protegido([&] { d.TablaAsig.setIndexName(orden); });
     d.CargandoTablas = 0;
     protegido([&] {
         if (d.TablaAsig.isActive())

@@ -253,6 +253,37 @@ TEST_F(LineasTest, SentinelsAndNumbersShowAsTheRebuildWritesThem)
     EXPECT_EQ(Asigs[0].NCONFLEX, 12);
 }
 
+TEST_F(LineasTest, TheLinesTableKeepsItsOrderWhenItIsBuiltAgain)
+{
+    entidad(Grupos, NGrupos, "1A", 3);
+    entidad(Profes, NProfes, "P1", 4);
+    for (const char *abrev : {"MAT", "FIS", "QUI", "BIO"}) {
+        materia(abrev, abrev);
+        linea(abrev, "1A", "P1");
+    }
+    crear();
+    struct Caso
+    {
+        const char *indice;
+        QList<QByteArray> asignaturas;
+    };
+    const Caso casos[] = {
+        {"ASIG", {"BIO", "FIS", "MAT", "QUI"}},
+        {"N", {"MAT", "FIS", "QUI", "BIO"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.indice);
+        asig().setIndexName(QLatin1String(c.indice));
+        marco().AsigATabla();
+        EXPECT_EQ(asig().indexName(), QLatin1String(c.indice));
+        EXPECT_EQ(asig().fieldByName("ASIG").asBytes(), c.asignaturas.front()) << "the current row";
+        QList<QByteArray> vistas;
+        for (asig().first(); !asig().eof(); asig().next())
+            vistas << asig().fieldByName("ASIG").asBytes();
+        EXPECT_EQ(vistas, c.asignaturas);
+    }
+}
+
 TEST_F(LineasTest, NumbersWrittenIntoTheTableByAnotherHandReadAsQtReadsThem)
 {
     struct Caso
