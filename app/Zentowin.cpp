@@ -12,6 +12,7 @@
 #include "solution/FormQuitadas.h"
 
 #include "platform/DialogoArchivoOnScreen.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/MessageBoxOnScreen.h"
 #include "platform/TraduccionQt.h"
@@ -35,6 +36,7 @@ public:
 int main(int argc, char *argv[])
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     QApplication app(argc, argv);
     InstalarTraduccionQt(app);
     showMessagesOnScreen();

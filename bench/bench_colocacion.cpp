@@ -4,6 +4,7 @@
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 
 #include <chrono>
@@ -70,6 +71,7 @@ double porSegundo(long llamadas, std::chrono::steady_clock::duration t)
 int main()
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     if (!ReservarTablas()) {
         std::fputs("out of memory\n", stderr);
         return 1;

@@ -80,6 +80,7 @@
 
 #include "platform/DialogoArchivo.h"
 #include "platform/EjecutorDialogo.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/TableModel.h"
@@ -677,6 +678,7 @@ int cruzada(TMainForm &principal)
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -13,6 +13,7 @@
 #include "platform/dbase/ProductionIndex.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/WholeTableWrite.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/SaveFile.h"
 
@@ -291,6 +292,7 @@ int benchAppend(int rows, bool whole)
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("tabla");
     if (what == "tabla")
         return benchTabla();

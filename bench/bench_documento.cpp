@@ -29,6 +29,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Mensaje.h"
 #include "platform/SaveFile.h"
@@ -238,6 +239,7 @@ int alLimite()
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     QCoreApplication app(argc, argv);
     if (!ReservarTablas()) {
         std::fprintf(stderr, "sin memoria para las tablas\n");

@@ -58,6 +58,7 @@
 #include "core/Tablas.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Mensaje.h"
 #include "platform/dbase/Field.h"
@@ -455,6 +456,7 @@ QString plantillaCarpetaPrograma()
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     std::uint64_t semilla = std::uint64_t(QDateTime::currentSecsSinceEpoch());

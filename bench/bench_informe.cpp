@@ -35,6 +35,7 @@
 #include "database/VentanaDatos.h"
 #include "shell/MarcosTrabajo.h"
 #include "platform/EjecutorDialogo.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 
 #include "core/ModeloCelda.h"
@@ -697,6 +698,7 @@ int listas(const QString &folder)
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir temporary;

@@ -48,6 +48,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/SaveFile.h"
 #include "platform/report/PdfEngine.h"
@@ -595,6 +596,7 @@ int email()
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (what == "comando" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -63,6 +63,7 @@
 #include "generationwindow/FormVerCambios.h"
 
 #include "platform/EjecutorDialogo.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 
 #include "core/AsignaClav.h"
@@ -559,6 +560,7 @@ int medirEn(const QString &entrada, const std::function<void(TDataMod &datos)> &
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

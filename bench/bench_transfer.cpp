@@ -13,6 +13,7 @@
 //                                subject names, 1,000 groups, 280 slots), against reading
 //                                every row of those tables once plus a plain save of the output
 #include "platform/DialogoArchivo.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/Mensaje.h"
 #include "platform/Paths.h"
@@ -422,6 +423,7 @@ int medirSalida(int argc, char **argv)
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (what == "intake")
         return medirIntake(argc, argv);

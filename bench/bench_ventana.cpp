@@ -17,6 +17,7 @@
 #include "generation/GenerationRun.h"
 
 #include "core/Tablas.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ double correr(GenerationRun &run, int grupos, std::uint64_t semilla, const std::
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

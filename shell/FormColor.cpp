@@ -175,8 +175,10 @@ void TFormColor::ComboBoxEstiloChange()
 
 void TFormColor::BOtrosColoresClick()
 {
-    // The letter colour is chosen from the list only.
-    const QColor elegido = QColorDialog::getColor(qcolor(ColorFondo, this), this);
+    // The letter colour is chosen from the list only. Qt's own dialog, as
+    // every dialog of the program: the same on every desktop.
+    const QColor elegido =
+        QColorDialog::getColor(qcolor(ColorFondo, this), this, QString(), QColorDialog::DontUseNativeDialog);
     if (elegido.isValid())
         PonerColorFondo(std::int32_t(ColorGuardado(elegido)));
 }

@@ -116,7 +116,9 @@ QFont DialogoFuente(const QFont &inicial)
     if (presentadorFuente())
         return presentadorFuente()(inicial);
     bool elegida = false;
-    const QFont fuente = QFontDialog::getFont(&elegida, inicial, QApplication::activeWindow());
+    // Qt's own dialog, as every dialog of the program: the same on every desktop.
+    const QFont fuente = QFontDialog::getFont(&elegida, inicial, QApplication::activeWindow(), QString(),
+                                              QFontDialog::DontUseNativeDialog);
     return elegida ? fuente : inicial;
 }
 

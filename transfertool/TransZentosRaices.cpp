@@ -1,6 +1,7 @@
 // TransZentosRaices: moves a school's data between the administration
 // system's XML documents and the exchange tables Zentowin reads and writes.
 #include "platform/DialogoArchivoOnScreen.h"
+#include "platform/EventLoop.h"
 #include "platform/MemoryReuse.h"
 #include "platform/MessageBoxOnScreen.h"
 #include "platform/RespuestasArchivo.h"
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     keepFreedMemoryForReuse();
+    useQtEventLoop();
     QApplication app(argc, argv);
     InstalarTraduccionQt(app);
     QApplication::setApplicationName(QStringLiteral("TransZentosSeneca"));

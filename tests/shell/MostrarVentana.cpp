@@ -82,6 +82,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/DialogoArchivoOnScreen.h"
+#include "platform/EventLoop.h"
 #include "platform/Xml.h"
 #include "platform/dbase/Database.h"
 #include "platform/dbase/Field.h"
@@ -647,6 +648,7 @@ std::unique_ptr<QWidget> editorSesion(bool textoLibre)
 
 int main(int argc, char *argv[])
 {
+    useQtEventLoop();
     QApplication app(argc, argv);
     const QString pedida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir carpeta;
