@@ -4,6 +4,7 @@
 #include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,7 +73,11 @@ DbfFile::Contents DbfFile::open(const QString &path)
         throw DatabaseError(QStringLiteral("Cannot open the table %1: %2").arg(path, m_file.errorString()));
     Contents contents;
     try {
-        const DbfHeader header = readHeader(m_file, m_file.size());
+        const qint64 fileSize = m_file.size();
+        QByteArray headerBytes = readHeaderBytes(m_file, fileSize);
+        QBuffer headerDevice(&headerBytes);
+        headerDevice.open(QIODevice::ReadOnly);
+        const DbfHeader header = readHeader(headerDevice, fileSize);
         contents.layout = header.layout;
         contents.count = int(header.recordCount);
         contents.productionIndex = header.productionIndex;

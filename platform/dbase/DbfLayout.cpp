@@ -164,6 +164,7 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
 
     QList<FieldDef> fields;
     for (;;) {
+        const qint64 at = device.pos();
         char first = 0;
         if (!in.readBytes(&first, 1))
             throw DatabaseError(QStringLiteral("The field list has no end mark 0x0D before the end of the file."));
@@ -174,7 +175,7 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
             throw DatabaseError(QStringLiteral("The field list is not ended by 0x0D within the header's length %1: "
                                                "byte %2 holds 0x%3.")
                                     .arg(headerLength)
-                                    .arg(device.pos() - qint64(sizeof descriptor) - 1)
+                                    .arg(at)
                                     .arg(std::uint8_t(first), 2, 16, QChar(u'0')));
         char name[NameBytes] = {first};
         std::memcpy(name + 1, descriptor, NameBytes - 1);
@@ -211,6 +212,24 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
     header.languageDriver = reserved[LanguageDriverOffset - 12];
     header.version = version;
     return header;
+}
+
+QByteArray readHeaderBytes(QIODevice &device, qint64 fileSize)
+{
+    constexpr qint64 FileHeaderBytes = 32;
+    constexpr int HeaderLengthOffset = 8;
+    constexpr qint64 DescriptorBytes = 32;
+    QByteArray bytes = device.read(std::min(fileSize, FileHeaderBytes));
+    if (bytes.size() < FileHeaderBytes)
+        return bytes;
+    const qint64 declared = qint64(std::uint8_t(bytes[HeaderLengthOffset]))
+        | qint64(std::uint8_t(bytes[HeaderLengthOffset + 1])) << 8;
+    // readHeader reads a descriptor while the one before it ended within the
+    // declared length, so at most one descriptor past it.
+    const qint64 wanted = std::min(fileSize, declared + DescriptorBytes);
+    if (wanted > FileHeaderBytes)
+        bytes += device.read(wanted - FileHeaderBytes);
+    return bytes;
 }
 
 } // namespace dbase

@@ -76,5 +76,10 @@ QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount,
 // Reads and checks a header against the size of the file it came from.
 // Throws DatabaseError naming what is wrong.
 DbfHeader readHeader(QIODevice &device, qint64 fileSize);
+// From the start of a table's file, all readHeader may read of it: the
+// 32-byte file header and its field list up to one descriptor past the
+// header's declared length, as far as the file reaches. Two reads of the
+// device, where readHeader on the file itself makes two for every field.
+QByteArray readHeaderBytes(QIODevice &device, qint64 fileSize);
 
 } // namespace dbase

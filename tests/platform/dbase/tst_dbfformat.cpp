@@ -173,6 +173,7 @@ TEST_F(DbaseTest, DamagedFilesAreRefusedWithAReason)
         {"field list cut", good.left(50), "header's length 97 is larger than the file's 50 bytes"},
         {"header length below one field", patched(8, 64), "header's length 64 is shorter than the 65 bytes"},
         {"field list without its end mark", patched(32 + 2 * 32, 'X'), "not ended by 0x0D within the header's length 97: byte 96 holds 0x58"},
+        {"field list running to the file's end", good.left(32 + 2 * 32) + 'X', "header's length 97: byte 96 holds 0x58"},
         {"record length wrong", patched(10, 3), "record length"},
         {"unknown field type", patched(32 + 11, 'Q'), "unsupported type"},
         {"field without name", patched(32, '\0'), "damaged"},
