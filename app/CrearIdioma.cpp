@@ -154,6 +154,7 @@ int main(int argc, char *argv[])
         {
             TMainForm principal;
             TMarcoDatos marcoDatos(principal);
+            marcoDatos.CompletarPaginas();
             anotarVentana(marcoDatos);
             {
                 TFormBuscar buscar(&principal, marcoDatos);

@@ -597,7 +597,6 @@ void TMarcoDatos::crearPaginas()
     crearPaginasMenores();
     crearPaginaDepart();
     crearPaginaResPref();
-    crearPaginaPGA();
     crearBotonesOrden();
     crearBotonesAnadir();
     colorearGrids();
@@ -941,6 +940,7 @@ void TMarcoDatos::cambioDePestana(int indice)
 {
     if (indice < 0)
         return;
+    completarPagina(PaginaMarco(indice));
     m_modelosGrids.enlazarEn(PageControl->widget(indice));
     m_combosFiltro.editablesEn(PageControl->widget(indice));
     const auto nueva = PaginaMarco(indice);
@@ -959,6 +959,29 @@ void TMarcoDatos::MostrarPagina(PaginaMarco pagina)
     mostrarPagina(pagina, false);
 }
 
+void TMarcoDatos::CompletarPaginas()
+{
+    for (int p = 0; p < NumPaginas; ++p)
+        completarPagina(PaginaMarco(p));
+}
+
+void TMarcoDatos::completarPagina(PaginaMarco pagina)
+{
+    if (pagina != PaginaMarco::TabPGA || Panel5)
+        return;
+    crearPaginaPGA();
+    QWidget &hoja = *Tabs[std::size_t(pagina)];
+    // Built after the window was translated, it is translated on its own.
+    if (Traducido)
+        TMainForm::TraducirParte(*this, hoja);
+    // Controls made on a page already on screen wait to be shown; as the
+    // page is shown now, so are they, unless hidden on purpose.
+    if (hoja.isVisible())
+        for (QWidget *w : hoja.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+}
+
 void TMarcoDatos::mostrarPagina(PaginaMarco pagina, bool aunqueSeVea)
 {
     const bool otra = PageControl->currentIndex() != int(pagina) || m_paginaEnVista != pagina;
@@ -972,6 +995,7 @@ void TMarcoDatos::mostrarPagina(PaginaMarco pagina, bool aunqueSeVea)
     } else if (!aunqueSeVea) {
         return;
     }
+    completarPagina(pagina);
     switch (pagina) {
     case PaginaMarco::TabNomAsg: TabNomAsgShow(); break;
     case PaginaMarco::TabProfes: TabProfesShow(); break;

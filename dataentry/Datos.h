@@ -123,6 +123,9 @@ public:
     // below, runs when it was not on view.
     void MostrarPagina(PaginaMarco pagina);
     PaginaMarco PaginaEnVista() const { return m_paginaEnVista; }
+    // Builds the pages whose building waits until they are first shown, for
+    // whoever lists every text of the window.
+    void CompletarPaginas();
     // What the tab at visible index visible shows.
     AspectoPestana Pestana(int visible) const;
 
@@ -512,6 +515,9 @@ private:
     void crearPaginaResPref();
     // The cross table's page: panel, kind buttons, view and menu (PaginaPGA.cpp).
     void crearPaginaPGA();
+    // The cross table's page is built when it is first shown: its tab is
+    // hidden unless the user asks for it, and its controls are many.
+    void completarPagina(PaginaMarco pagina);
     // The lists of the cross table from the working tables in their order.
     void listasPGA();
     // The panel as typed.

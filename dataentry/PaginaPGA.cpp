@@ -297,7 +297,7 @@ void TMarcoDatos::crearPaginaPGA()
         [this](const QPoint &p) { OvcTablePGAMouseUp(p); });
     pagina->layout()->addWidget(OvcTablePGA);
 
-    PopupMenu2 = new QMenu(this);
+    PopupMenu2 = new QMenu(pagina);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     const struct
     {

@@ -99,6 +99,9 @@ public:
 
     // Translates ventana from the language file in force, by component name.
     static void TraducirForm(QWidget &ventana);
+    // Translates the components of ventana inside parte (parte too), as
+    // TraducirForm does with all of them: for a part built afterwards.
+    static void TraducirParte(QWidget &ventana, const QWidget &parte);
     // FicheroIdioma read again from the language file in force, after the
     // file was written or another language chosen.
     void AbrirFicheroIdioma();

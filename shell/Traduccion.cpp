@@ -163,7 +163,11 @@ std::vector<TextoTraducible> TextoTraducible::DeVentana(QWidget &ventana)
     return textos;
 }
 
-void TMainForm::TraducirForm(QWidget &ventana)
+namespace {
+
+// The window's title when parte is null, and the texts of its components
+// inside parte, or all of them.
+void traducir(QWidget &ventana, const QWidget *parte)
 {
     const QString nombre = ventana.objectName();
     const QString seccion = SeccionIdioma(nombre);
@@ -175,10 +179,29 @@ void TMainForm::TraducirForm(QWidget &ventana)
     const auto traducido = [&](const QString &clave, const QString &actual) {
         return fromCp1252(idioma.readString(seccionBytes, toCp1252(clave), toCp1252(actual)));
     };
-    ventana.setWindowTitle(traducido(nombre, ventana.windowTitle()));
+    const auto dentro = [parte](const QObject *c) {
+        while (c && c != parte)
+            c = c->parent();
+        return c != nullptr;
+    };
+    if (!parte)
+        ventana.setWindowTitle(traducido(nombre, ventana.windowTitle()));
     const std::vector<TextoTraducible> textos = TextoTraducible::DeVentana(ventana);
     for (auto t = textos.rbegin(); t != textos.rend(); ++t)
-        t->poner(traducido(t->componente()->objectName(), t->texto()));
+        if (!parte || dentro(t->componente()))
+            t->poner(traducido(t->componente()->objectName(), t->texto()));
+}
+
+} // namespace
+
+void TMainForm::TraducirForm(QWidget &ventana)
+{
+    traducir(ventana, nullptr);
+}
+
+void TMainForm::TraducirParte(QWidget &ventana, const QWidget &parte)
+{
+    traducir(ventana, &parte);
 }
 
 void CargarTextosIdioma()

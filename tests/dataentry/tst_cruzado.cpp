@@ -8,21 +8,26 @@
 #include "dataentry/ModeloCruzado.h"
 
 #include "shell/FormPref.h"
+#include "shell/Traduccion.h"
 
 #include "core/AsignaClav.h"
 #include "core/Estructura.h"
+#include "core/Programa.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -329,6 +334,33 @@ protected:
         return m.OvcTablePGA->model()->index(fila - 1, columna - 1).data().toString();
     }
 };
+
+// Most schools never show the page, so it is built when first shown, in the
+// language the rest of the window was translated into.
+TEST_F(PaginaPGATest, ThePageIsBuiltWhenFirstShownInTheWindowsLanguage)
+{
+    const QString programa = std::exchange(CarpetaPrograma, carpeta);
+    const auto restaurar = qScopeGuard([&programa] { CarpetaPrograma = programa; });
+    QFile idioma(RutaArchivoIdioma());
+    ASSERT_TRUE(idioma.open(QIODevice::WriteOnly));
+    idioma.write("[Datos]\r\nTabAsig=Lines\r\nBOtraAsig=&Another\r\nMCortar0=Cu&t\r\n");
+    idioma.close();
+    VistaPrGrAs = 1;
+    TMarcoDatos &m = crear();
+    ASSERT_EQ(m.PageControl->tabText(int(PaginaMarco::TabAsig)), QStringLiteral("Lines"));
+    EXPECT_EQ(m.findChild<QWidget *>(QStringLiteral("Panel5")), nullptr);
+    EXPECT_EQ(m.OvcTablePGA, nullptr);
+
+    m.MostrarPagina(PaginaMarco::TabPGA);
+    ASSERT_NE(m.OvcTablePGA, nullptr);
+    EXPECT_TRUE(m.OvcTablePGA->isVisible());
+    auto *otra = m.findChild<QPushButton *>(QStringLiteral("BOtraAsig"));
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(otra->text(), QStringLiteral("&Another"));
+    auto *cortar = m.findChild<QAction *>(QStringLiteral("MCortar0"));
+    ASSERT_NE(cortar, nullptr);
+    EXPECT_EQ(cortar->text(), QStringLiteral("Cu&t"));
+}
 
 TEST_F(PaginaPGATest, ChoosingASubjectOnAnEmptyCellMakesALineInTheLowestFreeRecord)
 {

@@ -146,6 +146,22 @@ TEST_F(TraducirVentana, CadaControlTomaElTextoDeSuNombre)
     EXPECT_EQ(texto<QLabel>("LAjena"), QStringLiteral("Ajena"));
 }
 
+// A part built after the window was translated: only its components.
+TEST_F(TraducirVentana, UnaParteSoloTraduceLoQueLleva)
+{
+    auto *grupo = ventana.findChild<QGroupBox *>(QStringLiteral("GBOpciones"));
+    auto *dentro = new QLabel(QStringLiteral("Dentro"), grupo);
+    dentro->setObjectName(QStringLiteral("LDentro"));
+    escribir(carpeta.path() + QStringLiteral("/Castellano.IDI"),
+             "[Prueba]\r\nformprueba_2=Test\r\nBAceptar=OK\r\nGBOpciones=Options\r\nLDentro=Inside\r\n");
+    TMainForm::TraducirParte(ventana, *grupo);
+
+    EXPECT_EQ(grupo->title(), QStringLiteral("Options"));
+    EXPECT_EQ(dentro->text(), QStringLiteral("Inside"));
+    EXPECT_EQ(texto<QPushButton>("BAceptar"), QStringLiteral("Aceptar"));
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Prueba"));
+}
+
 TEST_F(TraducirVentana, LoQueElArchivoNoTieneQuedaComoEstaba)
 {
     escribir(carpeta.path() + QStringLiteral("/Castellano.IDI"),
