@@ -4,7 +4,6 @@
 #include "platform/SaveFile.h"
 #include "platform/dbase/DbError.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -73,11 +72,7 @@ DbfFile::Contents DbfFile::open(const QString &path)
         throw DatabaseError(QStringLiteral("Cannot open the table %1: %2").arg(path, m_file.errorString()));
     Contents contents;
     try {
-        const qint64 fileSize = m_file.size();
-        QByteArray headerBytes = readHeaderBytes(m_file, fileSize);
-        QBuffer headerDevice(&headerBytes);
-        headerDevice.open(QIODevice::ReadOnly);
-        const DbfHeader header = readHeader(headerDevice, fileSize);
+        const DbfHeader header = readHeader(m_file, m_file.size());
         contents.layout = header.layout;
         contents.count = int(header.recordCount);
         contents.productionIndex = header.productionIndex;

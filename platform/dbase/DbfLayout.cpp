@@ -135,8 +135,38 @@ QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDat
     return bytes;
 }
 
-DbfHeader readHeader(QIODevice &device, qint64 fileSize)
+namespace {
+
+// From the start of a table's file, all readHeader may read of it: the
+// 32-byte file header and its field list up to one descriptor past the
+// header's declared length, as far as the file reaches.
+QByteArray headerBytes(QIODevice &file, qint64 fileSize)
 {
+    constexpr qint64 FileHeaderBytes = 32;
+    constexpr int HeaderLengthOffset = 8;
+    constexpr qint64 DescriptorBytes = 32;
+    QByteArray bytes = file.read(std::min(fileSize, FileHeaderBytes));
+    if (bytes.size() < FileHeaderBytes)
+        return bytes;
+    const qint64 declared = qint64(std::uint8_t(bytes[HeaderLengthOffset]))
+        | qint64(std::uint8_t(bytes[HeaderLengthOffset + 1])) << 8;
+    // readHeader reads a descriptor while the one before it ended within the
+    // declared length, so at most one descriptor past it.
+    const qint64 wanted = std::min(fileSize, declared + DescriptorBytes);
+    if (wanted > FileHeaderBytes)
+        bytes += file.read(wanted - FileHeaderBytes);
+    return bytes;
+}
+
+} // namespace
+
+DbfHeader readHeader(QIODevice &file, qint64 fileSize)
+{
+    // Taken in two reads and checked in memory: on an unbuffered file each
+    // small read below would be a read of the disk.
+    QByteArray bytes = headerBytes(file, fileSize);
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
     BinaryReader in(device);
     std::uint8_t version = 0, yy = 0, mm = 0, dd = 0;
     std::uint32_t count = 0;
@@ -212,24 +242,6 @@ DbfHeader readHeader(QIODevice &device, qint64 fileSize)
     header.languageDriver = reserved[LanguageDriverOffset - 12];
     header.version = version;
     return header;
-}
-
-QByteArray readHeaderBytes(QIODevice &device, qint64 fileSize)
-{
-    constexpr qint64 FileHeaderBytes = 32;
-    constexpr int HeaderLengthOffset = 8;
-    constexpr qint64 DescriptorBytes = 32;
-    QByteArray bytes = device.read(std::min(fileSize, FileHeaderBytes));
-    if (bytes.size() < FileHeaderBytes)
-        return bytes;
-    const qint64 declared = qint64(std::uint8_t(bytes[HeaderLengthOffset]))
-        | qint64(std::uint8_t(bytes[HeaderLengthOffset + 1])) << 8;
-    // readHeader reads a descriptor while the one before it ended within the
-    // declared length, so at most one descriptor past it.
-    const qint64 wanted = std::min(fileSize, declared + DescriptorBytes);
-    if (wanted > FileHeaderBytes)
-        bytes += device.read(wanted - FileHeaderBytes);
-    return bytes;
 }
 
 } // namespace dbase

@@ -73,13 +73,9 @@ QByteArray encodeHeader(const DbfLayout &layout, std::uint32_t recordCount, QDat
 // The first 32 bytes only, for rewriting the record count after an append.
 QByteArray encodeHeaderStart(const DbfLayout &layout, std::uint32_t recordCount, QDate updated,
                              bool productionIndex = false, std::uint8_t languageDriver = LanguageCp1252);
-// Reads and checks a header against the size of the file it came from.
+// Reads, from the start of the file, and checks a header against the size of
+// the file it came from, in two reads of the file whatever its field count.
 // Throws DatabaseError naming what is wrong.
-DbfHeader readHeader(QIODevice &device, qint64 fileSize);
-// From the start of a table's file, all readHeader may read of it: the
-// 32-byte file header and its field list up to one descriptor past the
-// header's declared length, as far as the file reaches. Two reads of the
-// device, where readHeader on the file itself makes two for every field.
-QByteArray readHeaderBytes(QIODevice &device, qint64 fileSize);
+DbfHeader readHeader(QIODevice &file, qint64 fileSize);
 
 } // namespace dbase
