@@ -496,7 +496,12 @@ void TMarcoDatos::crearPaginaAsig()
         c->setObjectName(QString::fromLatin1(nombre));
         m_combosFiltro.anadir(*c);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Of a fixed width, so its items (thousands of subjects in a large
+        // school) need no measuring each time the list is filled again. Its
+        // items have no icons: the height stays that of its text.
         c->setFixedWidth(ancho);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setIconSize(QSize(0, 0));
         barra->addWidget(c);
         connect(c, &QComboBox::editTextChanged, this, [this] {
             if (!m_filtrando)
