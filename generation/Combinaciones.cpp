@@ -11,15 +11,17 @@
 #include "core/Textos.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 namespace {
 
 void vaciar(Combinacion &c)
 {
-    for (auto &m : c.Movimientos)
-        m[0] = m[1] = m[2] = -1;
+    // Every move -1, each byte of it set.
+    std::memset(c.Movimientos, 0xFF, sizeof c.Movimientos);
     c.NMovimientos = 0;
     c.Huecos = c.NoPreferidas = c.Prohibidas = c.CondicionesProf = c.ProfesBajoMinimo = 0.0f;
     c.FallosPonderacion = c.FallosAlternancia = c.Total = c.Reserva = 0.0f;
@@ -157,19 +159,37 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     run.host().CombinacionesEncontradas(run.NumCombinaciones);
 }
 
-int CompararCombinaciones(int i, int j)
-{
-    const float a = Combinaciones[std::size_t(i)].Total;
-    const float b = Combinaciones[std::size_t(j)].Total;
-    return a > b ? 1 : a < b ? -1 : 0;
-}
-
-void IntercambiarCombinaciones(int i, int j)
-{
-    std::swap(Combinaciones[std::size_t(i)], Combinaciones[std::size_t(j)]);
-}
-
 void OrdenarCombinaciones(GenerationRun &run)
 {
-    OrdenarShell(run.NumCombinaciones, CompararCombinaciones, IntercambiarCombinaciones);
+    // The shell sort's steps are taken on the records' places, and then each
+    // record is moved once, along the cycles of the order found: a record is
+    // 2.4 KB, and the sort would swap many of them many times.
+    const int n = std::clamp(run.NumCombinaciones, 0, RegistroTrabajo);
+    std::array<int, RegistroTrabajo> orden;
+    std::iota(orden.begin(), orden.begin() + n, 0);
+    const auto total = [&](int k) { return Combinaciones[std::size_t(orden[std::size_t(k)])].Total; };
+    OrdenarShell(
+        n,
+        [&](int i, int j) {
+            const float a = total(i);
+            const float b = total(j);
+            return a > b ? 1 : a < b ? -1 : 0;
+        },
+        [&](int i, int j) { std::swap(orden[std::size_t(i)], orden[std::size_t(j)]); });
+
+    // Place k takes the record at orden[k].
+    std::array<bool, RegistroTrabajo> puesto{};
+    for (int inicio = 0; inicio < n; ++inicio) {
+        if (puesto[std::size_t(inicio)] || orden[std::size_t(inicio)] == inicio)
+            continue;
+        const Combinacion apartada = Combinaciones[std::size_t(inicio)];
+        int k = inicio;
+        while (orden[std::size_t(k)] != inicio) {
+            Combinaciones[std::size_t(k)] = Combinaciones[std::size_t(orden[std::size_t(k)])];
+            puesto[std::size_t(k)] = true;
+            k = orden[std::size_t(k)];
+        }
+        Combinaciones[std::size_t(k)] = apartada;
+        puesto[std::size_t(k)] = true;
+    }
 }

@@ -22,7 +22,6 @@ bool ReunirMovimientos(const NodoDesplazamiento *nodo);
 // found combination with its statistics, unless an earlier one starts with
 // the same moves or it has more moves than a record holds.
 void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz);
-// The sort of the found combinations by Total, lowest first.
-int CompararCombinaciones(int i, int j);
-void IntercambiarCombinaciones(int i, int j);
+// The found combinations sorted by Total, lowest first, by the shell sort
+// (which keeps no order among equal totals).
 void OrdenarCombinaciones(GenerationRun &run);

@@ -82,18 +82,23 @@ TEST_F(CombinacionesTest, EmptyingTheWorkingRecordKeepsTheFoundOnes)
     EXPECT_EQ(Combinaciones[199].Total, 0.0f);
 }
 
-TEST_F(CombinacionesTest, FiveCombinationsSortByTotal)
+TEST_F(CombinacionesTest, CombinationsSortByTotalInTheShellSortsOrder)
 {
-    const float totales[] = {30, 10, 20, 10, 40};
-    for (int k = 0; k < 5; ++k)
+    // Equal totals come out in the order the shell sort leaves them, which
+    // is not the order they were found in: the preview lists them so.
+    const float totales[] = {30, 10, 20, 10, 40, 20, 10, 5, 40, 10, 20};
+    const int n = int(std::size(totales));
+    for (int k = 0; k < n; ++k)
         marcarRegistro(k, totales[k]);
-    run.NumCombinaciones = 5;
+    run.NumCombinaciones = n;
     OrdenarCombinaciones(run);
-    std::vector<float> v;
-    for (int k = 0; k < 5; ++k)
-        v.push_back(Combinaciones[std::size_t(k)].Total);
-    EXPECT_EQ(v, (std::vector<float>{10, 10, 20, 30, 40}));
-    EXPECT_EQ(Combinaciones[4].Movimientos[0][0], 4); // records move whole
+    std::vector<int> registros;
+    for (int k = 0; k < n; ++k) {
+        const Combinacion &c = Combinaciones[std::size_t(k)];
+        EXPECT_EQ(c.Total, totales[c.Movimientos[0][0]]) << "records move whole";
+        registros.push_back(c.Movimientos[0][0]);
+    }
+    EXPECT_EQ(registros, (std::vector<int>{7, 1, 9, 3, 6, 10, 5, 2, 0, 4, 8}));
 }
 
 TEST_F(CombinacionesTest, GapsAreHalvedDownwards)
