@@ -290,14 +290,20 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
 
         bool hecha = false;
         RechazoHoja hoja(s);
+        // Only a combination recorded or a deeper displacement can end the
+        // exploration: between them it is not asked again.
+        bool mirarExploracion = true;
         for (const std::int32_t t : ofrecidas) {
             if (run.EstadoGeneracion != EstadoEnMarcha)
                 break;
             // The ring's own start before it was moved is not offered back.
             if (t < 0 || t == entrada.InicioAnterior)
                 continue;
-            if (exploracionTerminada(run))
-                break;
+            if (mirarExploracion) {
+                if (exploracionTerminada(run))
+                    break;
+                mirarExploracion = false;
+            }
             int v = SlotImposible;
             if (profundidad == 0 && hoja.rechaza(run, t)) {
                 run.atenderCandidato();
@@ -322,6 +328,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
                 ColocarAnillo(s, t);
                 if (explorando) {
                     GuardarCombinacion(run, run.RaizDesplazamiento);
+                    mirarExploracion = true;
                     QuitarAnillo(s);
                     hoja.rejillasCambiadas();
                     entrada.InicioNuevo = -1;
@@ -359,6 +366,7 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
             entrada.InicioNuevo = t;
             int r = Desplazar(run, hijo, profundidad - 1, nivelPonderacion, nivelAlternancia, nivelContiguidad,
                               nivelPreferencias);
+            mirarExploracion = true;
             if (explorando && r == 1) {
                 GuardarCombinacion(run, run.RaizDesplazamiento);
                 r = 0;
