@@ -49,6 +49,10 @@ public:
     // Once per candidate slot: the window shows its work counter and lets
     // its buttons and timer act (TFormGenerar::AtenderMensajes).
     virtual void AtenderMensajes() = 0;
+    // A candidate is judged in well under a microsecond, and reading the
+    // clock costs about as much: a host reads it once every so many
+    // candidates, which moves what it does by a few microseconds.
+    static constexpr long long CandidatosPorLectura = 64;
 
     // Where the run's incidents go.
     virtual SumideroIncidencias &incidencias() = 0;

@@ -25,7 +25,7 @@ public:
     void atender()
     {
         m_memoriaPico = std::max(m_memoriaPico, m_run.MemoriaBusqueda);
-        if (m_host.atenciones % CandidatosPorLectura == 0)
+        if (m_host.atenciones % EngineHost::CandidatosPorLectura == 0)
             leerReloj();
     }
 
@@ -36,11 +36,6 @@ private:
     // Reads the clock, ticks the run's timer at each second and stops the
     // run once the time limit has passed.
     void leerReloj();
-
-    // A candidate is judged in about a microsecond, and reading the clock
-    // costs a good part of that: it is read once every few candidates, which
-    // moves the stop by well under a millisecond.
-    static constexpr long long CandidatosPorLectura = 64;
 
     GenerationRun &m_run;
     HeadlessHost &m_host;

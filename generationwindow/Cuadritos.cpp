@@ -90,6 +90,7 @@ void RejillaCuadritos::dimensionar(std::vector<int> grupos)
 
 void RejillaCuadritos::paintEvent(QPaintEvent *event)
 {
+    m_pintarPedido = false;
     QPainter p(this);
     const QRect zona = event->rect();
     const QColor libre = colorWindows(ColorCuadritoLibre);

@@ -35,6 +35,16 @@ public:
     // The rows to draw and the columns of the week; the widget takes the
     // size they need, at most the box, centred in it.
     void dimensionar(std::vector<int> grupos);
+    // The map is painted again at the next paint. The search asks for it at
+    // every ring it moves, millions of times a run: once asked, it is not
+    // asked again until the map was painted.
+    void refrescar()
+    {
+        if (!m_pintarPedido) {
+            m_pintarPedido = true;
+            update();
+        }
+    }
     int filas() const { return int(m_grupos.size()); }
     int columnas() const { return m_columnas; }
     const std::vector<int> &grupos() const { return m_grupos; }
@@ -45,4 +55,5 @@ protected:
 private:
     std::vector<int> m_grupos;
     int m_columnas = 0;
+    bool m_pintarPedido = false;
 };

@@ -571,8 +571,13 @@ void TFormGenerar::escribirVentana(const EstadoVentanaGenerar &v)
 
 void TFormGenerar::AtenderMensajes()
 {
-    if (m_ultimoBombeo.isValid() && m_ultimoBombeo.elapsed() < IntervaloBombeoMs)
-        return;
+    if (m_ultimoBombeo.isValid()) {
+        if (++m_candidatosSinReloj < CandidatosPorLectura)
+            return;
+        m_candidatosSinReloj = 0;
+        if (m_ultimoBombeo.elapsed() < IntervaloBombeoMs)
+            return;
+    }
     m_ultimoBombeo.start();
     labMemDisp->setText(QString::number(m_run.MemoriaBusqueda * 100));
     QApplication::processEvents();
@@ -581,7 +586,7 @@ void TFormGenerar::AtenderMensajes()
 void TFormGenerar::RefrescarCuadritos()
 {
     if (DGCuadritos->isVisible())
-        DGCuadritos->update();
+        DGCuadritos->refrescar();
 }
 
 void TFormGenerar::CombinacionesEncontradas(int cuenta)

@@ -119,6 +119,7 @@ private:
     bool m_cerrada = false;
     bool m_marcandoArbol = false;
     QElapsedTimer m_ultimoBombeo;
+    long long m_candidatosSinReloj = 0; // since the clock was last read
 
 public:
     // Components, named as the window's language section knows them.

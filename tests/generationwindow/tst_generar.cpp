@@ -53,6 +53,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -93,6 +94,29 @@ public:
     int creadas = 0;
     int refrescos = 0;
     bool refrescoConRunEnCurso = false;
+};
+
+// Calls f for every event of one type the object receives.
+class FiltroEventos : public QObject
+{
+public:
+    FiltroEventos(QObject *objeto, QEvent::Type tipo, std::function<void()> f)
+        : m_tipo(tipo), m_f(std::move(f))
+    {
+        objeto->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == m_tipo)
+            m_f();
+        return false;
+    }
+
+private:
+    QEvent::Type m_tipo;
+    std::function<void()> m_f;
 };
 
 std::vector<std::int32_t> inicios()
@@ -337,6 +361,39 @@ TEST_F(GenerarTest, TheMapPaintsSessionsInTheirSubjectsColourAndFreeCellsInTheGr
     EXPECT_EQ(mapa.pixelColor(columna * 3 + 1, 1 * 3 + 1), color(escuelaGrupos::Colores[1]));
     EXPECT_EQ(mapa.pixelColor(columna * 3 + 1, 0 * 3 + 1), color(ColorCuadritoLibre));
     EXPECT_EQ(mapa.pixelColor((columna + 1) * 3 + 1, 1 * 3 + 1), color(ColorCuadritoLibre));
+}
+
+TEST_F(GenerarTest, TheMapIsPaintedAgainForEveryRingMovedSinceItsLastPaint)
+{
+    escuelaGrupos::crear(2);
+    TFormGenerar ventana(nullptr, RunGeneracion());
+    ventana.show();
+    int pintadas = 0;
+    FiltroEventos contar(ventana.DGCuadritos, QEvent::Paint, [&] { ++pintadas; });
+    QCoreApplication::processEvents();
+    for (int vuelta = 1; vuelta <= 3; ++vuelta) {
+        pintadas = 0;
+        // The search asks at every ring it moves, many times between pumps.
+        for (int i = 0; i < 1000; ++i)
+            ventana.RefrescarCuadritos();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pintadas, 1) << vuelta;
+    }
+}
+
+TEST_F(GenerarTest, TheWindowLetsItsEventsInWithinAFewCandidatesOnceItsIntervalPassed)
+{
+    escuelaGrupos::crear(2);
+    TFormGenerar ventana(nullptr, RunGeneracion());
+    ventana.AtenderMensajes();
+    for (int vuelta = 1; vuelta <= 3; ++vuelta) {
+        bool atendido = false;
+        QTimer::singleShot(0, [&] { atendido = true; });
+        QThread::msleep(25);
+        for (long long i = 0; i < EngineHost::CandidatosPorLectura && !atendido; ++i)
+            ventana.AtenderMensajes();
+        EXPECT_TRUE(atendido) << vuelta;
+    }
 }
 
 TEST_F(GenerarTest, ButtonsBeforeDuringAfterPararAndAfterTheEnd)
