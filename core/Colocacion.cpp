@@ -122,10 +122,25 @@ public:
         const int fin = std::min(desde + cuantos, SlotsSemana());
         if (inicio >= fin)
             return;
-        for (int x = inicio; x < fin; ++x)
-            m_bits[std::size_t(x) / 64] |= std::uint64_t{1} << (x % 64);
+        // A word's worth of bits at a time.
+        for (int x = inicio; x < fin;) {
+            const int finPalabra = std::min(fin, (x / 64 + 1) * 64);
+            const int n = finPalabra - x;
+            const std::uint64_t bits = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+            m_bits[std::size_t(x) / 64] |= bits << (x % 64);
+            x = finPalabra;
+        }
         m_primera = std::min(m_primera, inicio / 64);
         m_ultima = std::max(m_ultima, (fin - 1) / 64);
+    }
+
+    // Calls f(w, bits) for each bit word w that holds slots of the set.
+    template <class F>
+    void porPalabras(F &&f) const
+    {
+        for (int w = m_primera; w <= m_ultima; ++w)
+            if (m_bits[std::size_t(w)] != 0)
+                f(w, m_bits[std::size_t(w)]);
     }
 
     // Calls f(x) for the slots of the set that tomadas(w), the taken slots
@@ -174,48 +189,20 @@ ConjuntoSlots celdasDelAnillo(int s)
 
 void quitarDeCapa(Ocupacion &rejilla, int capa, int a, const ConjuntoSlots &celdas)
 {
-    const Ocupacion::BitsCapa &tomadas = rejilla.tomadas(capa);
-    celdas.recorrer([&](int w) { return tomadas[std::size_t(w)]; }, [&](int x) {
-        if (delAnillo(a, rejilla.celda(capa, x)))
-            rejilla.poner(capa, x, -1);
+    celdas.porPalabras([&](int w, std::uint64_t bits) {
+        rejilla.quitarEnPalabra(capa, w, bits, [&](std::int32_t c) { return delAnillo(a, c); });
     });
-}
-
-// One past the highest layer whose cell at slot x holds a piece: the
-// layers from there up are free at x.
-int alturaOcupada(const Ocupacion &rejilla, int x)
-{
-    for (int capa = rejilla.capas() - 1; capa >= 0; --capa)
-        if (rejilla.tomada(capa, x))
-            return capa + 1;
-    return 0;
 }
 
 // A room's layers stay packed downwards: the uses above a freed layer move
 // down one.
 void quitarDeAula(Ocupacion &rejilla, std::int32_t aula, int a, const ConjuntoSlots &celdas)
 {
-    const int capas = rejilla.capas();
-    // A layer's cell is read only where its bit word shows it taken: the
-    // words of every layer lie together, the cells a layer's width apart.
-    const auto tomadas = [&](int w) {
-        std::uint64_t bits = 0;
-        for (int capa = 0; capa < capas; ++capa)
-            bits |= rejilla.tomadas(capa)[std::size_t(w)];
-        return bits;
-    };
-    celdas.recorrer(tomadas, [&](int x) {
+    // The words of every layer lie together, the cells a layer's width apart:
+    // a slot is visited only where some layer's bit word shows it taken.
+    celdas.recorrer([&](int w) { return rejilla.tomadasEnPalabra(w); }, [&](int x) {
         const bool usada = rejilla.tomada(0, x);
-        // The layers from alto up are free here and stay so: moving them
-        // down would only write free cells over free cells.
-        int alto = alturaOcupada(rejilla, x);
-        for (int capa = 0; capa < alto; ++capa) {
-            if (!rejilla.tomada(capa, x) || !delAnillo(a, rejilla.celda(capa, x)))
-                continue;
-            for (int k = capa; k + 1 < alto; ++k)
-                rejilla.poner(k, x, rejilla.celda(k + 1, x));
-            rejilla.poner(--alto, x, -1);
-        }
+        rejilla.quitarApilando(x, [&](std::int32_t c) { return delAnillo(a, c); });
         if (usada && !rejilla.tomada(0, x))
             --CeldasUsadasAula[std::size_t(aula)];
     });
@@ -431,35 +418,48 @@ bool ColocarPieza(Sesion &pieza, int a, int posicion, bool estricta)
                              std::clamp(MaxSlots - posicion, 0, int(pieza.Duracion)))
              : 0;
 
-    const auto marcar = [&](Ocupacion *rejilla, int x) {
-        if (!rejilla)
-            return true;
-        if (const std::int32_t c = rejilla->celda(capa, x); c == -1 || delAnillo(a, c))
-            rejilla->poner(capa, x, a);
-        else if (estricta)
-            return false;
-        return true;
-    };
-    // The cells of the ring's day, as CeldaEnDia says, without dividing for each.
+    // The piece's cells on the ring's day, as CeldaEnDia says, without
+    // dividing for each.
     const int finDia = std::min((dia + 1) * n, SlotsSemana());
-    for (int i = posicion; i < posicion + pieza.Duracion; ++i) {
-        const int x = i + desplazamiento;
-        if (x < 0 || x >= finDia)
-            continue;
-        bool cabe = marcar(grupo, x) && marcar(prof, x);
-        if (cabe && aula && (capacidad > 0 || UsarBandas)) {
+    const int desde = std::max(inicio, 0);
+    const int hasta = std::min(inicio + int(pieza.Duracion), finDia);
+    // Grid by grid rather than cell by cell: the cells of one grid do not
+    // depend on those of another, and a strict placement that fails on any
+    // cell takes the whole ring out, whatever was written before.
+    const auto marcar = [&](Ocupacion *rejilla) {
+        return !rejilla
+            || rejilla->ponerTramo(capa, desde, hasta, a, estricta,
+                                   [&](std::int32_t c) { return c == -1 || delAnillo(a, c); })
+            || !estricta;
+    };
+    const auto marcarAula = [&] {
+        if (!aula || (capacidad <= 0 && !UsarBandas))
+            return true;
+        // A room for one class at a time takes the piece on its first layer,
+        // where that is free or the ring's own, as capaDeAula says.
+        if (capacidad == 1 && !UsarBandas) {
+            int libres = 0;
+            const bool cabe = aula->ponerTramo(0, desde, hasta, a, estricta, [&](std::int32_t c) {
+                libres += c == -1;
+                return c == -1 || delAnillo(a, c);
+            });
+            CeldasUsadasAula[std::size_t(indiceAula)] += libres;
+            return cabe || !estricta;
+        }
+        for (int x = desde; x < hasta; ++x) {
             const int capaAula = capaDeAula(*aula, a, pieza, x, e, capacidad);
             if (capaAula == 0 && aula->celda(0, x) == -1)
                 ++CeldasUsadasAula[std::size_t(indiceAula)];
             if (capaAula >= 0)
                 aula->poner(capaAula, x, a);
-            else
-                cabe = !estricta;
+            else if (estricta)
+                return false;
         }
-        if (!cabe) {
-            QuitarAnillo(a);
-            return false;
-        }
+        return true;
+    };
+    if (!marcar(grupo) || !marcar(prof) || !marcarAula()) {
+        QuitarAnillo(a);
+        return false;
     }
     return true;
 }

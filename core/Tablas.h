@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -120,16 +121,66 @@ public:
     {
         Q_ASSERT(capa >= 0 && capa < capas() && slot >= 0 && slot < MaxSlots);
         m_sello = nuevoSello();
-        if (capa >= m_capasEscritas) {
-            std::fill(m_celdas.get() + std::size_t(m_capasEscritas) * MaxSlots,
-                      m_celdas.get() + std::size_t(capa + 1) * MaxSlots, -1);
-            std::fill(m_bits.get() + m_capasEscritas, m_bits.get() + capa + 1, BitsCapa{});
-            m_capasEscritas = capa + 1;
-        }
+        prepararCapa(capa);
         m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)] = pieza;
         const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
         std::uint64_t &palabra = m_bits[std::size_t(capa)][std::size_t(slot / 64)];
         palabra = pieza >= 0 ? palabra | bit : palabra & ~bit;
+    }
+    // Puts pieza (0 or more) in the cells desde .. hasta - 1 of a layer that
+    // admite(cell) accepts and leaves the others as they are; with parar it
+    // stops at the first cell refused. False when a cell was refused. Reads
+    // and writes the cells directly and changes the stamp once, if any cell
+    // was written: the cells a piece takes lie side by side.
+    template <class Admite>
+    bool ponerTramo(int capa, int desde, int hasta, std::int32_t pieza, bool parar, Admite &&admite)
+    {
+        Q_ASSERT(capa >= 0 && capa < capas() && desde >= 0 && hasta <= MaxSlots && pieza >= 0);
+        if (desde >= hasta)
+            return true;
+        prepararCapa(capa);
+        std::int32_t *celdas = m_celdas.get() + std::size_t(capa) * MaxSlots;
+        BitsCapa &bits = m_bits[std::size_t(capa)];
+        bool todas = true;
+        bool escrita = false;
+        for (std::size_t x = std::size_t(desde); x < std::size_t(hasta); ++x) {
+            if (!admite(celdas[x])) {
+                todas = false;
+                if (parar)
+                    break;
+                continue;
+            }
+            celdas[x] = pieza;
+            bits[x / 64] |= std::uint64_t(1) << (x % 64);
+            escrita = true;
+        }
+        if (escrita)
+            m_sello = nuevoSello();
+        return todas;
+    }
+    // Frees the cells of a layer that quita(cell) picks among those of bit
+    // word palabra that candidatas names, reading only the cells that hold
+    // a piece. The stamp changes once, if any cell was freed.
+    template <class Quita>
+    void quitarEnPalabra(int capa, int palabra, std::uint64_t candidatas, Quita &&quita)
+    {
+        Q_ASSERT(capa >= 0 && capa < capas() && palabra >= 0 && palabra < PalabrasCapa);
+        if (capa >= m_capasEscritas)
+            return;
+        std::uint64_t &bits = m_bits[std::size_t(capa)][std::size_t(palabra)];
+        std::int32_t *celdas = m_celdas.get() + std::size_t(capa) * MaxSlots + std::size_t(palabra) * 64;
+        std::uint64_t quitadas = 0;
+        for (std::uint64_t b = candidatas & bits; b != 0; b &= b - 1) {
+            const int k = std::countr_zero(b);
+            if (quita(celdas[k])) {
+                celdas[k] = -1;
+                quitadas |= b & -b;
+            }
+        }
+        if (quitadas != 0) {
+            bits &= ~quitadas;
+            m_sello = nuevoSello();
+        }
     }
     std::int32_t celda(int capa, int slot) const
     {
@@ -144,6 +195,42 @@ public:
         Q_ASSERT(capa >= 0 && capa < capas());
         return capa < m_capasEscritas ? m_celdas.get() + std::size_t(capa) * MaxSlots : nullptr;
     }
+    // Takes out of slot the pieces quita(cell) picks, each time moving the
+    // pieces of the layers above down one, so that layers kept packed
+    // downwards (a room's) stay so. A cell is read only where it holds a
+    // piece, and the stamp changes once, if any was taken.
+    template <class Quita>
+    void quitarApilando(int slot, Quita &&quita)
+    {
+        Q_ASSERT(slot >= 0 && slot < MaxSlots);
+        const std::size_t palabra = std::size_t(slot / 64);
+        const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
+        const auto tomada = [&](int capa) { return (m_bits[std::size_t(capa)][palabra] & bit) != 0; };
+        const auto celda = [&](int capa) -> std::int32_t & {
+            return m_celdas[std::size_t(capa) * MaxSlots + std::size_t(slot)];
+        };
+        const auto escribir = [&](int capa, std::int32_t pieza) {
+            celda(capa) = pieza;
+            std::uint64_t &bits = m_bits[std::size_t(capa)][palabra];
+            bits = pieza >= 0 ? bits | bit : bits & ~bit;
+        };
+        // The layers from alto up are free here and stay so: moving them
+        // down would only write free cells over free cells.
+        int alto = m_capasEscritas;
+        while (alto > 0 && !tomada(alto - 1))
+            --alto;
+        bool cambiada = false;
+        for (int capa = 0; capa < alto; ++capa) {
+            if (!tomada(capa) || !quita(celda(capa)))
+                continue;
+            for (int k = capa; k + 1 < alto; ++k)
+                escribir(k, celda(k + 1));
+            escribir(--alto, -1);
+            cambiada = true;
+        }
+        if (cambiada)
+            m_sello = nuevoSello();
+    }
     // The slots of a layer whose cell holds a piece (a value of 0 or more).
     const BitsCapa &tomadas(int capa) const
     {
@@ -155,6 +242,15 @@ public:
     bool tomada(int capa, int slot) const
     {
         return (tomadas(capa)[std::size_t(slot) / 64] >> (slot % 64)) & 1;
+    }
+    // The slots of bit word palabra where any layer holds a piece.
+    std::uint64_t tomadasEnPalabra(int palabra) const
+    {
+        Q_ASSERT(palabra >= 0 && palabra < PalabrasCapa);
+        std::uint64_t bits = 0;
+        for (int capa = 0; capa < m_capasEscritas; ++capa)
+            bits |= m_bits[std::size_t(capa)][std::size_t(palabra)];
+        return bits;
     }
     // The slots desde .. desde + cuantos - 1 (at most 64 of them, a day or
     // less) where any of the layers below hasta holds a piece, slot desde
@@ -186,6 +282,16 @@ public:
 
 private:
     static std::uint64_t nuevoSello() { return ++s_ultimoSello; }
+    // A layer first written gets its -1s, and so do those below it.
+    void prepararCapa(int capa)
+    {
+        if (capa < m_capasEscritas)
+            return;
+        std::fill(m_celdas.get() + std::size_t(m_capasEscritas) * MaxSlots,
+                  m_celdas.get() + std::size_t(capa + 1) * MaxSlots, -1);
+        std::fill(m_bits.get() + m_capasEscritas, m_bits.get() + capa + 1, BitsCapa{});
+        m_capasEscritas = capa + 1;
+    }
     static inline std::uint64_t s_ultimoSello = 0;
 
     int m_capas = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <set>
@@ -186,6 +187,99 @@ TEST(Ocupacion, TheStampChangesWithTheCellsAndNowhereElse)
     otra = std::move(movida);
     EXPECT_EQ(otra.sello(), deAula);
     nuevo(movida, "move-assigned from");
+}
+
+// The writers of many cells at once leave every cell, bit and stamp as the
+// same work done cell by cell with poner would: a stretch put with and
+// without stopping at a refused cell, the picked cells of a bit word freed,
+// a slot's picked uses taken out with the uses above moving down (two picked
+// uses one above the other: the second, moved into the freed layer, stays
+// until the next call). On random grids whose upper layers were never
+// written, with stray negative values; the stamp is new whenever a cell was
+// written and kept when none was.
+TEST(Ocupacion, TheWritersOfManyCellsMatchWritingCellByCell)
+{
+    std::mt19937 azar(27);
+    constexpr int Capas = 5;
+    Ocupacion rejilla(CapasAula);
+    Ocupacion modelo(CapasAula);
+    std::set<std::uint64_t> vistos;
+    const auto elegida = [](std::int32_t c) { return c % 3 == 0; }; // never -1
+    for (int paso = 0; paso < 3000; ++paso) {
+        if (paso % 500 == 0) {
+            rejilla.vaciar();
+            modelo.vaciar();
+        }
+        const int capa = int(azar() % Capas);
+        const int slot = int(azar() % MaxSlots);
+        const std::uint64_t antes = rejilla.sello();
+        bool escrita = false;
+        switch (azar() % 4) {
+        case 0: { // one cell, to build up random grids
+            const std::int32_t pieza = int(azar() % 7) - 2;
+            rejilla.poner(capa, slot, pieza);
+            modelo.poner(capa, slot, pieza);
+            escrita = true;
+            break;
+        }
+        case 1: {
+            const int hasta = std::min(MaxSlots, slot + int(azar() % 70));
+            const std::int32_t pieza = int(azar() % 5);
+            const bool parar = azar() % 2 == 0;
+            const auto admite = [&](std::int32_t c) { return c == -1 || c == pieza; };
+            bool todas = true;
+            for (int x = slot; x < hasta; ++x) {
+                if (!admite(modelo.celda(capa, x))) {
+                    todas = false;
+                    if (parar)
+                        break;
+                    continue;
+                }
+                modelo.poner(capa, x, pieza);
+                escrita = true;
+            }
+            ASSERT_EQ(rejilla.ponerTramo(capa, slot, hasta, pieza, parar, admite), todas) << paso;
+            break;
+        }
+        case 2: {
+            const int palabra = slot / 64;
+            const std::uint64_t candidatas = std::uint64_t(azar()) << 32 | azar();
+            for (int k = 0; k < 64 && palabra * 64 + k < MaxSlots; ++k) {
+                const std::int32_t c = modelo.celda(capa, palabra * 64 + k);
+                if ((candidatas >> k) & 1 && c >= 0 && elegida(c)) {
+                    modelo.poner(capa, palabra * 64 + k, -1);
+                    escrita = true;
+                }
+            }
+            rejilla.quitarEnPalabra(capa, palabra, candidatas, elegida);
+            break;
+        }
+        default: {
+            int alto = CapasAula;
+            while (alto > 0 && !modelo.tomada(alto - 1, slot))
+                --alto;
+            for (int c = 0; c < alto; ++c) {
+                if (!modelo.tomada(c, slot) || !elegida(modelo.celda(c, slot)))
+                    continue;
+                for (int k = c; k + 1 < alto; ++k)
+                    modelo.poner(k, slot, modelo.celda(k + 1, slot));
+                modelo.poner(--alto, slot, -1);
+                escrita = true;
+            }
+            rejilla.quitarApilando(slot, elegida);
+        }
+        }
+        if (escrita)
+            EXPECT_TRUE(vistos.insert(rejilla.sello()).second) << paso;
+        else
+            EXPECT_EQ(rejilla.sello(), antes) << paso;
+        const Ocupacion &leida = rejilla;
+        for (int c = 0; c < CapasAula; ++c)
+            for (int x = 0; x < MaxSlots; ++x) {
+                ASSERT_EQ(leida.celda(c, x), std::as_const(modelo).celda(c, x)) << paso << " " << c << " " << x;
+                ASSERT_EQ(leida.tomada(c, x), leida.celda(c, x) >= 0) << paso << " " << c << " " << x;
+            }
+    }
 }
 
 template <class R>
