@@ -2,24 +2,36 @@
 
 #include "core/Tablas.h"
 
+namespace {
+
+// A 64-bit mix with every input bit reaching every output bit.
+std::uint64_t mezclar(std::uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t par(std::int32_t a, std::int32_t b)
+{
+    return std::uint64_t(std::uint32_t(a)) | std::uint64_t(std::uint32_t(b)) << 32;
+}
+
+} // namespace
+
 std::uint64_t FirmaHorario()
 {
-    // FNV-1a over the placed pieces.
+    // Two words a placed piece, each mixed into the running value: a
+    // failure in a walk of many restarts reads the whole table twice.
     std::uint64_t h = 0xcbf29ce484222325ull;
-    const auto mezclar = [&h](std::int64_t v) {
-        for (int b = 0; b < 8; ++b) {
-            h ^= std::uint64_t(v >> (8 * b)) & 0xffu;
-            h *= 0x100000001b3ull;
-        }
-    };
     for (int s = 0; s <= UltimaSesion && s < int(Sesiones.size()); ++s) {
         const Sesion &p = Sesiones[std::size_t(s)];
         if (!PiezaReal(p) || p.Inicio < 0)
             continue;
-        mezclar(s);
-        mezclar(p.Inicio);
-        mezclar(p.ProfElegido);
-        mezclar(p.AulaElegida);
+        h = mezclar(h ^ par(s, p.Inicio));
+        h = mezclar(h ^ par(p.ProfElegido, p.AulaElegida));
     }
     return h;
 }

@@ -66,6 +66,42 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
     }
 }
 
+// The fingerprint tells timetables apart by each placed piece's start,
+// chosen teacher and chosen room, and by nothing of an unplaced piece.
+TEST_F(EscaladaTest, TheFingerprintFollowsEveryPlacedPieceAndNoUnplacedOne)
+{
+    const int l = linea({.asig = "MAT"});
+    const int a = colocada({.asig = l, .grupo = grupo("1A")}, slot(0, 0));
+    const int b = sesion({.asig = l, .grupo = grupo("1B")});
+    Sesiones[std::size_t(a)].ProfElegido = 3;
+    Sesiones[std::size_t(a)].AulaElegida = 5;
+    const std::uint64_t antes = FirmaHorario();
+    struct Caso
+    {
+        const char *que;
+        int pieza;
+        std::int32_t inicio, prof, aula;
+        bool cambia;
+    };
+    const Sesion &pa = Sesiones[std::size_t(a)];
+    const Sesion &pb = Sesiones[std::size_t(b)];
+    for (const Caso &c : {Caso{"start", a, slot(1, 0), 3, 5, true},
+                          {"teacher", a, pa.Inicio, 4, 5, true},
+                          {"room", a, pa.Inicio, 3, 6, true},
+                          {"teacher and room swapped", a, pa.Inicio, 5, 3, true},
+                          {"unplaced piece's teacher and room", b, pb.Inicio, 2, 2, false}}) {
+        SCOPED_TRACE(c.que);
+        Sesion &p = Sesiones[std::size_t(c.pieza)];
+        const Sesion era = p;
+        p.Inicio = c.inicio;
+        p.ProfElegido = c.prof;
+        p.AulaElegida = c.aula;
+        EXPECT_EQ(FirmaHorario() != antes, c.cambia);
+        p = era;
+        EXPECT_EQ(FirmaHorario(), antes);
+    }
+}
+
 // Once the run has needed the repair, a ring that fails again from the
 // same timetable skips the deeper strengths and goes to the repair, and
 // then to the highest strength and the repair in turn, so that a ring the
