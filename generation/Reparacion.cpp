@@ -1,6 +1,7 @@
 #include "generation/Reparacion.h"
 
 #include "generation/AjusteExacto.h"
+#include "generation/CeldasPropias.h"
 #include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
 #include "generation/EsperaAjustes.h"
@@ -220,10 +221,29 @@ private:
     {
         int c = 0;
         for (const std::int32_t m : mover)
-            if (m >= 0) {
-                c += PesoPieza * PiezasReales(m);
-                c += m_sacadas[std::size_t(m)];
-            }
+            if (m >= 0)
+                c += costeAnillo(m);
+        return c;
+    }
+
+    int costeAnillo(std::int32_t anillo) const
+    {
+        return PesoPieza * PiezasReales(anillo) + m_sacadas[std::size_t(anillo)];
+    }
+
+    // The least that placing the ring of m_propias at slot costs: the rings
+    // in its own cells there, each counted once.
+    int costeMinimo(int slot) const
+    {
+        std::array<std::int32_t, MaxMover> contados;
+        int n = 0, c = 0;
+        m_propias.recorrer(slot, [&](std::int32_t anillo) {
+            const auto fin = contados.begin() + n;
+            if (n == MaxMover || std::find(contados.begin(), fin, anillo) != fin)
+                return;
+            contados[std::size_t(n++)] = anillo;
+            c += costeAnillo(anillo);
+        });
         return c;
     }
 
@@ -258,8 +278,13 @@ private:
         // instead: the last resort.
         Eleccion igualada;
         bool libre = false;
+        m_propias.preparar(s);
         for (const std::int32_t t : lista) {
             if (tabu(s, t))
+                continue;
+            // Once a slot to go to is found, one that must cost more is not
+            // judged: it could be neither free nor chosen.
+            if (destino.slot >= 0 && costeMinimo(t) > destino.coste)
                 continue;
             const int v = juzgar(s, t, mover);
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -369,6 +394,7 @@ private:
 
     GenerationRun &m_run;
     Vetos m_tabu;
+    CeldasPropias m_propias; // of the ring colocarUltima judges
     std::vector<int> m_sacadas = std::vector<int>(piezasEnUso()); // by ring: the times the chain took it out
     std::vector<std::int32_t> m_fuera; // the rings still out, by their first pieces
     std::int64_t m_pasos = 0;

@@ -2,6 +2,8 @@
 
 #include "generation/AjusteExacto.h"
 #include "generation/Busqueda.h"
+#include "generation/CeldasPropias.h"
+#include "generation/Desplazamiento.h"
 #include "generation/Ejecucion.h"
 #include "generation/EsperaAjustes.h"
 #include "generation/EscaladaFallos.h"
@@ -501,8 +503,8 @@ TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
     const Caso casos[] = {{5, 8, 50, 1, true, false, 40},
                           {5, 6, 60, 1, false, false, 40},
                           {5, 6, 60, 1, false, false, 150},
-                          {5, 6, 50, 5, false, true, 300},
-                          {5, 8, 50, 2, true, false, 150}};
+                          {5, 6, 50, 5, false, true, 60},
+                          {5, 8, 50, 2, true, false, 60}};
     struct Estado
     {
         int sinColocar = 0;
@@ -571,6 +573,59 @@ TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
     }
     EXPECT_EQ(otroAlPararse, int(std::size(casos)));
     EXPECT_GT(peorAlPararse, 0);
+}
+
+// The repair leaves a slot unjudged when the rings in the out ring's own
+// cells there cost more than the best slot found: that holds only if every
+// judgement that places the ring moves all of them.
+TEST_F(RepararTest, EveryRingInAnOutRingsOwnCellsIsMovedByAJudgementThatPlacesIt)
+{
+    struct Caso
+    {
+        unsigned semilla;
+        bool conexion, reuniones;
+    };
+    int comprobados = 0;
+    for (const Caso &c : {Caso{1, true, false}, {5, false, true}, {2, true, false}, {3, false, false}}) {
+        SCOPED_TRACE(c.semilla);
+        TearDown();
+        SetUp();
+        semanaSembrada(5, 8, 50, c.semilla, c.conexion, c.reuniones);
+        // The walk, stopped at its first failure: most rings placed.
+        host.alAtender = [&] {
+            if (!host.fallos.empty())
+                BPararClick(run);
+        };
+        run.IniciarAzar(7);
+        run.ModoGeneracion = "PonerTodas";
+        ASSERT_TRUE(run.prepararLanzamiento());
+        PrepararVentana(run, -1, -1);
+        ScriptedMessages mensajes;
+        ASSERT_TRUE(BGenerarClick(run));
+        host.alAtender = nullptr;
+        run.EstadoGeneracion = EstadoEnMarcha;
+
+        CeldasPropias propias;
+        std::vector<std::int32_t> lista(std::size_t(MaxSlots), -1);
+        std::array<std::int32_t, MaxMover> mover;
+        for (int s = 0; s <= UltimaSesion; ++s) {
+            const Sesion &p = Sesiones[std::size_t(s)];
+            if (PrimeraPiezaAnillo(s) != s || !PiezaReal(p) || p.Inicio >= 0)
+                continue;
+            propias.preparar(s);
+            const int n = CeldasCandidatas(run, s, lista);
+            for (int k = 0; k < n; ++k) {
+                const int t = lista[std::size_t(k)];
+                if (JuzgarEnReparacion(run, s, t, mover) >= SlotImposible)
+                    continue;
+                propias.recorrer(t, [&](std::int32_t anillo) {
+                    ++comprobados;
+                    EXPECT_NE(std::ranges::find(mover, anillo), mover.end()) << "ring " << s << " slot " << t;
+                });
+            }
+        }
+    }
+    EXPECT_GT(comprobados, 100);
 }
 
 TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlacedByTheRules)

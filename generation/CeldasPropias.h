@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/Colocacion.h"
+#include "core/Estructura.h"
+#include "core/Tablas.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The cells a ring's first piece takes at a slot in the grids of its group
+// and of its teacher (one the run does not choose), laid out once for the
+// slots of a ring to be judged. Whatever else the judgement of a slot finds
+// in the way, the rings holding those cells must make way for it: the
+// repair reads them to know the least a slot can cost without judging it.
+class CeldasPropias
+{
+public:
+    void preparar(std::int32_t anillo)
+    {
+        m_n = 0;
+        const Sesion &p = Sesiones[std::size_t(anillo)];
+        if (!PiezaReal(p))
+            return;
+        m_capa = CapaDeBanda(p);
+        m_desplazamiento = (p.Desplazamiento + p.Pieza) * PasoSlots();
+        m_duracion = p.Duracion;
+        anadir(OcupacionGrupos, GrupoEfectivo(p));
+        for (const std::int32_t t : {p.ProfReasignado, p.Prof})
+            if (EntidadConRejilla(Profes, OcupacionProfes, t)) {
+                anadir(OcupacionProfes, t);
+                break;
+            }
+    }
+
+    // Calls f with each ring of one piece holding one of the cells at slot,
+    // once per cell held; cells past the slot's day are not the piece's. A
+    // ring of several pieces is left out: the judgement names it by one of
+    // its pieces, and which one depends on the cell it met first.
+    template <class F>
+    void recorrer(int slot, F &&f) const
+    {
+        const int porDia = 2 * NumHoras;
+        const int finDia = std::min((slot / porDia + 1) * porDia, SlotsSemana());
+        const int desde = std::max(slot + m_desplazamiento, 0);
+        const int hasta = std::min(slot + m_desplazamiento + m_duracion, finDia);
+        for (int k = 0; k < m_n; ++k)
+            for (int x = desde; x < hasta; ++x)
+                if (const std::int32_t q = m_rejillas[std::size_t(k)]->celda(m_capa, x);
+                    q >= 0 && Sesiones[std::size_t(q)].Siguiente == q)
+                    f(q);
+    }
+
+private:
+    void anadir(const std::vector<Ocupacion> &rejillas, std::int32_t i)
+    {
+        if (IndiceValido(i) && std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > m_capa)
+            m_rejillas[std::size_t(m_n++)] = &rejillas[std::size_t(i)];
+    }
+
+    std::array<const Ocupacion *, 2> m_rejillas{};
+    int m_n = 0;
+    int m_capa = 0;
+    int m_desplazamiento = 0;
+    int m_duracion = 0;
+};
