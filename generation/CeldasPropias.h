@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Tablas.h"
@@ -47,12 +48,23 @@ public:
         const int hasta = std::min(slot + m_desplazamiento + m_duracion, finDia);
         for (int k = 0; k < m_n; ++k)
             for (int x = desde; x < hasta; ++x)
-                if (const std::int32_t q = m_rejillas[std::size_t(k)]->celda(m_capa, x);
-                    q >= 0 && Sesiones[std::size_t(q)].Siguiente == q)
+                if (const std::int32_t q = m_rejillas[std::size_t(k)]->celda(m_capa, x); q >= 0 && unaPieza(q))
                     f(q);
     }
 
 private:
+    // Whether piece q is a ring by itself. The noted rings answer from a
+    // packed table: the pieces of a ring lie side by side, so q is alone
+    // when it is its ring's lowest piece and the piece above it is not of
+    // its ring. A piece not noted is answered from its record.
+    static bool unaPieza(std::int32_t q)
+    {
+        const int anillo = AnilloNotado(q);
+        if (anillo < 0)
+            return Sesiones[std::size_t(q)].Siguiente == q;
+        return anillo == q && AnilloNotado(q + 1) != q;
+    }
+
     void anadir(const std::vector<Ocupacion> &rejillas, std::int32_t i)
     {
         if (IndiceValido(i) && std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > m_capa)

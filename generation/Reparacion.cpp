@@ -232,7 +232,8 @@ private:
     }
 
     // The least that placing the ring of m_propias at slot costs: the rings
-    // in its own cells there, each counted once.
+    // in its own cells there, each counted once. They are rings of one
+    // piece, and a grid holds real pieces only.
     int costeMinimo(int slot) const
     {
         std::array<std::int32_t, MaxMover> contados;
@@ -242,7 +243,7 @@ private:
             if (n == MaxMover || std::find(contados.begin(), fin, anillo) != fin)
                 return;
             contados[std::size_t(n++)] = anillo;
-            c += costeAnillo(anillo);
+            c += PesoPieza + m_sacadas[std::size_t(anillo)];
         });
         return c;
     }
@@ -278,14 +279,24 @@ private:
         // instead: the last resort.
         Eleccion igualada;
         bool libre = false;
+        // The slots cheapest at least first, in the list's order among
+        // equals: a free slot is among those that cost nothing at least,
+        // the first of them as in the list, and once a slot to go to is
+        // found, the slots that must cost more are not judged: they could
+        // be neither free nor chosen.
         m_propias.preparar(s);
-        for (const std::int32_t t : lista) {
-            if (tabu(s, t))
-                continue;
-            // Once a slot to go to is found, one that must cost more is not
-            // judged: it could be neither free nor chosen.
-            if (destino.slot >= 0 && costeMinimo(t) > destino.coste)
-                continue;
+        // Each slot as its least cost above its place in the list: one
+        // number to sort on.
+        std::array<std::uint64_t, MaxSlots> orden;
+        int n = 0;
+        for (int k = 0; k < int(lista.size()); ++k)
+            if (!tabu(s, lista[std::size_t(k)]))
+                orden[std::size_t(n++)] = std::uint64_t(costeMinimo(lista[std::size_t(k)])) << 32 | std::uint32_t(k);
+        std::sort(orden.begin(), orden.begin() + n);
+        for (const std::uint64_t o : std::span(orden).first(std::size_t(n))) {
+            if (destino.slot >= 0 && int(o >> 32) > destino.coste)
+                break;
+            const std::int32_t t = lista[std::size_t(o & 0xffffffffu)];
             const int v = juzgar(s, t, mover);
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
                 return true;
