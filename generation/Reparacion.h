@@ -11,9 +11,10 @@
 // moves; a ring with no slot at all has one of the rings in its way moved
 // first. A ring with no free slot whose teacher is tight has all that
 // teacher's rings placed together by an exact search (AjusteExacto.h).
-// Every slot is judged by the search's own conflict analysis
-// at the lowest levels the settings allow, so nothing it places breaks a
-// condition the search keeps.
+// A slot is judged by the search's own conflict analysis at the lowest
+// levels the settings allow, so nothing it places breaks a condition the
+// search keeps; a slot whose own cells hold rings that cost more than the
+// best slot found is not judged at all (CeldasPropias.h).
 
 class GenerationRun;
 
