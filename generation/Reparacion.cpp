@@ -280,13 +280,12 @@ private:
         Eleccion igualada;
         bool libre = false;
         // The slots cheapest at least first, in the list's order among
-        // equals: a free slot is among those that cost nothing at least,
-        // the first of them as in the list, and once a slot to go to is
-        // found, the slots that must cost more are not judged: they could
-        // be neither free nor chosen.
+        // equals: a free slot costs nothing at least, so the first free one
+        // is still the list's first. Once a slot to go to is found, the
+        // slots that must cost more are not judged: they could be neither
+        // free nor chosen. Each slot is kept as its least cost above its
+        // place in the list, one number to sort on.
         m_propias.preparar(s);
-        // Each slot as its least cost above its place in the list: one
-        // number to sort on.
         std::array<std::uint64_t, MaxSlots> orden;
         int n = 0;
         for (int k = 0; k < int(lista.size()); ++k)
