@@ -1,5 +1,6 @@
 #include "generation/AjusteExacto.h"
 
+#include "generation/CeldasPropias.h"
 #include "generation/Desplazamiento.h"
 #include "generation/GenerationRun.h"
 #include "generation/Reparto.h"
@@ -150,11 +151,12 @@ private:
         const std::span<std::int32_t> todas = candidatas.lista();
         const std::span<std::int32_t> lista = todas.first(std::size_t(CeldasCandidatas(m_run, s, todas)));
         std::array<std::int32_t, MaxMover> mover;
+        m_propias.preparar(s);
         for (const std::int32_t t : lista) {
             if (agotado())
                 return {};
             --m_juicios;
-            if (JuzgarEnReparacion(m_run, s, t, mover) >= SlotImposible)
+            if (!dejaSitio(t) || JuzgarEnReparacion(m_run, s, t, mover) >= SlotImposible)
                 continue;
             int coste = 0;
             bool propio = false;
@@ -170,6 +172,26 @@ private:
             return {};
         std::ranges::stable_sort(r, {}, &Opcion::coste);
         return r;
+    }
+
+    // Whether the rings in the own cells of the ring of m_propias at slot
+    // leave it a place there: none of them the owner's, and no more pieces
+    // than may be taken out. Every one of them would be in the way of the
+    // judgement, so a slot they rule out is dropped unjudged, as the
+    // judgement would drop it; it still counts as judged.
+    bool dejaSitio(int slot) const
+    {
+        std::array<std::int32_t, MaxMover> vistos;
+        int n = 0;
+        bool deja = true;
+        m_propias.recorrer(slot, [&](std::int32_t anillo) {
+            const auto fin = vistos.begin() + n;
+            if (n == MaxMover || std::find(vistos.begin(), fin, anillo) != fin)
+                return;
+            vistos[std::size_t(n++)] = anillo;
+            deja = deja && !esPropio(anillo);
+        });
+        return deja && n <= m_presupuesto;
     }
 
     bool buscar(int quedan)
@@ -233,6 +255,7 @@ private:
     }
 
     GenerationRun &m_run;
+    CeldasPropias m_propias; // of the ring whose options are judged
     int m_juicios;
     std::vector<std::int32_t> m_anillos; // the owner's rings, by their first pieces
     std::vector<AnilloGuardado> m_originales;
