@@ -222,6 +222,24 @@ TEST_F(ReiniciosCaminoTest, WalksStartFromTheStartAndAStoppedRunGoesBackToTheBes
 class RepararTest : public EscuelaGeneracion
 {
 protected:
+    // Launches "Poner todas" as the window's Generar does, the random draws
+    // from semilla, the window at potenciaAvanzada in the advanced search
+    // when given; the run goes on as host.alAtender lets it. False when it
+    // could not start.
+    bool lanzar(unsigned semilla, int potenciaAvanzada = 0)
+    {
+        run.IniciarAzar(semilla);
+        run.ModoGeneracion = "PonerTodas";
+        if (!run.prepararLanzamiento())
+            return false;
+        PrepararVentana(run, -1, -1);
+        if (potenciaAvanzada > 0) {
+            host.ventana().avanzada = true;
+            host.ventana().potencia = potenciaAvanzada;
+        }
+        return BGenerarClick(run);
+    }
+
     // Places the school as the window would, restarting at once after
     // each failure, and the run ends once; a bound on the judgements stands
     // in for the user.
@@ -238,17 +256,8 @@ protected:
             if (host.atenciones > 3'000'000 && run.EstadoGeneracion == EstadoEnMarcha)
                 BPararClick(run);
         };
-        run.IniciarAzar(semilla);
-        run.ModoGeneracion = "PonerTodas";
-        ASSERT_TRUE(run.prepararLanzamiento());
-        run.escalada.olvidar();
-        PrepararVentana(run, -1, -1);
-        if (potenciaAvanzada > 0) {
-            host.ventana().avanzada = true;
-            host.ventana().potencia = potenciaAvanzada;
-        }
         ScriptedMessages mensajes;
-        ASSERT_TRUE(BGenerarClick(run));
+        ASSERT_TRUE(lanzar(semilla, potenciaAvanzada));
         for (int reinicio = 0; run.temporizador.reanudacionPendiente() && reinicio < 100; ++reinicio) {
             run.EstadoGeneracion = EstadoParar;
             BGenerarClick(run);
@@ -537,13 +546,8 @@ TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
                 BPararClick(run);
             }
         };
-        run.IniciarAzar(7);
-        run.ModoGeneracion = "PonerTodas";
-        ASSERT_TRUE(run.prepararLanzamiento());
-        run.escalada.olvidar();
-        PrepararVentana(run, -1, -1);
         ScriptedMessages mensajes;
-        ASSERT_TRUE(BGenerarClick(run));
+        ASSERT_TRUE(lanzar(7));
         for (int reinicio = 0; anillo < 0 && run.temporizador.reanudacionPendiente() && reinicio < 100; ++reinicio) {
             run.EstadoGeneracion = EstadoParar;
             BGenerarClick(run);
@@ -596,12 +600,8 @@ TEST_F(RepararTest, EveryRingInAnOutRingsOwnCellsIsMovedByAJudgementThatPlacesIt
             if (!host.fallos.empty())
                 BPararClick(run);
         };
-        run.IniciarAzar(7);
-        run.ModoGeneracion = "PonerTodas";
-        ASSERT_TRUE(run.prepararLanzamiento());
-        PrepararVentana(run, -1, -1);
         ScriptedMessages mensajes;
-        ASSERT_TRUE(BGenerarClick(run));
+        ASSERT_TRUE(lanzar(7));
         host.alAtender = nullptr;
         run.EstadoGeneracion = EstadoEnMarcha;
 
@@ -769,12 +769,8 @@ TEST_F(RepararTest, ARunStoppedAfterAWalkWasGivenUpEndsWithTheBestTimetableOfTha
             BPararClick(run);
         }
     };
-    run.IniciarAzar(7);
-    run.ModoGeneracion = "PonerTodas";
-    ASSERT_TRUE(run.prepararLanzamiento());
-    PrepararVentana(run, -1, -1);
     ScriptedMessages mensajes;
-    ASSERT_TRUE(BGenerarClick(run));
+    ASSERT_TRUE(lanzar(7));
     for (int reinicio = 0; run.temporizador.reanudacionPendiente() && run.ParadaUsuario == 0 && reinicio < 100;
          ++reinicio) {
         run.EstadoGeneracion = EstadoParar;
