@@ -279,6 +279,7 @@ private:
         // instead: the last resort.
         Eleccion igualada;
         bool libre = false;
+        int ultimo = -1; // the slot judged last, whose judgement mover holds
         // The slots cheapest at least first, in the list's order among
         // equals: a free slot costs nothing at least, so the first free one
         // is still the list's first. Once a slot to go to is found, the
@@ -297,6 +298,7 @@ private:
                 break;
             const std::int32_t t = lista[std::size_t(o & 0xffffffffu)];
             const int v = juzgar(s, t, mover);
+            ultimo = t;
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
                 return true;
             if (v == 0) {
@@ -309,14 +311,18 @@ private:
             else if (mover[MaxMover / 2 - 1] >= 0 && !saleIgual(s, mover))
                 comparar(bloqueo, t, mover);
         }
-        if ((!libre && ajustarJusto(s)) || m_run.EstadoGeneracion != EstadoEnMarcha)
+        bool ajusteIntentado = false;
+        if ((!libre && ajustarJusto(s, ajusteIntentado)) || m_run.EstadoGeneracion != EstadoEnMarcha)
             return true;
+        // The judgement of the slot judged last still holds when no fit was
+        // tried since: nothing else changes the timetable.
+        const auto juzgado = [&](int slot) { return slot == ultimo && !ajusteIntentado ? &mover : nullptr; };
         if (destino.slot >= 0)
-            colocar(s, destino.slot);
+            colocar(s, destino.slot, juzgado(destino.slot));
         else if (bloqueo.slot >= 0)
             despejar(bloqueo.mover);
         else if (igualada.slot >= 0)
-            colocar(s, igualada.slot);
+            colocar(s, igualada.slot, juzgado(igualada.slot));
         else
             return false;
         return true;
@@ -327,7 +333,7 @@ private:
     // teachers taken out for them wait for the chain. Only a chain that has
     // stalled tries a fit, and a teacher is tried again only after a wait,
     // longer each time the chain gained nothing.
-    bool ajustarJusto(std::int32_t s)
+    bool ajustarJusto(std::int32_t s, bool &intentado)
     {
         auto justos = m_justos.find(s);
         if (justos == m_justos.end())
@@ -336,6 +342,7 @@ private:
             if (!m_esperas.puede(t, m_pasos, m_pasoMejor))
                 continue;
             std::vector<AnilloSacado> sacados;
+            intentado = true;
             if (!AjustarProfe(m_run, t, JuiciosAjuste, sacados))
                 continue;
             std::erase_if(m_fuera, [](std::int32_t a) { return InicioAnillo(Sesiones, a) >= 0; });
@@ -368,12 +375,16 @@ private:
             m_tabu.vetar(anillo, antes, m_pasos + int(m_fuera.size()) * 6 / 10 + m_run.Azar(10) + 1);
     }
 
-    void colocar(int s, int slot)
+    // Places s at slot. juzgado is the list of rings in its way from a
+    // judgement of that very slot with the timetable as it stands, when
+    // there is one; otherwise the slot is judged again, so that the rings in
+    // its way and its rooms to choose are those of that slot.
+    void colocar(int s, int slot, const std::array<std::int32_t, MaxMover> *juzgado)
     {
-        // Judged again at the slot chosen: the rings in its way and its
-        // rooms to choose are those of that slot.
         std::array<std::int32_t, MaxMover> mover;
-        if (juzgar(s, slot, mover) >= SlotImposible)
+        if (juzgado)
+            mover = *juzgado;
+        else if (juzgar(s, slot, mover) >= SlotImposible)
             return;
         m_fuera.pop_back();
         for (const std::int32_t m : mover)
