@@ -181,14 +181,10 @@ private:
     // judgement would drop it; it still counts as judged.
     bool dejaSitio(int slot) const
     {
-        std::array<std::int32_t, MaxMover> vistos;
         int n = 0;
         bool deja = true;
         m_propias.recorrer(slot, [&](std::int32_t anillo) {
-            const auto fin = vistos.begin() + n;
-            if (n == MaxMover || std::find(vistos.begin(), fin, anillo) != fin)
-                return;
-            vistos[std::size_t(n++)] = anillo;
+            ++n;
             deja = deja && !esPropio(anillo);
         });
         return deja && n <= m_presupuesto;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/Conflictos.h"
+
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
@@ -35,10 +37,11 @@ public:
             }
     }
 
-    // Calls f with each ring of one piece holding one of the cells at slot,
-    // once per cell held; cells past the slot's day are not the piece's. A
-    // ring of several pieces is left out: the judgement names it by one of
-    // its pieces, and which one depends on the cell it met first.
+    // Calls f once with each ring of one piece holding one of the cells at
+    // slot, for the first MaxMover of them; cells past the slot's day are not
+    // the piece's. A ring of several pieces is left out: the judgement names
+    // it by one of its pieces, and which one depends on the cell it met
+    // first.
     template <class F>
     void recorrer(int slot, F &&f) const
     {
@@ -46,10 +49,18 @@ public:
         const int finDia = std::min((slot / porDia + 1) * porDia, SlotsSemana());
         const int desde = std::max(slot + m_desplazamiento, 0);
         const int hasta = std::min(slot + m_desplazamiento + m_duracion, finDia);
+        std::array<std::int32_t, MaxMover> vistos;
+        int n = 0;
         for (int k = 0; k < m_n; ++k)
-            for (int x = desde; x < hasta; ++x)
-                if (const std::int32_t q = m_rejillas[std::size_t(k)]->celda(m_capa, x); q >= 0 && unaPieza(q))
-                    f(q);
+            for (int x = desde; x < hasta; ++x) {
+                const std::int32_t q = m_rejillas[std::size_t(k)]->celda(m_capa, x);
+                if (q < 0 || !unaPieza(q) || std::find(vistos.begin(), vistos.begin() + n, q) != vistos.begin() + n)
+                    continue;
+                vistos[std::size_t(n++)] = q;
+                f(q);
+                if (n == MaxMover)
+                    return;
+            }
     }
 
 private:

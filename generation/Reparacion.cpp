@@ -232,19 +232,12 @@ private:
     }
 
     // The least that placing the ring of m_propias at slot costs: the rings
-    // in its own cells there, each counted once. They are rings of one
-    // piece, and a grid holds real pieces only.
+    // in its own cells there. They are rings of one piece, and a grid holds
+    // real pieces only.
     int costeMinimo(int slot) const
     {
-        std::array<std::int32_t, MaxMover> contados;
-        int n = 0, c = 0;
-        m_propias.recorrer(slot, [&](std::int32_t anillo) {
-            const auto fin = contados.begin() + n;
-            if (n == MaxMover || std::find(contados.begin(), fin, anillo) != fin)
-                return;
-            contados[std::size_t(n++)] = anillo;
-            c += PesoPieza + m_sacadas[std::size_t(anillo)];
-        });
+        int c = 0;
+        m_propias.recorrer(slot, [&](std::int32_t anillo) { c += PesoPieza + m_sacadas[std::size_t(anillo)]; });
         return c;
     }
 
