@@ -15,6 +15,7 @@
 #include "platform/MainWindowServices.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -73,18 +74,29 @@ std::int64_t trabajoPrevisto(std::int64_t penultimo, std::int64_t ultimo)
     return penultimo > 0 ? ultimo * ultimo / penultimo : 0;
 }
 
+// The levels every ring's exploration searches, as long as its work allows.
+// Each level deeper costs many times the one before it, and past these it
+// seldom finds a better combination where the last level found none.
+constexpr int NivelesExplorados = 3;
+
 // Records the combinations found for the ring of sesion with every depth
 // up to the strength, shallowest first, until the work the ring may take is
-// spent with some found, or the next level is expected to spend it. False
-// when the ring or a root could not be had.
+// spent with some found, or the next level is expected to spend it. Past
+// NivelesExplorados a level is searched only after one that found a better
+// combination than every level before it. False when the ring or a root
+// could not be had.
 bool explorar(GenerationRun &run, int sesion, int inicioAnterior)
 {
     std::int64_t penultimo = 0;
     std::int64_t ultimo = 0;
+    float mejor = std::numeric_limits<float>::infinity();
+    bool mejorado = true;
     for (int profundidad = 0; profundidad < run.ajustes.Potencia; ++profundidad) {
         if (run.EstadoGeneracion != EstadoEnMarcha)
             break;
-        if (run.NumCombinaciones > 0 && !run.exploracionAlcanza(trabajoPrevisto(penultimo, ultimo)))
+        if (run.NumCombinaciones > 0
+            && (!run.exploracionAlcanza(trabajoPrevisto(penultimo, ultimo))
+                || (profundidad >= NivelesExplorados && !mejorado)))
             break;
         run.host().ponerEtiqueta(EtiquetaGenerar::Pot, QByteArray::number(profundidad + 1));
         run.empezarIntento();
@@ -100,6 +112,9 @@ bool explorar(GenerationRun &run, int sesion, int inicioAnterior)
         run.LiberarNodo(nodo);
         penultimo = ultimo;
         ultimo = run.llamadasDesplazar() - antes;
+        const float total = MejorTotal(run);
+        mejorado = total < mejor;
+        mejor = std::min(mejor, total);
     }
     return true;
 }

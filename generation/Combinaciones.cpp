@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -157,6 +158,15 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     sumarReglas(run, nueva);
     ++run.NumCombinaciones;
     run.host().CombinacionesEncontradas(run.NumCombinaciones);
+}
+
+float MejorTotal(const GenerationRun &run)
+{
+    const int n = std::clamp(run.NumCombinaciones, 0, RegistroTrabajo);
+    float mejor = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < n; ++k)
+        mejor = std::min(mejor, Combinaciones[std::size_t(k)].Total);
+    return mejor;
 }
 
 void OrdenarCombinaciones(GenerationRun &run)

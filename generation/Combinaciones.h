@@ -22,6 +22,8 @@ bool ReunirMovimientos(const NodoDesplazamiento *nodo);
 // found combination with its statistics, unless an earlier one starts with
 // the same moves or it has more moves than a record holds.
 void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz);
+// The lowest Total among the found combinations; infinity with none.
+float MejorTotal(const GenerationRun &run);
 // The found combinations sorted by Total, lowest first, by the shell sort
 // (which keeps no order among equal totals).
 void OrdenarCombinaciones(GenerationRun &run);

@@ -256,6 +256,36 @@ TEST_F(AvanzadaTest, ARingStopsSearchingOnceItsBoundIsSpentAndAppliesTheBestFoun
     }
 }
 
+// The first three levels are searched whatever they find; a deeper one only
+// after a level that found a better combination than every level before it.
+TEST_F(AvanzadaTest, PastTheThirdLevelALevelIsSearchedOnlyAfterOneThatFoundABetterCombination)
+{
+    run.ajustes.Potencia = 5;
+    const auto ultimoNivel = [&] { return host.etiquetas[std::size_t(EtiquetaGenerar::Pot)]; };
+    // Every level finds the same three combinations.
+    EXPECT_EQ(BuscarAvanzada(run, s, -1), 1);
+    EXPECT_EQ(ultimoNivel(), "3");
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, slot(1, 8));
+
+    // Now the ring may go at hour 1 or 4 only, and ANA teaches hour 4 (x,
+    // which may move to hour 3) and hour 3 (y, which may move to hour 2):
+    // only the third level finds her Tuesday without a gap, so the fourth is
+    // searched and, finding nothing better, the fifth is not.
+    QuitarAnillo(s);
+    Asig &linea = Asigs[std::size_t(Sesiones[std::size_t(s)].Asig)];
+    linea.Cuad[slot(3, 0)] = linea.Cuad[slot(3, 1)] = 'z';
+    const int x = anilloDe(lineaEn(t, {slot(1, 8), slot(1, 6)}));
+    ColocarAnillo(x, slot(1, 8));
+    const int y = anilloDe(lineaEn(t, {slot(1, 6), slot(1, 4)}));
+    ColocarAnillo(y, slot(1, 6));
+    preparar();
+    EXPECT_EQ(BuscarAvanzada(run, s, -1), 1);
+    EXPECT_EQ(ultimoNivel(), "4");
+    EXPECT_EQ(Sesiones[std::size_t(s)].Inicio, slot(1, 8));
+    EXPECT_EQ(Sesiones[std::size_t(x)].Inicio, slot(1, 6));
+    EXPECT_EQ(Sesiones[std::size_t(y)].Inicio, slot(1, 4));
+}
+
 // A bound spent before any combination was found cuts the attempt as the
 // bound of an escalated attempt does; the failure path takes it from there.
 TEST_F(BusquedaTest, AnAdvancedSearchThatSpendsItsBoundFindingNothingCutsTheAttempt)
