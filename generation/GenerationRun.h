@@ -119,9 +119,12 @@ public:
     // of candidates).
     void atenderCandidato()
     {
+        ++m_candidatos;
         borrarProfesAulas();
         m_host->AtenderMensajes();
     }
+    // Candidates attended since the run object was made.
+    std::int64_t candidatosAtendidos() const { return m_candidatos; }
     void borrarUsosAulas();    // every room's places and use 30000
     void borrarAlumnos();      // every teacher's pupils 0
 
@@ -219,6 +222,7 @@ private:
     int m_nodosEnUso = 0;
     std::int64_t m_nodosTomados = 0;
     std::int64_t m_llamadasDesplazar = 0;
+    std::int64_t m_candidatos = 0;
     std::int64_t m_finIntento = -1;
     std::int64_t m_finExploracion = -1;
     bool m_intentoCortado = false;

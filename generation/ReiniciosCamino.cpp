@@ -23,9 +23,24 @@ void ReiniciosCamino::empezar()
     m_empezado = true;
 }
 
+void ReiniciosCamino::anotarFuera(int sinColocar, std::int64_t candidatos)
+{
+    if (m_menosFuera < 0 || sinColocar < m_menosFuera) {
+        m_menosFuera = sinColocar;
+        m_candidatosMenos = candidatos;
+    }
+}
+
+bool ReiniciosCamino::estancado(std::int64_t candidatos) const
+{
+    const std::int64_t limite = presupuesto();
+    return m_menosFuera >= 0 && limite >= 0 && candidatos - m_candidatosMenos >= limite;
+}
+
 void ReiniciosCamino::abandonar(FotoHorario &&mejor, int sinColocar, int reanudar)
 {
     ++m_reinicios;
+    m_menosFuera = -1;
     if (m_mejorSinColocar >= 0 && sinColocar >= m_mejorSinColocar)
         return;
     m_mejor = std::move(mejor);

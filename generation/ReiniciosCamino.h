@@ -10,6 +10,10 @@
 // most walks get a short one and a few an ever longer one, so that a knot
 // the repair does undo given time is undone in the end. Budgets count slots
 // judged, never time, so that one document and one seed give one timetable.
+// A walk can also fail and be repaired over and over, each repair short and
+// the walk never getting past as many pieces out: it is given up the same
+// way once the run has attended a budget of candidates, searching and
+// repairing, since the walk last had fewer pieces out.
 // The best timetable an abandoned walk reached is kept for a run that is
 // stopped, by the user or the clock, in a worse one.
 
@@ -47,6 +51,12 @@ public:
     void abandonar(FotoHorario &&mejor, int sinColocar, int reanudar);
     // Puts the timetable the walk started from back.
     void caminarDeNuevo() const { m_inicio.restaurar(); }
+    // The walk in hand has sinColocar pieces out with the run's count of
+    // candidates at `candidatos`: kept when it has never had so few.
+    void anotarFuera(int sinColocar, std::int64_t candidatos);
+    // Whether the run's count of candidates has grown by the walk's budget
+    // since the walk had the fewest pieces out.
+    bool estancado(std::int64_t candidatos) const;
     // The walks given up since the run began.
     int reinicios() const { return m_reinicios; }
 
@@ -63,4 +73,6 @@ private:
     FotoHorario m_mejor;
     int m_mejorSinColocar = -1; // -1 while no walk was given up
     int m_mejorReanudar = -1;
+    int m_menosFuera = -1;             // the fewest pieces out the walk in hand had, -1 before any
+    std::int64_t m_candidatosMenos = 0; // the run's candidates then
 };

@@ -126,6 +126,13 @@ public:
 
     int reparar()
     {
+        // A walk that keeps failing and being repaired from as many pieces
+        // out is given up as a chain that stalls is.
+        anotarFuera();
+        if (m_run.reinicios.estancado(m_run.candidatosAtendidos())) {
+            abandonarCamino();
+            return 0;
+        }
         int sinSitio = 0; // rings in a row that had nowhere to go
         while (!m_fuera.empty() && sinSitio < int(m_fuera.size())) {
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -135,6 +142,7 @@ public:
             std::swap(m_fuera[std::size_t(m_run.Azar(int(m_fuera.size())))], m_fuera.back());
             sinSitio = colocarUltima() ? 0 : sinSitio + 1;
             if (m_mejor.despuesDePaso(m_fuera)) {
+                anotarFuera();
                 m_pasoMejor = m_pasos;
                 m_juiciosMejor = m_juicios;
             } else if (estancada()) {
@@ -171,6 +179,9 @@ private:
         ++m_juicios;
         return JuzgarEnReparacion(m_run, s, slot, mover);
     }
+
+    // The walk's pieces out now, for its own budget (ReiniciosCamino).
+    void anotarFuera() { m_run.reinicios.anotarFuera(SinColocar.total(), m_run.candidatosAtendidos()); }
 
     // The chain has judged the walk's budget of slots since it last reached
     // a better timetable.

@@ -25,5 +25,7 @@ class GenerationRun;
 // reached (the fewest pieces unplaced, the first of equals). A chain that
 // judges the run's budget of slots without reaching a better timetable
 // hands that timetable to the run, sets EstadoReiniciar and gives 0: the
-// walk is given up (ReiniciosCamino.h).
+// walk is given up (ReiniciosCamino.h). So does a chain that starts when
+// the run has attended the walk's budget of candidates since the walk last
+// had fewer pieces out, before it judges anything.
 int Reparar(GenerationRun &run, int sesion);

@@ -177,6 +177,33 @@ TEST_F(ReiniciosCaminoTest, TheBudgetOfEachWalkIsTheUnitTimesTheLubyTermOfItsNum
     EXPECT_EQ(r.reinicios(), 0);
 }
 
+// A walk's own budget runs from the fewest pieces out it has had: fewer out
+// start it again, as many or more do not, and a walk given up starts with
+// none noted. Nothing is stalled before a walk has started.
+TEST_F(ReiniciosCaminoTest, AWalkStallsOnceItsBudgetOfCandidatesPassesWithNoFewerPiecesOut)
+{
+    ReiniciosCamino r(1000);
+    r.anotarFuera(10, 0);
+    EXPECT_FALSE(r.estancado(5000));
+    r.empezar();
+    struct Paso
+    {
+        int fuera;
+        std::int64_t candidatos;
+        bool estancado;
+    };
+    for (const Paso p : {Paso{10, 0, false}, {10, 999, false}, {12, 1000, true}, {9, 1500, false},
+                         {9, 2499, false}, {10, 2500, true}}) {
+        r.anotarFuera(p.fuera, p.candidatos);
+        EXPECT_EQ(r.estancado(p.candidatos), p.estancado) << p.fuera << " " << p.candidatos;
+    }
+    r.abandonar(foto(), 9, 0);
+    EXPECT_FALSE(r.estancado(2500));
+    r.anotarFuera(12, 2600);
+    EXPECT_FALSE(r.estancado(3599));
+    EXPECT_TRUE(r.estancado(3600));
+}
+
 // Each walk starts from the timetable the run started with; a run stopped
 // with more sessions out than the best timetable a walk given up reached
 // goes back to it (the first of equals), and one stopped with no more
@@ -438,6 +465,35 @@ TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
             EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, slot(1, 0));
             EXPECT_EQ(Sesiones[std::size_t(otra)].Inicio, slot(2, 0));
         }
+}
+
+// A ring the repair places at once, taken out again: with as many pieces
+// out as before, the repair gives the walk up before judging anything once
+// the run has offered the walk's budget of slots since, and places the ring
+// again while it has not.
+TEST_F(RepararTest, ARepairStartedWhenTheWalkHasSpentItsBudgetWithNoFewerOutGivesTheWalkUp)
+{
+    const int s = anilloDe(lineaEn(prof("P"), {slot(0, 0), slot(1, 0)}));
+    preparar();
+    for (const int atendidos : {99, 100}) {
+        SCOPED_TRACE(atendidos);
+        run.reinicios = ReiniciosCamino(100);
+        run.reinicios.empezar();
+        run.EstadoGeneracion = EstadoEnMarcha;
+        EXPECT_EQ(Reparar(run, s), 1);
+        QuitarAnillo(s);
+        for (int i = 0; i < atendidos; ++i)
+            run.atenderCandidato();
+        const long long antes = host.atenciones;
+        const int dado = atendidos == 100 ? 0 : 1;
+        EXPECT_EQ(Reparar(run, s), dado);
+        EXPECT_EQ(run.reinicios.reinicios(), 1 - dado);
+        EXPECT_EQ(run.EstadoGeneracion, dado ? EstadoEnMarcha : EstadoReiniciar);
+        EXPECT_EQ(Sesiones[std::size_t(s)].Inicio >= 0, dado == 1);
+        if (!dado)
+            EXPECT_EQ(host.atenciones, antes);
+        QuitarAnillo(s);
+    }
 }
 
 // Eight rings of one group trade eight cells round with a ninth, which alone
