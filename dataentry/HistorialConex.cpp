@@ -1,5 +1,7 @@
 #include "dataentry/HistorialConex.h"
 
+#include "core/MezclaBits.h"
+
 #include <utility>
 
 DisposicionNivel::DisposicionNivel(std::vector<std::int16_t> valores)
@@ -13,10 +15,7 @@ std::uint64_t DisposicionNivel::aporte(int columna, std::int16_t valor)
 {
     // The finaliser of splitmix64 over column and value: a sum of these
     // changes with any value moved to another column.
-    std::uint64_t z = (std::uint64_t(std::uint32_t(columna)) << 16 | std::uint16_t(valor)) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    return MezclarBits((std::uint64_t(std::uint32_t(columna)) << 16 | std::uint16_t(valor)) + 0x9E3779B97F4A7C15ull);
 }
 
 void DisposicionNivel::Poner(int columna, std::int16_t valor)

@@ -1,18 +1,9 @@
 #include "generation/EscaladaFallos.h"
 
+#include "core/MezclaBits.h"
 #include "core/Tablas.h"
 
 namespace {
-
-// A 64-bit mix with every input bit reaching every output bit.
-std::uint64_t mezclar(std::uint64_t x)
-{
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ull;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 std::uint64_t par(std::int32_t a, std::int32_t b)
 {
@@ -30,8 +21,8 @@ std::uint64_t FirmaHorario()
         const Sesion &p = Sesiones[std::size_t(s)];
         if (!PiezaReal(p) || p.Inicio < 0)
             continue;
-        h = mezclar(h ^ par(s, p.Inicio));
-        h = mezclar(h ^ par(p.ProfElegido, p.AulaElegida));
+        h = MezclarBits(h ^ par(s, p.Inicio));
+        h = MezclarBits(h ^ par(p.ProfElegido, p.AulaElegida));
     }
     return h;
 }
