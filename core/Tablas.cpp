@@ -6,6 +6,7 @@
 #include "core/Preparacion.h"
 
 #include "platform/MainWindowServices.h"
+#include "platform/MemoryReuse.h"
 
 #include <new>
 
@@ -73,9 +74,20 @@ void liberar(std::vector<T> &tabla)
     std::vector<T>().swap(tabla);
 }
 
+// The table's room is taken whole before its n records are written, so
+// that the system can give it in large pages.
+template <class T>
+void reservar(std::vector<T> &tabla, int n, const T &registro)
+{
+    liberar(tabla);
+    tabla.reserve(std::size_t(n));
+    preferLargePages(tabla.data(), std::size_t(n) * sizeof(T));
+    tabla.assign(std::size_t(n), registro);
+}
+
 void reservarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion, int limite, int capas)
 {
-    tabla.assign(std::size_t(limite), Entidad{});
+    reservar(tabla, limite, Entidad{});
     ocupacion.assign(std::size_t(limite), Ocupacion(capas));
 }
 
@@ -207,24 +219,24 @@ std::int32_t ColorDefecto(int i)
 bool ReservarTablas()
 {
     try {
-        Asigs.assign(MaxAsigs + 5, Asig{});
-        Sesiones.assign(MaxSesiones + 5, Sesion{});
-        AsigProfs.assign(MaxAsigProfs + 5, AsigProf{});
-        AsigDeparts.assign(MaxAsigDeparts + 5, AsigDepart{});
-        Conciertos.assign(MaxConciertos + 5, Concierto{});
-        NomAsgs.assign(MaxNomAsgs + 5, NomAsg{});
+        reservar(Asigs, MaxAsigs + 5, Asig{});
+        reservar(Sesiones, MaxSesiones + 5, Sesion{});
+        reservar(AsigProfs, MaxAsigProfs + 5, AsigProf{});
+        reservar(AsigDeparts, MaxAsigDeparts + 5, AsigDepart{});
+        reservar(Conciertos, MaxConciertos + 5, Concierto{});
+        reservar(NomAsgs, MaxNomAsgs + 5, NomAsg{});
         reservarEntidades(Profes, OcupacionProfes, MaxProfes, NumMarcos);
         reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
         reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
-        TextosLibres.assign(MaxTextosLibres, TextoLibre{});
-        Combinaciones.assign(RegistrosCombinaciones, Combinacion{});
+        reservar(TextosLibres, MaxTextosLibres, TextoLibre{});
+        reservar(Combinaciones, RegistrosCombinaciones, Combinacion{});
         Conexiones.assign(MaxConexiones, Conex{});
         MiembrosConex.assign(MaxConexiones, {});
         RejillasConex.assign(MaxConexiones, {});
         NMiembrosConex.assign(MaxConexiones, 0);
         CopiaConexiones.assign(MaxConexiones, Conex{});
         RejillasCopiaConex.assign(MaxConexiones, {});
-        ComentariosEnt.assign(MaxComentariosEnt, ComentarioEnt{});
+        reservar(ComentariosEnt, MaxComentariosEnt, ComentarioEnt{});
         ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{});
     } catch (const std::bad_alloc &) {
         LiberarTablas();

@@ -63,19 +63,16 @@ public:
     using BitsCapa = std::array<std::uint64_t, PalabrasCapa>;
 
     Ocupacion() = default; // an entity without a grid
-    // The cells are left untouched until a layer is first written: most of
-    // the thousand rooms' ten layers are never used, and filling them all
-    // cost every run its page faults.
-    explicit Ocupacion(int capas)
-        : m_capas(capas), m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(capas) * MaxSlots)),
-          m_bits(std::make_unique_for_overwrite<BitsCapa[]>(std::size_t(capas)))
-    {
-    }
+    // The cells are not even allocated until a layer is first written: most
+    // of the three thousand grids are never used, and allocating them all
+    // cost every start a page fault per grid.
+    explicit Ocupacion(int capas) : m_capas(capas) {}
     Ocupacion(const Ocupacion &otra)
-        : m_capas(otra.m_capas), m_capasEscritas(otra.m_capasEscritas), m_sello(otra.m_sello),
-          m_celdas(std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(otra.m_capas) * MaxSlots)),
-          m_bits(std::make_unique_for_overwrite<BitsCapa[]>(std::size_t(otra.m_capas)))
+        : m_capas(otra.m_capas), m_capasEscritas(otra.m_capasEscritas), m_sello(otra.m_sello)
     {
+        if (m_capasEscritas == 0)
+            return;
+        reservar();
         std::copy_n(otra.m_celdas.get(), std::size_t(m_capasEscritas) * MaxSlots, m_celdas.get());
         std::copy_n(otra.m_bits.get(), std::size_t(m_capasEscritas), m_bits.get());
     }
@@ -282,11 +279,19 @@ public:
 
 private:
     static std::uint64_t nuevoSello() { return ++s_ultimoSello; }
+    // Room for every layer, kept once had: emptying the grid frees nothing.
+    void reservar()
+    {
+        m_celdas = std::make_unique_for_overwrite<std::int32_t[]>(std::size_t(m_capas) * MaxSlots);
+        m_bits = std::make_unique_for_overwrite<BitsCapa[]>(std::size_t(m_capas));
+    }
     // A layer first written gets its -1s, and so do those below it.
     void prepararCapa(int capa)
     {
         if (capa < m_capasEscritas)
             return;
+        if (!m_celdas)
+            reservar();
         std::fill(m_celdas.get() + std::size_t(m_capasEscritas) * MaxSlots,
                   m_celdas.get() + std::size_t(capa + 1) * MaxSlots, -1);
         std::fill(m_bits.get() + m_capasEscritas, m_bits.get() + capa + 1, BitsCapa{});

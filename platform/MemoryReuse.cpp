@@ -2,8 +2,13 @@
 
 #include <cstdlib> // names the C library in use
 
+#include <cstdint>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 void keepFreedMemoryForReuse()
@@ -15,5 +20,21 @@ void keepFreedMemoryForReuse()
     // first large block freed, and from then on with the size of that block.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+void preferLargePages(const void *datos, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t pagina = std::uintptr_t(2) << 20;
+    const auto inicio = reinterpret_cast<std::uintptr_t>(datos);
+    const std::uintptr_t desde = (inicio + pagina - 1) & ~(pagina - 1);
+    const std::uintptr_t hasta = (inicio + bytes) & ~(pagina - 1);
+    // Only advice: where the system says no, the pages come small as ever.
+    if (hasta > desde)
+        madvise(reinterpret_cast<void *>(desde), hasta - desde, MADV_HUGEPAGE);
+#else
+    (void)datos;
+    (void)bytes;
 #endif
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Has memory the program frees stay with it, for its next allocations,
 // instead of going back to the system at once. Memory new to a process is
 // cleared by the system page by page the first time it is touched, and on
@@ -7,3 +9,9 @@
 // in it: writing a table, reading or saving a document would pay it again
 // for every buffer and every set of rows. Called once, first thing in main().
 void keepFreedMemoryForReuse();
+
+// Asks that the whole large pages inside [datos, datos + bytes), memory not
+// yet touched, come as large pages where the system can: a table of
+// megabytes then costs a few page faults when first written instead of one
+// for every small page.
+void preferLargePages(const void *datos, std::size_t bytes);

@@ -153,6 +153,17 @@ TEST(Ocupacion, CopiesAndMovesReadLikeTheOriginalAndStayApart)
     EXPECT_EQ(std::as_const(grupo).celda(0, 0), -1);
     EXPECT_EQ(std::as_const(grupo).celda(NumMarcos - 1, 0), 2);
     EXPECT_EQ(Ocupacion().capas(), 0);
+
+    // A grid never written has no cells yet: it and its copy get their own
+    // at their first writes.
+    Ocupacion nueva(CapasAula);
+    Ocupacion deNueva(nueva);
+    deNueva.poner(2, 5, 7);
+    EXPECT_EQ(std::as_const(nueva).celda(2, 5), -1);
+    EXPECT_FALSE(nueva.tomada(2, 5));
+    nueva.poner(2, 5, 8);
+    EXPECT_EQ(std::as_const(deNueva).celda(2, 5), 7);
+    EXPECT_EQ(std::as_const(nueva).celda(2, 5), 8);
 }
 
 // What is worked out from a grid is kept with its stamp: every way the
