@@ -8,7 +8,7 @@
 #include "shell/Componentes.h"
 #include "shell/ErrorAplicacion.h"
 #include "shell/SelectorDatos.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/Plantillas.h"
 

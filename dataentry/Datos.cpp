@@ -17,6 +17,7 @@
 #include "shell/IconosEstandar.h"
 #include "shell/Main.h"
 #include "shell/ParaGen.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "database/Comprobar.h"

@@ -6,6 +6,7 @@
 #include "dataentry/Lineas.h"
 
 #include "shell/Main.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "platform/Mensaje.h"

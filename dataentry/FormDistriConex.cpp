@@ -10,7 +10,7 @@
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
 #include "shell/MuestraColor.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/Error.h"
 

@@ -14,7 +14,7 @@
 #include "shell/Fuentes.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/Comprobar.h"
 #include "database/Error.h"

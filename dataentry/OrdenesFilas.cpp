@@ -13,7 +13,7 @@
 
 #include "shell/ErrorAplicacion.h"
 #include "shell/MarcosTrabajo.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/PreguntaNombreUsado.h"
 

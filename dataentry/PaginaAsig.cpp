@@ -14,7 +14,7 @@
 
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/DataMod.h"
 #include "database/EscrituraAplazada.h"

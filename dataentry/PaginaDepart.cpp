@@ -16,7 +16,7 @@
 #include "shell/Main.h"
 #include "shell/NavegadorTabla.h"
 #include "shell/SelectorDatos.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/Error.h"
 

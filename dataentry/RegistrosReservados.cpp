@@ -1,6 +1,6 @@
 #include "dataentry/RegistrosReservados.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Idioma.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Idioma.h"
 #include "core/Programa.h"

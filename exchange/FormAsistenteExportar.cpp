@@ -1,7 +1,7 @@
 #include "exchange/FormAsistenteExportar.h"
 
 #include "shell/Config.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Idioma.h"
 

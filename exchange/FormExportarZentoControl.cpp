@@ -5,7 +5,7 @@
 
 #include "shell/Componentes.h"
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/DataMod.h"
 

@@ -8,7 +8,7 @@
 #include "core/Idioma.h"
 #include "core/Tablas.h"
 #include "core/Textos.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "platform/Cp1252.h"
 #include "platform/MainWindowServices.h"

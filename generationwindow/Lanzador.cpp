@@ -5,6 +5,7 @@
 #include "generationwindow/FormSelecAula.h"
 
 #include "shell/Main.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "document/ServiciosDocumento.h"

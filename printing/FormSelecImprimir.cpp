@@ -5,7 +5,7 @@
 
 #include "shell/Componentes.h"
 #include "shell/Fuentes.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/DataMod.h"
 

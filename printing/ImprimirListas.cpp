@@ -15,7 +15,7 @@
 #include "platform/dbase/DbError.h"
 #include "platform/report/ReportError.h"
 #include "shell/ErrorAplicacion.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 namespace {
 

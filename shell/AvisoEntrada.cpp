@@ -1,6 +1,6 @@
 #include "shell/AvisoEntrada.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Mensaje.h"

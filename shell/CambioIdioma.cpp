@@ -6,6 +6,7 @@
 #include "shell/GeneradorIdioma.h"
 #include "shell/Main.h"
 #include "shell/MarcosTrabajo.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "core/Ajustes.h"

@@ -1,7 +1,7 @@
 #include "shell/Documento.h"
 
 #include "shell/Config.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "document/EscritorDocumento.h"
 #include "document/LectorAntiguo.h"

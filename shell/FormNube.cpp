@@ -4,7 +4,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Estructura.h"
 #include "core/Idioma.h"

@@ -1,7 +1,7 @@
 #include "shell/FundirHorarios.h"
 
 #include "shell/Documento.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "document/EscritorDocumento.h"
 #include "document/LectorDocumento.h"

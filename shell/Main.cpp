@@ -8,6 +8,7 @@
 #include "shell/MarcoPlanti.h"
 #include "shell/Respaldo.h"
 #include "shell/Solucion.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "document/ServiciosDocumento.h"

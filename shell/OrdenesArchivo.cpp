@@ -10,6 +10,7 @@
 #include "shell/FormNube.h"
 #include "shell/Historia.h"
 #include "shell/ParaGen.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "document/EscritorDocumento.h"

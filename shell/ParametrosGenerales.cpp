@@ -1,6 +1,6 @@
 #include "shell/ParametrosGenerales.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/Comprobar.h"
 #include "database/DataMod.h"

@@ -1,7 +1,7 @@
 #include "shell/Solucion.h"
 
 #include "shell/Documento.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "document/ServiciosDocumento.h"
 

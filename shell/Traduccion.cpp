@@ -1,15 +1,10 @@
 #include "shell/Traduccion.h"
 
-#include "shell/Config.h"
 #include "shell/Main.h"
-
-#include "core/Ajustes.h"
-#include "core/Idioma.h"
-#include "core/Programa.h"
+#include "shell/TextosIdioma.h"
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
-#include "platform/Paths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,10 +17,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-
-char TituloAtencion[50] = "Atenci\xF3n";
-char TituloAdvertencia[50] = "Advertencia";
-char TituloInformacion[50] = "Informaci\xF3n";
 
 namespace {
 
@@ -58,19 +49,7 @@ void reunirComponentes(QObject &padre, std::vector<QObject *> &componentes)
     }
 }
 
-template <std::size_t N>
-void cargar(char (&campo)[N], const char *clave, const char *defecto)
-{
-    char buf[TamTextoIdioma];
-    setField(campo, TextoIdioma(clave, defecto, buf));
-}
-
 } // namespace
-
-QString RutaArchivoIdioma()
-{
-    return nativePath(CarpetaPrograma + u'/' + fieldText(NombreIdioma) + QStringLiteral(".IDI"));
-}
 
 QString SeccionIdioma(const QString &nombreVentana)
 {
@@ -202,27 +181,4 @@ void TMainForm::TraducirForm(QWidget &ventana)
 void TMainForm::TraducirParte(QWidget &ventana, const QWidget &parte)
 {
     traducir(ventana, &parte);
-}
-
-void CargarTextosIdioma()
-{
-    cargar(TituloAtencion, "SAtencion", "Atenci\xF3n");
-    cargar(TituloAdvertencia, "SAdvertencia", "Advertencia");
-    cargar(TituloInformacion, "SInformacion", "Informaci\xF3n");
-
-    cargar(NombresDias[0], "SLunes", "Lunes");
-    cargar(NombresDias[1], "SMartes", "Martes");
-    cargar(NombresDias[2], "SMiercoles", "Miercoles");
-    cargar(NombresDias[3], "SJueves", "Jueves");
-    cargar(NombresDias[4], "SViernes", "Viernes");
-    cargar(NombresDias[5], "SSabado", "Sabado");
-    cargar(NombresDias[6], "SDomingo", "Domingo");
-}
-
-void CargarTerminosIdioma()
-{
-    cargar(TerminoHorario, "SHorario", "Horario");
-    cargar(TerminoProfe, "SProfe", "Profesor");
-    cargar(TerminoGrupo, "SGrupo", "Grupo");
-    cargar(TerminoAula, "SAula", "Aula");
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Windows translated by component name from the language file in force, and
-// the message captions and day names of the current language.
+// Windows translated by component name from the language file in force.
 //
 // A window's section in the language file is named after its objectName; in
 // it, the key equal to the window's objectName holds the window's caption and
@@ -16,15 +15,6 @@
 
 class QObject;
 class QWidget;
-
-// Message-box captions of errors, questions and notices; cp1252. They hold
-// the Spanish captions until the main window is first activated.
-extern char TituloAtencion[50];
-extern char TituloAdvertencia[50];
-extern char TituloInformacion[50];
-
-// The language file in force: <program folder>/<NombreIdioma>.IDI.
-QString RutaArchivoIdioma();
 
 // The section of the window named nombreVentana; empty (nothing translated)
 // for an unnamed window. FormBuscar_2 reads "Buscar", MarcoDatos "Datos",
@@ -51,10 +41,3 @@ private:
     QObject *m_componente;
     Clase m_clase;
 };
-
-// The three captions and the seven day names from section "Otros" of the
-// language file open, each with its Spanish default.
-void CargarTextosIdioma();
-// The four terms of printed timetables likewise. The settings files keep
-// them too, so they are taken from the language only when it changes.
-void CargarTerminosIdioma();

@@ -17,7 +17,7 @@
 
 #include "shell/Main.h"
 #include "shell/SelectorDatos.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/DataMod.h"
 #include "database/Protegido.h"

@@ -7,7 +7,7 @@
 #include "generationwindow/Lanzador.h"
 
 #include "shell/MarcosTrabajo.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "generation/ComprobarCeldas.h"
 #include "generation/ComprobarColocacion.h"

@@ -19,6 +19,7 @@
 
 #include "shell/Fuentes.h"
 #include "shell/Main.h"
+#include "shell/TextosIdioma.h"
 #include "shell/Traduccion.h"
 
 #include "database/Catalogo.h"

@@ -8,7 +8,7 @@
 #include "generationwindow/Lanzador.h"
 
 #include "shell/MarcosTrabajo.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "generation/Combinaciones.h"
 #include "generation/ComprobarCambio.h"

@@ -1,6 +1,6 @@
 #include "solution/TitularesTexto.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Idioma.h"
 #include "core/Tablas.h"

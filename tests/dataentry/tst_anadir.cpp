@@ -5,7 +5,7 @@
 #include "dataentry/AnadirEntidades.h"
 #include "dataentry/AnadirGrupo.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "database/Comprobar.h"
 

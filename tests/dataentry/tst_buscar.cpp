@@ -5,7 +5,7 @@
 
 #include "dataentry/FormBuscar.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Textos.h"
 

@@ -8,7 +8,7 @@
 #include "dataentry/ModeloCruzado.h"
 
 #include "shell/FormPref.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/AsignaClav.h"
 #include "core/Estructura.h"

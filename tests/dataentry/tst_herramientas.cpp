@@ -8,7 +8,7 @@
 
 #include "shell/FormPref.h"
 #include "shell/MuestraColor.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Ajustes.h"
 #include "core/Textos.h"

@@ -1,7 +1,7 @@
 #include "LineaPrueba.h"
 #include "MarcoDatosPrueba.h"
 
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Patrones.h"
 

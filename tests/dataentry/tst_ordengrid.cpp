@@ -7,7 +7,7 @@
 #include "solution/MarcoSoluc.h"
 
 #include "shell/Documento.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Idioma.h"
 #include "core/Preparacion.h"

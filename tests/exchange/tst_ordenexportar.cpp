@@ -4,7 +4,7 @@
 #include "exchange/OrdenExportar.h"
 
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "platform/Paths.h"
 #include "platform/dbase/DbError.h"

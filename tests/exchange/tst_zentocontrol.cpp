@@ -7,7 +7,7 @@
 #include "exchange/OrdenImportar.h"
 
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Programa.h"
 

@@ -3,7 +3,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "core/Ajustes.h"
 #include "core/Estructura.h"

@@ -1,7 +1,7 @@
 #include "shell/Config.h"
 #include "shell/Documento.h"
 #include "shell/Main.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "document/ServiciosDocumento.h"
 

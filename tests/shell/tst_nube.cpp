@@ -4,7 +4,7 @@
 #include "shell/Historia.h"
 #include "shell/Main.h"
 #include "shell/Nube.h"
-#include "shell/Traduccion.h"
+#include "shell/TextosIdioma.h"
 
 #include "document/support/EscuelaDocumento.h"
 #include "shell/support/ServidoresNube.h"
