@@ -46,6 +46,13 @@ QString resolveCase(const QString &path)
     // A path found as spelt has every component as spelt: one look suffices.
     if (QFileInfo::exists(path))
         return path;
+    // So has the folder of a file not found as spelt, mostly: only the
+    // file's own name is then looked for.
+    const qsizetype barra = path.lastIndexOf(u'/');
+    if (barra > 0 && QFileInfo::exists(path.left(barra))) {
+        const QString nombre = sameNameIgnoringCase(path.left(barra), path.mid(barra + 1));
+        return nombre.isEmpty() ? path : path.left(barra + 1) + nombre;
+    }
     const bool absolute = path.startsWith(u'/');
     QString resolved = absolute ? QStringLiteral("/") : QString();
     bool resolving = true;
