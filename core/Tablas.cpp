@@ -8,6 +8,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/MemoryReuse.h"
 
+#include <cstring>
 #include <new>
 
 std::vector<NomAsg> NomAsgs;
@@ -72,6 +73,15 @@ template <class T>
 void liberar(std::vector<T> &tabla)
 {
     std::vector<T>().swap(tabla);
+}
+
+// A record of the search's combinations with no move: every move -1, as
+// emptying one leaves it.
+Combinacion combinacionVacia()
+{
+    Combinacion c{};
+    std::memset(c.Movimientos, 0xFF, sizeof c.Movimientos);
+    return c;
 }
 
 // The table's room is taken whole before its n records are written, so
@@ -229,7 +239,7 @@ bool ReservarTablas()
         reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
         reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
         reservar(TextosLibres, MaxTextosLibres, TextoLibre{});
-        reservar(Combinaciones, RegistrosCombinaciones, Combinacion{});
+        reservar(Combinaciones, RegistrosCombinaciones, combinacionVacia());
         Conexiones.assign(MaxConexiones, Conex{});
         MiembrosConex.assign(MaxConexiones, {});
         RejillasConex.assign(MaxConexiones, {});

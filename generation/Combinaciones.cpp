@@ -15,14 +15,25 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
+constexpr int MaxMovimientos = int(std::extent_v<decltype(Combinacion::Movimientos)>);
+
+// The moves of a record past its count are -1, as every writer leaves
+// them: emptying one sets only those it counts, and those of a count out
+// of range.
+int movimientosEscritos(const Combinacion &c)
+{
+    return c.NMovimientos >= 0 && c.NMovimientos <= MaxMovimientos ? c.NMovimientos : MaxMovimientos;
+}
+
 void vaciar(Combinacion &c)
 {
     // Every move -1, each byte of it set.
-    std::memset(c.Movimientos, 0xFF, sizeof c.Movimientos);
+    std::memset(c.Movimientos, 0xFF, std::size_t(movimientosEscritos(c)) * sizeof c.Movimientos[0]);
     c.NMovimientos = 0;
     c.Huecos = c.NoPreferidas = c.Prohibidas = c.CondicionesProf = c.ProfesBajoMinimo = 0.0f;
     c.FallosPonderacion = c.FallosAlternancia = c.Total = c.Reserva = 0.0f;
@@ -86,7 +97,7 @@ bool reunir(const NodoDesplazamiento *nodo, Combinacion &c)
         return true;
     for (const EntradaDesplazamiento &e : nodo->Entradas) {
         if (e.Sesion >= 0) {
-            if (c.NMovimientos >= int(std::size(c.Movimientos)))
+            if (c.NMovimientos >= MaxMovimientos)
                 return false;
             auto &m = c.Movimientos[c.NMovimientos++];
             m[0] = e.Sesion;
@@ -142,7 +153,8 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     }
 
     Combinacion &nueva = Combinaciones[std::size_t(n)];
-    std::memcpy(nueva.Movimientos, trabajo.Movimientos, sizeof nueva.Movimientos);
+    vaciar(nueva);
+    std::memcpy(nueva.Movimientos, trabajo.Movimientos, std::size_t(c) * sizeof nueva.Movimientos[0]);
     nueva.NMovimientos = c;
     nueva.Huecos = nueva.NoPreferidas = nueva.Prohibidas = nueva.CondicionesProf = 0.0f;
     nueva.ProfesBajoMinimo = nueva.FallosPonderacion = nueva.FallosAlternancia = nueva.Total = 0.0f;

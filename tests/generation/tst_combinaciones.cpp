@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "EscuelaGeneracion.h"
 
 #include "generation/Combinaciones.h"
@@ -80,6 +81,48 @@ TEST_F(CombinacionesTest, EmptyingTheWorkingRecordKeepsTheFoundOnes)
     LimpiarCombinaciones(run, 0);
     EXPECT_EQ(Combinaciones[0].Movimientos[0][0], -1);
     EXPECT_EQ(Combinaciones[199].Total, 0.0f);
+}
+
+TEST_F(CombinacionesTest, AnEmptiedRecordHoldsNoMoveWhateverItsCount)
+{
+    struct Caso
+    {
+        int escritos; // moves written from the first
+        int cuenta;   // the record's count of moves
+    };
+    for (const Caso caso : {Caso{0, 0}, Caso{3, 3}, Caso{200, 200}, Caso{200, -1}, Caso{200, 201}}) {
+        Combinacion &r = Combinaciones[5];
+        for (int i = 0; i < caso.escritos; ++i)
+            std::fill(std::begin(r.Movimientos[i]), std::end(r.Movimientos[i]), i);
+        r.NMovimientos = caso.cuenta;
+        LimpiarCombinaciones(run, 0);
+        EXPECT_EQ(r.NMovimientos, 0) << caso.escritos << " " << caso.cuenta;
+        EXPECT_TRUE(std::all_of(&r.Movimientos[0][0], &r.Movimientos[0][0] + 600, [](std::int32_t v) { return v == -1; }))
+            << caso.escritos << " " << caso.cuenta;
+    }
+}
+
+TEST_F(CombinacionesTest, ARecordTakingThePlaceOfALongerOneHoldsOnlyItsOwnMoves)
+{
+    const int a = sesion({}), b = sesion({}), c = sesion({});
+    preparar();
+    LimpiarCombinaciones(run, 0);
+    NodoDesplazamiento *largo = arbol(a, {{b, 4, 2}, {c, 6, 8}});
+    GuardarCombinacion(run, largo);
+    run.LiberarNodo(largo);
+    ASSERT_EQ(Combinaciones[0].NMovimientos, 3);
+
+    LimpiarCombinaciones(run, 0);
+    NodoDesplazamiento *corto = arbol(a, {});
+    GuardarCombinacion(run, corto);
+    run.LiberarNodo(corto);
+    const Combinacion &r = Combinaciones[0];
+    ASSERT_EQ(r.NMovimientos, 1);
+    EXPECT_EQ(r.Movimientos[0][0], a);
+    EXPECT_TRUE(std::all_of(&r.Movimientos[1][0], &r.Movimientos[0][0] + 600, [](std::int32_t v) { return v == -1; }));
+    const Combinacion &trabajo = Combinaciones[RegistroTrabajo];
+    EXPECT_TRUE(std::all_of(&trabajo.Movimientos[1][0], &trabajo.Movimientos[0][0] + 600,
+                            [](std::int32_t v) { return v == -1; }));
 }
 
 TEST_F(CombinacionesTest, CombinationsSortByTotalInTheShellSortsOrder)
