@@ -130,15 +130,67 @@ int ultimaPosicionQueCabe(int sesion)
     return 2 * NumHoras - largo;
 }
 
-} // namespace
-
-int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
+// What the starts offered to a ring are read from, before any draw: the
+// positions of each day by code, and those of a day that may be offered.
+struct OfertaCeldas
 {
-    std::ranges::fill(lista, -1);
+    const CacheGeneracion::PosicionesSemana *posiciones = nullptr; // null: none offered
+    std::uint64_t ofrecibles = 0;
+};
+
+OfertaCeldas ofertaCeldas(GenerationRun &run, int sesion)
+{
     const Sesion &s = Sesiones[std::size_t(sesion)];
     const auto *posiciones = PiezaReal(s) ? run.cache.posicionesCandidatas(sesion) : nullptr;
     if (!posiciones)
+        return {};
+    const int longitud = LongitudPrueba(s);
+    const int paso = !MediasHoras ? 2 : (SesionesMitadHora || longitud % 2 == 1) ? 1 : 2;
+    // Every position, or the whole hours only.
+    const std::uint64_t deUnPaso = paso == 1 ? ~std::uint64_t(0) : 0x5555555555555555u;
+    const int ultima = ultimaPosicionQueCabe(sesion);
+    // Past the last position that fits, none is offered.
+    const std::uint64_t caben = ultima < 0 ? 0 : ultima >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << ultima) - 1;
+    return {posiciones, deUnPaso & caben};
+}
+
+// The starts listarCeldas lists, in no order: bit k for slot k of the week.
+// Every day is visited, and each position of a day has one code at most.
+Ocupacion::BitsCapa semanaOfrecida(const OfertaCeldas &oferta)
+{
+    Ocupacion::BitsCapa semana{};
+    const int n = 2 * NumHoras;
+    for (int dia = 0; dia < NumDias; ++dia) {
+        std::uint64_t bits = 0;
+        for (const std::uint64_t codigo : (*oferta.posiciones)[std::size_t(dia)])
+            bits |= codigo;
+        bits &= oferta.ofrecibles;
+        const int base = dia * n;
+        const auto palabra = std::size_t(base / 64);
+        const int desplazamiento = base % 64;
+        semana[palabra] |= bits << desplazamiento;
+        if (desplazamiento != 0 && desplazamiento + n > 64)
+            semana[palabra + 1] |= bits >> (64 - desplazamiento);
+    }
+    return semana;
+}
+
+// The draws listarCeldas makes, without the list.
+void sortearComoAlListar(GenerationRun &run, int sesion)
+{
+    DiaInicial(run, sesion);
+    const int visitas = NumDias % 2 == 0 ? 2 * NumDias : NumDias;
+    for (int k = 0; k < visitas; ++k)
+        run.Azar(2 * NumHoras);
+}
+
+int listarCeldas(GenerationRun &run, int sesion, const OfertaCeldas &oferta, std::span<std::int32_t> lista)
+{
+    std::ranges::fill(lista, -1);
+    const auto *posiciones = oferta.posiciones;
+    if (!posiciones)
         return 0;
+    const Sesion &s = Sesiones[std::size_t(sesion)];
 
     int d0 = DiaInicial(run, sesion);
     const AuxAsig *aux = ObtenerAuxAsig(s.Asig);
@@ -146,15 +198,8 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
     if ((NumDias == 3 && semana == 2) || (NumDias == 5 && semana == 3) || (NumDias == 7 && semana == 4))
         d0 = 0;
 
-    const int longitud = LongitudPrueba(s);
-    const int paso = !MediasHoras ? 2 : (SesionesMitadHora || longitud % 2 == 1) ? 1 : 2;
-    // Every position, or the whole hours only.
-    const std::uint64_t deUnPaso = paso == 1 ? ~std::uint64_t(0) : 0x5555555555555555u;
     const int n = 2 * NumHoras;
-    const int ultima = ultimaPosicionQueCabe(sesion);
-    // Past the last position that fits, none is offered.
-    const std::uint64_t caben = ultima < 0 ? 0 : ultima >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << ultima) - 1;
-    const std::uint64_t ofrecibles = deUnPaso & caben;
+    const std::uint64_t ofrecibles = oferta.ofrecibles;
 
     // Each day offers each of its positions once at most: the week's
     // candidates fit a list of the week's slots, and are written with no
@@ -226,6 +271,38 @@ int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lis
     return cuenta;
 }
 
+// At a leaf, a ring whose every start offered but its own old one needs a
+// held cell is refused whole: with the draws of listing its starts and the
+// candidates attended of refusing them one by one, but neither list nor
+// look at each. False, having drawn and attended nothing, when some start
+// may be free.
+bool rechazarHojaEntera(GenerationRun &run, const EntradaDesplazamiento &entrada, const OfertaCeldas &oferta,
+                        RechazoHoja &hoja)
+{
+    if (!oferta.posiciones)
+        return false;
+    Ocupacion::BitsCapa ofrecidas = semanaOfrecida(oferta);
+    if (const int antes = entrada.InicioAnterior; antes >= 0 && antes < MaxSlots)
+        ofrecidas[std::size_t(antes / 64)] &= ~(std::uint64_t(1) << (antes % 64));
+    if (!hoja.rechazaTodas(run, ofrecidas))
+        return false;
+    sortearComoAlListar(run, entrada.Sesion);
+    int cuenta = 0;
+    for (const std::uint64_t palabra : ofrecidas)
+        cuenta += std::popcount(palabra);
+    if (cuenta == 0 || run.EstadoGeneracion != EstadoEnMarcha || exploracionTerminada(run))
+        return true;
+    run.atenderCandidatos(cuenta);
+    return true;
+}
+
+} // namespace
+
+int CeldasCandidatas(GenerationRun &run, int sesion, std::span<std::int32_t> lista)
+{
+    return listarCeldas(run, sesion, ofertaCeldas(run, sesion), lista);
+}
+
 bool EnArbol(const GenerationRun &run, int sesion)
 {
     return sesion >= 0 && run.enArbol(sesion);
@@ -286,10 +363,16 @@ int Desplazar(GenerationRun &run, NodoDesplazamiento *nodo, int profundidad, int
             continue;
         }
         const int s = entrada.Sesion;
-        const std::span<std::int32_t> ofrecidas = lista.first(std::size_t(CeldasCandidatas(run, s, lista)));
+        RechazoHoja hoja(s);
+        const OfertaCeldas oferta = ofertaCeldas(run, s);
+        // At a leaf most rings have no free start at all.
+        if (profundidad == 0 && rechazarHojaEntera(run, entrada, oferta, hoja)) {
+            colocada[std::size_t(j)] = false;
+            continue;
+        }
+        const std::span<std::int32_t> ofrecidas = lista.first(std::size_t(listarCeldas(run, s, oferta, lista)));
 
         bool hecha = false;
-        RechazoHoja hoja(s);
         // Only a combination recorded or a deeper displacement can end the
         // exploration: between them it is not asked again.
         bool mirarExploracion = true;

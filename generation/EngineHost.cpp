@@ -2,6 +2,8 @@
 
 #include "generation/RelojSinVentana.h"
 
+#include <algorithm>
+
 HeadlessHost::HeadlessHost()
 {
     // The window opens showing the settings the program starts with.
@@ -15,6 +17,20 @@ void HeadlessHost::AtenderMensajes()
         relojSinVentana->atender();
     if (alAtender)
         alAtender();
+}
+
+int HeadlessHost::contarSinAtender(int hasta)
+{
+    // A test acts at every call, and the clocks at every so many.
+    if (alAtender || hasta <= 0)
+        return 0;
+    int contadas = hasta;
+    if (relojSinVentana) {
+        contadas = int(std::min<long long>(hasta, relojSinVentana->sinLeerReloj()));
+        relojSinVentana->anotarMemoria();
+    }
+    atenciones += contadas;
+    return contadas;
 }
 
 void HeadlessHost::ponerEtiqueta(EtiquetaGenerar etiqueta, const QByteArray &texto)

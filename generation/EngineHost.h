@@ -53,6 +53,10 @@ public:
     // clock costs about as much: a host reads it once every so many
     // candidates, which moves what it does by a few microseconds.
     static constexpr long long CandidatosPorLectura = 64;
+    // Counts, of the next `hasta` calls of AtenderMensajes, those that would
+    // do nothing but count, up to the first that would act; returns how
+    // many. The search counts so the slots it refuses in bulk.
+    virtual int contarSinAtender(int) { return 0; }
 
     // Where the run's incidents go.
     virtual SumideroIncidencias &incidencias() = 0;
@@ -105,6 +109,7 @@ public:
     void escribirVentana(const EstadoVentanaGenerar &ventana) override { m_ventana = ventana; }
 
     void AtenderMensajes() override;
+    int contarSinAtender(int hasta) override;
     SumideroIncidencias &incidencias() override { return m_incidencias; }
     void RefrescarCuadritos() override {}
     void CombinacionesEncontradas(int cuenta) override { combinaciones = cuenta; }

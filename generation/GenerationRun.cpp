@@ -132,6 +132,21 @@ int GenerationRun::Azar(int n)
     return int(bruto % std::uint64_t(n));
 }
 
+void GenerationRun::atenderCandidatos(int cuenta)
+{
+    if (cuenta > 0)
+        borrarProfesAulas();
+    while (cuenta > 0 && EstadoGeneracion == EstadoEnMarcha) {
+        const int contadas = m_host->contarSinAtender(cuenta);
+        m_candidatos += contadas;
+        cuenta -= contadas;
+        if (cuenta > 0) {
+            atenderCandidato();
+            --cuenta;
+        }
+    }
+}
+
 NodoDesplazamiento *GenerationRun::tomarNodo()
 {
     if (limiteNodos >= 0 && m_nodosEnUso >= limiteNodos)

@@ -123,6 +123,10 @@ public:
         borrarProfesAulas();
         m_host->AtenderMensajes();
     }
+    // cuenta slots refused without judging: as many atenderCandidato calls,
+    // but the window counts at once those it would do nothing but count.
+    // Stops after one that stopped or skipped the run.
+    void atenderCandidatos(int cuenta);
     // Candidates attended since the run object was made.
     std::int64_t candidatosAtendidos() const { return m_candidatos; }
     void borrarUsosAulas();    // every room's places and use 30000

@@ -24,10 +24,16 @@ public:
     // only every few candidates goes on to read the clock.
     void atender()
     {
-        m_memoriaPico = std::max(m_memoriaPico, m_run.MemoriaBusqueda);
+        anotarMemoria();
         if (m_host.atenciones % EngineHost::CandidatosPorLectura == 0)
             leerReloj();
     }
+    // How many of the next candidates attended do not read the clock.
+    long long sinLeerReloj() const
+    {
+        return EngineHost::CandidatosPorLectura - 1 - m_host.atenciones % EngineHost::CandidatosPorLectura;
+    }
+    void anotarMemoria() { m_memoriaPico = std::max(m_memoriaPico, m_run.MemoriaBusqueda); }
 
     // The run's search memory at its highest over the candidates attended.
     std::int64_t memoriaPico() const { return m_memoriaPico; }

@@ -119,7 +119,7 @@ void SlotsTomados::calcular(int sesion)
     });
 }
 
-bool RechazoHoja::rechazaLeyendo(const GenerationRun &run, int slot)
+bool RechazoHoja::leerSinEfectos(const GenerationRun &run)
 {
     if (m_sinEfectos == Desconocido)
         m_sinEfectos = JuicioSinEfectos(run, m_sesion) ? Sin : Con;
@@ -129,7 +129,17 @@ bool RechazoHoja::rechazaLeyendo(const GenerationRun &run, int slot)
         m_tomados.calcular(m_sesion);
         m_tomadosAlDia = true;
     }
-    return m_tomados.tomado(slot) || m_materias.dada(run, slot);
+    return true;
+}
+
+bool RechazoHoja::rechazaLeyendo(const GenerationRun &run, int slot)
+{
+    return leerSinEfectos(run) && (m_tomados.tomado(slot) || m_materias.dada(run, slot));
+}
+
+bool RechazoHoja::rechazaTodas(const GenerationRun &run, const Ocupacion::BitsCapa &inicios)
+{
+    return leerSinEfectos(run) && m_tomados.tomados(inicios);
 }
 
 void MateriasDadas::leerAnillo()

@@ -24,6 +24,14 @@ public:
         const auto x = unsigned(slot);
         return (m_bits[x / 64] >> (x % 64)) & 1;
     }
+    // Whether every start of inicios is taken.
+    bool tomados(const Ocupacion::BitsCapa &inicios) const
+    {
+        for (std::size_t w = 0; w < inicios.size(); ++w)
+            if ((inicios[w] & ~m_bits[w]) != 0)
+                return false;
+        return true;
+    }
 
 private:
     Ocupacion::BitsCapa m_bits{};
@@ -85,6 +93,8 @@ public:
             return m_tomados.tomado(slot) || m_materias.dada(run, slot);
         return rechazaLeyendo(run, slot);
     }
+    // Whether rechaza refuses every start of inicios, each for a held cell.
+    bool rechazaTodas(const GenerationRun &run, const Ocupacion::BitsCapa &inicios);
     void juzgada() { m_sinEfectos = Desconocido; }
     void rejillasCambiadas() { m_tomadosAlDia = false; }
 
@@ -93,6 +103,8 @@ private:
 
     // rechaza, reading first what is not known.
     bool rechazaLeyendo(const GenerationRun &run, int slot);
+    // Reads what is not known; false when judging would have effects.
+    bool leerSinEfectos(const GenerationRun &run);
 
     int m_sesion;
     Efectos m_sinEfectos = Desconocido;

@@ -49,6 +49,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The pump lets the event loop in at most this often: clicks and ticks wait
@@ -581,6 +583,16 @@ void TFormGenerar::AtenderMensajes()
     m_ultimoBombeo.start();
     labMemDisp->setText(QString::number(m_run.MemoriaBusqueda * 100));
     QApplication::processEvents();
+}
+
+int TFormGenerar::contarSinAtender(int hasta)
+{
+    // Until the first read of the clock every call acts.
+    if (!m_ultimoBombeo.isValid() || hasta <= 0)
+        return 0;
+    const int contadas = int(std::min<long long>(hasta, CandidatosPorLectura - 1 - m_candidatosSinReloj));
+    m_candidatosSinReloj += contadas;
+    return contadas;
 }
 
 void TFormGenerar::RefrescarCuadritos()

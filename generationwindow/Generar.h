@@ -70,6 +70,7 @@ public:
     EstadoVentanaGenerar leerVentana() const override;
     void escribirVentana(const EstadoVentanaGenerar &ventana) override;
     void AtenderMensajes() override;
+    int contarSinAtender(int hasta) override;
     SumideroIncidencias &incidencias() override { return m_incidencias; }
     void RefrescarCuadritos() override;
     void CombinacionesEncontradas(int cuenta) override;

@@ -1,5 +1,6 @@
 #include "EscuelaGeneracion.h"
 
+#include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
 #include "generation/Desplazamiento.h"
 
@@ -272,6 +273,54 @@ TEST_F(DesplazamientoTest, DepthZeroTakesTheFirstCandidateWithNothingInTheWay)
     EXPECT_EQ(Sesiones[std::size_t(r)].Inicio, b);
     EXPECT_EQ(Sesiones[std::size_t(bloqueador)].Inicio, a);
     EXPECT_TRUE(Sesiones[std::size_t(r)].Flags & FlagMovida);
+}
+
+// A ring refused at a leaf makes the draws of listing its starts and
+// attends each start but its own old one, whether the starts are refused
+// as a whole (all held) or one by one up to a free one.
+TEST_F(DesplazamientoTest, ALeafRefusedWholeDrawsAndAttendsAsListingAndRefusingEachWould)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool libre;        // the third start is left free
+        int inicioAnterior; // 0, 1 or 2: that start; -1 none
+        int pararEn;       // the candidate a stop is pressed at; 0 none
+        int resultado;
+        int atendidos;
+    };
+    const Caso casos[] = {
+        {"every start held", false, -1, 0, 0, 3},
+        {"every start held but the old one, not offered", false, 1, 0, 0, 2},
+        {"a stop while refusing ends at that start", false, -1, 2, 0, 2},
+        {"the third start free", true, -1, 0, 1, 3},
+    };
+    const int visitas = NumDias % 2 == 0 ? 2 * NumDias : NumDias;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        const int inicios[] = {slot(1, 0), slot(2, 2), slot(3, 4)};
+        for (int k = 0; k < 3; ++k)
+            if (k < 2 || !c.libre)
+                ColocarAnillo(anillo(lineaEn({inicios[k]})), inicios[k]);
+        const int r = anillo(lineaEn({inicios[0], inicios[1], inicios[2]}));
+        preparar();
+        run.EstadoGeneracion = EstadoEnMarcha;
+        host.alAtender = nullptr;
+        int vistos = 0;
+        if (c.pararEn > 0)
+            host.alAtender = [&] {
+                if (++vistos == c.pararEn)
+                    BPararClick(run);
+            };
+        const std::int64_t antes = run.candidatosAtendidos();
+        const int inicioAnterior = c.inicioAnterior < 0 ? -1 : inicios[c.inicioAnterior];
+        EXPECT_EQ(desplazar(r, inicioAnterior, 0), c.resultado);
+        EXPECT_EQ(run.candidatosAtendidos() - antes, c.atendidos);
+        EXPECT_EQ(guion->usados, std::size_t(1 + visitas));
+        EXPECT_EQ(Sesiones[std::size_t(r)].Inicio, c.libre ? inicios[2] : -1);
+    }
 }
 
 TEST_F(DesplazamientoTest, ADisplacedRingNeverGoesBackAndTheTreesRingsStay)

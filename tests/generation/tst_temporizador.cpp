@@ -144,4 +144,50 @@ TEST(RelojSinVentanaTest, TicksTheRunsTimerAndStopsTheRunAtItsLimit)
     }
 }
 
+
+// Slots refused in bulk are attended as one by one: the clock is read at
+// the same candidates, the same highest memory is kept, and a stop at the
+// time limit ends the count at the same candidate.
+TEST(RelojSinVentanaTest, CandidatesAttendedInBulkReadTheClockWhereOneByOneWould)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int antes;  // candidates attended one by one first
+        int cuenta; // then these, in bulk or one by one
+        std::int64_t limite;
+    };
+    const Caso casos[] = {
+        {"fewer than a reading", 0, 10, minuto},
+        {"up to the first reading", 0, 64, minuto},
+        {"from just before a reading", 63, 2, minuto},
+        {"past several readings", 5, 300, minuto},
+        {"the time limit passes midway", 0, 1000, 5},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto atender = [&](bool enBloque) {
+            HeadlessHost host;
+            host.anotarHistoria = false;
+            GenerationRun run(host);
+            // Each reading of the clock finds it a millisecond later.
+            std::int64_t lecturas = 0;
+            RelojSinVentana reloj(run, host, c.limite, [&] { return ++lecturas; });
+            host.relojSinVentana = &reloj;
+            run.MemoriaBusqueda = 40;
+            for (int k = 0; k < c.antes; ++k)
+                run.atenderCandidato();
+            run.MemoriaBusqueda = 70;
+            if (enBloque)
+                run.atenderCandidatos(c.cuenta);
+            else
+                for (int k = 0; k < c.cuenta && run.EstadoGeneracion == EstadoEnMarcha; ++k)
+                    run.atenderCandidato();
+            return std::vector<std::int64_t>{host.atenciones, lecturas, run.candidatosAtendidos(),
+                                             run.EstadoGeneracion, reloj.memoriaPico()};
+        };
+        EXPECT_EQ(atender(true), atender(false));
+    }
+}
+
 } // namespace

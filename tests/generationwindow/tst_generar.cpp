@@ -396,6 +396,26 @@ TEST_F(GenerarTest, TheWindowLetsItsEventsInWithinAFewCandidatesOnceItsIntervalP
     }
 }
 
+// The search counts in bulk the slots it refuses without judging: all but
+// the candidate that reads the clock, which still lets the events in.
+TEST_F(GenerarTest, CandidatesCountedInBulkLetTheEventsInWhereOneByOneWould)
+{
+    escuelaGrupos::crear(2);
+    TFormGenerar ventana(nullptr, RunGeneracion());
+    // Until the clock was first read every candidate acts.
+    EXPECT_EQ(ventana.contarSinAtender(10), 0);
+    ventana.AtenderMensajes();
+    bool atendido = false;
+    QTimer::singleShot(0, [&] { atendido = true; });
+    QThread::msleep(25);
+    EXPECT_EQ(ventana.contarSinAtender(10), 10);
+    EXPECT_EQ(ventana.contarSinAtender(1000), EngineHost::CandidatosPorLectura - 11);
+    EXPECT_EQ(ventana.contarSinAtender(1000), 0);
+    EXPECT_FALSE(atendido);
+    ventana.AtenderMensajes();
+    EXPECT_TRUE(atendido);
+}
+
 TEST_F(GenerarTest, ButtonsBeforeDuringAfterPararAndAfterTheEnd)
 {
     escuelaGrupos::crear(8);
