@@ -156,9 +156,6 @@ void GuardarCombinacion(GenerationRun &run, const NodoDesplazamiento *raiz)
     vaciar(nueva);
     std::memcpy(nueva.Movimientos, trabajo.Movimientos, std::size_t(c) * sizeof nueva.Movimientos[0]);
     nueva.NMovimientos = c;
-    nueva.Huecos = nueva.NoPreferidas = nueva.Prohibidas = nueva.CondicionesProf = 0.0f;
-    nueva.ProfesBajoMinimo = nueva.FallosPonderacion = nueva.FallosAlternancia = nueva.Total = 0.0f;
-    nueva.Reserva = 0.0f;
 
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Prof, Profes, NProfes, OcupacionProfes);
     sumarHuecos(run, nueva, CacheGeneracion::Titular::Grupo, Grupos, NGrupos, OcupacionGrupos);

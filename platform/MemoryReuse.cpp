@@ -23,18 +23,18 @@ void keepFreedMemoryForReuse()
 #endif
 }
 
-void preferLargePages(const void *datos, std::size_t bytes)
+void preferLargePages(const void *data, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t pagina = std::uintptr_t(2) << 20;
-    const auto inicio = reinterpret_cast<std::uintptr_t>(datos);
-    const std::uintptr_t desde = (inicio + pagina - 1) & ~(pagina - 1);
-    const std::uintptr_t hasta = (inicio + bytes) & ~(pagina - 1);
+    constexpr std::uintptr_t largePage = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t from = (start + largePage - 1) & ~(largePage - 1);
+    const std::uintptr_t to = (start + bytes) & ~(largePage - 1);
     // Only advice: where the system says no, the pages come small as ever.
-    if (hasta > desde)
-        madvise(reinterpret_cast<void *>(desde), hasta - desde, MADV_HUGEPAGE);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 #else
-    (void)datos;
+    (void)data;
     (void)bytes;
 #endif
 }

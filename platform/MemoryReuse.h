@@ -10,8 +10,8 @@
 // for every buffer and every set of rows. Called once, first thing in main().
 void keepFreedMemoryForReuse();
 
-// Asks that the whole large pages inside [datos, datos + bytes), memory not
+// Asks that the whole large pages inside [data, data + bytes), memory not
 // yet touched, come as large pages where the system can: a table of
 // megabytes then costs a few page faults when first written instead of one
 // for every small page.
-void preferLargePages(const void *datos, std::size_t bytes);
+void preferLargePages(const void *data, std::size_t bytes);

@@ -48,10 +48,10 @@ QString resolveCase(const QString &path)
         return path;
     // So has the folder of a file not found as spelt, mostly: only the
     // file's own name is then looked for.
-    const qsizetype barra = path.lastIndexOf(u'/');
-    if (barra > 0 && QFileInfo::exists(path.left(barra))) {
-        const QString nombre = sameNameIgnoringCase(path.left(barra), path.mid(barra + 1));
-        return nombre.isEmpty() ? path : path.left(barra + 1) + nombre;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash > 0 && QFileInfo::exists(path.left(slash))) {
+        const QString name = sameNameIgnoringCase(path.left(slash), path.mid(slash + 1));
+        return name.isEmpty() ? path : path.left(slash + 1) + name;
     }
     const bool absolute = path.startsWith(u'/');
     QString resolved = absolute ? QStringLiteral("/") : QString();
