@@ -85,13 +85,13 @@ Combinacion combinacionVacia()
 }
 
 // The table's room is taken whole before its n records are written, so
-// that the system can give it in large pages.
+// that the system can give it all its pages at once.
 template <class T>
 void reservar(std::vector<T> &tabla, int n, const T &registro)
 {
     liberar(tabla);
     tabla.reserve(std::size_t(n));
-    preferLargePages(tabla.data(), std::size_t(n) * sizeof(T));
+    prepareForWriting(tabla.data(), std::size_t(n) * sizeof(T));
     tabla.assign(std::size_t(n), registro);
 }
 

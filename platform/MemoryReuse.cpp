@@ -3,6 +3,7 @@
 #include <cstdlib> // names the C library in use
 
 #include <cstdint>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,16 +24,32 @@ void keepFreedMemoryForReuse()
 #endif
 }
 
-void preferLargePages(const void *data, std::size_t bytes)
+#if defined(__linux__)
+namespace {
+
+// The whole pages of size `page` inside [start, start + bytes).
+std::pair<std::uintptr_t, std::uintptr_t> pagesWithin(std::uintptr_t start, std::size_t bytes, std::uintptr_t page)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t largePage = std::uintptr_t(2) << 20;
+    return {(start + page - 1) & ~(page - 1), (start + bytes) & ~(page - 1)};
+}
+
+} // namespace
+#endif
+
+void prepareForWriting(const void *data, std::size_t bytes)
+{
+#if defined(__linux__)
     const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t from = (start + largePage - 1) & ~(largePage - 1);
-    const std::uintptr_t to = (start + bytes) & ~(largePage - 1);
-    // Only advice: where the system says no, the pages come small as ever.
-    if (to > from)
+    // Only advice: where the system says no, the pages come small, and one
+    // by one at their first write, as ever.
+#if defined(MADV_HUGEPAGE)
+    if (const auto [from, to] = pagesWithin(start, bytes, std::uintptr_t(2) << 20); to > from)
         madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+    if (const auto [from, to] = pagesWithin(start, bytes, 4096); to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#endif
 #else
     (void)data;
     (void)bytes;

@@ -10,8 +10,7 @@
 // for every buffer and every set of rows. Called once, first thing in main().
 void keepFreedMemoryForReuse();
 
-// Asks that the whole large pages inside [data, data + bytes), memory not
-// yet touched, come as large pages where the system can: a table of
-// megabytes then costs a few page faults when first written instead of one
-// for every small page.
-void preferLargePages(const void *data, std::size_t bytes);
+// Gives [data, data + bytes), memory not yet touched that is about to be
+// written whole, its pages at once: large ones where the system can, and
+// in one call rather than a page fault for every page.
+void prepareForWriting(const void *data, std::size_t bytes);
