@@ -52,15 +52,27 @@ protected:
         return r;
     }
 
+    // The tree's combination offered for recording; the tree is freed.
+    void guardar(NodoDesplazamiento *raiz)
+    {
+        GuardarCombinacion(run, raiz);
+        run.LiberarNodo(raiz);
+    }
+
     // The one combination recorded for s standing where it stands now.
     const Combinacion &unicaCombinacion(int s)
     {
         LimpiarCombinaciones(run, 0);
-        NodoDesplazamiento *r = arbol(s, {});
-        GuardarCombinacion(run, r);
-        run.LiberarNodo(r);
+        guardar(arbol(s, {}));
         EXPECT_EQ(run.NumCombinaciones, 1);
         return Combinaciones[0];
+    }
+
+    // Whether every move of c from the desde-th on is -1.
+    static bool sinMovimientosDesde(const Combinacion &c, int desde)
+    {
+        return std::all_of(&c.Movimientos[desde][0], &c.Movimientos[0][0] + std::size(c.Movimientos) * 3,
+                           [](std::int32_t v) { return v == -1; });
     }
 
     std::int32_t pesos[NumPesos];
@@ -97,8 +109,7 @@ TEST_F(CombinacionesTest, AnEmptiedRecordHoldsNoMoveWhateverItsCount)
         r.NMovimientos = caso.cuenta;
         LimpiarCombinaciones(run, 0);
         EXPECT_EQ(r.NMovimientos, 0) << caso.escritos << " " << caso.cuenta;
-        EXPECT_TRUE(std::all_of(&r.Movimientos[0][0], &r.Movimientos[0][0] + 600, [](std::int32_t v) { return v == -1; }))
-            << caso.escritos << " " << caso.cuenta;
+        EXPECT_TRUE(sinMovimientosDesde(r, 0)) << caso.escritos << " " << caso.cuenta;
     }
 }
 
@@ -107,22 +118,16 @@ TEST_F(CombinacionesTest, ARecordTakingThePlaceOfALongerOneHoldsOnlyItsOwnMoves)
     const int a = sesion({}), b = sesion({}), c = sesion({});
     preparar();
     LimpiarCombinaciones(run, 0);
-    NodoDesplazamiento *largo = arbol(a, {{b, 4, 2}, {c, 6, 8}});
-    GuardarCombinacion(run, largo);
-    run.LiberarNodo(largo);
+    guardar(arbol(a, {{b, 4, 2}, {c, 6, 8}}));
     ASSERT_EQ(Combinaciones[0].NMovimientos, 3);
 
     LimpiarCombinaciones(run, 0);
-    NodoDesplazamiento *corto = arbol(a, {});
-    GuardarCombinacion(run, corto);
-    run.LiberarNodo(corto);
+    guardar(arbol(a, {}));
     const Combinacion &r = Combinaciones[0];
     ASSERT_EQ(r.NMovimientos, 1);
     EXPECT_EQ(r.Movimientos[0][0], a);
-    EXPECT_TRUE(std::all_of(&r.Movimientos[1][0], &r.Movimientos[0][0] + 600, [](std::int32_t v) { return v == -1; }));
-    const Combinacion &trabajo = Combinaciones[RegistroTrabajo];
-    EXPECT_TRUE(std::all_of(&trabajo.Movimientos[1][0], &trabajo.Movimientos[0][0] + 600,
-                            [](std::int32_t v) { return v == -1; }));
+    EXPECT_TRUE(sinMovimientosDesde(r, 1));
+    EXPECT_TRUE(sinMovimientosDesde(Combinaciones[RegistroTrabajo], 1));
 }
 
 TEST_F(CombinacionesTest, CombinationsSortByTotalInTheShellSortsOrder)
@@ -275,19 +280,13 @@ TEST_F(CombinacionesTest, ARepeatedStartOfAnEarlierCombinationIsNotRecorded)
     const int a = sesion({}), b = sesion({}), c = sesion({});
     preparar();
     LimpiarCombinaciones(run, 0);
-    NodoDesplazamiento *r1 = arbol(a, {{b, 4, 2}, {c, 6, 8}});
-    GuardarCombinacion(run, r1);
-    run.LiberarNodo(r1);
+    guardar(arbol(a, {{b, 4, 2}, {c, 6, 8}}));
     EXPECT_EQ(run.NumCombinaciones, 1);
     EXPECT_EQ(Combinaciones[0].NMovimientos, 3);
-    NodoDesplazamiento *r2 = arbol(a, {{b, 4, 2}});
-    GuardarCombinacion(run, r2);
-    run.LiberarNodo(r2);
+    guardar(arbol(a, {{b, 4, 2}}));
     EXPECT_EQ(run.NumCombinaciones, 1);
     EXPECT_EQ(host.combinaciones, 1);
-    NodoDesplazamiento *r3 = arbol(a, {{c, 6, 8}});
-    GuardarCombinacion(run, r3);
-    run.LiberarNodo(r3);
+    guardar(arbol(a, {{c, 6, 8}}));
     EXPECT_EQ(run.NumCombinaciones, 2);
     EXPECT_EQ(host.combinaciones, 2);
     EXPECT_EQ(run.MemoriaBusqueda, 0);
