@@ -57,7 +57,7 @@ bool CrearPlantilla(const QString &carpetaPrograma, const QString &nombre)
     if (!NombrePlantillaAdmisible(nombre))
         return false;
     const QString destino = carpetaDe(carpetaPrograma, nombre);
-    if (!QDir().mkpath(destino))
+    if (!makeFolder(destino))
         return false;
     const QDir base(CarpetaPlantillas(carpetaPrograma));
     // The production indexes and the lists of index tags travel with their tables.

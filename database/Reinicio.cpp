@@ -40,7 +40,7 @@ QString carpetaReferencia(const QString &carpetaPrograma)
 void CompletarReferencias(const QString &carpetaPrograma)
 {
     const QString carpeta = carpetaReferencia(carpetaPrograma);
-    QDir().mkpath(carpeta);
+    makeFolder(carpeta);
     dbase::Database referencia(AliasReferencia, carpeta);
     for (const ArchivoCatalogo &archivo : CatalogoTrabajo()) {
         try {
@@ -70,7 +70,7 @@ void CompletarPlantillas(const QString &carpetaPrograma)
 {
     const QString base = CarpetaPlantillas(carpetaPrograma);
     for (const QString &carpeta : {base, nativePath(base + QStringLiteral("/general"))}) {
-        QDir().mkpath(carpeta);
+        makeFolder(carpeta);
         dbase::Database plantilla(AliasPlantilla, carpeta);
         for (const ArchivoCatalogo &archivo : CatalogoPlantilla()) {
             try {
@@ -88,7 +88,7 @@ void CompletarPlantillas(const QString &carpetaPrograma)
 void CompletarImport(const QString &carpetaPrograma)
 {
     const QString import = nativePath(carpetaPrograma + QStringLiteral("/Import"));
-    QDir().mkpath(import);
+    makeFolder(import);
     for (const char *base : {"nomasg", "prof", "grup", "aula", "asig"}) {
         const QString tabla = nativePath(carpetaPrograma + u'/' + QLatin1String(base) + QStringLiteral(".dbf"));
         for (const QString &origen : {tabla, dbase::indexCatalogPath(tabla)}) {
@@ -237,7 +237,7 @@ void copiarTabla(const QString &carpetaDestino, const QString &origen, const Car
         if (QFileInfo::exists(deOrigen))
             copiarSiDistinto(ruta(destino), deOrigen);
         else
-            QFile::remove(ruta(destino));
+            removeFile(ruta(destino));
     };
     acompanar(QStringLiteral(".zix"), &dbase::indexCatalogPath);
     acompanar(QStringLiteral(".mdx"), &dbase::productionIndexPath);
@@ -273,6 +273,8 @@ int CopiarArchivo(const QString &destino, const QString &origen)
 
 void ReiniciarTablas(TDataMod &datos)
 {
+    // Every table is looked for in folders that nothing else writes meanwhile.
+    const FolderListings listados;
     for (dbase::Table *tabla : datos.Tablas())
         tabla->close();
 

@@ -30,3 +30,26 @@ QString windowsRoot();
 // given its real name; from the first one that cannot be found (missing, or
 // matching several entries) on, the given spelling is kept.
 QString nativePath(const QString &path);
+
+// While one lives, each folder nativePath reads in its thread to match a
+// name without regard to case is read once and kept. The files the program writes
+// (SaveFile, replaceFileUnsynced) and removes (removeFile) meanwhile are
+// noted in the kept folders, and a folder made (makeFolder) drops them all.
+// For a burst of lookups in folders only the program writes meanwhile, such
+// as the reset of the working tables at every start, which otherwise reads
+// a folder for every file it makes.
+class FolderListings
+{
+public:
+    FolderListings();
+    ~FolderListings();
+    FolderListings(const FolderListings &) = delete;
+    FolderListings &operator=(const FolderListings &) = delete;
+};
+
+// The program put a file at path.
+void noteFileWritten(const QString &path);
+// QFile::remove, noted in the kept folders.
+bool removeFile(const QString &path);
+// QDir::mkpath, dropping the kept folders.
+bool makeFolder(const QString &path);

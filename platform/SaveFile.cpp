@@ -1,5 +1,7 @@
 #include "platform/SaveFile.h"
 
+#include "platform/Paths.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -45,6 +47,8 @@ bool SaveFile::commit()
     if (!m_file.commit() && committed)
         committed = failed();
     close();
+    if (committed)
+        noteFileWritten(m_file.fileName());
     return committed;
 }
 
@@ -68,8 +72,10 @@ bool replaceFileUnsynced(const QString &path, QByteArrayView bytes)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return false;
-        if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush())
+        if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()) {
+            noteFileWritten(path);
             return true;
+        }
         file.remove();
         return false;
     }
@@ -80,5 +86,6 @@ bool replaceFileUnsynced(const QString &path, QByteArrayView bytes)
     if (std::rename(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
     temporal.setAutoRemove(false);
+    noteFileWritten(path);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/Zip.h"
 
 #include "platform/Cp1252Case.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 
@@ -22,7 +23,7 @@ bool mismoNombre(QByteArrayView a, QByteArrayView b)
 
 bool EscribirZip(const QString &ruta, const std::vector<EntradaZip> &entradas)
 {
-    QFile::remove(ruta);
+    removeFile(ruta);
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!zip)
@@ -42,7 +43,7 @@ bool EscribirZip(const QString &ruta, const std::vector<EntradaZip> &entradas)
     // The files are read here, on closing.
     if (!bien || zip_close(zip) != 0) {
         zip_discard(zip);
-        QFile::remove(ruta);
+        removeFile(ruta);
         return false;
     }
     return true;

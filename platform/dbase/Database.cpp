@@ -79,7 +79,7 @@ void Database::createTable(const QString &tableName, const TableDef &def)
     FileLock::refuseIfHeldExclusively(path);
     // The old table's index must not outlive it: a reader would take it
     // for the new table's.
-    QFile::remove(productionIndexPath(path));
+    removeFile(productionIndexPath(path));
     DbfFile::create(path, layout);
     writeIndexCatalog(path, def.indexes, productionIndex);
     if (productionIndex) {
@@ -96,11 +96,11 @@ void Database::deleteTable(const QString &tableName)
 {
     const QString path = filePath(tableName);
     FileLock::refuseIfHeldExclusively(path);
-    if (!QFile::remove(path))
+    if (!removeFile(path))
         throw DatabaseError(QStringLiteral("Cannot delete the table %1.").arg(path));
-    QFile::remove(DbfFile::memoPath(path));
-    QFile::remove(indexCatalogPath(path));
-    QFile::remove(productionIndexPath(path));
+    removeFile(DbfFile::memoPath(path));
+    removeFile(indexCatalogPath(path));
+    removeFile(productionIndexPath(path));
 }
 
 void Database::emptyTable(const QString &tableName)

@@ -46,7 +46,7 @@ void writeIndexCatalog(const QString &dbfPath, const QList<IndexDef> &indexes, b
 {
     const QString path = indexCatalogPath(dbfPath);
     if (indexes.isEmpty()) {
-        QFile::remove(path);
+        removeFile(path);
         return;
     }
     QByteArray text;

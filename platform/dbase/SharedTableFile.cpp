@@ -120,6 +120,9 @@ bool placeDistinctWholeNumbers(const std::vector<std::pair<std::optional<double>
 
 std::shared_ptr<SharedTableFile> SharedTableFile::findOpen(const QString &path)
 {
+    // With no file open, the path's real name need not be looked for.
+    if (registry().empty())
+        return nullptr;
     const auto it = registry().find(registryKey(path));
     return it == registry().end() ? nullptr : it->second.lock();
 }

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 
 #include "support/QtPrinting.h"
 
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -175,4 +178,43 @@ TEST_F(PathsTest, RelativePathResolvesAgainstCurrentFolder)
     const QString native = nativePath(R"(dbrefer\nomasg.dbf)");
     QDir::setCurrent(previous);
     EXPECT_EQ(native, "DBRefer/NomAsg.dbf");
+}
+
+// While the folders are kept, the files the program writes, removes and the
+// folders it makes resolve as they would were every folder read again.
+TEST_F(PathsTest, KeptFoldersFollowTheProgramsOwnChanges)
+{
+    ASSERT_TRUE(QDir().mkpath(root + "/C/ZTEMP"));
+    const QString ztemp = root + "/C/ZTEMP/";
+    {
+        const FolderListings kept;
+        const auto write = [](const QString &path) { ASSERT_TRUE(SaveFile(path).saveWhole("x")); };
+        const struct
+        {
+            const char *step;
+            std::function<void()> change;
+            QString path;
+            QString native;
+        } steps[] = {
+            {"missing", [] {}, R"(C:\ztemp\Nuevo.dbf)", ztemp + "Nuevo.dbf"},
+            {"saved", [&] { write(ztemp + "Nuevo.dbf"); }, R"(c:\ztemp\NUEVO.DBF)", ztemp + "Nuevo.dbf"},
+            {"copied", [&] { ASSERT_TRUE(replaceFileUnsynced(ztemp + "copia.DBF", "x")); }, R"(C:\ZTEMP\Copia.dbf)",
+             ztemp + "copia.DBF"},
+            {"removed", [&] { ASSERT_TRUE(removeFile(ztemp + "Nuevo.dbf")); }, R"(c:\ztemp\NUEVO.DBF)",
+             ztemp + "NUEVO.DBF"},
+            {"two cases", [&] { write(ztemp + "ASIG.DBF"), write(ztemp + "asig.dbf"); }, R"(C:\ZTEMP\Asig.dbf)",
+             ztemp + "Asig.dbf"},
+            {"exact among two", [] {}, R"(C:\ZTEMP\asig.dbf)", ztemp + "asig.dbf"},
+            {"folder made", [&] { ASSERT_TRUE(makeFolder(ztemp + "Sub")); }, R"(C:\ztemp\SUB\x.dbf)",
+             ztemp + "Sub/x.dbf"},
+        };
+        for (const auto &s : steps) {
+            SCOPED_TRACE(s.step);
+            s.change();
+            EXPECT_EQ(nativePath(s.path), s.native);
+        }
+    }
+    // Once none is kept, a file made any way is found.
+    touch(ztemp + "Otro.dbf");
+    EXPECT_EQ(nativePath(R"(C:\ztemp\OTRO.dbf)"), ztemp + "Otro.dbf");
 }
