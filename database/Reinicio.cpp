@@ -255,10 +255,10 @@ int CopiarArchivo(const QString &destino, const QString &origen)
     QFile entrada(nativePath(origen));
     if (!entrada.open(QIODevice::ReadOnly))
         return 0;
-    SaveFile salida(nativePath(destino));
-    if (!salida.openForWriting())
-        return 0;
     char bloque[64 * 1024];
+    SaveFile salida(nativePath(destino));
+    if (!salida.openForWriting(sizeof bloque))
+        return 0;
     for (;;) {
         const qint64 leidos = entrada.read(bloque, sizeof bloque);
         if (leidos < 0)

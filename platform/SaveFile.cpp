@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 
 bool SaveFile::failed()
@@ -13,11 +14,11 @@ bool SaveFile::failed()
     return false;
 }
 
-bool SaveFile::openForWriting()
+bool SaveFile::openForWriting(qsizetype bufferSize)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed();
-    m_out.emplace(m_file, LargeStreamBuffer);
+    m_out.emplace(m_file, bufferSize);
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -60,7 +61,10 @@ void SaveFile::cancelWriting()
 
 bool SaveFile::saveWhole(QByteArrayView bytes)
 {
-    return openForWriting() && write(bytes.data(), bytes.size()) == bytes.size() && commit();
+    // The whole content goes to the file in one write: no larger buffer is
+    // needed, and a small one costs the system nothing.
+    const qsizetype bufferSize = std::clamp(bytes.size(), qsizetype(1), LargeStreamBuffer);
+    return openForWriting(bufferSize) && write(bytes.data(), bytes.size()) == bytes.size() && commit();
 }
 
 bool replaceFileUnsynced(const QString &path, QByteArrayView bytes)

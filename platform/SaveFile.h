@@ -21,8 +21,9 @@ class SaveFile : public QIODevice
 public:
     explicit SaveFile(const QString &path) : m_file(path) {}
 
-    // For writing in parts; check every write, then commit().
-    bool openForWriting();
+    // For writing in parts, gathered bufferSize bytes at a time; check every
+    // write, then commit().
+    bool openForWriting(qsizetype bufferSize = LargeStreamBuffer);
     // Hands what the buffer holds to the file. False, with errorString()
     // saying why, when this or any earlier write failed.
     bool flush();
