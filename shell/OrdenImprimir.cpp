@@ -35,7 +35,7 @@ InformeImpresion InformeDePaginaDatos(const QString &pagina)
         return InformeImpresion::ResumenPref;
     if (pagina == QLatin1String("TabPGA"))
         return InformeImpresion::TablasCruzadas;
-    return InformeImpresion::Ninguno;
+    return InformeImpresion::SinInforme;
 }
 
 InformeImpresion InformeDePaginaSoluc(const QString &pagina, const QString &otros)
@@ -50,7 +50,7 @@ InformeImpresion InformeDePaginaSoluc(const QString &pagina, const QString &otro
         return InformeImpresion::ListaSesiones;
     if (Entre(otros, {"TabInfHorProf", "TabProfDisp", "TabAulasDisp"}))
         return InformeImpresion::InformacionHorarios;
-    return InformeImpresion::Ninguno;
+    return InformeImpresion::SinInforme;
 }
 
 } // namespace
@@ -63,7 +63,7 @@ InformeImpresion InformeDeImpresion(const EstadoImpresion &estado)
         return estado.erroresConFoco ? InformeImpresion::ListaGenerica : InformeDePaginaDatos(estado.paginaDatos);
     if (estado.panelSoluc)
         return InformeDePaginaSoluc(estado.paginaSoluc, estado.paginaOtros);
-    return InformeImpresion::Ninguno;
+    return InformeImpresion::SinInforme;
 }
 
 void setOrdenImprimir(OrdenImprimir orden)
@@ -73,7 +73,7 @@ void setOrdenImprimir(OrdenImprimir orden)
 
 void EjecutarOrdenImprimir(InformeImpresion informe)
 {
-    if (ordenInstalada() && informe != InformeImpresion::Ninguno)
+    if (ordenInstalada() && informe != InformeImpresion::SinInforme)
         ordenInstalada()(informe);
 }
 

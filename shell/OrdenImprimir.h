@@ -9,7 +9,7 @@
 #include <functional>
 
 enum class InformeImpresion {
-    Ninguno,
+    SinInforme,          // nothing to print here
     ListaGenerica,       // the incidents, the error list or a data page
     ListaConexiones,     // the connections page
     ListaDePagina,       // teachers, groups or rooms: asks whether to list their subjects

@@ -167,7 +167,7 @@ TEST_F(DesplazamientoTest, ThreeSessionsInFiveDaysStartOnTheFirstDay)
 TEST_F(DesplazamientoTest, TheScanStartsOnTheFirstDayFromTheDrawnOneLessBusyThanThoseBefore)
 {
     std::mt19937 azar(5);
-    for (const auto [dias, horas] : {std::pair{5, 6}, std::pair{MaxDias, MaxHoras}}) {
+    for (const auto &[dias, horas] : {std::pair{5, 6}, std::pair{MaxDias, MaxHoras}}) {
         NumDias = dias;
         NumHoras = horas;
         const int s = sesion({.asig = linea({.asig = "MAT", .prof = "ANA"}), .prof = t});

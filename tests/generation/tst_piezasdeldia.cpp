@@ -72,8 +72,9 @@ TEST_F(PiezasDelDiaTest, AKeptDayReadsLikeOneReadAfreshAfterEveryChange)
                 EXPECT_EQ(a.porHoras, b.porHoras) << i;
                 EXPECT_EQ(a.posicion, b.posicion) << i;
             }
-            if (contarCeldas)
+            if (contarCeldas) {
                 EXPECT_EQ(guardada.celdasNoG(), nueva.celdasNoG());
+            }
         }
     }
 }

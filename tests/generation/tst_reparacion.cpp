@@ -490,8 +490,9 @@ TEST_F(RepararTest, ARepairStartedWhenTheWalkHasSpentItsBudgetWithNoFewerOutGive
         EXPECT_EQ(run.reinicios.reinicios(), 1 - dado);
         EXPECT_EQ(run.EstadoGeneracion, dado ? EstadoEnMarcha : EstadoReiniciar);
         EXPECT_EQ(Sesiones[std::size_t(s)].Inicio >= 0, dado == 1);
-        if (!dado)
+        if (!dado) {
             EXPECT_EQ(host.atenciones, antes);
+        }
         QuitarAnillo(s);
     }
 }

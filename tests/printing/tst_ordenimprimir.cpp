@@ -35,9 +35,9 @@ TEST(OrdenImprimir, TheReportFollowsTheIncidentsWindowThenTheErrorGridThenThePag
         {Datos("TabProfes"), I::ListaDePagina},
         {Datos("TabResPref"), I::ResumenPref},
         {Datos("TabPGA"), I::TablasCruzadas},
-        {Datos("TabComent"), I::Ninguno},
-        {Datos("TabDepart"), I::Ninguno},
-        {Datos("TabConcierto"), I::Ninguno},
+        {Datos("TabComent"), I::SinInforme},
+        {Datos("TabDepart"), I::SinInforme},
+        {Datos("TabConcierto"), I::SinInforme},
         {Soluc("TabProfe"), I::HorarioPorPagina},
         {Soluc("TabGrupo"), I::HorarioPorPagina},
         {Soluc("TabAula"), I::HorarioPorPagina},
@@ -45,8 +45,8 @@ TEST(OrdenImprimir, TheReportFollowsTheIncidentsWindowThenTheErrorGridThenThePag
         {Soluc("TabColocadas"), I::ListaSesiones},
         {Soluc("TabComent", "TabProfDisp"), I::InformacionHorarios},
         {Soluc("TabComent", "TabNoAlter"), I::ListaSesiones},
-        {Soluc("TabOtros", "TabOtraCosa"), I::Ninguno},
-        {EstadoImpresion{}, I::Ninguno},
+        {Soluc("TabOtros", "TabOtraCosa"), I::SinInforme},
+        {EstadoImpresion{}, I::SinInforme},
     };
     for (const auto &[estado, informe] : casos)
         EXPECT_EQ(InformeDeImpresion(estado), informe)
