@@ -32,12 +32,12 @@ QString windowsRoot();
 QString nativePath(const QString &path);
 
 // While one lives, each folder nativePath reads in its thread to match a
-// name without regard to case is read once and kept. The files the program writes
-// (SaveFile, replaceFileUnsynced) and removes (removeFile) meanwhile are
-// noted in the kept folders, and a folder made (makeFolder) drops them all.
-// For a burst of lookups in folders only the program writes meanwhile, such
-// as the reset of the working tables at every start, which otherwise reads
-// a folder for every file it makes.
+// name without regard to case is read once and kept. The files the program
+// writes (SaveFile, replaceFileUnsynced, EscribirZip) and removes
+// (removeFile) meanwhile are noted in the kept folders, and a folder made
+// (makeFolder) drops them all. For a burst of lookups in folders only the
+// program writes meanwhile, such as the reset of the working tables at every
+// start, which otherwise reads a folder for every file it makes.
 class FolderListings
 {
 public:

@@ -46,6 +46,7 @@ bool EscribirZip(const QString &ruta, const std::vector<EntradaZip> &entradas)
         removeFile(ruta);
         return false;
     }
+    noteFileWritten(ruta);
     return true;
 }
 
