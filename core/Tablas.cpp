@@ -95,12 +95,6 @@ void reservar(std::vector<T> &tabla, int n, const T &registro)
     tabla.assign(std::size_t(n), registro);
 }
 
-void reservarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion, int limite, int capas)
-{
-    reservar(tabla, limite, Entidad{});
-    ocupacion.assign(std::size_t(limite), Ocupacion(capas));
-}
-
 // Record r set to vacio byte for byte. The tables are emptied for every new
 // document, open and import, mostly when they already are: a record that is
 // empty stays unwritten, so that emptying an empty table only reads it.
@@ -125,12 +119,26 @@ void vaciarCuad(char (&cuad)[N])
     std::ranges::fill(cuad, '.');
 }
 
+// An unused teacher, group or room; one with a grid has its pattern free.
+Entidad entidadVacia(bool conRejilla)
+{
+    Entidad e{};
+    e.ID = Ninguno;
+    if (conRejilla)
+        vaciarCuad(e.Cuad);
+    return e;
+}
+
+void reservarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion, int limite, int capas)
+{
+    reservar(tabla, limite, entidadVacia(capas > 0));
+    ocupacion.assign(std::size_t(limite), Ocupacion(capas));
+}
+
 void vaciarEntidades(std::vector<Entidad> &tabla, std::vector<Ocupacion> &ocupacion)
 {
-    Entidad libre{};
-    libre.ID = Ninguno;
-    Entidad conRejilla = libre;
-    vaciarCuad(conRejilla.Cuad);
+    const Entidad libre = entidadVacia(false);
+    const Entidad conRejilla = entidadVacia(true);
     for (std::size_t i = 0; i < tabla.size(); ++i) {
         const bool conOcupacion = i < ocupacion.size() && ocupacion[i].capas() > 0;
         if (conOcupacion)
@@ -229,16 +237,18 @@ std::int32_t ColorDefecto(int i)
 bool ReservarTablas()
 {
     try {
-        reservar(Asigs, MaxAsigs + 5, Asig{});
-        reservar(Sesiones, MaxSesiones + 5, Sesion{});
-        reservar(AsigProfs, MaxAsigProfs + 5, AsigProf{});
-        reservar(AsigDeparts, MaxAsigDeparts + 5, AsigDepart{});
-        reservar(Conciertos, MaxConciertos + 5, Concierto{});
-        reservar(NomAsgs, MaxNomAsgs + 5, NomAsg{});
+        // Each table is written in its empty form at once: emptying it
+        // below then finds nothing to write.
+        reservar(Asigs, MaxAsigs + 5, AsigVacia());
+        reservar(Sesiones, MaxSesiones + 5, SesionVacia());
+        reservar(AsigProfs, MaxAsigProfs + 5, AsigProfVacia());
+        reservar(AsigDeparts, MaxAsigDeparts + 5, AsigDepartVacia());
+        reservar(Conciertos, MaxConciertos + 5, libre<Concierto>());
+        reservar(NomAsgs, MaxNomAsgs + 5, libre<NomAsg>());
         reservarEntidades(Profes, OcupacionProfes, MaxProfes, NumMarcos);
         reservarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
         reservarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
-        reservar(TextosLibres, MaxTextosLibres, TextoLibre{});
+        reservar(TextosLibres, MaxTextosLibres, TextoLibreVacio());
         reservar(Combinaciones, RegistrosCombinaciones, combinacionVacia());
         Conexiones.assign(MaxConexiones, Conex{});
         MiembrosConex.assign(MaxConexiones, {});
@@ -246,7 +256,7 @@ bool ReservarTablas()
         NMiembrosConex.assign(MaxConexiones, 0);
         CopiaConexiones.assign(MaxConexiones, Conex{});
         RejillasCopiaConex.assign(MaxConexiones, {});
-        reservar(ComentariosEnt, MaxComentariosEnt, ComentarioEnt{});
+        reservar(ComentariosEnt, MaxComentariosEnt, libre<ComentarioEnt>());
         ListaDeshacer.assign(MaxPasosDeshacer, PasoDeshacer{});
     } catch (const std::bad_alloc &) {
         LiberarTablas();
