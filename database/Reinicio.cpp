@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -199,55 +198,22 @@ void copiarSiDistinto(const QString &destino, const QString &origen)
         replaceFileUnsynced(nativePath(destino), bytes);
 }
 
-// The names of a folder's entries, read once and told apart without regard
-// to case, as the paths into the folder are found.
-class NombresEnCarpeta
-{
-public:
-    explicit NombresEnCarpeta(const QString &carpeta)
-    {
-        const QDir dir(carpeta);
-        for (const QString &nombre :
-             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted))
-            m_nombres.insert(nombre.toCaseFolded());
-    }
-    bool contiene(const QString &nombre) const { return m_nombres.contains(nombre.toCaseFolded()); }
+} // namespace
 
-private:
-    QSet<QString> m_nombres;
-};
-
-// The folders a reset copies between, read before the copies: a companion
-// file that neither holds, under any case, needs no path looked up.
-struct CarpetasCopia
-{
-    NombresEnCarpeta origen, destino;
-    bool ninguna(const QString &nombre) const { return !origen.contiene(nombre) && !destino.contiene(nombre); }
-};
-
-void copiarTabla(const QString &carpetaDestino, const QString &origen, const CarpetasCopia *carpetas)
+void CopiarTabla(const QString &carpetaDestino, const QString &origen)
 {
     const QFileInfo info(origen);
     const QString destino = nativePath(carpetaDestino + u'/' + info.fileName());
     copiarSiDistinto(destino, origen);
-    const auto acompanar = [&](const QString &extension, QString (*ruta)(const QString &)) {
-        if (carpetas && carpetas->ninguna(info.completeBaseName() + extension))
-            return;
+    const auto acompanar = [&](QString (*ruta)(const QString &)) {
         const QString deOrigen = ruta(origen);
         if (QFileInfo::exists(deOrigen))
             copiarSiDistinto(ruta(destino), deOrigen);
         else
             removeFile(ruta(destino));
     };
-    acompanar(QStringLiteral(".zix"), &dbase::indexCatalogPath);
-    acompanar(QStringLiteral(".mdx"), &dbase::productionIndexPath);
-}
-
-} // namespace
-
-void CopiarTabla(const QString &carpetaDestino, const QString &origen)
-{
-    copiarTabla(carpetaDestino, origen, nullptr);
+    acompanar(&dbase::indexCatalogPath);
+    acompanar(&dbase::productionIndexPath);
 }
 
 int CopiarArchivo(const QString &destino, const QString &origen)
@@ -281,12 +247,11 @@ void ReiniciarTablas(TDataMod &datos)
     const QString carpetaPrograma = datos.Database.folder();
     CompletarReferencias(carpetaPrograma);
     const QDir referencia(carpetaReferencia(carpetaPrograma));
-    const CarpetasCopia carpetas{NombresEnCarpeta(referencia.path()), NombresEnCarpeta(nativePath(carpetaPrograma))};
     for (const QString &nombre : referencia.entryList({QStringLiteral("*.dbf")}, QDir::Files)) {
         // Older starts left a copy of the weight sets there, which would wipe the user's.
         const ArchivoCatalogo *archivo = ArchivoDeTrabajo(nombre);
         if (!archivo || archivo->enReferencia)
-            copiarTabla(carpetaPrograma, referencia.filePath(nombre), &carpetas);
+            CopiarTabla(carpetaPrograma, referencia.filePath(nombre));
     }
     CompletarConfGen(datos.Database);
 
