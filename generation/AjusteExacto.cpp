@@ -73,6 +73,21 @@ bool fijo(int anillo)
     return es;
 }
 
+} // namespace
+
+std::vector<std::int32_t> AnillosMoviblesProfe(std::int32_t prof)
+{
+    std::vector<std::int32_t> anillos;
+    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+        const int primera = PrimeraPiezaAnillo(s);
+        if (deProfe(primera, prof) && !fijo(primera))
+            anillos.push_back(primera);
+    }
+    return anillos;
+}
+
+namespace {
+
 // A ring as it stood, to be put back exactly: its pieces, rooms and start.
 struct AnilloGuardado
 {
@@ -100,13 +115,9 @@ struct AnilloGuardado
 class Ajuste
 {
 public:
-    Ajuste(GenerationRun &run, std::int32_t prof, int limiteJuicios) : m_run(run), m_juicios(limiteJuicios)
+    Ajuste(GenerationRun &run, std::int32_t prof, int limiteJuicios)
+        : m_run(run), m_juicios(limiteJuicios), m_anillos(AnillosMoviblesProfe(prof))
     {
-        for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
-            const int primera = PrimeraPiezaAnillo(s);
-            if (deProfe(primera, prof) && !fijo(primera))
-                m_anillos.push_back(primera);
-        }
         for (const std::int32_t a : m_anillos)
             m_originales.emplace_back(a);
     }

@@ -33,6 +33,10 @@ int PiezasReales(int anillo);
 // The start the ring was given in the table piezas, -1 for a ring out.
 int InicioAnillo(std::span<const Sesion> piezas, int anillo);
 
+// The rings of teacher prof, by their first pieces, that neither the user
+// fixed nor the search marked: those a repair may move.
+std::vector<std::int32_t> AnillosMoviblesProfe(std::int32_t prof);
+
 // Judges the ring of s at slot as the repair does: its rooms chosen
 // afresh, at the lowest levels the settings allow.
 int JuzgarEnReparacion(GenerationRun &run, int s, int slot, ListaMover mover);

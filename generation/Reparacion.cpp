@@ -12,6 +12,7 @@
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
+#include "core/Patrones.h"
 #include "core/Tablas.h"
 
 #include <algorithm>
@@ -328,8 +329,41 @@ private:
         else if (igualada.slot >= 0)
             colocar(s, igualada.slot, juzgado(igualada.slot));
         else
-            return false;
+            return despejarDiasProfe(s);
         return true;
+    }
+
+    // Every slot of the ring refused outright, with no ring in its way to
+    // take out: when its teacher's conditions keep days free, the teacher's
+    // other rings may hold every day it may teach on, and no ring in the
+    // ring's own cells is to blame. One of those rings, at random, is taken
+    // out to be placed elsewhere; without it the walk would meet the same
+    // refusal from the same timetable again and again.
+    bool despejarDiasProfe(std::int32_t s)
+    {
+        const std::int32_t prof = ProfEfectivo(Sesiones[std::size_t(s)]);
+        if (!guardaDiasLibres(prof))
+            return false;
+        std::vector<std::int32_t> colocados = AnillosMoviblesProfe(prof);
+        std::erase_if(colocados, [](std::int32_t a) { return InicioAnillo(Sesiones, a) < 0; });
+        if (colocados.empty())
+            return false;
+        sacar(colocados[std::size_t(m_run.Azar(int(colocados.size())))]);
+        ++m_pasos;
+        m_run.host().RefrescarCuadritos();
+        return true;
+    }
+
+    // Whether one of the teacher's conditions asks for days kept free.
+    static bool guardaDiasLibres(std::int32_t prof)
+    {
+        if (!IndiceValido(prof) || std::size_t(prof) >= Profes.size())
+            return false;
+        const auto &pref = Profes[std::size_t(prof)].Pref;
+        for (int i = 0; i < NumCodigosPref(pref); ++i)
+            if (CodigoDePref(pref, i).esCuentaDias())
+                return true;
+        return false;
     }
 
     // A ring with no free slot whose teacher is tight has all that teacher's

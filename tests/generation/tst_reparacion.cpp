@@ -467,6 +467,37 @@ TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
         }
 }
 
+// Teacher P keeps four of the five days free. With A on Monday, B's one
+// hour, on Wednesday, is refused outright though nothing stands in its
+// cells: the repair takes A out, so that P teaches on Wednesday alone.
+TEST_F(RepararTest, ARingRefusedOnlyByItsTeachersFreeDaysMovesTheTeachersOtherRings)
+{
+    for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+        SCOPED_TRACE(semilla);
+        TearDown();
+        SetUp();
+        const int p = prof("P");
+        std::memcpy(Profes[std::size_t(p)].Pref, "4z0<", 4);
+        const int la = lineaEn(p, {slot(0, 0), slot(0, 2), slot(2, 2), slot(2, 4)});
+        const int lb = lineaEn(p, {slot(2, 0)});
+        const int g = Asigs[std::size_t(la)].Grupo;
+        const int a = sesion({.asig = la, .grupo = g, .prof = p});
+        const int b = sesion({.asig = lb, .nomAsg = 1, .grupo = g, .prof = p});
+        ColocarAnillo(a, slot(0, 0));
+        preparar();
+        run.IniciarAzar(semilla);
+        run.EstadoGeneracion = EstadoEnMarcha;
+        std::array<std::int32_t, MaxMover> mover;
+        ASSERT_GE(JuzgarEnReparacion(run, b, slot(2, 0), mover), SlotImposible);
+        ASSERT_TRUE(std::ranges::all_of(mover, [](std::int32_t m) { return m < 0; }));
+
+        EXPECT_EQ(Reparar(run, b), 1);
+        EXPECT_EQ(Sesiones[std::size_t(b)].Inicio, slot(2, 0));
+        EXPECT_TRUE(Sesiones[std::size_t(a)].Inicio == slot(2, 2) || Sesiones[std::size_t(a)].Inicio == slot(2, 4))
+            << Sesiones[std::size_t(a)].Inicio;
+    }
+}
+
 // A ring the repair places at once, taken out again: with as many pieces
 // out as before, the repair gives the walk up before judging anything once
 // the run has offered the walk's budget of slots since, and places the ring
