@@ -8,10 +8,12 @@
 #include "core/Anillos.h"
 #include "core/Colocacion.h"
 #include "core/Estructura.h"
+#include "core/Patrones.h"
 #include "core/Tablas.h"
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 void OlvidarAulas(int anillo)
 {
@@ -275,6 +277,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// The whole days a hard condition of teacher prof keeps free: the most that
+// any one code asks for.
+int diasLibresProfe(std::int32_t prof)
+{
+    if (!IndiceValido(prof) || std::size_t(prof) >= Profes.size())
+        return 0;
+    const auto &pref = Profes[std::size_t(prof)].Pref;
+    int dias = 0;
+    for (int i = 0; i < NumCodigosPref(pref); ++i) {
+        const CodigoPref c = CodigoDePref(pref, i);
+        if (c.esCuentaDias() && (c.Tipo == 'x' || c.Tipo == 'z') && c.desde() == 0 && c.hasta() == 2 * NumHoras)
+            dias = std::max(dias, c.Dia - '0');
+    }
+    return std::min(dias, NumDias);
+}
+
+// Whether the half-hours medias of teacher t's pieces make t tight.
+bool profeJusto(GenerationRun &run, std::int32_t t, int medias)
+{
+    const RejillaCuad *cuad = run.cache.cuadProf(t);
+    const int n = 2 * NumHoras;
+    std::vector<int> semana(std::size_t(NumDias), n);
+    if (cuad)
+        for (int d = 0; d < NumDias; ++d)
+            semana[std::size_t(d)] =
+                int(std::count_if(cuad->c + d * n, cuad->c + (d + 1) * n, [](char x) { return x <= 'w'; }));
+    const int libres = diasLibresProfe(t);
+    if (libres == 0)
+        return medias >= std::accumulate(semana.begin(), semana.end(), 0);
+    // A teacher who keeps days free may teach on the days with the most
+    // usable cells at best. Which days stay free is the teacher's whole
+    // week to rearrange: the chain, moving one ring at a time, seldom
+    // empties a day, so such a teacher is fitted as tight once its pieces
+    // fill half of the cells of the days left.
+    std::ranges::sort(semana);
+    return 2 * medias >= std::accumulate(semana.begin() + libres, semana.end(), 0);
+}
+
+} // namespace
+
 std::vector<std::int32_t> ProfesJustos(GenerationRun &run, int sesion)
 {
     std::vector<std::int32_t> profes;
@@ -291,10 +335,7 @@ std::vector<std::int32_t> ProfesJustos(GenerationRun &run, int sesion)
             if (PiezaReal(p) && ProfEfectivo(p) == t)
                 medias += p.Duracion;
         }
-        const RejillaCuad *cuad = run.cache.cuadProf(t);
-        const int usables = cuad ? int(std::count_if(cuad->c, cuad->c + SlotsSemana(), [](char x) { return x <= 'w'; }))
-                                 : SlotsSemana();
-        return medias == 0 || medias < usables;
+        return medias == 0 || !profeJusto(run, t, medias);
     });
     return profes;
 }

@@ -43,7 +43,8 @@ int JuzgarEnReparacion(GenerationRun &run, int s, int slot, ListaMover mover);
 
 // The teachers of the ring of sesion that are tight: the half-hours of
 // their real pieces, fixed or not, reach the cells their own pattern
-// leaves usable.
+// leaves usable; for a teacher whose hard conditions keep whole days free,
+// half of the cells of the days left with the most.
 std::vector<std::int32_t> ProfesJustos(GenerationRun &run, int sesion);
 
 struct AnilloSacado

@@ -880,10 +880,11 @@ TEST_F(RepararTest, ARunStoppedAfterAWalkWasGivenUpEndsWithTheBestTimetableOfTha
 class AjusteExactoTest : public EscuelaGeneracion
 {
 protected:
-    void semana(std::initializer_list<int> horasProf, std::initializer_list<int> horasA)
+    void semana(std::initializer_list<int> horasProf, std::initializer_list<int> horasA, const char *pref = "")
     {
         p = prof("P");
         Entidad &e = Profes[std::size_t(p)];
+        std::memcpy(e.Pref, pref, std::strlen(pref));
         std::memset(e.Cuad, 'z', TamCuad);
         for (const int x : horasProf)
             e.Cuad[x] = e.Cuad[x + 1] = '.';
@@ -922,6 +923,27 @@ TEST_F(AjusteExactoTest, ATeacherIsTightWhenItsPiecesNeedEveryCellItMayUse)
         EXPECT_EQ(ProfesJustos(run, b), k.justo ? std::vector<std::int32_t>{p} : std::vector<std::int32_t>{});
         // Q, with a week to spare, never is.
         EXPECT_EQ(ProfesJustos(run, d), std::vector<std::int32_t>{});
+    }
+}
+
+// P may teach two hours on each of Monday to Wednesday and one on Thursday
+// and Friday, and its rings take three: tight only when its hard conditions
+// keep the two short days free, so that its pieces fill half of the rest.
+TEST_F(AjusteExactoTest, ATeacherWhoKeepsWholeDaysFreeIsTightOnceItsPiecesFillHalfOfTheDaysLeft)
+{
+    struct Caso
+    {
+        const char *pref;
+        bool justo;
+    };
+    for (const Caso &k : {Caso{"", false}, Caso{"2z0<", true}, Caso{"3x0<", true}, Caso{"1z0<", false},
+                          Caso{"2z04", false}, Caso{"2p0<", false}}) {
+        SCOPED_TRACE(k.pref);
+        TearDown();
+        SetUp();
+        semana({slot(0, 0), slot(0, 2), slot(1, 0), slot(1, 2), slot(2, 0), slot(2, 2), slot(3, 0), slot(4, 0)},
+               {slot(0, 0), slot(1, 0)}, k.pref);
+        EXPECT_EQ(ProfesJustos(run, b), k.justo ? std::vector<std::int32_t>{p} : std::vector<std::int32_t>{});
     }
 }
 
