@@ -4,6 +4,7 @@
 //                    [--preset prueba|media1|media2|alta]
 //   bench_generacion escuelas [FOLDER] [--seed S] [--seconds T] [--preset P]
 //   bench_generacion comprobar [IN.dat]
+//   bench_generacion fet IN.fet OUT.dat
 //
 // opens IN as the program does and runs mode M (default PonerTodas, which
 // builds the sessions afresh with the program's checks; the other modes
@@ -27,6 +28,10 @@
 // slot (the ring taken out for it and put back) and the cell check of every
 // placed piece at its start, printing the mean and worst call of each;
 // then what a user waits for before the preview of one hand move shows.
+//
+// `fet` converts a school of the open timetabler FET into a document
+// without a solution (see EscuelaFet.h for what is kept) and prints what it
+// holds: activities, groups, teachers, rooms, class lines, connections.
 
 #include "shell/Documento.h"
 
@@ -49,6 +54,7 @@
 #include "database/Reinicio.h"
 
 #include "EscuelaBench.h"
+#include "EscuelaFet.h"
 
 #include "core/Anillos.h"
 #include "core/Estructura.h"
@@ -68,6 +74,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -441,6 +448,32 @@ int comprobar(const QString &entrada)
     return preparada ? 0 : 1;
 }
 
+int convertirFet(const QString &entrada, const QString &salida)
+{
+    QFile archivo(entrada);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+        return 1;
+    }
+    QString error;
+    const std::optional<ResumenFet> r = CargarEscuelaFet(archivo.readAll(), QFileInfo(entrada).fileName(), error);
+    if (!r) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(entrada), qPrintable(error));
+        return 1;
+    }
+    if (!escribirSalida(salida)) {
+        std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
+        return 1;
+    }
+    std::printf("activities %d\n", r->actividades);
+    std::printf("groups %d\n", r->grupos);
+    std::printf("teachers %d\n", r->profes);
+    std::printf("rooms %d\n", r->aulas);
+    std::printf("class_lines %d\n", r->lineas);
+    std::printf("connections %d\n", r->conexiones);
+    return 0;
+}
+
 // The program folder of a run holds only scratch tables, thrown away at
 // the end: kept in memory where the system offers a folder there, they
 // cost no disk syncs (some 140 of them, up to a second of every run).
@@ -469,13 +502,14 @@ int main(int argc, char **argv)
     std::optional<PotenciaAsistente> potencia;
     const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
     const bool comprobacion = !args.isEmpty() && args[0] == QLatin1String("comprobar") && args.size() <= 2;
-    bool valido = lote || comprobacion || (args.size() >= 3 && args[0] == QLatin1String("generate"));
+    const bool conversion = args.size() == 3 && args[0] == QLatin1String("fet");
+    bool valido = lote || comprobacion || conversion || (args.size() >= 3 && args[0] == QLatin1String("generate"));
     // The schools beside the repository unless a folder is named.
     QString carpeta = QStringLiteral(ZENTOS_CARPETA_FUENTES "/../shared/schools");
     const bool conCarpeta = lote && args.size() >= 2 && !args[1].startsWith(QLatin1String("--"));
     if (conCarpeta)
         carpeta = args[1];
-    for (int i = lote ? (conCarpeta ? 2 : 1) : 3; valido && !comprobacion && i < args.size(); i += 2) {
+    for (int i = lote ? (conCarpeta ? 2 : 1) : 3; valido && !comprobacion && !conversion && i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             valido = false;
             break;
@@ -494,7 +528,7 @@ int main(int argc, char **argv)
     if (!valido) {
         std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] "
                              "[--seconds T] [--preset prueba|media1|media2|alta] | escuelas [FOLDER] [--seed S] "
-                             "[--seconds T] [--preset P] | comprobar [IN.dat]\n");
+                             "[--seconds T] [--preset P] | comprobar [IN.dat] | fet IN.fet OUT.dat\n");
         return 2;
     }
     if (!ReservarTablas()) {
@@ -508,6 +542,7 @@ int main(int argc, char **argv)
     DataMod = &datos;
     ReiniciarTablas(datos);
     const int resultado = comprobacion ? comprobar(args.value(1))
+                          : conversion ? convertirFet(args[1], args[2])
                           : lote       ? escuelas(carpeta, semilla, segundos, potencia)
                                        : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia, true)
                                          ? 0
