@@ -549,16 +549,18 @@ std::string cp1252(const std::string &utf8)
 }
 
 // The abbreviation of a name: the name when it fits, else the name without
-// blanks cut to the field.
+// blanks cut to the field; never with a blank at its end, which the checks
+// of the data drop.
 std::string abreviar(const std::string &nombre)
 {
-    if (nombre.size() <= std::size_t(LargoAbrev))
-        return nombre;
-    std::string sinBlancos;
-    for (const char c : nombre)
-        if (c != ' ')
-            sinBlancos += c;
-    return sinBlancos.substr(0, LargoAbrev);
+    std::string a = nombre;
+    if (a.size() > std::size_t(LargoAbrev)) {
+        std::erase(a, ' ');
+        a.resize(std::min(a.size(), std::size_t(LargoAbrev)));
+    }
+    while (!a.empty() && a.back() == ' ')
+        a.pop_back();
+    return a;
 }
 
 // The abbreviation of base with sufijo kept whole at its end.
@@ -567,20 +569,24 @@ std::string abreviarCon(const std::string &base, const std::string &sufijo)
     return abreviar(base).substr(0, std::size_t(LargoAbrev) - sufijo.size()) + sufijo;
 }
 
-// Abbreviations unique within one table: a repeated one takes "~2", "~3"...
+// Abbreviations unique within one table, in any case: a repeated one takes
+// "~2", "~3"...
 class Abreviaturas
 {
 public:
-    std::string unica(const std::string &nombre)
+    // With sufijo, the abbreviation keeps it whole at its end.
+    std::string unica(const std::string &nombre, const std::string &sufijo = {})
     {
-        std::string a = abreviar(nombre);
-        for (int k = 2; m_usadas.count(a); ++k)
-            a = abreviarCon(nombre, "~" + std::to_string(k));
-        m_usadas.insert(a);
+        std::string a = sufijo.empty() ? abreviar(nombre) : abreviarCon(nombre, sufijo);
+        for (int k = 2; m_usadas.count(clave(a)); ++k)
+            a = abreviarCon(nombre + sufijo, "~" + std::to_string(k));
+        m_usadas.insert(clave(a));
         return a;
     }
 
 private:
+    static std::string clave(const std::string &a) { return QByteArray::fromStdString(a).toUpper().toStdString(); }
+
     std::set<std::string> m_usadas;
 };
 
@@ -819,7 +825,7 @@ private:
             const std::size_t barra = nombre.rfind('/');
             const std::string a = barra == std::string::npos || barra == 0
                 ? abrev.unica(cp1252(nombre))
-                : abreviarCon(cp1252(nombre.substr(0, barra)), nombre.substr(barra));
+                : abrev.unica(cp1252(nombre.substr(0, barra)), nombre.substr(barra));
             entidad(e, int(g), {}, a);
             setField(e.DatosGrupo.TURNO, "M");
             setField(e.DESCRIP, QByteArray::fromStdString(cp1252(nombre)));
@@ -938,8 +944,8 @@ private:
                     if (NNomAsgs >= MaxNomAsgs)
                         return cabe(NNomAsgs + 1, MaxNomAsgs, "asignaturas");
                     const std::string nombre = m_m.asignaturas[std::size_t(base)] + " (" + std::to_string(k) + ")";
-                    const std::string abrev =
-                        abreviarCon(fieldBytes(NomAsgs[std::size_t(base)].ABREV).toStdString(), "~" + std::to_string(k));
+                    const std::string abrev = m_abrevAsignaturas.unica(
+                        fieldBytes(NomAsgs[std::size_t(base)].ABREV).toStdString(), "~" + std::to_string(k));
                     it->second = nuevaAsignatura(nombre, abrev);
                 }
                 asignatura = it->second;
