@@ -24,6 +24,7 @@ namespace {
 constexpr int LargoAbrev = 10;
 constexpr int LargoSesi = 28;
 constexpr int MaxAulasLinea = 5;
+constexpr int MaxHorasSesion = 9;
 
 std::string recortado(const char *texto)
 {
@@ -76,6 +77,9 @@ struct ModeloFet
     std::vector<std::string> anios;
     std::map<std::string, std::vector<int>> hojasDeConjunto;
     std::vector<ActividadFet> actividades; // the active ones, in file order
+    // The activities that binding minimum days between activities keep on
+    // different days, one list a constraint.
+    std::vector<std::vector<int>> diasDistintos;
     pugi::xml_node tiempo, espacio;        // the constraint lists
 
     int horasSemana() const { return int(dias.size() * horas.size()); }
@@ -167,10 +171,14 @@ public:
         leerAlumnos(fet.child("Students_List"), m_m);
         m_m.tiempo = fet.child("Time_Constraints_List");
         m_m.espacio = fet.child("Space_Constraints_List");
+        // A session list spells each length with one digit: a longer
+        // activity cannot be stated and is left out, which only frees the
+        // week.
         for (const pugi::xml_node a : fet.child("Activities_List").children("Activity"))
-            if (texto(a, "Active") != "false")
+            if (texto(a, "Active") != "false" && a.child("Duration").text().as_int() <= MaxHorasSesion)
                 m_m.actividades.push_back(actividad(a));
         leerHorasVetadas();
+        leerDiasDistintos();
         leerAulas();
         return true;
     }
@@ -228,15 +236,30 @@ private:
                 for (const pugi::xml_node s : c.children("Preferred_Time_Slot"))
                     if (const int h = hora(texto(s, "Preferred_Day"), texto(s, "Preferred_Hour")); h >= 0)
                         permitidas[std::size_t(h)] = true;
-            } else if (const int h = hora(texto(c, "Day"), texto(c, "Hour")); h >= 0) {
+            } else if (const int h = hora(texto(c, "Preferred_Day"), texto(c, "Preferred_Hour")); h >= 0) {
                 const int dia = h / int(m_m.horas.size());
                 for (int k = h; k < h + a->duracion && k / int(m_m.horas.size()) == dia; ++k)
                     permitidas[std::size_t(k)] = true;
             }
+            // A starting time or slots not of this week: nothing known to keep.
+            if (std::none_of(permitidas.begin(), permitidas.end(), [](bool p) { return p; }))
+                continue;
             if (a->vetadas.empty())
                 a->vetadas.assign(permitidas.size(), false);
             for (std::size_t k = 0; k < permitidas.size(); ++k)
                 a->vetadas[k] = a->vetadas[k] || !permitidas[k];
+        }
+    }
+
+    void leerDiasDistintos()
+    {
+        for (const pugi::xml_node c : m_m.tiempo.children("ConstraintMinDaysBetweenActivities")) {
+            if (!obligatoria(c) || c.child("MinDays").text().as_int() < 1)
+                continue;
+            std::vector<int> ids;
+            for (const pugi::xml_node id : c.children("Activity_Id"))
+                ids.push_back(id.text().as_int());
+            m_m.diasDistintos.push_back(std::move(ids));
         }
     }
 
@@ -273,6 +296,22 @@ struct Unidad
 {
     std::vector<int> partes; // indices into the activities, in file order
     const ActividadFet &primera(const ModeloFet &m) const { return m.actividades[std::size_t(partes.front())]; }
+
+    // Whether FET keeps every two parts on different days, as the search
+    // keeps the sessions of one class line unless the line is of type B.
+    bool enDiasDistintos(const ModeloFet &m) const
+    {
+        const auto separadas = [&](int a, int b) {
+            return std::any_of(m.diasDistintos.begin(), m.diasDistintos.end(), [&](const std::vector<int> &ids) {
+                return std::find(ids.begin(), ids.end(), a) != ids.end() && std::find(ids.begin(), ids.end(), b) != ids.end();
+            });
+        };
+        for (std::size_t i = 0; i < partes.size(); ++i)
+            for (std::size_t j = i + 1; j < partes.size(); ++j)
+                if (!separadas(m.actividades[std::size_t(partes[i])].id, m.actividades[std::size_t(partes[j])].id))
+                    return false;
+        return true;
+    }
 };
 
 std::vector<Unidad> unidades(const ModeloFet &m)
@@ -578,6 +617,10 @@ public:
     std::string unica(const std::string &nombre, const std::string &sufijo = {})
     {
         std::string a = sufijo.empty() ? abreviar(nombre) : abreviarCon(nombre, sufijo);
+        // A blank name still needs one: a class line names its subject,
+        // group, teacher and rooms by their abbreviations.
+        if (a.empty())
+            a = "-";
         for (int k = 2; m_usadas.count(clave(a)); ++k)
             a = abreviarCon(nombre + sufijo, "~" + std::to_string(k));
         m_usadas.insert(clave(a));
@@ -627,6 +670,14 @@ public:
         resumen.aulas = NAulas;
         resumen.lineas = NAsigs;
         resumen.conexiones = m_conexiones;
+        resumen.dias = m_m.dias;
+        resumen.horas = m_m.horas;
+        resumen.aulasFet = m_m.aulas;
+        resumen.actividadesDeLinea.assign(std::size_t(NAsigs), {});
+        for (std::size_t u = 0; u < m_unidades.size(); ++u)
+            for (const int l : m_lineasDeUnidad[u])
+                for (const int parte : m_unidades[u].partes)
+                    resumen.actividadesDeLinea[std::size_t(l)].push_back(m_m.actividades[std::size_t(parte)].id);
         return true;
     }
 
@@ -1006,9 +1057,11 @@ private:
         int horas = 0;
         for (const int parte : unidad.partes) {
             const int d = m_m.actividades[std::size_t(parte)].duracion;
-            sesi += char('0' + std::min(d, 9));
+            sesi += char('0' + d);
             horas += d;
         }
+        if (!unidad.enDiasDistintos(m_m))
+            l.TIPO = 'B';
         setField(l.NHORAS, QByteArray::number(horas));
         setField(l.SESI, QByteArray::fromStdString(sesi));
         std::memset(l.Cuad, '.', sizeof l.Cuad);

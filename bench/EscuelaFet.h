@@ -14,18 +14,23 @@
 // - the parts of a split activity with the same time slots and rooms are
 //   one class line of several sessions; the lines of one activity form a
 //   connection, its teachers shared out over its lines round the groups;
+//   a line whose parts FET does not keep on different days (minimum days
+//   between them, 100%) is of type B, free to give two of them on one day;
 // - activities starting together (100%, part by part) share a connection;
 // - breaks and unavailable times of teachers, students and rooms, and an
 //   activity's preferred time slots or starting time, become forbidden
 //   cells; a teacher's daily maximum and days a week (as free days) become
 //   the teacher's conditions.
 //
-// Constraints below 100% and every other kind are left out.
+// Constraints below 100% and every other kind are left out, and so are
+// activities longer than nine hours, which a session list cannot spell.
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 struct ResumenFet
 {
@@ -36,6 +41,11 @@ struct ResumenFet
     int aulas = 0;
     int lineas = 0;
     int conexiones = 0;
+    // By class line: the FET activity behind each of its sessions, in the
+    // order of its sessions.
+    std::vector<std::vector<int>> actividadesDeLinea;
+    // The names of the days, hours and rooms, as the .fet spells them.
+    std::vector<std::string> dias, horas, aulasFet;
 };
 
 // Empties the core tables and fills them with the school of the .fet in xml;

@@ -4,7 +4,7 @@
 //                    [--preset prueba|media1|media2|alta]
 //   bench_generacion escuelas [FOLDER] [--seed S] [--seconds T] [--preset P]
 //   bench_generacion comprobar [IN.dat]
-//   bench_generacion fet IN.fet OUT.dat
+//   bench_generacion fet IN.fet OUT.dat [--timetable ACTIVITIES.xml OUT-peer.dat]
 //
 // opens IN as the program does and runs mode M (default PonerTodas, which
 // builds the sessions afresh with the program's checks; the other modes
@@ -32,6 +32,13 @@
 // `fet` converts a school of the open timetabler FET into a document
 // without a solution (see EscuelaFet.h for what is kept) and prints what it
 // holds: activities, groups, teachers, rooms, class lines, connections.
+// With --timetable, also builds the sessions, places them where fet-cl's
+// timetable (its NAME_activities.xml) put each activity, writes that to
+// OUT-peer.dat and judges each placed ring by the search's own rules at its
+// start: "peer_rings" judged, "peer_accepted" with nothing in their way,
+// and a "peer_refused" line with the rule for each of the first refused.
+// A school is a fair test of the generation only when fet-cl's timetable
+// is complete and every ring of it is accepted.
 
 #include "shell/Documento.h"
 
@@ -39,6 +46,7 @@
 
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
+#include "generation/Conflictos.h"
 #include "generation/ComprobarCambio.h"
 #include "generation/ComprobarCeldas.h"
 #include "generation/ComprobarColocacion.h"
@@ -47,6 +55,8 @@
 #include "generation/GenerationRun.h"
 #include "generation/Lanzamiento.h"
 #include "generation/PotenciaAsistente.h"
+#include "generation/PruebasColocacion.h"
+#include "generation/Reparto.h"
 #include "generation/RelojSinVentana.h"
 
 #include "database/DataMod.h"
@@ -55,8 +65,12 @@
 
 #include "EscuelaBench.h"
 #include "EscuelaFet.h"
+#include "HorarioFet.h"
 
 #include "core/Anillos.h"
+#include "core/Apila.h"
+#include "core/AsignaClav.h"
+#include "core/Colocacion.h"
 #include "core/Estructura.h"
 #include "core/Medidas.h"
 #include "core/Numerar.h"
@@ -448,7 +462,168 @@ int comprobar(const QString &entrada)
     return preparada ? 0 : 1;
 }
 
-int convertirFet(const QString &entrada, const QString &salida)
+// The sessions built from the class lines as "Poner todas" builds them,
+// the program's checks installed; false after a failure, its findings on
+// stderr.
+bool construirSesiones()
+{
+    const ComprobacionesInstaladas comprobaciones;
+    const SinPreguntarComprobaciones sinPreguntar;
+    ClavesPendientes = 1;
+    VaciarSolucion(true);
+    if (!AsignaClav())
+        return false;
+    ClavesPendientes = 0;
+    const bool construidas = Numerar() && Apila();
+    ClavesPendientes = 1;
+    if (!construidas) {
+        escribirHallazgos();
+        return false;
+    }
+    SesionesAlDia = 1;
+    AnotarAnillos();
+    RecontarCeldasUsadasAulas();
+    return true;
+}
+
+std::string describir(const Sesion &p)
+{
+    char d[TamDescripcionSesion];
+    DescribirSesion(p, d);
+    return fromCp1252(QByteArray(d, qsizetype(strnlen(d, sizeof d)))).simplified().toStdString();
+}
+
+const char *conflictoImposible(int m)
+{
+    switch (m) {
+    case ConflictoEquivalente:
+        return "an equal ring holds the cell";
+    case ConflictoDiaOCorte:
+        return "past the day's end or across a cut";
+    case ConflictoFijada:
+        return "a fixed ring in the way";
+    case ConflictoMaximoDiario:
+        return "over the teacher's hours for the day";
+    case ConflictoSinAula:
+        return "no room free";
+    case ConflictoSinProfesor:
+        return "no teacher";
+    default:
+        return "forbidden cell";
+    }
+}
+
+// Why the judging refuses the ring of primera at inicio: the first of its
+// pieces that a rule of SesionesAMover turns away, and the rule.
+std::string motivoRechazo(GenerationRun &run, int primera, int inicio)
+{
+    std::string motivo;
+    std::array<std::int32_t, MaxMover> lista{};
+    RecorrerAnillo(primera, [&](int i, const Sesion &q) {
+        if (!PiezaReal(q))
+            return true;
+        lista.fill(-1);
+        const int m = ComprobarAlternancia(q, inicio, 0) < 0 ? -1 : ConflictosColocacion(run, i, inicio, lista, 0);
+        if (m < 0)
+            motivo = "alternation of the subject's days";
+        else if (m >= 10)
+            motivo = conflictoImposible(m);
+        else if (m > 0)
+            motivo = "in the way: " + describir(Sesiones[std::size_t(lista[0])]);
+        else if (!CumplePonderacion(run, q, inicio, 0))
+            motivo = "weighting";
+        else if (!CumpleContiguidad(run, q, inicio, 0))
+            motivo = "contiguity";
+        else if (!CumplePreferencias(run, q, inicio, 0))
+            motivo = "preferences";
+        else if (!CumpleHorasProfesor(run, -1, &q, inicio, run.NivelMinimoSesiones))
+            motivo = "teacher's hours";
+        if (!motivo.empty())
+            motivo = describir(q) + ": " + motivo;
+        return motivo.empty();
+    });
+    return motivo;
+}
+
+// Judges every placed ring where it stands, taken out, at the lowest level
+// of every soft rule as the search's own judging does: accepted when
+// nothing is in its way. Prints the counts and why the first refused
+// rings were refused.
+void juzgarAnillos()
+{
+    HeadlessHost host;
+    host.anotarHistoria = false;
+    GenerationRun run(host);
+    if (!run.prepararLanzamiento()) {
+        std::fprintf(stderr, "no se pudo preparar la generación\n");
+        return;
+    }
+    run.Colocando = 1;
+    int juzgados = 0, aceptados = 0;
+    for (int s = UltimaSesion; s >= 0; s = AnilloAnterior(s)) {
+        const int primera = PrimeraPiezaAnillo(s);
+        if (primera < 0 || !PiezaReal(Sesiones[std::size_t(primera)]) || Sesiones[std::size_t(primera)].Inicio < 0)
+            continue;
+        const Sesion &p = Sesiones[std::size_t(primera)];
+        const int inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
+        // The judging may choose rooms: the ring goes back as it was.
+        std::vector<std::pair<int, Sesion>> antes;
+        RecorrerAnillo(primera, [&](int k, const Sesion &q) {
+            antes.emplace_back(k, q);
+            return true;
+        });
+        QuitarAnillo(primera);
+        std::array<std::int32_t, MaxMover> lista{};
+        const bool aceptado = SesionesAMover(run, primera, inicio, 0, 0, 0, 0, lista) == 0;
+        const std::string motivo = aceptado || juzgados - aceptados >= 5 ? std::string() : motivoRechazo(run, primera, inicio);
+        for (const auto &[k, q] : antes)
+            Sesiones[std::size_t(k)] = q;
+        ColocarAnillo(primera, inicio);
+        ++juzgados;
+        aceptados += aceptado;
+        if (!motivo.empty())
+            std::printf("peer_refused day %d hour %d %s\n", inicio / (2 * NumHoras) + 1,
+                        inicio % (2 * NumHoras) / 2 + 1, motivo.c_str());
+    }
+    std::printf("peer_rings %d\n", juzgados);
+    std::printf("peer_accepted %d\n", aceptados);
+}
+
+// fet-cl's timetable of the school just converted, written into a copy of
+// the document as placed sessions and judged by the program's own rules.
+int colocarPar(const ResumenFet &escuela, const QString &horario, const QString &salida)
+{
+    QFile archivo(horario);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(horario));
+        return 1;
+    }
+    if (!construirSesiones()) {
+        std::fprintf(stderr, "no se pudieron construir las sesiones\n");
+        return 1;
+    }
+    QString error;
+    const std::optional<HorarioColocado> h = ColocarHorarioFet(archivo.readAll(), escuela, error);
+    if (!h) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(horario), qPrintable(error));
+        return 1;
+    }
+    if (!escribirSalida(salida)) {
+        std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(salida));
+        return 1;
+    }
+    int sesiones = 0;
+    for (int s = 0; s <= UltimaSesion; ++s)
+        sesiones += PiezaReal(Sesiones[std::size_t(s)]);
+    std::printf("peer_sessions %d\n", sesiones);
+    std::printf("peer_unplaced %d\n", SesionesSinColocar());
+    std::printf("peer_rings_placed %d of %d (no activity left %d)\n", h->colocados, h->anillos, h->sinHora);
+    juzgarAnillos();
+    std::fflush(stdout);
+    return 0;
+}
+
+int convertirFet(const QString &entrada, const QString &salida, const QString &horario, const QString &salidaPar)
 {
     QFile archivo(entrada);
     if (!archivo.open(QIODevice::ReadOnly)) {
@@ -471,7 +646,8 @@ int convertirFet(const QString &entrada, const QString &salida)
     std::printf("rooms %d\n", r->aulas);
     std::printf("class_lines %d\n", r->lineas);
     std::printf("connections %d\n", r->conexiones);
-    return 0;
+    std::fflush(stdout);
+    return horario.isEmpty() ? 0 : colocarPar(*r, horario, salidaPar);
 }
 
 // The program folder of a run holds only scratch tables, thrown away at
@@ -502,7 +678,8 @@ int main(int argc, char **argv)
     std::optional<PotenciaAsistente> potencia;
     const bool lote = !args.isEmpty() && args[0] == QLatin1String("escuelas");
     const bool comprobacion = !args.isEmpty() && args[0] == QLatin1String("comprobar") && args.size() <= 2;
-    const bool conversion = args.size() == 3 && args[0] == QLatin1String("fet");
+    const bool conversion = args.value(0) == QLatin1String("fet")
+        && (args.size() == 3 || (args.size() == 6 && args[3] == QLatin1String("--timetable")));
     bool valido = lote || comprobacion || conversion || (args.size() >= 3 && args[0] == QLatin1String("generate"));
     // The schools beside the repository unless a folder is named.
     QString carpeta = QStringLiteral(ZENTOS_CARPETA_FUENTES "/../shared/schools");
@@ -528,7 +705,7 @@ int main(int argc, char **argv)
     if (!valido) {
         std::fprintf(stderr, "uso: bench_generacion generate IN.dat OUT.dat [--mode M] [--seed S] "
                              "[--seconds T] [--preset prueba|media1|media2|alta] | escuelas [FOLDER] [--seed S] "
-                             "[--seconds T] [--preset P] | comprobar [IN.dat] | fet IN.fet OUT.dat\n");
+                             "[--seconds T] [--preset P] | comprobar [IN.dat] | fet IN.fet OUT.dat [--timetable ACTIVITIES.xml OUT-peer.dat]\n");
         return 2;
     }
     if (!ReservarTablas()) {
@@ -542,7 +719,7 @@ int main(int argc, char **argv)
     DataMod = &datos;
     ReiniciarTablas(datos);
     const int resultado = comprobacion ? comprobar(args.value(1))
-                          : conversion ? convertirFet(args[1], args[2])
+                          : conversion ? convertirFet(args[1], args[2], args.value(4), args.value(5))
                           : lote       ? escuelas(carpeta, semilla, segundos, potencia)
                                        : generar(args[1], args[2], modo.toLatin1(), semilla, segundos, potencia, true)
                                          ? 0

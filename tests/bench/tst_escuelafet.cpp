@@ -37,7 +37,8 @@ protected:
     }
 };
 
-std::string actividad(int id, const char *profe, const char *asignatura, const char *alumnos, int grupo = 0)
+std::string actividad(int id, const char *profe, const char *asignatura, const char *alumnos, int grupo = 0,
+                      int duracion = 1)
 {
     std::string a = "<Activity>";
     if (*profe)
@@ -45,7 +46,7 @@ std::string actividad(int id, const char *profe, const char *asignatura, const c
     a += std::string("<Subject>") + asignatura + "</Subject>";
     if (*alumnos)
         a += std::string("<Students>") + alumnos + "</Students>";
-    return a + "<Duration>1</Duration><Id>" + std::to_string(id) + "</Id><Activity_Group_Id>" + std::to_string(grupo)
+    return a + "<Duration>" + std::to_string(duracion) + "</Duration><Id>" + std::to_string(id) + "</Id><Activity_Group_Id>" + std::to_string(grupo)
         + "</Activity_Group_Id><Active>true</Active></Activity>\n";
 }
 
@@ -143,6 +144,63 @@ TEST_F(EscuelaFet, ActivitiesBecomeClassLinesConnectionsAndForbiddenCells)
     // hour to the end.
     EXPECT_EQ(fieldBytes(Profes[1].Pref).toStdString(), "1z06");
     EXPECT_EQ(fieldBytes(Profes[0].Pref).toStdString(), "");
+}
+
+// An activity with a fixed starting time may take only the hours it then
+// runs: every other start is forbidden, and a time not of this week
+// forbids nothing.
+TEST_F(EscuelaFet, AFixedStartingTimeLeavesOnlyTheHoursFromThatStart)
+{
+    struct Caso
+    {
+        int duracion;
+        const char *dia, *hora;
+        const char *cuad;
+    };
+    for (const Caso &c : {Caso{1, "L", "1", "..zzzzzzzzzz"}, Caso{2, "M", "2", "zzzzzzzz...."},
+                          Caso{3, "L", "1", "......zzzzzz"}, Caso{1, "X", "1", "............"}}) {
+        const std::string cuerpo = lista("Subjects_List", "Subject", {"Mat"})
+            + lista("Teachers_List", "Teacher", {"Ana"})
+            + "<Students_List><Year><Name>1</Name></Year></Students_List>\n<Activities_List>\n"
+            + actividad(1, "Ana", "Mat", "1", 0, c.duracion)
+            + "</Activities_List>\n<Time_Constraints_List>\n"
+              "<ConstraintActivityPreferredStartingTime><Weight_Percentage>100</Weight_Percentage>"
+              "<Activity_Id>1</Activity_Id><Preferred_Day>"
+            + c.dia + "</Preferred_Day><Preferred_Hour>" + c.hora
+            + "</Preferred_Hour><Permanently_Locked>true</Permanently_Locked><Active>true</Active>"
+              "</ConstraintActivityPreferredStartingTime>\n</Time_Constraints_List>\n";
+        cargar(cuerpo);
+        ASSERT_EQ(NAsigs, 1);
+        EXPECT_EQ(std::string(Asigs[0].Cuad, std::size_t(SlotsSemana())), c.cuad)
+            << c.duracion << " h from " << c.dia << " " << c.hora;
+    }
+}
+
+// The sessions of a split activity may share a day, as in FET, unless
+// binding minimum days between its parts keep them apart.
+TEST_F(EscuelaFet, ASplitActivityMayMeetTwiceADayUnlessMinimumDaysBind)
+{
+    struct Caso
+    {
+        const char *peso;
+        int minimo;
+        char tipo;
+    };
+    for (const Caso &c : {Caso{"100", 1, '\0'}, Caso{"95", 1, 'B'}, Caso{"100", 0, 'B'}}) {
+        const std::string cuerpo = lista("Subjects_List", "Subject", {"Mat"})
+            + lista("Teachers_List", "Teacher", {"Ana"})
+            + "<Students_List><Year><Name>1</Name></Year></Students_List>\n<Activities_List>\n"
+            + actividad(1, "Ana", "Mat", "1", 1) + actividad(2, "Ana", "Mat", "1", 1)
+            + "</Activities_List>\n<Time_Constraints_List>\n"
+              "<ConstraintMinDaysBetweenActivities><Weight_Percentage>"
+            + c.peso + "</Weight_Percentage><Number_of_Activities>2</Number_of_Activities>"
+              "<Activity_Id>1</Activity_Id><Activity_Id>2</Activity_Id><MinDays>"
+            + std::to_string(c.minimo) + "</MinDays><Active>true</Active></ConstraintMinDaysBetweenActivities>\n"
+              "</Time_Constraints_List>\n";
+        cargar(cuerpo);
+        ASSERT_EQ(lineas(), (std::vector<Linea>{{"Mat", "1", "Ana", "11", 0}}));
+        EXPECT_EQ(Asigs[0].TIPO, c.tipo) << c.peso << "% " << c.minimo << " days";
+    }
 }
 
 // Subgroups that cross: the whole year's lesson needs only the groups that
