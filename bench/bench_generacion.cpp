@@ -564,21 +564,16 @@ void juzgarAnillos()
         const int primera = PrimeraPiezaAnillo(s);
         if (primera < 0 || !PiezaReal(Sesiones[std::size_t(primera)]) || Sesiones[std::size_t(primera)].Inicio < 0)
             continue;
-        const Sesion &p = Sesiones[std::size_t(primera)];
-        const int inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
-        // The judging may choose rooms: the ring goes back as it was.
-        std::vector<std::pair<int, Sesion>> antes;
-        RecorrerAnillo(primera, [&](int k, const Sesion &q) {
-            antes.emplace_back(k, q);
-            return true;
-        });
-        QuitarAnillo(primera);
-        std::array<std::int32_t, MaxMover> lista{};
-        const bool aceptado = SesionesAMover(run, primera, inicio, 0, 0, 0, 0, lista) == 0;
-        const std::string motivo = aceptado || juzgados - aceptados >= 5 ? std::string() : motivoRechazo(run, primera, inicio);
-        for (const auto &[k, q] : antes)
-            Sesiones[std::size_t(k)] = q;
-        ColocarAnillo(primera, inicio);
+        int inicio = -1;
+        std::string motivo;
+        const bool aceptado = FueraDeSuSitio(primera, [&](int desde) {
+                                  inicio = desde;
+                                  std::array<std::int32_t, MaxMover> lista{};
+                                  const int r = SesionesAMover(run, primera, desde, 0, 0, 0, 0, lista);
+                                  if (r != 0 && juzgados - aceptados < 5)
+                                      motivo = motivoRechazo(run, primera, desde);
+                                  return r;
+                              }) == 0;
         ++juzgados;
         aceptados += aceptado;
         if (!motivo.empty())

@@ -102,22 +102,12 @@ TEST_P(EscuelaCompleta, OpensWithEverySessionPlacedWhereTheSearchsRulesAcceptIt)
         const int primera = PrimeraPiezaAnillo(s);
         if (primera < 0 || Sesiones[std::size_t(primera)].Inicio < 0)
             continue;
-        const Sesion &p = Sesiones[std::size_t(primera)];
-        const int inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
-        // The judging may choose rooms: the ring goes back as it was.
-        std::vector<std::pair<int, Sesion>> antes;
-        RecorrerAnillo(primera, [&](int k, const Sesion &q) {
-            antes.emplace_back(k, q);
-            return true;
-        });
-        QuitarAnillo(primera);
         std::array<std::int32_t, MaxMover> lista{};
-        const int enCamino = SesionesAMover(run, primera, inicio, 0, 0, 0, 0, lista);
-        for (const auto &[k, q] : antes)
-            Sesiones[std::size_t(k)] = q;
-        ColocarAnillo(primera, inicio);
+        const int enCamino = FueraDeSuSitio(
+            primera, [&](int inicio) { return SesionesAMover(run, primera, inicio, 0, 0, 0, 0, lista); });
         ++juzgados;
-        EXPECT_EQ(enCamino, 0) << "ring of piece " << primera << " at " << inicio << ": " << descripcion(p);
+        EXPECT_EQ(enCamino, 0) << "ring of piece " << primera << " at " << Sesiones[std::size_t(primera)].Inicio
+                               << ": " << descripcion(Sesiones[std::size_t(primera)]);
         if (HasFailure())
             return;
     }
