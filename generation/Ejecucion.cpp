@@ -94,7 +94,7 @@ void empezarOtroCamino(GenerationRun &run)
     run.host().RefrescarCuadritos();
     run.escalada.olvidar();
     run.UltimaIntentada = -1;
-    run.SesionEnCurso = UltimaSesion;
+    run.SesionEnCurso = run.SesionReanudar = UltimaSesion;
     run.EstadoGeneracion = EstadoEnMarcha;
 }
 

@@ -137,4 +137,40 @@ TEST_F(InicioReservadoTest, ClosedStartsComeLastAndTheirRingsBeforeTheWalk)
     }
 }
 
+// A walk given up starts again from the top: should a ring with closed
+// starts then fail, before the walk reaches any other ring, the run goes on
+// from the top, not from where the walk given up had got to, which would
+// leave every ring above that place out for good.
+TEST_F(InicioReservadoTest, AWalkStartedAgainGoesOnFromTheTopWhenARingWithClosedStartsFails)
+{
+    profeP(3, 3, false);
+    const int r = anillo({g}, q);
+    for (int i = 0; i < 3; ++i)
+        anillo({h}, q);
+    preparar();
+    run.IniciarAzar(1);
+    run.ModoGeneracion = "PonerTodas";
+    run.SesionEnCurso = run.SesionReanudar = UltimaSesion;
+    run.UltimaIntentada = -1;
+    run.escalada.olvidar();
+    run.reinicios.olvidar();
+    // The third ring of the walk gives the walk up; then ring r, the first
+    // one the new walk takes, fails.
+    bool dejado = false;
+    host.alAtender = [&] {
+        if (!dejado && host.progreso.size() >= 3 && host.progreso.back() != r) {
+            dejado = true;
+            run.EstadoGeneracion = EstadoReiniciar;
+        } else if (dejado && host.progreso.back() == r) {
+            run.EstadoGeneracion = EstadoParar;
+        }
+    };
+    ScriptedMessages mensajes;
+    EXPECT_FALSE(PonerTodas(run));
+    host.alAtender = nullptr;
+    ASSERT_TRUE(dejado);
+    EXPECT_EQ(host.progreso.back(), r);
+    EXPECT_EQ(run.SesionReanudar, UltimaSesion);
+}
+
 } // namespace
