@@ -28,13 +28,16 @@ void ReiniciosCamino::anotarFuera(int sinColocar, std::int64_t candidatos)
     if (m_menosFuera < 0 || sinColocar < m_menosFuera) {
         m_menosFuera = sinColocar;
         m_candidatosMenos = candidatos;
+        m_reparacionesMenos = m_reparaciones;
     }
 }
 
 bool ReiniciosCamino::estancado(std::int64_t candidatos) const
 {
     const std::int64_t limite = presupuesto();
-    return m_menosFuera >= 0 && limite >= 0 && candidatos - m_candidatosMenos >= limite;
+    return m_menosFuera >= 0 && limite >= 0
+        && (candidatos - m_candidatosMenos >= limite
+            || m_reparaciones - m_reparacionesMenos >= ReparacionesPorUnidad * Luby(m_reinicios + 1));
 }
 
 void ReiniciosCamino::abandonar(FotoHorario &&mejor, int sinColocar, int reanudar)

@@ -13,7 +13,10 @@
 // A walk can also fail and be repaired over and over, each repair short and
 // the walk never getting past as many pieces out: it is given up the same
 // way once the run has attended a budget of candidates, searching and
-// repairing, since the walk last had fewer pieces out.
+// repairing, since the walk last had fewer pieces out, or has started a
+// budget of repairs since then. A repair that finds nowhere to go costs
+// next to no candidates, so that the walk and the repair could otherwise
+// hand the same few rings back and forth for many seconds.
 // The best timetable an abandoned walk reached is kept for a run that is
 // stopped, by the user or the clock, in a worse one.
 
@@ -29,6 +32,9 @@ class ReiniciosCamino
 public:
     // About two seconds of a large school's repair.
     static constexpr std::int64_t JuiciosPorUnidad = 5'000'000;
+    // The repairs a walk may start, times the Luby term, with no fewer
+    // pieces out.
+    static constexpr std::int64_t ReparacionesPorUnidad = 500;
 
     explicit ReiniciosCamino(std::int64_t unidad = JuiciosPorUnidad) : m_unidad(unidad) {}
 
@@ -54,8 +60,11 @@ public:
     // The walk in hand has sinColocar pieces out with the run's count of
     // candidates at `candidatos`: kept when it has never had so few.
     void anotarFuera(int sinColocar, std::int64_t candidatos);
-    // Whether the run's count of candidates has grown by the walk's budget
-    // since the walk had the fewest pieces out.
+    // The repair starts on the walk in hand.
+    void reparacionEmpezada() { ++m_reparaciones; }
+    // Whether the run's count of candidates has grown by the walk's budget,
+    // or the walk's repairs by theirs, since the walk had the fewest pieces
+    // out.
     bool estancado(std::int64_t candidatos) const;
     // The walks given up since the run began.
     int reinicios() const { return m_reinicios; }
@@ -75,4 +84,6 @@ private:
     int m_mejorReanudar = -1;
     int m_menosFuera = -1;             // the fewest pieces out the walk in hand had, -1 before any
     std::int64_t m_candidatosMenos = 0; // the run's candidates then
+    std::int64_t m_reparaciones = 0;      // repairs started since the run began
+    std::int64_t m_reparacionesMenos = 0; // those started by then
 };

@@ -129,6 +129,7 @@ public:
     {
         // A walk that keeps failing and being repaired from as many pieces
         // out is given up as a chain that stalls is.
+        m_run.reinicios.reparacionEmpezada();
         anotarFuera();
         if (m_run.reinicios.estancado(m_run.candidatosAtendidos())) {
             abandonarCamino();

@@ -204,6 +204,37 @@ TEST_F(ReiniciosCaminoTest, AWalkStallsOnceItsBudgetOfCandidatesPassesWithNoFewe
     EXPECT_TRUE(r.estancado(3600));
 }
 
+// Repairs that find nowhere to go cost next to no candidates: the walk
+// stalls too once it has started the unit of repairs, times the Luby term,
+// since the one at which it had the fewest pieces out, and fewer out start
+// the count again.
+TEST_F(ReiniciosCaminoTest, AWalkStallsOnceItHasStartedItsBudgetOfRepairsWithNoFewerPiecesOut)
+{
+    ReiniciosCamino r(1000);
+    r.empezar();
+    const std::int64_t unidad = ReiniciosCamino::ReparacionesPorUnidad;
+    const auto reparar = [&](std::int64_t veces, int fuera) {
+        for (std::int64_t i = 0; i < veces; ++i) {
+            r.reparacionEmpezada();
+            r.anotarFuera(fuera, 0);
+        }
+    };
+    // The count runs from the repair at which the walk had the fewest out.
+    reparar(unidad, 10);
+    EXPECT_FALSE(r.estancado(0));
+    reparar(1, 10);
+    EXPECT_TRUE(r.estancado(0));
+    reparar(1, 9);
+    EXPECT_FALSE(r.estancado(0));
+    // The third walk's budget is twice the unit.
+    r.abandonar(foto(), 9, 0);
+    r.abandonar(foto(), 9, 0);
+    reparar(2 * unidad, 10);
+    EXPECT_FALSE(r.estancado(0));
+    reparar(1, 10);
+    EXPECT_TRUE(r.estancado(0));
+}
+
 // Each walk starts from the timetable the run started with; a run stopped
 // with more sessions out than the best timetable a walk given up reached
 // goes back to it (the first of equals), and one stopped with no more
