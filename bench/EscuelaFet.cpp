@@ -780,23 +780,35 @@ private:
         return i;
     }
 
+    // One record of tabla for each name, from record n on, with a unique
+    // abbreviation, the breaks and its own unavailable hours (veto) forbidden.
+    void llenarEntidades(std::vector<Entidad> &tabla, int &n, const std::vector<std::string> &nombres,
+                         const std::map<std::string, std::vector<bool>> &veto)
+    {
+        const std::vector<bool> descanso = descansos();
+        Abreviaturas abrev;
+        for (const std::string &nombre : nombres) {
+            Entidad &e = tabla[std::size_t(n)];
+            entidad(e, n, nombre, abrev.unica(cp1252(nombre)));
+            vetarCuad(e.Cuad, descanso);
+            if (const auto it = veto.find(nombre); it != veto.end())
+                vetarCuad(e.Cuad, it->second);
+            ++n;
+        }
+    }
+
     bool profes()
     {
         if (!cabe(int(m_m.profes.size()), MaxProfes, "profesores"))
             return false;
-        const std::vector<bool> descanso = descansos();
-        const auto veto = noDisponibles(m_m.tiempo, "ConstraintTeacherNotAvailableTimes", "Teacher");
-        Abreviaturas abrev;
-        for (const std::string &nombre : m_m.profes) {
-            Entidad &p = Profes[std::size_t(NProfes)];
-            entidad(p, NProfes, nombre, abrev.unica(cp1252(nombre)));
+        const int primero = NProfes;
+        llenarEntidades(Profes, NProfes, m_m.profes,
+                        noDisponibles(m_m.tiempo, "ConstraintTeacherNotAvailableTimes", "Teacher"));
+        for (int t = primero; t < NProfes; ++t) {
+            Entidad &p = Profes[std::size_t(t)];
             p.MAXHDIA = NumHoras;
             p.MINHDIA = 0;
             setField(p.DEPART, "-");
-            vetarCuad(p.Cuad, descanso);
-            if (const auto it = veto.find(nombre); it != veto.end())
-                vetarCuad(p.Cuad, it->second);
-            ++NProfes;
         }
         for (const pugi::xml_node c : m_m.tiempo.children()) {
             if (!obligatoria(c))
@@ -827,17 +839,8 @@ private:
     {
         if (!cabe(int(m_m.aulas.size()), MaxAulas, "aulas"))
             return false;
-        const std::vector<bool> descanso = descansos();
-        const auto veto = noDisponibles(m_m.espacio, "ConstraintRoomNotAvailableTimes", "Room");
-        Abreviaturas abrev;
-        for (const std::string &nombre : m_m.aulas) {
-            Entidad &a = Aulas[std::size_t(NAulas)];
-            entidad(a, NAulas, nombre, abrev.unica(cp1252(nombre)));
-            vetarCuad(a.Cuad, descanso);
-            if (const auto it = veto.find(nombre); it != veto.end())
-                vetarCuad(a.Cuad, it->second);
-            ++NAulas;
-        }
+        llenarEntidades(Aulas, NAulas, m_m.aulas,
+                        noDisponibles(m_m.espacio, "ConstraintRoomNotAvailableTimes", "Room"));
         return true;
     }
 

@@ -584,21 +584,31 @@ void juzgarAnillos()
     std::printf("peer_accepted %d\n", aceptados);
 }
 
+// The bytes of the file at ruta; nothing, after saying so, when it cannot
+// be read.
+std::optional<QByteArray> leerArchivo(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(ruta));
+        return std::nullopt;
+    }
+    return archivo.readAll();
+}
+
 // fet-cl's timetable of the school just converted, written into a copy of
 // the document as placed sessions and judged by the program's own rules.
 int colocarPar(const ResumenFet &escuela, const QString &horario, const QString &salida)
 {
-    QFile archivo(horario);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(horario));
+    const std::optional<QByteArray> xml = leerArchivo(horario);
+    if (!xml)
         return 1;
-    }
     if (!construirSesiones()) {
         std::fprintf(stderr, "no se pudieron construir las sesiones\n");
         return 1;
     }
     QString error;
-    const std::optional<HorarioColocado> h = ColocarHorarioFet(archivo.readAll(), escuela, error);
+    const std::optional<HorarioColocado> h = ColocarHorarioFet(*xml, escuela, error);
     if (!h) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(horario), qPrintable(error));
         return 1;
@@ -620,13 +630,11 @@ int colocarPar(const ResumenFet &escuela, const QString &horario, const QString 
 
 int convertirFet(const QString &entrada, const QString &salida, const QString &horario, const QString &salidaPar)
 {
-    QFile archivo(entrada);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no se pudo leer %s\n", qPrintable(entrada));
+    const std::optional<QByteArray> xml = leerArchivo(entrada);
+    if (!xml)
         return 1;
-    }
     QString error;
-    const std::optional<ResumenFet> r = CargarEscuelaFet(archivo.readAll(), QFileInfo(entrada).fileName(), error);
+    const std::optional<ResumenFet> r = CargarEscuelaFet(*xml, QFileInfo(entrada).fileName(), error);
     if (!r) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(entrada), qPrintable(error));
         return 1;
