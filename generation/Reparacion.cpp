@@ -293,10 +293,13 @@ private:
         // free nor chosen. Each slot is kept as its least cost above its
         // place in the list, one number to sort on.
         m_propias.preparar(s);
+        // A ring with one slot goes back to it whatever the tabu says: kept
+        // from its only slot, it could only stay out.
+        const bool unSlot = lista.size() == 1;
         std::array<std::uint64_t, MaxSlots> orden;
         int n = 0;
         for (int k = 0; k < int(lista.size()); ++k)
-            if (!tabu(s, lista[std::size_t(k)]))
+            if (unSlot || !tabu(s, lista[std::size_t(k)]))
                 orden[std::size_t(n++)] = std::uint64_t(costeMinimo(lista[std::size_t(k)])) << 32 | std::uint32_t(k);
         std::sort(orden.begin(), orden.begin() + n);
         for (const std::uint64_t o : std::span(orden).first(std::size_t(n))) {

@@ -498,6 +498,44 @@ TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
         }
 }
 
+// Group G's ring R may only stand where it stands, at A; the ring out may
+// go to A or to B, where two rings stand in its way, each with a free cell
+// elsewhere. The chain takes the cheaper way first and puts the ring out at
+// A, taking R out; R has nowhere else to go, so keeping it from A for a
+// while would only leave it out. It goes back, the ring out goes to B, and
+// the two rings there to their free cells.
+TEST_F(RepararTest, ARingWithOneSlotTakenOutGoesBackToIt)
+{
+    const int a = slot(0, 0), b = slot(1, 0), libreGrupo = slot(2, 0), libreProfe = slot(3, 0);
+    for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+        SCOPED_TRACE(semilla);
+        mismoHorarioDosVeces([&] {
+            const int p = prof("P");
+            const int l = lineaEn(p, {a, b});
+            const int g = Asigs[std::size_t(l)].Grupo;
+            const int fuera = sesion({.asig = l, .nomAsg = materia("S"), .grupo = g, .prof = p});
+            const int r = prof("R");
+            const int unica = colocada({.asig = lineaEn(r, {a}), .nomAsg = materia("R"), .grupo = g, .prof = r}, a);
+            const int q = prof("Q");
+            const int deGrupo = colocada(
+                {.asig = lineaEn(q, {b, libreGrupo}), .nomAsg = materia("D"), .grupo = g, .prof = q}, b);
+            const int h = lineaEn(p, {b, libreProfe});
+            const int deProfe =
+                colocada({.asig = h, .nomAsg = materia("E"), .grupo = Asigs[std::size_t(h)].Grupo, .prof = p}, b);
+            preparar();
+            run.IniciarAzar(semilla);
+            run.EstadoGeneracion = EstadoEnMarcha;
+            EXPECT_EQ(Reparar(run, fuera), 1);
+            EXPECT_EQ(Sesiones[std::size_t(unica)].Inicio, a);
+            EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, b);
+            EXPECT_EQ(Sesiones[std::size_t(deGrupo)].Inicio, libreGrupo);
+            EXPECT_EQ(Sesiones[std::size_t(deProfe)].Inicio, libreProfe);
+        });
+        if (HasFailure())
+            return;
+    }
+}
+
 // Teacher P keeps four of the five days free. With A on Monday, B's one
 // hour, on Wednesday, is refused outright though nothing stands in its
 // cells: the repair takes A out, so that P teaches on Wednesday alone.
