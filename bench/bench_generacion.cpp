@@ -44,6 +44,7 @@
 
 #include "document/EscritorDocumento.h"
 
+#include "generation/AjusteExacto.h"
 #include "generation/Busqueda.h"
 #include "generation/Combinaciones.h"
 #include "generation/Conflictos.h"

@@ -114,6 +114,19 @@ struct AnilloGuardado
     std::vector<std::pair<int, Sesion>> piezas;
 };
 
+} // namespace
+
+int FueraDeSuSitio(int primera, const std::function<int(int inicio)> &juzgar)
+{
+    const AnilloGuardado guardado(primera);
+    QuitarAnillo(primera);
+    const int respuesta = juzgar(guardado.inicio);
+    guardado.reponer();
+    return respuesta;
+}
+
+namespace {
+
 class Ajuste
 {
 public:

@@ -21,6 +21,7 @@
 #include "core/Registros.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,10 @@ void OlvidarAulas(int anillo);
 int PiezasReales(int anillo);
 // The start the ring was given in the table piezas, -1 for a ring out.
 int InicioAnillo(std::span<const Sesion> piezas, int anillo);
+// Takes the placed ring of its first piece primera out, calls juzgar with
+// the ring's start, and puts the ring back exactly as it was (a judging may
+// choose rooms): juzgar's answer.
+int FueraDeSuSitio(int primera, const std::function<int(int inicio)> &juzgar);
 
 // The rings of teacher prof, by their first pieces, that neither the user
 // fixed nor the search marked: those a repair may move.

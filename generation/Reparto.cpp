@@ -9,8 +9,6 @@
 #include "core/Tablas.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -216,21 +214,4 @@ int SesionesAMover(GenerationRun &run, int a, int slot, int nivelPonderacion, in
     }
     const auto libre = std::ranges::find(lista, -1);
     return int(libre - lista.begin());
-}
-
-int FueraDeSuSitio(int primera, const std::function<int(int inicio)> &juzgar)
-{
-    const Sesion &p = Sesiones[std::size_t(primera)];
-    const int inicio = p.Inicio - (p.Desplazamiento + p.Pieza) * PasoSlots();
-    std::vector<std::pair<int, Sesion>> antes;
-    RecorrerAnillo(primera, [&](int k, const Sesion &q) {
-        antes.emplace_back(k, q);
-        return true;
-    });
-    QuitarAnillo(primera);
-    const int respuesta = juzgar(inicio);
-    for (const auto &[k, q] : antes)
-        Sesiones[std::size_t(k)] = q;
-    ColocarAnillo(primera, inicio);
-    return respuesta;
 }

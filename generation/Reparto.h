@@ -5,8 +5,6 @@
 
 #include "generation/Conflictos.h"
 
-#include <functional>
-
 class GenerationRun;
 
 // Chooses teachers for the unplaced sessions of the class line of sesion
@@ -36,8 +34,3 @@ void EmpezarJuicio(GenerationRun &run, ListaMover lista);
 
 int SesionesAMover(GenerationRun &run, int sesion, int slot, int nivelPonderacion, int nivelAlternancia,
                    int nivelContiguidad, int nivelPreferencias, ListaMover lista, bool soloLibre = false);
-
-// Takes the placed ring of its first piece primera out, calls juzgar with
-// the ring's start, and puts the ring back exactly as it was (a judging may
-// choose rooms): juzgar's answer.
-int FueraDeSuSitio(int primera, const std::function<int(int inicio)> &juzgar);

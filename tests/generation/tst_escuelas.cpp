@@ -9,6 +9,7 @@
 
 #include "document/ServiciosDocumento.h"
 
+#include "generation/AjusteExacto.h"
 #include "generation/EngineHost.h"
 #include "generation/GenerationRun.h"
 #include "generation/Reparto.h"

@@ -1056,6 +1056,29 @@ TEST_F(AjusteExactoTest, ATightOwnerWithNoFitLeavesTheTimetableAsItWas)
 // gained nothing from waits twice as long before the next; a better
 // timetable reached since the last try brings the wait back to its start.
 // Each teacher keeps a wait of its own.
+// A placed ring judged where it stands is out while it is judged, and
+// then back at its start with its rooms, counted among the placed again.
+TEST_F(AjusteExactoTest, ARingJudgedWhereItStandsIsPutBackAsItWasAndCountedPlaced)
+{
+    semana({slot(0, 0), slot(1, 0), slot(2, 0)}, {slot(0, 0), slot(1, 0)});
+    SinColocar.recontar();
+    const int fuera = SinColocar.total();
+    const Sesion antes = Sesiones[std::size_t(a)];
+    int juzgadoEn = -1;
+    EXPECT_EQ(FueraDeSuSitio(a,
+                             [&](int inicio) {
+                                 juzgadoEn = inicio;
+                                 EXPECT_LT(Sesiones[std::size_t(a)].Inicio, 0);
+                                 Sesiones[std::size_t(a)].AulaElegida = 3;
+                                 return 7;
+                             }),
+              7);
+    EXPECT_EQ(juzgadoEn, slot(0, 0));
+    EXPECT_EQ(Sesiones[std::size_t(a)].Inicio, antes.Inicio);
+    EXPECT_EQ(Sesiones[std::size_t(a)].AulaElegida, antes.AulaElegida);
+    EXPECT_EQ(SinColocar.total(), fuera);
+}
+
 TEST(EsperaAjustesTest, FitsWaitForAStalledChainAndTheWaitDoublesWhileItGainsNothing)
 {
     constexpr std::int64_t e = EsperaAjustes::PasosSinMejora;
