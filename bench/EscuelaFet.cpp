@@ -49,6 +49,25 @@ bool obligatoria(const pugi::xml_node &c)
     return c.child("Weight_Percentage").text().as_double() >= 100.0 && texto(c, "Active") != "false";
 }
 
+// Elements 0 to n-1 joined into sets: each set named by one of its elements.
+class Conjuntos
+{
+public:
+    explicit Conjuntos(std::size_t n) : m_padre(n) { std::iota(m_padre.begin(), m_padre.end(), 0); }
+
+    int raiz(int x)
+    {
+        while (m_padre[std::size_t(x)] != x)
+            x = m_padre[std::size_t(x)] = m_padre[std::size_t(m_padre[std::size_t(x)])];
+        return x;
+    }
+    // The set of a is named by b's from now on.
+    void unir(int a, int b) { m_padre[std::size_t(raiz(a))] = raiz(b); }
+
+private:
+    std::vector<int> m_padre;
+};
+
 // ---------------------------------------------------------------------------
 // What the .fet holds, as read.
 
@@ -902,23 +921,17 @@ private:
         std::vector<std::string> salida(m_grupos.size());
         // The parts of the school: groups that share a unit, through a
         // union of their leaves.
-        std::vector<int> parte(m_grupos.size());
-        std::iota(parte.begin(), parte.end(), 0);
-        const auto raiz = [&](int g) {
-            while (parte[std::size_t(g)] != g)
-                g = parte[std::size_t(g)] = parte[std::size_t(parte[std::size_t(g)])];
-            return g;
-        };
+        Conjuntos partes(m_grupos.size());
         std::map<int, int> grupoDeUnidad;
         for (std::size_t g = 0; g < m_grupos.size(); ++g)
             for (const int u : m_grupos[g]) {
                 const auto [it, nuevo] = grupoDeUnidad.emplace(u, int(g));
                 if (!nuevo)
-                    parte[std::size_t(raiz(int(g)))] = raiz(it->second);
+                    partes.unir(int(g), it->second);
             }
         std::map<int, std::vector<int>> porParte;
         for (std::size_t g = 0; g < m_grupos.size(); ++g)
-            porParte[raiz(int(g))].push_back(int(g));
+            porParte[partes.raiz(int(g))].push_back(int(g));
 
         std::map<std::string, int> cuenta;
         for (const auto &[r, gs] : porParte) {
@@ -1076,13 +1089,7 @@ private:
     // parts start together one by one (100%) with sessions alike.
     void conexiones()
     {
-        std::vector<int> union_(m_unidades.size());
-        std::iota(union_.begin(), union_.end(), 0);
-        const auto raiz = [&](int u) {
-            while (union_[std::size_t(u)] != u)
-                u = union_[std::size_t(u)] = union_[std::size_t(union_[std::size_t(u)])];
-            return u;
-        };
+        Conjuntos bloqueDe(m_unidades.size());
         std::map<int, std::pair<int, int>> parteDe; // activity id -> (unit, part)
         for (std::size_t u = 0; u < m_unidades.size(); ++u)
             for (std::size_t k = 0; k < m_unidades[u].partes.size(); ++k)
@@ -1103,11 +1110,11 @@ private:
             const std::string a = fieldBytes(Asigs[std::size_t(m_lineasDeUnidad[std::size_t(par.first)].front())].SESI).toStdString();
             const std::string b = fieldBytes(Asigs[std::size_t(m_lineasDeUnidad[std::size_t(par.second)].front())].SESI).toStdString();
             if (a == b && pares.size() == a.size())
-                union_[std::size_t(raiz(par.first))] = raiz(par.second);
+                bloqueDe.unir(par.first, par.second);
         }
         std::map<int, std::vector<int>> porRaiz;
         for (std::size_t u = 0; u < m_unidades.size(); ++u)
-            porRaiz[raiz(int(u))].push_back(int(u));
+            porRaiz[bloqueDe.raiz(int(u))].push_back(int(u));
         std::vector<std::vector<int>> bloques;
         for (auto &[r, us] : porRaiz) {
             std::vector<int> lineasBloque;
