@@ -16,7 +16,7 @@ if [ "${CI:-}" = "true" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS="suppressions=$ZENTOS_TOP/scripts/lsan.supp"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  zentos_build "$ZENTOS_TOP/build-sanitize" -DZENTOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  zentos_build "$ZENTOS_TOP/build-sanitize" -DZENTOS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON
   ctest --test-dir "$ZENTOS_TOP/build-sanitize" --output-on-failure --parallel "$(nproc)" --timeout 600
 
   # The document reader and the XML loader against libFuzzer, seeded with documents of our own.
