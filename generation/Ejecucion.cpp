@@ -113,10 +113,15 @@ void pararEnElMejorCamino(GenerationRun &run)
 // The rings with starts closed by a fully booked teacher go before the
 // walk, from the top of the table down: placed early they still have room
 // on the starts left open to them. A walk given up on the way starts again
-// with them. False when one of them fails, which ends the walk.
+// with them. False when one of them fails, which ends the walk. The search
+// of a ring moves the walk's place (to the end of a group of rings, or to
+// the mark of a search cut short), and the place to go on from after a
+// failure may be an earlier run's: the walk, and a restart after a failure
+// here, go on from where the walk stood before these rings.
 bool colocarConIniciosCerrados(GenerationRun &run)
 {
     const InicioReservado &cerrados = run.cache.iniciosCerrados();
+    int enCurso = run.SesionEnCurso;
     for (int k = UltimaSesion; k >= 0;) {
         int r = k;
         while (r >= 0 && !PiezaReal(Sesiones[std::size_t(r)]))
@@ -127,12 +132,15 @@ bool colocarConIniciosCerrados(GenerationRun &run)
             continue;
         }
         run.UltimaIntentada = r;
+        run.SesionReanudar = enCurso;
         run.host().MostrarProgreso(r);
         ColocarAnilloGenerar(run, r, -1);
+        run.SesionEnCurso = enCurso;
         if (run.EstadoGeneracion == EstadoParar && run.intentoCortado() && Sesiones[std::size_t(r)].Inicio >= 0)
             run.EstadoGeneracion = EstadoEnMarcha;
         if (run.EstadoGeneracion == EstadoReiniciar) {
             empezarOtroCamino(run);
+            enCurso = run.SesionEnCurso;
             k = UltimaSesion;
             continue;
         }
@@ -164,8 +172,11 @@ bool caminarColocando(GenerationRun &run, Seleccion seleccion)
             return true;
         run.SesionReanudar = run.SesionEnCurso;
         const Sesion &p = Sesiones[std::size_t(run.SesionEnCurso)];
-        const bool repetida = run.UltimaIntentada >= 0 && Sesiones[std::size_t(run.UltimaIntentada)].Inicio < 0
-                           && run.UltimaIntentada != run.SesionEnCurso
+        // A ring equal to the one left out is skipped once the walk has
+        // passed that one. Above it (a repair that left rings out sends the
+        // walk back up to them) the walk has yet to reach it.
+        const bool repetida = run.UltimaIntentada > run.SesionEnCurso
+                           && Sesiones[std::size_t(run.UltimaIntentada)].Inicio < 0
                            && AnillosEquivalentes(run.SesionEnCurso, run.UltimaIntentada);
         if (seleccion == Seleccion::AsigMarcadas && Asigs[std::size_t(p.Asig)].MARCA == 0) {
             --run.SesionEnCurso;

@@ -61,6 +61,28 @@ TEST_F(EjecucionTest, PlacingEverySessionOfASmallSchoolLeavesNoneOutAndNoClash)
 
 namespace {
 
+// A repair that leaves rings out sends the walk back up to the highest of
+// them, above the ring it failed on. Rings there equal to that one are
+// still to be placed: only those after it in the walk go the way it went.
+TEST_F(EjecucionTest, AWalkSentBackUpPlacesTheRingsEqualToTheOneItFailedOn)
+{
+    const int l = lineaEn(prof("P"), {slot(0, 0), slot(1, 0), slot(2, 0)});
+    const int fallida = anilloDe(l);
+    anilloDe(l);
+    const int arriba = anilloDe(l);
+    ASSERT_TRUE(run.prepararLanzamiento());
+    run.LeerCondiciones();
+    run.IniciarAzar(1);
+    run.ModoGeneracion = "PonerTodas";
+    run.SesionEnCurso = run.SesionReanudar = arriba;
+    run.UltimaIntentada = fallida;
+    host.finales.clear();
+    ScriptedMessages mensajes;
+    EXPECT_TRUE(PonerTodas(run));
+    EXPECT_EQ(host.finales, (std::vector<int>{0}));
+    EXPECT_EQ(SesionesSinColocar(), 0);
+}
+
 TEST_F(EjecucionTest, PlacingTheUnplacedWhenAllArePlacedStillEndsTheRun)
 {
     std::mt19937 azar(1);

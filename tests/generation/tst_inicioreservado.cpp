@@ -173,4 +173,34 @@ TEST_F(InicioReservadoTest, AWalkStartedAgainGoesOnFromTheTopWhenARingWithClosed
     EXPECT_EQ(run.SesionReanudar, UltimaSesion);
 }
 
+// A new run starts with the place to go on from where the last run's walk
+// ended, at the bottom of the table: should a ring with closed starts fail
+// before the walk reaches any other ring, the run goes on from the top, as
+// the walk would have, not from that place, which would leave every ring
+// above it out and end the run.
+TEST_F(InicioReservadoTest, ARunGoesOnFromTheTopWhenItsFirstRingWithClosedStartsFails)
+{
+    profeP(3, 3, false);
+    const int r = anillo({g}, q);
+    for (int i = 0; i < 3; ++i)
+        anillo({h}, q);
+    preparar();
+    run.IniciarAzar(1);
+    run.ModoGeneracion = "PonerTodas";
+    run.SesionEnCurso = UltimaSesion;
+    run.SesionReanudar = 0;
+    run.UltimaIntentada = -1;
+    run.escalada.olvidar();
+    run.reinicios.olvidar();
+    host.alAtender = [&] {
+        if (host.progreso.back() == r)
+            run.EstadoGeneracion = EstadoParar;
+    };
+    ScriptedMessages mensajes;
+    EXPECT_FALSE(PonerTodas(run));
+    host.alAtender = nullptr;
+    ASSERT_EQ(host.progreso, std::vector<int>{r});
+    EXPECT_EQ(run.SesionReanudar, UltimaSesion);
+}
+
 } // namespace
