@@ -123,7 +123,11 @@ constexpr int PesoPieza = 20;
 class Cadena
 {
 public:
-    Cadena(GenerationRun &run, int sesion) : m_run(run), m_fuera{PrimeraPiezaAnillo(sesion)}, m_mejor(m_fuera) {}
+    Cadena(GenerationRun &run, int sesion, std::int64_t pasosExcursion)
+        : m_run(run), m_fuera{PrimeraPiezaAnillo(sesion)}, m_mejor(m_fuera), m_pasosExcursion(pasosExcursion),
+          m_excursion(pasosExcursion)
+    {
+    }
 
     int reparar()
     {
@@ -147,9 +151,13 @@ public:
                 anotarFuera();
                 m_pasoMejor = m_pasos;
                 m_juiciosMejor = m_juicios;
+                m_vuelta = m_pasos;
+                m_excursion = m_pasosExcursion;
             } else if (estancada()) {
                 abandonarCamino();
                 return 0;
+            } else if (m_pasos - m_vuelta >= m_excursion) {
+                volverAlMejor();
             }
         }
         if (m_fuera.empty())
@@ -202,6 +210,18 @@ private:
             reanudar = std::max(reanudar, piezaMasAlta(anillo));
         m_run.reinicios.abandonar(std::move(m_mejor.foto()), m_mejor.sinColocar(), reanudar);
         m_run.EstadoGeneracion = EstadoReiniciar;
+    }
+
+    // The chain has gone as many steps from the best timetable it reached
+    // as it may without reaching a better one: it goes back to it, to try
+    // again from there with its memory of what it tried, and may go twice
+    // as far the next time.
+    void volverAlMejor()
+    {
+        m_fuera = m_mejor.restaurar();
+        m_run.host().RefrescarCuadritos();
+        m_vuelta = m_pasos;
+        m_excursion *= 2;
     }
 
     bool tabu(std::int32_t anillo, std::int32_t slot) const { return m_tabu.hasta(anillo, slot) > m_pasos; }
@@ -465,14 +485,17 @@ private:
     EsperaAjustes m_esperas;                                              // by teacher: when it may be fitted again
     MejorEstado m_mejor; // after m_fuera: starts from it
     std::int64_t m_pasoMejor = 0; // the step at which the best was reached
+    std::int64_t m_pasosExcursion; // the steps a chain first goes from the best
+    std::int64_t m_excursion;      // the steps it may go from the best now
+    std::int64_t m_vuelta = 0;     // the step at which it last stood at the best
     std::int64_t m_juicios = 0;      // slots judged
     std::int64_t m_juiciosMejor = 0; // slots judged when the best was reached
 };
 
 } // namespace
 
-int Reparar(GenerationRun &run, int sesion)
+int Reparar(GenerationRun &run, int sesion, std::int64_t pasosExcursion)
 {
     run.empezarIntento();
-    return Cadena(run, sesion).reparar();
+    return Cadena(run, sesion, pasosExcursion).reparar();
 }

@@ -14,9 +14,19 @@
 // A slot is judged by the search's own conflict analysis at the lowest
 // levels the settings allow, so nothing it places breaks a condition the
 // search keeps; a slot whose own cells hold rings that cost more than the
-// best slot found is not judged at all (CeldasPropias.h).
+// best slot found is not judged at all (CeldasPropias.h). A chain that has
+// gone a number of steps without reaching a better timetable goes back to
+// the best one it reached and tries again from there, its memory kept, and
+// may go twice as far the next time: a chain left to wander drifts ever
+// further from the few rings out it had.
+
+#include <cstdint>
 
 class GenerationRun;
+
+// The steps a chain first goes without reaching a better timetable before
+// it goes back to the best one.
+inline constexpr std::int64_t PasosExcursion = 1000;
 
 // 1 when the ring of sesion and every ring taken out for it are placed; 0
 // when the run was stopped, the ring skipped or no ring out had anywhere
@@ -28,4 +38,4 @@ class GenerationRun;
 // walk is given up (ReiniciosCamino.h). So does a chain that starts when
 // the run has attended the walk's budget of candidates since the walk last
 // had fewer pieces out, before it judges anything.
-int Reparar(GenerationRun &run, int sesion);
+int Reparar(GenerationRun &run, int sesion, std::int64_t pasosExcursion = PasosExcursion);

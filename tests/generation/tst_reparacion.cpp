@@ -603,14 +603,17 @@ TEST_F(RepararTest, ARepairStartedWhenTheWalkHasSpentItsBudgetWithNoFewerOutGive
 // in the round is always cheaper by pieces than taking out those two, so a
 // chain weighing pieces alone goes round the same rings for ever; a chain
 // that weighs in how often it took a ring out leaves the round and places
-// every ring, the same way for the same seed.
+// every ring, the same way for the same seed. The way out takes three steps
+// with no better timetable on the way: a chain sent back to its best one
+// after a single such step, and then after each twice as many, still finds
+// it, each ring where it stood at the best.
 TEST_F(RepararTest, AChainTradingPlacesRoundTheSameRingsLeavesTheRoundForTheWayOut)
 {
     // Days 0 to 3, hours 0 and 1.
     const std::initializer_list<int> ronda = {slot(0, 0), slot(0, 2), slot(1, 0), slot(1, 2),
                                               slot(2, 0), slot(2, 2), slot(3, 0), slot(3, 2)};
     const int salida = slot(4, 0), libreGrupo = slot(4, 4), libreProfe = slot(3, 6);
-    const auto colocar = [&](unsigned semilla) {
+    const auto colocar = [&](unsigned semilla, std::int64_t excursion) {
         const int p = prof("P");
         const int l = lineaEn(p, {slot(0, 0), slot(0, 2), slot(1, 0), slot(1, 2), slot(2, 0), slot(2, 2),
                                   slot(3, 0), slot(3, 2), salida});
@@ -637,18 +640,21 @@ TEST_F(RepararTest, AChainTradingPlacesRoundTheSameRingsLeavesTheRoundForTheWayO
         };
         run.IniciarAzar(semilla);
         run.EstadoGeneracion = EstadoEnMarcha;
-        EXPECT_EQ(Reparar(run, fuera), 1);
+        EXPECT_EQ(Reparar(run, fuera, excursion), 1);
         host.alAtender = nullptr;
         EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, salida);
         EXPECT_EQ(Sesiones[std::size_t(anillos.end()[-2])].Inicio, libreGrupo);
         EXPECT_EQ(Sesiones[std::size_t(anillos.back())].Inicio, libreProfe);
+        EXPECT_EQ(SesionesSinColocar(), 0);
+        reglasCumplidas();
     };
-    for (unsigned semilla = 1; semilla <= 8; ++semilla) {
-        SCOPED_TRACE(semilla);
-        mismoHorarioDosVeces([&] { colocar(semilla); });
-        if (HasFailure())
-            return;
-    }
+    for (const std::int64_t excursion : {PasosExcursion, std::int64_t(1)})
+        for (unsigned semilla = 1; semilla <= 8; ++semilla) {
+            SCOPED_TRACE(std::to_string(excursion) + " " + std::to_string(semilla));
+            mismoHorarioDosVeces([&] { colocar(semilla, excursion); });
+            if (HasFailure())
+                return;
+        }
 }
 
 // A run stopped during a chain, before it has placed every ring, ends with
