@@ -52,6 +52,27 @@ protected:
                        .prof = t});
     }
 
+    // P needs every cell of his; Q's ring in G, with closed starts, and
+    // three of Q's rings in H. A fresh "Poner todas" walk ready to go from
+    // the top, the place to go on from after a failure at `reanudar`.
+    // Gives Q's ring in G.
+    int caminoConCerrados(int reanudar)
+    {
+        profeP(3, 3, false);
+        const int r = anillo({g}, q);
+        for (int i = 0; i < 3; ++i)
+            anillo({h}, q);
+        preparar();
+        run.IniciarAzar(1);
+        run.ModoGeneracion = "PonerTodas";
+        run.SesionEnCurso = UltimaSesion;
+        run.SesionReanudar = reanudar;
+        run.UltimaIntentada = -1;
+        run.escalada.olvidar();
+        run.reinicios.olvidar();
+        return r;
+    }
+
     std::vector<int> cerrados(int r) const
     {
         std::vector<int> v;
@@ -143,17 +164,7 @@ TEST_F(InicioReservadoTest, ClosedStartsComeLastAndTheirRingsBeforeTheWalk)
 // leave every ring above that place out for good.
 TEST_F(InicioReservadoTest, AWalkStartedAgainGoesOnFromTheTopWhenARingWithClosedStartsFails)
 {
-    profeP(3, 3, false);
-    const int r = anillo({g}, q);
-    for (int i = 0; i < 3; ++i)
-        anillo({h}, q);
-    preparar();
-    run.IniciarAzar(1);
-    run.ModoGeneracion = "PonerTodas";
-    run.SesionEnCurso = run.SesionReanudar = UltimaSesion;
-    run.UltimaIntentada = -1;
-    run.escalada.olvidar();
-    run.reinicios.olvidar();
+    const int r = caminoConCerrados(UltimaSesion);
     // The third ring of the walk gives the walk up; then ring r, the first
     // one the new walk takes, fails.
     bool dejado = false;
@@ -180,18 +191,7 @@ TEST_F(InicioReservadoTest, AWalkStartedAgainGoesOnFromTheTopWhenARingWithClosed
 // above it out and end the run.
 TEST_F(InicioReservadoTest, ARunGoesOnFromTheTopWhenItsFirstRingWithClosedStartsFails)
 {
-    profeP(3, 3, false);
-    const int r = anillo({g}, q);
-    for (int i = 0; i < 3; ++i)
-        anillo({h}, q);
-    preparar();
-    run.IniciarAzar(1);
-    run.ModoGeneracion = "PonerTodas";
-    run.SesionEnCurso = UltimaSesion;
-    run.SesionReanudar = 0;
-    run.UltimaIntentada = -1;
-    run.escalada.olvidar();
-    run.reinicios.olvidar();
+    const int r = caminoConCerrados(0);
     host.alAtender = [&] {
         if (host.progreso.back() == r)
             run.EstadoGeneracion = EstadoParar;
