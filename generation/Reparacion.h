@@ -26,7 +26,7 @@ class GenerationRun;
 
 // The steps a chain first goes without reaching a better timetable before
 // it goes back to the best one.
-inline constexpr std::int64_t PasosExcursion = 1000;
+inline constexpr std::int64_t PasosExcursion = 4000;
 
 // 1 when the ring of sesion and every ring taken out for it are placed; 0
 // when the run was stopped, the ring skipped or no ring out had anywhere
