@@ -37,5 +37,7 @@ inline constexpr std::int64_t PasosExcursion = 4000;
 // hands that timetable to the run, sets EstadoReiniciar and gives 0: the
 // walk is given up (ReiniciosCamino.h). So does a chain that starts when
 // the run has attended the walk's budget of candidates since the walk last
-// had fewer pieces out, before it judges anything.
+// had fewer pieces out, before it judges anything. pasosExcursion: the
+// steps the chain first goes without a better timetable before it goes back
+// to its best.
 int Reparar(GenerationRun &run, int sesion, std::int64_t pasosExcursion = PasosExcursion);
