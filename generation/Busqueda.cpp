@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,6 +230,9 @@ int BuscarColocacion(GenerationRun &run, int sesion, int inicioAnterior)
     run.anotarPotencia(run.ajustes.Potencia);
     if (run.Reparando)
         return Reparar(run, sesion);
+    if (std::exchange(run.Sondeando, false))
+        if (const int r = SondearReparacion(run, sesion, run.juiciosSondeo); r >= 0)
+            return r;
     return run.ajustes.GenAvanzada ? BuscarAvanzada(run, sesion, inicioAnterior)
                                    : BuscarSimple(run, sesion, inicioAnterior);
 }
@@ -250,6 +254,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
     // A ring the walk failed on again from the same timetable goes deeper,
     // within a bounded number of displacements, and at last to the repair.
     run.Reparando = false;
+    run.Sondeando = false;
     run.limitarIntento(-1);
     if (run.Colocando == 1 && run.FaseRepaso == 0) {
         const EscaladaFallos::Intento intento = run.escalada.intento(a, run.ajustes.Potencia);
@@ -257,6 +262,7 @@ int ColocarAnilloGenerar(GenerationRun &run, int a, int c)
             run.limitarIntento(DesplazamientosIntentoEscalado);
         run.ajustes.Potencia = std::uint8_t(intento.potencia);
         run.Reparando = intento.reparar;
+        run.Sondeando = intento.sondear;
         if (intento.reparar)
             run.escalada.reparacionEmpezada();
     }

@@ -56,5 +56,5 @@ EscaladaFallos::Intento EscaladaFallos::intento(int anillo, int potencia) const
     const int deseada = potencia + m_fallos - 1;
     if (deseada > PotenciaMaxima)
         return {PotenciaMaxima, true};
-    return {deseada, false};
+    return {deseada, false, m_fallos == 2};
 }

@@ -4,9 +4,13 @@
 // place. A failed attempt undoes all it did, so the automatic restart meets
 // the same timetable again: a ring that fails once more from it is tried one
 // strength deeper at each new attempt, up to the highest, and after that by
-// the repair (Reparacion.h). Once a run has needed the repair, a ring that
-// fails once more goes to the repair at once, and from then on to the
-// highest strength and the repair in turn.
+// the repair (Reparacion.h). The first deeper attempt tries the repair first,
+// within a small budget (SondearReparacion): a ring it places needs no
+// deeper search, nor does the run count as having needed the repair, so the
+// next ring that fails is tried the same way; a ring it does not place is
+// searched as it would have been. Once a run has needed the repair after
+// the highest strength, a ring that fails once more goes to the repair at
+// once, and from then on to the highest strength and the repair in turn.
 
 #include <cstdint>
 
@@ -14,6 +18,9 @@ inline constexpr int PotenciaMaxima = 6;
 // The displacements an attempt deeper than the window's strength may make:
 // the deepest attempts could otherwise search for minutes before failing.
 inline constexpr int DesplazamientosIntentoEscalado = 20000;
+// The slots the repair may judge when it is tried before the first deeper
+// attempt.
+inline constexpr std::int64_t JuiciosSondeo = 30000;
 
 // A fingerprint of the timetable: the start, chosen teacher and chosen room
 // of every placed real piece.
@@ -34,6 +41,7 @@ public:
     {
         int potencia = 0;
         bool reparar = false; // the highest strength failed too
+        bool sondear = false; // the first step deeper: the repair is tried first, within a budget
     };
     Intento intento(int anillo, int potencia) const;
 

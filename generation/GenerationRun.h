@@ -79,6 +79,10 @@ public:
     EscaladaFallos escalada;
     // The attempt in hand places its rings by the repair, not the search.
     bool Reparando = false;
+    // The attempt in hand tries the repair first, within juiciosSondeo
+    // judged slots (tests that climb the strengths alone set none).
+    bool Sondeando = false;
+    std::int64_t juiciosSondeo = JuiciosSondeo;
     // The placing walk's start, when its repair gives it up, and the best
     // timetable the walks given up reached.
     ReiniciosCamino reinicios;
@@ -211,6 +215,10 @@ public:
     std::uint64_t semilla() const { return m_semilla; }
     // The next raw number modulo n; 0 for n of 0 or less.
     int Azar(int n);
+    // Where the seeded generator stands, to go back to (a test's script
+    // goes on regardless).
+    std::mt19937_64 estadoAzar() const { return m_generador; }
+    void restaurarAzar(const std::mt19937_64 &estado) { m_generador = estado; }
     // Tests draw from a script; an empty function goes back to the seeded
     // generator.
     void setFuenteAzar(std::function<std::uint64_t()> fuente) { m_fuente = std::move(fuente); }

@@ -66,6 +66,24 @@ public:
     // or the walk's repairs by theirs, since the walk had the fewest pieces
     // out.
     bool estancado(std::int64_t candidatos) const;
+    // The walk's counts of pieces out and repairs, to go back to when a
+    // repair is undone; going back, the candidates that repair attended are
+    // left out of the walk's budget.
+    struct Cuentas
+    {
+        int menosFuera;
+        std::int64_t candidatosMenos;
+        std::int64_t reparaciones;
+        std::int64_t reparacionesMenos;
+    };
+    Cuentas cuentas() const { return {m_menosFuera, m_candidatosMenos, m_reparaciones, m_reparacionesMenos}; }
+    void restaurar(const Cuentas &c, std::int64_t candidatosDeshechos)
+    {
+        m_menosFuera = c.menosFuera;
+        m_candidatosMenos = c.candidatosMenos + candidatosDeshechos;
+        m_reparaciones = c.reparaciones;
+        m_reparacionesMenos = c.reparacionesMenos;
+    }
     // The walks given up since the run began.
     int reinicios() const { return m_reinicios; }
 

@@ -123,9 +123,11 @@ constexpr int PesoPieza = 20;
 class Cadena
 {
 public:
-    Cadena(GenerationRun &run, int sesion, std::int64_t pasosExcursion)
+    // limiteJuicios: the slots the chain may judge in all, -1 for no bound;
+    // a bounded chain never gives the walk up.
+    Cadena(GenerationRun &run, int sesion, std::int64_t pasosExcursion, std::int64_t limiteJuicios = -1)
         : m_run(run), m_fuera{PrimeraPiezaAnillo(sesion)}, m_mejor(m_fuera), m_pasosExcursion(pasosExcursion),
-          m_excursion(pasosExcursion)
+          m_excursion(pasosExcursion), m_limiteJuicios(limiteJuicios)
     {
     }
 
@@ -136,12 +138,13 @@ public:
         m_run.reinicios.reparacionEmpezada();
         anotarFuera();
         if (m_run.reinicios.estancado(m_run.candidatosAtendidos())) {
-            abandonarCamino();
+            if (!acotada())
+                abandonarCamino();
             return 0;
         }
         int sinSitio = 0; // rings in a row that had nowhere to go
         while (!m_fuera.empty() && sinSitio < int(m_fuera.size())) {
-            if (m_run.EstadoGeneracion != EstadoEnMarcha)
+            if (m_run.EstadoGeneracion != EstadoEnMarcha || (acotada() && m_juicios >= m_limiteJuicios))
                 break;
             // Any ring still out, at random: always the last one taken out
             // sends the chain round in circles.
@@ -198,7 +201,7 @@ private:
     bool estancada() const
     {
         const std::int64_t presupuesto = m_run.reinicios.presupuesto();
-        return presupuesto >= 0 && m_juicios - m_juiciosMejor >= presupuesto;
+        return !acotada() && presupuesto >= 0 && m_juicios - m_juiciosMejor >= presupuesto;
     }
 
     // The walk is given up: the run keeps the best timetable the chain
@@ -223,6 +226,8 @@ private:
         m_vuelta = m_pasos;
         m_excursion *= 2;
     }
+
+    bool acotada() const { return m_limiteJuicios >= 0; }
 
     bool tabu(std::int32_t anillo, std::int32_t slot) const { return m_tabu.hasta(anillo, slot) > m_pasos; }
 
@@ -490,6 +495,7 @@ private:
     std::int64_t m_vuelta = 0;     // the step at which it last stood at the best
     std::int64_t m_juicios = 0;      // slots judged
     std::int64_t m_juiciosMejor = 0; // slots judged when the best was reached
+    std::int64_t m_limiteJuicios;    // the slots it may judge in all, -1 no bound
 };
 
 } // namespace
@@ -498,4 +504,25 @@ int Reparar(GenerationRun &run, int sesion, std::int64_t pasosExcursion)
 {
     run.empezarIntento();
     return Cadena(run, sesion, pasosExcursion).reparar();
+}
+
+int SondearReparacion(GenerationRun &run, int sesion, std::int64_t juicios)
+{
+    run.empezarIntento();
+    FotoHorario antes;
+    antes.tomar();
+    const std::mt19937_64 azar = run.estadoAzar();
+    const ReiniciosCamino::Cuentas cuentas = run.reinicios.cuentas();
+    const std::int32_t reanudar = run.SesionReanudar;
+    const std::int64_t candidatos = run.candidatosAtendidos();
+    if (Cadena(run, sesion, PasosExcursion, juicios).reparar() == 1)
+        return 1;
+    if (run.EstadoGeneracion != EstadoEnMarcha)
+        return 0;
+    antes.restaurar();
+    run.host().RefrescarCuadritos();
+    run.restaurarAzar(azar);
+    run.reinicios.restaurar(cuentas, run.candidatosAtendidos() - candidatos);
+    run.SesionReanudar = reanudar;
+    return -1;
 }

@@ -48,10 +48,12 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
     struct Caso
     {
         int ventana, fallos, potencia;
-        bool reparar;
+        bool reparar, sondear;
     };
-    for (const Caso &c : {Caso{2, 0, 2, false}, {2, 1, 2, false}, {2, 2, 3, false}, {2, 5, 6, false},
-                          {2, 6, 6, true}, {2, 9, 6, true}, {6, 1, 6, false}, {6, 2, 6, true}, {1, 3, 3, false}}) {
+    for (const Caso &c : {Caso{2, 0, 2, false, false}, {2, 1, 2, false, false}, {2, 2, 3, false, true},
+                          {2, 3, 4, false, false}, {2, 5, 6, false, false}, {2, 6, 6, true, false},
+                          {2, 9, 6, true, false}, {6, 1, 6, false, false}, {6, 2, 6, true, false},
+                          {5, 2, 6, false, true}, {1, 3, 3, false, false}}) {
         SCOPED_TRACE(std::to_string(c.ventana) + " " + std::to_string(c.fallos));
         EscaladaFallos e;
         for (int i = 0; i < c.fallos; ++i)
@@ -59,6 +61,7 @@ TEST_F(EscaladaTest, ARingFailingAgainFromTheSameTimetableGoesOneStrengthDeeperT
         const EscaladaFallos::Intento intento = e.intento(a, c.ventana);
         EXPECT_EQ(intento.potencia, c.potencia);
         EXPECT_EQ(intento.reparar, c.reparar);
+        EXPECT_EQ(intento.sondear, c.sondear);
         // Another ring, or the same one from another timetable, starts over.
         EXPECT_EQ(e.intento(b, c.ventana).potencia, c.ventana);
         ColocarAnillo(b, slot(1, 0));
@@ -367,6 +370,44 @@ protected:
         }
     }
 
+    // Group G's ring R may only stand at A; the ring out may go to A or to
+    // B, where two rings stand in its way, each with a free cell elsewhere.
+    // Laid out, placed but for the ring out, and the run ready to repair
+    // with the random draws from semilla.
+    struct UnSoloSlot
+    {
+        int a, b, libreGrupo, libreProfe;
+        int fuera, unica, deGrupo, deProfe;
+
+        // The ring out at B, R at A and the two rings from B at their free cells.
+        void comprobarReparada() const
+        {
+            EXPECT_EQ(Sesiones[std::size_t(unica)].Inicio, a);
+            EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, b);
+            EXPECT_EQ(Sesiones[std::size_t(deGrupo)].Inicio, libreGrupo);
+            EXPECT_EQ(Sesiones[std::size_t(deProfe)].Inicio, libreProfe);
+        }
+    };
+    UnSoloSlot unSoloSlot(unsigned semilla)
+    {
+        UnSoloSlot e{slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)};
+        const int p = prof("P");
+        const int l = lineaEn(p, {e.a, e.b});
+        const int g = Asigs[std::size_t(l)].Grupo;
+        e.fuera = sesion({.asig = l, .nomAsg = materia("S"), .grupo = g, .prof = p});
+        const int r = prof("R");
+        e.unica = colocada({.asig = lineaEn(r, {e.a}), .nomAsg = materia("R"), .grupo = g, .prof = r}, e.a);
+        const int q = prof("Q");
+        e.deGrupo =
+            colocada({.asig = lineaEn(q, {e.b, e.libreGrupo}), .nomAsg = materia("D"), .grupo = g, .prof = q}, e.b);
+        const int h = lineaEn(p, {e.b, e.libreProfe});
+        e.deProfe = colocada({.asig = h, .nomAsg = materia("E"), .grupo = Asigs[std::size_t(h)].Grupo, .prof = p}, e.b);
+        preparar();
+        run.IniciarAzar(semilla);
+        run.EstadoGeneracion = EstadoEnMarcha;
+        return e;
+    }
+
     // Slots judged by an advanced search past the bound of its ring.
     long long juiciosConLimiteGastado = 0;
 
@@ -506,33 +547,55 @@ TEST_F(RepararTest, ARingGoesInByTakingOutAnotherRingRatherThanItsTwin)
 // the two rings there to their free cells.
 TEST_F(RepararTest, ARingWithOneSlotTakenOutGoesBackToIt)
 {
-    const int a = slot(0, 0), b = slot(1, 0), libreGrupo = slot(2, 0), libreProfe = slot(3, 0);
     for (unsigned semilla = 1; semilla <= 8; ++semilla) {
         SCOPED_TRACE(semilla);
         mismoHorarioDosVeces([&] {
-            const int p = prof("P");
-            const int l = lineaEn(p, {a, b});
-            const int g = Asigs[std::size_t(l)].Grupo;
-            const int fuera = sesion({.asig = l, .nomAsg = materia("S"), .grupo = g, .prof = p});
-            const int r = prof("R");
-            const int unica = colocada({.asig = lineaEn(r, {a}), .nomAsg = materia("R"), .grupo = g, .prof = r}, a);
-            const int q = prof("Q");
-            const int deGrupo = colocada(
-                {.asig = lineaEn(q, {b, libreGrupo}), .nomAsg = materia("D"), .grupo = g, .prof = q}, b);
-            const int h = lineaEn(p, {b, libreProfe});
-            const int deProfe =
-                colocada({.asig = h, .nomAsg = materia("E"), .grupo = Asigs[std::size_t(h)].Grupo, .prof = p}, b);
-            preparar();
-            run.IniciarAzar(semilla);
-            run.EstadoGeneracion = EstadoEnMarcha;
-            EXPECT_EQ(Reparar(run, fuera), 1);
-            EXPECT_EQ(Sesiones[std::size_t(unica)].Inicio, a);
-            EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, b);
-            EXPECT_EQ(Sesiones[std::size_t(deGrupo)].Inicio, libreGrupo);
-            EXPECT_EQ(Sesiones[std::size_t(deProfe)].Inicio, libreProfe);
+            const UnSoloSlot escuela = unSoloSlot(semilla);
+            EXPECT_EQ(Reparar(run, escuela.fuera), 1);
+            escuela.comprobarReparada();
         });
         if (HasFailure())
             return;
+    }
+}
+
+// The repair tried before a deeper strength, on the school above. Within its
+// budget it places the ring as the repair does; cut short after its first
+// step, which put the ring out at A and took R out, it puts back the
+// timetable, the random draws and the walk's counts, the candidates it
+// attended left out of the walk's budget.
+TEST_F(RepararTest, ARepairTriedWithinABudgetPlacesTheRingOrLeavesEverythingAsItStood)
+{
+    for (const std::int64_t juicios : {std::int64_t(1), JuiciosSondeo}) {
+        SCOPED_TRACE(juicios);
+        TearDown();
+        SetUp();
+        const UnSoloSlot escuela = unSoloSlot(1);
+        run.reinicios.anotarFuera(5, 7);
+        const std::vector<int> antes = inicios();
+        const ReiniciosCamino::Cuentas cuentas = run.reinicios.cuentas();
+        std::mt19937_64 azar = run.estadoAzar();
+        const std::int64_t candidatos = run.candidatosAtendidos();
+        run.SesionReanudar = 3;
+
+        const int r = SondearReparacion(run, escuela.fuera, juicios);
+
+        EXPECT_GT(run.candidatosAtendidos(), candidatos);
+        if (juicios == JuiciosSondeo) {
+            EXPECT_EQ(r, 1);
+            escuela.comprobarReparada();
+            continue;
+        }
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(inicios(), antes);
+        EXPECT_EQ(run.SesionReanudar, 3);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(run.Azar(1000), int(azar() % 1000));
+        const ReiniciosCamino::Cuentas despues = run.reinicios.cuentas();
+        EXPECT_EQ(despues.menosFuera, cuentas.menosFuera);
+        EXPECT_EQ(despues.candidatosMenos, cuentas.candidatosMenos + run.candidatosAtendidos() - candidatos);
+        EXPECT_EQ(despues.reparaciones, cuentas.reparaciones);
+        EXPECT_EQ(despues.reparacionesMenos, cuentas.reparacionesMenos);
     }
 }
 
@@ -701,6 +764,9 @@ TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
         semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
         // The walk runs until a ring fails again from the same timetable
         // and is stopped there: that ring, out, is where a repair starts.
+        // The strengths are climbed alone, so that the stop comes in a
+        // search and not in a repair tried before it.
+        run.juiciosSondeo = 0;
         int anillo = -1;
         host.fallos.clear();
         host.alAtender = [&] {
@@ -809,6 +875,10 @@ TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlace
         SCOPED_TRACE(c.escuela);
         mismoHorarioDosVeces([&] {
             semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
+            // The last week climbs the strengths alone, the repair coming
+            // after the highest.
+            if (c.reparacion)
+                run.juiciosSondeo = 0;
             generar(7);
             // The restart alone met the same failure again; in the last
             // week so did every strength up to the highest.
@@ -888,8 +958,9 @@ TEST_F(RepararTest, AConnectionsRingWithoutTheLineOfAnAbsentTeacherIsPlacedOnThe
     }
 }
 
-// Schools on which the repair, given a budget of a single judgement, gives
-// walks up.
+// Schools on which the repair after the highest strength, given a budget of
+// a single judgement, gives walks up. The strengths are climbed alone there:
+// a repair tried before them never gives a walk up.
 struct EscuelaSembrada
 {
     int grupos, profes, prohibidas;
@@ -908,6 +979,7 @@ TEST_F(RepararTest, AWalkGivenUpStartsAgainFromTheDocumentAndTheRunStillPlacesEv
         mismoHorarioDosVeces([&] {
             semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
             run.reinicios = ReiniciosCamino(1);
+            run.juiciosSondeo = 0;
             generar(7);
             EXPECT_GT(run.reinicios.reinicios(), 0);
             EXPECT_EQ(SinColocar.total(), 0);
@@ -925,6 +997,7 @@ TEST_F(RepararTest, ARunStoppedAfterAWalkWasGivenUpEndsWithTheBestTimetableOfTha
     const EscuelaSembrada &c = ConReinicios[0];
     semanaSembrada(c.grupos, c.profes, c.prohibidas, c.semilla, c.conexion, c.reuniones);
     run.reinicios = ReiniciosCamino(1);
+    run.juiciosSondeo = 0;
     int alPararse = -1;
     host.alAtender = [&] {
         if (alPararse < 0 && run.reinicios.reinicios() == 1) {
