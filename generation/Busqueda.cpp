@@ -231,7 +231,7 @@ int BuscarColocacion(GenerationRun &run, int sesion, int inicioAnterior)
     if (run.Reparando)
         return Reparar(run, sesion);
     if (std::exchange(run.Sondeando, false))
-        if (const int r = SondearReparacion(run, sesion, run.juiciosSondeo); r >= 0)
+        if (const int r = SondearReparacion(run, sesion); r >= 0)
             return r;
     return run.ajustes.GenAvanzada ? BuscarAvanzada(run, sesion, inicioAnterior)
                                    : BuscarSimple(run, sesion, inicioAnterior);

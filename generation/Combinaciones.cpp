@@ -44,6 +44,16 @@ bool enUso(const Entidad &e)
     return e.ID != Ninguno;
 }
 
+// Calls f with the figures of each entity in use.
+template <class F>
+void recorrerFiguras(GenerationRun &run, CacheGeneracion::Titular titular, const std::vector<Entidad> &tabla,
+                     int cuenta, const std::vector<Ocupacion> &rejillas, F &&f)
+{
+    for (int i = 0; i < std::min(cuenta, int(tabla.size())); ++i)
+        if (const Entidad &e = tabla[std::size_t(i)]; enUso(e))
+            f(run.cache.figuras(titular, i, e, rejillas[std::size_t(i)]));
+}
+
 // The gaps and class cells of each entity in use, each count halved, and
 // the teachers' conditions.
 void sumarHuecos(GenerationRun &run, Combinacion &c, CacheGeneracion::Titular titular,
@@ -51,17 +61,13 @@ void sumarHuecos(GenerationRun &run, Combinacion &c, CacheGeneracion::Titular ti
 {
     // Whole counts, exact in a float: summed apart, added once.
     int huecos = 0, prohibidas = 0, noPreferidas = 0, condiciones = 0;
-    for (int i = 0; i < std::min(cuenta, int(tabla.size())); ++i) {
-        const Entidad &e = tabla[std::size_t(i)];
-        if (!enUso(e))
-            continue;
-        const CacheGeneracion::FigurasRejilla f = run.cache.figuras(titular, i, e, rejillas[std::size_t(i)]);
+    recorrerFiguras(run, titular, tabla, cuenta, rejillas, [&](const CacheGeneracion::FigurasRejilla &f) {
         huecos += f.huecos.Huecos / 2;
         prohibidas += f.huecos.EnProhibidas / 2;
         noPreferidas += f.huecos.EnNoPreferidas / 2;
         if (titular == CacheGeneracion::Titular::Prof)
             condiciones += f.condiciones;
-    }
+    });
     c.Huecos += float(huecos);
     c.Prohibidas += float(prohibidas);
     c.NoPreferidas += float(noPreferidas);
@@ -117,6 +123,14 @@ void LimpiarCombinaciones(GenerationRun &run, int cual)
     for (int k = cual == 1 ? RegistroTrabajo : 0; k <= RegistroTrabajo; ++k)
         vaciar(Combinaciones[std::size_t(k)]);
     run.NumCombinaciones = 0;
+}
+
+int HuecosProfesores(GenerationRun &run)
+{
+    int huecos = 0;
+    recorrerFiguras(run, CacheGeneracion::Titular::Prof, Profes, NProfes, OcupacionProfes,
+                    [&](const CacheGeneracion::FigurasRejilla &f) { huecos += f.huecos.Huecos / 2; });
+    return huecos;
 }
 
 void EvaluarSolucion(GenerationRun &run)

@@ -13,6 +13,8 @@ inline constexpr int RegistroEstadisticas = 201;
 // 1: record 200 only; otherwise records 0..200. NumCombinaciones becomes 0
 // either way.
 void LimpiarCombinaciones(GenerationRun &run, int cual);
+// The teachers' gaps in hours, as the statistics count them.
+int HuecosProfesores(GenerationRun &run);
 // The statistics of the timetable in hand, into record 201.
 void EvaluarSolucion(GenerationRun &run);
 // Appends the moves of nodo and its subtree to record 200, an entry before

@@ -19,8 +19,10 @@ inline constexpr int PotenciaMaxima = 6;
 // the deepest attempts could otherwise search for minutes before failing.
 inline constexpr int DesplazamientosIntentoEscalado = 20000;
 // The slots the repair may judge when it is tried before the first deeper
-// attempt.
+// attempt, and the hours of the teachers' gaps it may add in the advanced
+// search.
 inline constexpr std::int64_t JuiciosSondeo = 30000;
+inline constexpr int HorasHuecoSondeo = 10;
 
 // A fingerprint of the timetable: the start, chosen teacher and chosen room
 // of every placed real piece.

@@ -79,10 +79,11 @@ public:
     EscaladaFallos escalada;
     // The attempt in hand places its rings by the repair, not the search.
     bool Reparando = false;
-    // The attempt in hand tries the repair first, within juiciosSondeo
-    // judged slots (tests that climb the strengths alone set none).
+    // The attempt in hand tries the repair first (SondearReparacion), within
+    // these bounds; tests that climb the strengths alone give it no slots.
     bool Sondeando = false;
     std::int64_t juiciosSondeo = JuiciosSondeo;
+    int horasHuecoSondeo = HorasHuecoSondeo;
     // The placing walk's start, when its repair gives it up, and the best
     // timetable the walks given up reached.
     ReiniciosCamino reinicios;

@@ -2,6 +2,7 @@
 
 #include "generation/AjusteExacto.h"
 #include "generation/CeldasPropias.h"
+#include "generation/Combinaciones.h"
 #include "generation/Conflictos.h"
 #include "generation/Desplazamiento.h"
 #include "generation/EsperaAjustes.h"
@@ -506,7 +507,7 @@ int Reparar(GenerationRun &run, int sesion, std::int64_t pasosExcursion)
     return Cadena(run, sesion, pasosExcursion).reparar();
 }
 
-int SondearReparacion(GenerationRun &run, int sesion, std::int64_t juicios)
+int SondearReparacion(GenerationRun &run, int sesion)
 {
     run.empezarIntento();
     FotoHorario antes;
@@ -515,7 +516,12 @@ int SondearReparacion(GenerationRun &run, int sesion, std::int64_t juicios)
     const ReiniciosCamino::Cuentas cuentas = run.reinicios.cuentas();
     const std::int32_t reanudar = run.SesionReanudar;
     const std::int64_t candidatos = run.candidatosAtendidos();
-    if (Cadena(run, sesion, PasosExcursion, juicios).reparar() == 1)
+    // The advanced search weighs every placement by the teachers' gaps,
+    // which the repair does not see.
+    const bool pesaHuecos = run.ajustes.GenAvanzada;
+    const int huecos = pesaHuecos ? HuecosProfesores(run) : 0;
+    if (Cadena(run, sesion, PasosExcursion, run.juiciosSondeo).reparar() == 1
+        && (!pesaHuecos || HuecosProfesores(run) - huecos <= run.horasHuecoSondeo))
         return 1;
     if (run.EstadoGeneracion != EstadoEnMarcha)
         return 0;

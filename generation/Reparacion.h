@@ -42,11 +42,15 @@ inline constexpr std::int64_t PasosExcursion = 4000;
 // to its best.
 int Reparar(GenerationRun &run, int sesion, std::int64_t pasosExcursion = PasosExcursion);
 
-// The repair tried first, within `juicios` judged slots, for a ring about to
-// be searched one strength deeper than the walk's: in many schools it places
-// a ring that the deeper strengths would spend their whole bound failing on.
-// 1 placed; 0 the run was stopped or the ring skipped; -1 not placed within
-// the budget, and then the timetable, the random draws and the walk's counts
-// stand as they stood, so that the deeper search goes as it would have gone
-// without the repair.
-int SondearReparacion(GenerationRun &run, int sesion, std::int64_t juicios);
+// The repair tried first, within run.juiciosSondeo judged slots, for a ring
+// about to be searched one strength deeper than the walk's: in many schools
+// it places a ring that the deeper strengths would spend their whole bound
+// failing on. In the advanced search, which weighs every placement by the
+// teachers' gaps, a repair that leaves the teachers more than
+// run.horasHuecoSondeo hours of gaps above where they stood counts as not
+// placing the ring: the deeper strengths weigh its placement instead.
+// 1 placed; 0 the run was stopped or the ring skipped; -1 not placed, and
+// then the timetable, the random draws and the walk's counts stand as they
+// stood, so that the deeper search goes as it would have gone without the
+// repair.
+int SondearReparacion(GenerationRun &run, int sesion);

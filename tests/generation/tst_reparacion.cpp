@@ -3,6 +3,7 @@
 #include "generation/AjusteExacto.h"
 #include "generation/Busqueda.h"
 #include "generation/CeldasPropias.h"
+#include "generation/Combinaciones.h"
 #include "generation/Desplazamiento.h"
 #include "generation/Ejecucion.h"
 #include "generation/EsperaAjustes.h"
@@ -578,7 +579,8 @@ TEST_F(RepararTest, ARepairTriedWithinABudgetPlacesTheRingOrLeavesEverythingAsIt
         const std::int64_t candidatos = run.candidatosAtendidos();
         run.SesionReanudar = 3;
 
-        const int r = SondearReparacion(run, escuela.fuera, juicios);
+        run.juiciosSondeo = juicios;
+        const int r = SondearReparacion(run, escuela.fuera);
 
         EXPECT_GT(run.candidatosAtendidos(), candidatos);
         if (juicios == JuiciosSondeo) {
@@ -718,6 +720,40 @@ TEST_F(RepararTest, AChainTradingPlacesRoundTheSameRingsLeavesTheRoundForTheWayO
             if (HasFailure())
                 return;
         }
+}
+
+// Teacher P teaches Monday's first hour; the ring out, P's too, may only go
+// to Monday's third, which leaves P an hour's gap. The repair tried first
+// places it in the simple search, and in the advanced search while the gap
+// stays within the hours allowed; beyond them everything stands as before.
+TEST_F(RepararTest, ARepairTriedFirstInTheAdvancedSearchMayNotAddMoreTeachersGapsThanAllowed)
+{
+    struct Caso
+    {
+        bool avanzada;
+        int horasHueco;
+        int resultado;
+    };
+    for (const Caso &c : {Caso{false, 0, 1}, Caso{true, 1, 1}, Caso{true, 0, -1}}) {
+        SCOPED_TRACE(std::to_string(c.avanzada) + " " + std::to_string(c.horasHueco));
+        TearDown();
+        SetUp();
+        const int p = prof("P");
+        const int primera = colocada({.asig = lineaEn(p, {slot(0, 0)}), .nomAsg = materia("A"), .grupo = grupo("G"), .prof = p},
+                                     slot(0, 0));
+        const int fuera =
+            sesion({.asig = lineaEn(p, {slot(0, 4)}), .nomAsg = materia("B"), .grupo = grupo("G"), .prof = p});
+        preparar();
+        run.IniciarAzar(1);
+        run.EstadoGeneracion = EstadoEnMarcha;
+        run.ajustes.GenAvanzada = c.avanzada;
+        run.horasHuecoSondeo = c.horasHueco;
+
+        EXPECT_EQ(SondearReparacion(run, fuera), c.resultado);
+        EXPECT_EQ(Sesiones[std::size_t(primera)].Inicio, slot(0, 0));
+        EXPECT_EQ(Sesiones[std::size_t(fuera)].Inicio, c.resultado == 1 ? slot(0, 4) : -1);
+        EXPECT_EQ(HuecosProfesores(run), c.resultado == 1 ? 1 : 0);
+    }
 }
 
 // A run stopped during a chain, before it has placed every ring, ends with
