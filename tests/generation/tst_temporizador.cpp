@@ -29,7 +29,7 @@ struct Reloj
     std::int64_t ahora;
 };
 
-struct Caso
+struct CasoTemporizador
 {
     const char *nombre;
     int colocando;
@@ -43,7 +43,7 @@ struct Caso
 
 TEST(TemporizadorTest, TheTimeLimitOfARingAndTheRestartAfterAFailure)
 {
-    const Caso casos[] = {
+    const CasoTemporizador casos[] = {
         {"no limit never skips", 1, 0, 10, {{true, 0}}, -1, 0, {{10 * 60 * minuto, Accion::Nada, EstadoEnMarcha}}},
         {"a ring past its minute is skipped", 1, 1, 10, {{true, 0}},
          -1, 0, {{minuto, Accion::Nada, EstadoEnMarcha}, {minuto + 1, Accion::Saltar, EstadoSaltar}}},
@@ -63,7 +63,7 @@ TEST(TemporizadorTest, TheTimeLimitOfARingAndTheRestartAfterAFailure)
         {"a wait above a minute is kept as typed", 1, 0, 75, {}, 0, 0,
          {{75 * segundo, Accion::Nada, EstadoEnMarcha}, {75 * segundo + 1, Accion::Reanudar, EstadoParar}}},
     };
-    for (const Caso &c : casos) {
+    for (const CasoTemporizador &c : casos) {
         SCOPED_TRACE(c.nombre);
         HeadlessHost host;
         GenerationRun run(host);
