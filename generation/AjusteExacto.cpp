@@ -201,19 +201,19 @@ private:
     }
 
     // Whether the rings in the own cells of the ring of m_propias at slot
-    // leave it a place there: none of them the owner's, and no more pieces
-    // than may be taken out. Every one of them would be in the way of the
-    // judgement, so a slot they rule out is dropped unjudged, as the
+    // leave it a place there: no ring of one piece the owner's, and no more
+    // pieces than may be taken out. Every one of them would be in the way of
+    // the judgement, so a slot they rule out is dropped unjudged, as the
     // judgement would drop it; it still counts as judged.
     bool dejaSitio(int slot) const
     {
-        int n = 0;
+        int piezas = 0;
         bool deja = true;
-        m_propias.recorrer(slot, [&](std::int32_t anillo) {
-            ++n;
-            deja = deja && !esPropio(anillo);
+        m_propias.recorrerAnillos(slot, [&](std::int32_t q, bool sola) {
+            piezas += sola ? 1 : PiezasReales(q);
+            deja = deja && !(sola && esPropio(q));
         });
-        return deja && n <= m_presupuesto;
+        return deja && piezas <= m_presupuesto;
     }
 
     bool buscar(int quedan)

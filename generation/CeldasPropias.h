@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
-// The cells a ring's first piece takes at a slot in the grids of its group
-// and of its teacher (one the run does not choose), laid out once for the
+// The cells a ring's pieces take at a slot in the grids of their groups and
+// of their teachers (those the run does not choose), laid out once for the
 // slots of a ring to be judged. Whatever else the judgement of a slot finds
 // in the way, the rings holding those cells must make way for it: the
 // repair reads them to know the least a slot can cost without judging it.
@@ -23,47 +25,98 @@ public:
     void preparar(std::int32_t anillo)
     {
         m_n = 0;
-        const Sesion &p = Sesiones[std::size_t(anillo)];
-        if (!PiezaReal(p))
-            return;
-        m_capa = CapaDeBanda(p);
-        m_desplazamiento = (p.Desplazamiento + p.Pieza) * PasoSlots();
-        m_duracion = p.Duracion;
-        anadir(OcupacionGrupos, GrupoEfectivo(p));
+        bool primera = true;
+        RecorrerAnillo(anillo, [&](int, const Sesion &p) {
+            if (PiezaReal(p))
+                anadirPieza(p);
+            if (std::exchange(primera, false))
+                m_primera = m_n;
+            return m_n + 2 <= MaxTramos;
+        });
+    }
+
+    // Calls f once with each ring of one piece holding one of the cells of
+    // the ring's first piece at slot, for the first MaxMover of them. A ring
+    // of several pieces is left out: the judgement names it by one of its
+    // pieces, and which one depends on the cell it met first.
+    template <class F>
+    void recorrer(int slot, F &&f) const
+    {
+        visitar(slot, m_primera, false, [&](std::int32_t q, bool) { f(q); });
+    }
+
+    // Calls f(q, sola) once with each ring holding one of the cells of any
+    // of the ring's pieces at slot, for the first MaxMover of them: q is the
+    // piece met, sola whether it is a ring by itself.
+    template <class F>
+    void recorrerAnillos(int slot, F &&f) const
+    {
+        visitar(slot, m_n, true, f);
+    }
+
+private:
+    // The cells of one piece in one grid.
+    struct Tramo
+    {
+        const Ocupacion *rejilla = nullptr;
+        int capa = 0;
+        int desplazamiento = 0;
+        int duracion = 0;
+    };
+    // Two grids for each of the first pieces of a ring; the cells of pieces
+    // past them are not read, which only lowers the least cost.
+    static constexpr int MaxTramos = 32;
+
+    void anadirPieza(const Sesion &p)
+    {
+        const Tramo tramo{nullptr, CapaDeBanda(p), (p.Desplazamiento + p.Pieza) * PasoSlots(), p.Duracion};
+        anadir(tramo, OcupacionGrupos, GrupoEfectivo(p));
         for (const std::int32_t t : {p.ProfReasignado, p.Prof})
             if (EntidadConRejilla(Profes, OcupacionProfes, t)) {
-                anadir(OcupacionProfes, t);
+                anadir(tramo, OcupacionProfes, t);
                 break;
             }
     }
 
-    // Calls f once with each ring of one piece holding one of the cells at
-    // slot, for the first MaxMover of them; cells past the slot's day are not
-    // the piece's. A ring of several pieces is left out: the judgement names
-    // it by one of its pieces, and which one depends on the cell it met
-    // first.
+    void anadir(Tramo tramo, const std::vector<Ocupacion> &rejillas, std::int32_t i)
+    {
+        if (IndiceValido(i) && std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > tramo.capa) {
+            tramo.rejilla = &rejillas[std::size_t(i)];
+            m_tramos[std::size_t(m_n++)] = tramo;
+        }
+    }
+
+    // f(q, sola) for each ring in the cells of the first tramos at slot;
+    // rings of several pieces only with varias. Cells past the slot's day
+    // are not the ring's.
     template <class F>
-    void recorrer(int slot, F &&f) const
+    void visitar(int slot, int tramos, bool varias, F &&f) const
     {
         const int porDia = 2 * NumHoras;
         const int finDia = std::min((slot / porDia + 1) * porDia, SlotsSemana());
-        const int desde = std::max(slot + m_desplazamiento, 0);
-        const int hasta = std::min(slot + m_desplazamiento + m_duracion, finDia);
         std::array<std::int32_t, MaxMover> vistos;
         int n = 0;
-        for (int k = 0; k < m_n; ++k)
+        for (const Tramo &t : std::span(m_tramos).first(std::size_t(tramos))) {
+            const int desde = std::max(slot + t.desplazamiento, 0);
+            const int hasta = std::min(slot + t.desplazamiento + t.duracion, finDia);
             for (int x = desde; x < hasta; ++x) {
-                const std::int32_t q = m_rejillas[std::size_t(k)]->celda(m_capa, x);
-                if (q < 0 || !unaPieza(q) || std::find(vistos.begin(), vistos.begin() + n, q) != vistos.begin() + n)
+                const std::int32_t q = t.rejilla->celda(t.capa, x);
+                if (q < 0)
                     continue;
-                vistos[std::size_t(n++)] = q;
-                f(q);
+                const bool sola = unaPieza(q);
+                if (!sola && !varias)
+                    continue;
+                const std::int32_t anillo = sola ? q : mismoAnillo(q);
+                if (std::find(vistos.begin(), vistos.begin() + n, anillo) != vistos.begin() + n)
+                    continue;
+                vistos[std::size_t(n++)] = anillo;
+                f(q, sola);
                 if (n == MaxMover)
                     return;
             }
+        }
     }
 
-private:
     // Whether piece q is a ring by itself. The noted rings answer from a
     // packed table: the pieces of a ring lie side by side, so q is alone
     // when it is its ring's lowest piece and the piece above it is not of
@@ -76,15 +129,18 @@ private:
         return anillo == q && AnilloNotado(q + 1) != q;
     }
 
-    void anadir(const std::vector<Ocupacion> &rejillas, std::int32_t i)
+    // One number for every piece of q's ring: its noted ring, or else its
+    // lowest piece.
+    static std::int32_t mismoAnillo(std::int32_t q)
     {
-        if (IndiceValido(i) && std::size_t(i) < rejillas.size() && rejillas[std::size_t(i)].capas() > m_capa)
-            m_rejillas[std::size_t(m_n++)] = &rejillas[std::size_t(i)];
+        if (const int anillo = AnilloNotado(q); anillo >= 0)
+            return anillo;
+        std::int32_t menor = q;
+        RecorrerAnillo(q, [&](int i, const Sesion &) { return menor = std::min(menor, std::int32_t(i)), true; });
+        return menor;
     }
 
-    std::array<const Ocupacion *, 2> m_rejillas{};
-    int m_n = 0;
-    int m_capa = 0;
-    int m_desplazamiento = 0;
-    int m_duracion = 0;
+    std::array<Tramo, MaxTramos> m_tramos{};
+    int m_n = 0;       // tramos laid out
+    int m_primera = 0; // of them, the first piece's
 };

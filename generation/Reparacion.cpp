@@ -270,13 +270,27 @@ private:
         return PesoPieza * PiezasReales(anillo) + m_sacadas[std::size_t(anillo)];
     }
 
-    // The least that placing the ring of m_propias at slot costs: the rings
-    // in its own cells there. They are rings of one piece, and a grid holds
-    // real pieces only.
+    // The least that placing the ring of m_propias at slot costs, as its
+    // first piece's cells show: the rings of one piece there (a grid holds
+    // real pieces only). Cheap enough to work out for every slot, to order
+    // them by.
     int costeMinimo(int slot) const
     {
         int c = 0;
         m_propias.recorrer(slot, [&](std::int32_t anillo) { c += PesoPieza + m_sacadas[std::size_t(anillo)]; });
+        return c;
+    }
+
+    // The least that placing the ring at slot costs, read from the cells of
+    // all its pieces: the rings there, those of several pieces counted by
+    // their pieces alone (a judgement may name such a ring by any of them,
+    // and the chain counts its takings-out under the one named).
+    int costeAnillos(int slot) const
+    {
+        int c = 0;
+        m_propias.recorrerAnillos(slot, [&](std::int32_t q, bool sola) {
+            c += sola ? PesoPieza + m_sacadas[std::size_t(q)] : PesoPieza * PiezasReales(q);
+        });
         return c;
     }
 
@@ -332,6 +346,14 @@ private:
             if (destino.slot >= 0 && int(o >> 32) > destino.coste)
                 break;
             const std::int32_t t = lista[std::size_t(o & 0xffffffffu)];
+            // Past the first piece's cells, the rings of a connection's
+            // other pieces may already cost more than the slot found: such a
+            // slot is left unjudged. It still counts as judged, so that the
+            // chain's bounds stay what they were.
+            if (destino.slot >= 0 && costeAnillos(t) > destino.coste) {
+                ++m_juicios;
+                continue;
+            }
             const int v = juzgar(s, t, mover);
             ultimo = t;
             if (m_run.EstadoGeneracion != EstadoEnMarcha)
@@ -341,10 +363,16 @@ private:
                 libre = true;
                 break;
             }
-            if (v < SlotImposible)
-                comparar(saleIgual(s, mover) ? igualada : destino, t, mover);
-            else if (mover[MaxMover / 2 - 1] >= 0 && !saleIgual(s, mover))
+            // The last resorts count only while there is no slot to go to,
+            // and so draw nothing once there is one.
+            if (v < SlotImposible) {
+                if (!saleIgual(s, mover))
+                    comparar(destino, t, mover);
+                else if (destino.slot < 0)
+                    comparar(igualada, t, mover);
+            } else if (destino.slot < 0 && mover[MaxMover / 2 - 1] >= 0 && !saleIgual(s, mover)) {
                 comparar(bloqueo, t, mover);
+            }
         }
         bool ajusteIntentado = false;
         if ((!libre && ajustarJusto(s, ajusteIntentado)) || m_run.EstadoGeneracion != EstadoEnMarcha)

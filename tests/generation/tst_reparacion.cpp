@@ -844,9 +844,11 @@ TEST_F(RepararTest, ARunStoppedDuringAChainEndsWithTheBestTimetableItReached)
     EXPECT_GT(peorAlPararse, 0);
 }
 
-// The repair leaves a slot unjudged when the rings in the out ring's own
-// cells there cost more than the best slot found: that holds only if every
-// judgement that places the ring moves all of them.
+// The repair and the exact fit leave a slot unjudged when the rings in the
+// out ring's own cells there cost more than may be spent: that holds only if
+// every judgement that places the ring moves all of them, those of one piece
+// in its first piece's cells and those of any number of pieces in the cells
+// of any of its pieces, each named by a piece of its own.
 TEST_F(RepararTest, EveryRingInAnOutRingsOwnCellsIsMovedByAJudgementThatPlacesIt)
 {
     struct Caso
@@ -854,7 +856,7 @@ TEST_F(RepararTest, EveryRingInAnOutRingsOwnCellsIsMovedByAJudgementThatPlacesIt
         unsigned semilla;
         bool conexion, reuniones;
     };
-    int comprobados = 0;
+    int primeraPieza = 0, deVarias = 0;
     for (const Caso &c : {Caso{1, true, false}, {5, false, true}, {2, true, false}, {3, false, false}}) {
         SCOPED_TRACE(c.semilla);
         TearDown();
@@ -873,6 +875,9 @@ TEST_F(RepararTest, EveryRingInAnOutRingsOwnCellsIsMovedByAJudgementThatPlacesIt
         CeldasPropias propias;
         std::vector<std::int32_t> lista(std::size_t(MaxSlots), -1);
         std::array<std::int32_t, MaxMover> mover;
+        const auto movido = [&](std::int32_t q) {
+            return std::ranges::any_of(mover, [&](std::int32_t m) { return m >= 0 && MismoAnillo(m, q); });
+        };
         for (int s = 0; s <= UltimaSesion; ++s) {
             const Sesion &p = Sesiones[std::size_t(s)];
             if (PrimeraPiezaAnillo(s) != s || !PiezaReal(p) || p.Inicio >= 0)
@@ -884,13 +889,23 @@ TEST_F(RepararTest, EveryRingInAnOutRingsOwnCellsIsMovedByAJudgementThatPlacesIt
                 if (JuzgarEnReparacion(run, s, t, mover) >= SlotImposible)
                     continue;
                 propias.recorrer(t, [&](std::int32_t anillo) {
-                    ++comprobados;
+                    ++primeraPieza;
                     EXPECT_NE(std::ranges::find(mover, anillo), mover.end()) << "ring " << s << " slot " << t;
+                });
+                std::vector<std::int32_t> vistas;
+                propias.recorrerAnillos(t, [&](std::int32_t q, bool sola) {
+                    deVarias += !sola;
+                    EXPECT_EQ(sola, Sesiones[std::size_t(q)].Siguiente == q);
+                    EXPECT_TRUE(movido(q)) << "ring " << s << " slot " << t << " piece " << q;
+                    EXPECT_TRUE(std::ranges::none_of(vistas, [&](std::int32_t v) { return MismoAnillo(v, q); }))
+                        << "ring of piece " << q << " met twice";
+                    vistas.push_back(q);
                 });
             }
         }
     }
-    EXPECT_GT(comprobados, 100);
+    EXPECT_GT(primeraPieza, 100);
+    EXPECT_GT(deVarias, 0);
 }
 
 TEST_F(RepararTest, TheSchoolsTheSearchAloneCannotFinishEndWithEverySessionPlacedByTheRules)
