@@ -12,6 +12,8 @@ namespace {
 
 // By piece of a closed ring: what PrimeraPiezaAnillo answers for it.
 std::vector<std::int32_t> primeras;
+// By piece of a closed ring: its ring's real pieces; -1 for any other.
+std::vector<std::int32_t> reales;
 
 } // namespace
 
@@ -80,6 +82,17 @@ int PrimeraPiezaAnillo(int s)
     return primera;
 }
 
+int PiezasReales(int s)
+{
+    if (!enTabla(s))
+        return 0;
+    if (std::size_t(s) < reales.size() && reales[std::size_t(s)] >= 0)
+        return reales[std::size_t(s)];
+    int n = 0;
+    RecorrerAnillo(s, [&](int, const Sesion &p) { return n += esReal(p), true; });
+    return n;
+}
+
 int UltimaPiezaAnillo(int s)
 {
     if (!enTabla(s))
@@ -133,6 +146,7 @@ void AnotarAnillos()
     constexpr std::int32_t EnCamino = -3;
     AnillosNotados.assign(std::size_t(n), SinVer);
     primeras.assign(std::size_t(n), -1);
+    reales.assign(std::size_t(n), -1);
     std::vector<int> camino;
     for (int i = 0; i < n; ++i) {
         // Follows the links from i until they leave the table or meet a
@@ -152,7 +166,12 @@ void AnotarAnillos()
         }
         for (std::size_t c = 0; c < camino.size(); ++c)
             AnillosNotados[std::size_t(camino[c])] = c < cerrado ? -1 : menor;
-        anotarPrimeras(std::span(camino).subspan(cerrado));
+        const std::span<const int> ciclo = std::span(camino).subspan(cerrado);
+        anotarPrimeras(ciclo);
+        const auto enCiclo = std::int32_t(
+            std::ranges::count_if(ciclo, [](int pieza) { return esReal(Sesiones[std::size_t(pieza)]); }));
+        for (const int pieza : ciclo)
+            reales[std::size_t(pieza)] = enCiclo;
     }
 }
 
@@ -160,5 +179,6 @@ void OlvidarAnillos()
 {
     std::vector<std::int32_t>().swap(AnillosNotados);
     std::vector<std::int32_t>().swap(primeras);
+    std::vector<std::int32_t>().swap(reales);
 }
 

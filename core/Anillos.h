@@ -21,10 +21,13 @@ int AnilloAnterior(int n);
 // when s is not a piece of the table.
 int PrimeraPiezaAnillo(int s);
 int UltimaPiezaAnillo(int s);
+// The real pieces of the ring that holds piece s, met walking from s.
+int PiezasReales(int s);
 
-// Each piece's ring, and the first piece PrimeraPiezaAnillo finds from it,
-// noted from the links, class lines and offsets so that MismoAnillo and
-// PrimeraPiezaAnillo need not walk the ring; in memory only, never stored.
+// Each piece's ring, the first piece PrimeraPiezaAnillo finds from it and
+// its count of real pieces, noted from the links, class lines and offsets
+// so that MismoAnillo, PrimeraPiezaAnillo and PiezasReales need not walk the
+// ring; in memory only, never stored.
 // Whatever builds, splits, joins or reads rings notes them again once its
 // pieces are final; emptying the sessions forgets them, and a piece not
 // noted is answered by walking.

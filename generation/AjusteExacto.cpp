@@ -24,13 +24,6 @@ void OlvidarAulas(int anillo)
     });
 }
 
-int PiezasReales(int anillo)
-{
-    int n = 0;
-    RecorrerAnillo(anillo, [&](int, const Sesion &p) { return n += PiezaReal(p), true; });
-    return n;
-}
-
 int InicioAnillo(std::span<const Sesion> piezas, int anillo)
 {
     int inicio = -1;

@@ -30,7 +30,6 @@ class GenerationRun;
 // A ring is judged with its rooms to be chosen afresh, as the search starts
 // every attempt; its teacher stays the one its class line was given.
 void OlvidarAulas(int anillo);
-int PiezasReales(int anillo);
 // The start the ring was given in the table piezas, -1 for a ring out.
 int InicioAnillo(std::span<const Sesion> piezas, int anillo);
 // Takes the placed ring of its first piece primera out, calls juzgar with

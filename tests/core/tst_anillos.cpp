@@ -65,6 +65,7 @@ struct ExtremosCase
     int s;
     int primera;
     int ultima;
+    int reales;
 };
 
 // A fresh table of exactly these pieces, so that a read past its end lands
@@ -81,27 +82,29 @@ void layPiezas(const std::vector<PiezaAnillo> &piezas)
 }
 
 const ExtremosCase ExtremosCases[] = {
-    {"the earliest piece, walking from the middle", {{2, 0, 2}, {0, 0, 0}, {1, 0, 1}}, 2, 1, 0},
-    {"a tie goes to the piece met first", {{2, 0, 1}, {0, 0, 1}, {1, 0, 1}}, 1, 1, 2},
-    {"fillers are skipped", {{2, 0, 3}, {0, Ninguno, 0}, {1, 0, 2}}, 0, 2, 2},
-    {"an offset of 1000 is no position", {{1, 0, 1000}, {0, 0, 1001}}, 0, 0, 1},
-    {"only fillers: the piece given", {{2, Ninguno, 0}, {0, Ninguno, 0}, {1, Ninguno, 0}}, 1, 1, 1},
-    {"a piece alone", {{0, 0, 5}}, 0, 0, 0},
-    {"negative index", {{0, 0, 0}}, -1, -1, -1},
-    {"index past the table", {{0, 0, 0}}, 1, -1, -1},
+    {"the earliest piece, walking from the middle", {{2, 0, 2}, {0, 0, 0}, {1, 0, 1}}, 2, 1, 0, 3},
+    {"a tie goes to the piece met first", {{2, 0, 1}, {0, 0, 1}, {1, 0, 1}}, 1, 1, 2, 3},
+    {"fillers are skipped", {{2, 0, 3}, {0, Ninguno, 0}, {1, 0, 2}}, 0, 2, 2, 2},
+    {"an offset of 1000 is no position", {{1, 0, 1000}, {0, 0, 1001}}, 0, 0, 1, 2},
+    {"only fillers: the piece given", {{2, Ninguno, 0}, {0, Ninguno, 0}, {1, Ninguno, 0}}, 1, 1, 1, 0},
+    {"a piece alone", {{0, 0, 5}}, 0, 0, 0, 1},
+    {"negative index", {{0, 0, 0}}, -1, -1, -1, 0},
+    {"index past the table", {{0, 0, 0}}, 1, -1, -1, 0},
     // Broken rings: the walk never comes back to s and must end anyway.
-    {"a link to itself that skips s", {{1, 0, 2}, {1, 0, 1}, {0, 0, 0}}, 0, 1, 1},
-    {"a link just past the table", {{3, 0, 2}, {0, 0, 1}, {1, 0, 0}}, 0, 0, 0},
-    {"a negative link", {{-3, 0, 2}, {0, 0, 1}, {1, 0, 0}}, 0, 0, 0},
+    // The bounded walk meets piece 1 again at each of its steps.
+    {"a link to itself that skips s", {{1, 0, 2}, {1, 0, 1}, {0, 0, 0}}, 0, 1, 1, 4},
+    {"a link just past the table", {{3, 0, 2}, {0, 0, 1}, {1, 0, 0}}, 0, 0, 0, 1},
+    {"a negative link", {{-3, 0, 2}, {0, 0, 1}, {1, 0, 0}}, 0, 0, 0, 1},
 };
 
-TEST(Anillos, RingEndsWalkTheRingOnceAndSurviveABrokenOne)
+TEST(Anillos, RingEndsAndRealPiecesWalkTheRingOnceAndSurviveABrokenOne)
 {
     for (const ExtremosCase &c : ExtremosCases) {
         SCOPED_TRACE(c.nombre);
         layPiezas(c.piezas);
         EXPECT_EQ(PrimeraPiezaAnillo(c.s), c.primera);
         EXPECT_EQ(UltimaPiezaAnillo(c.s), c.ultima);
+        EXPECT_EQ(PiezasReales(c.s), c.reales);
     }
     Sesiones.clear();
 }
@@ -135,16 +138,18 @@ TEST(Anillos, NotedAnswersAreTheWalksAnswers)
             i = fin;
         }
         layPiezas(piezas);
-        std::vector<int> primeras;
+        std::vector<int> primeras, reales;
         std::vector<bool> mismos;
         for (int a = -1; a <= n; ++a) {
             primeras.push_back(PrimeraPiezaAnillo(a));
+            reales.push_back(PiezasReales(a));
             for (int b = -1; b <= n; ++b)
                 mismos.push_back(MismoAnillo(a, b));
         }
         AnotarAnillos();
         for (int a = -1, k = 0; a <= n; ++a) {
             EXPECT_EQ(PrimeraPiezaAnillo(a), primeras[std::size_t(a + 1)]) << "pieza " << a;
+            EXPECT_EQ(PiezasReales(a), reales[std::size_t(a + 1)]) << "pieza " << a;
             for (int b = -1; b <= n; ++b, ++k)
                 EXPECT_EQ(MismoAnillo(a, b), mismos[std::size_t(k)]) << "piezas " << a << " y " << b;
         }
