@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 
 void OlvidarAulas(int anillo)
@@ -161,8 +162,12 @@ private:
     bool esPropio(std::int32_t anillo) const { return std::ranges::find(m_anillos, anillo) != m_anillos.end(); }
 
     // The slots ring k may go to as the timetable stands, cheapest first;
-    // empty also when the search is to end.
-    std::vector<Opcion> opciones(std::size_t k)
+    // empty also when the search is to end. Once hasta of them are found
+    // that cost no more than may be spent, the rest are not judged but
+    // count as judged, and those hasta are given: the ring cannot have
+    // fewer. Had the slots left used up the judgements, none is given, as
+    // judging them would have ended.
+    std::vector<Opcion> opciones(std::size_t k, std::size_t hasta)
     {
         std::vector<Opcion> r;
         const std::int32_t s = m_anillos[k];
@@ -171,7 +176,15 @@ private:
         const std::span<std::int32_t> lista = todas.first(std::size_t(CeldasCandidatas(m_run, s, todas)));
         std::array<std::int32_t, MaxMover> mover;
         m_propias.preparar(s);
-        for (const std::int32_t t : lista) {
+        std::size_t admitidas = 0;
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            if (admitidas == hasta) {
+                m_juicios -= int(lista.size() - i);
+                if (agotado())
+                    return {};
+                break;
+            }
+            const std::int32_t t = lista[i];
             if (agotado())
                 return {};
             --m_juicios;
@@ -184,8 +197,10 @@ private:
                     propio = propio || esPropio(m);
                     coste += PiezasReales(m);
                 }
-            if (!propio)
+            if (!propio) {
                 r.push_back({t, coste});
+                admitidas += coste <= m_presupuesto;
+            }
         }
         if (agotado())
             return {};
@@ -219,7 +234,8 @@ private:
         for (std::size_t k = 0; k < m_anillos.size(); ++k) {
             if (m_colocado[k])
                 continue;
-            std::vector<Opcion> o = opciones(k);
+            const bool hayElegido = elegido < m_anillos.size();
+            std::vector<Opcion> o = opciones(k, hayElegido ? mejores.size() : std::numeric_limits<std::size_t>::max());
             std::erase_if(o, [&](const Opcion &x) { return x.coste > m_presupuesto; });
             if (o.empty())
                 return false;
