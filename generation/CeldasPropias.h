@@ -106,10 +106,11 @@ private:
                 const bool sola = unaPieza(q);
                 if (!sola && !varias)
                     continue;
-                const std::int32_t anillo = sola ? q : mismoAnillo(q);
-                if (std::find(vistos.begin(), vistos.begin() + n, anillo) != vistos.begin() + n)
+                const auto primeros = std::span(vistos).first(std::size_t(n));
+                if (sola ? std::ranges::find(primeros, q) != primeros.end()
+                         : std::ranges::any_of(primeros, [&](std::int32_t v) { return MismoAnillo(v, q); }))
                     continue;
-                vistos[std::size_t(n++)] = anillo;
+                vistos[std::size_t(n++)] = q;
                 f(q, sola);
                 if (n == MaxMover)
                     return;
@@ -127,17 +128,6 @@ private:
         if (anillo < 0)
             return Sesiones[std::size_t(q)].Siguiente == q;
         return anillo == q && AnilloNotado(q + 1) != q;
-    }
-
-    // One number for every piece of q's ring: its noted ring, or else its
-    // lowest piece.
-    static std::int32_t mismoAnillo(std::int32_t q)
-    {
-        if (const int anillo = AnilloNotado(q); anillo >= 0)
-            return anillo;
-        std::int32_t menor = q;
-        RecorrerAnillo(q, [&](int i, const Sesion &) { return menor = std::min(menor, std::int32_t(i)), true; });
-        return menor;
     }
 
     std::array<Tramo, MaxTramos> m_tramos{};
